@@ -1,0 +1,121 @@
+#pragma once
+
+#include "apierror.h"
+#include "apitypes.h"
+#include "authtokenprovider.h"
+#include "httptransport.h"
+#include "foundation/errorreporting.h"
+#include "foundation/json.h"
+#include "foundation/typename.h"
+
+#include <QCoroTask>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace marovelle {
+
+// The one client of the REST service. Every request of every feature is built, sent and decoded here:
+//   perform()  builds the request (base URL + "api" + path, headers, token, workspace), sends it and, after a
+//              401, sends it once more with a force-refreshed token; a second 401 runs the unauthorized hook;
+//   send()     makes one transfer and turns the reply into a record or an APIError with a Vietnamese text.
+// Lives on the GUI thread; its operations are coroutines, so calls interleave only at their waits.
+// Each feature adds its endpoints in a source file of its own folder (see core/<feature>/api*.cpp).
+class APIClient {
+public:
+    APIClient(QUrl baseURL, std::shared_ptr<AuthTokenProvider> tokens, QNetworkAccessManager& network);
+    APIClient(const APIClient&) = delete;
+    APIClient& operator=(const APIClient&) = delete;
+
+    const std::optional<QString>& workspaceId() const { return m_workspaceId; }
+    void setWorkspace(std::optional<QString> workspaceId) { m_workspaceId = std::move(workspaceId); }
+    // Replaces the hook run after a request is refused with 401 even with a fresh token.
+    void onUnauthorized(std::function<void()> handler) { m_unauthorizedHandler = std::move(handler); }
+    bool hasUnauthorizedHandler() const { return bool(m_unauthorizedHandler); }
+    const QUrl& baseURL() const { return m_baseURL; }
+    QNetworkAccessManager& network() const { return m_network; }
+
+    QCoro::Task<HttpRequest> buildRequest(QString method, QString path, Query query, std::optional<QByteArray> body,
+                                          std::optional<QString> contentType, double timeout, bool forceRefreshToken,
+                                          std::optional<QString> workspaceId);
+
+    template<typename T>
+    QCoro::Task<T> send(HttpRequest request, ProgressHandler progress = {})
+    {
+        const HttpReply reply = co_await sendRaw(request, std::move(progress));
+        co_return decodeReply<T>(reply, request);
+    }
+
+    template<typename T>
+    QCoro::Task<T> perform(QString method, QString path, Query query, std::optional<QByteArray> body,
+                           std::optional<QString> contentType, double timeout, ProgressHandler progress = {})
+    {
+        auto [reply, request] = co_await performRaw(std::move(method), std::move(path), std::move(query),
+                                                    std::move(body), std::move(contentType), timeout,
+                                                    std::move(progress));
+        co_return decodeReply<T>(reply, request);
+    }
+
+    // A call without a body.
+    template<typename T>
+    QCoro::Task<T> json(QString method, QString path, Query query = {}, double timeout = 20)
+    {
+        co_return co_await perform<T>(std::move(method), std::move(path), std::move(query), std::nullopt,
+                                      std::nullopt, timeout);
+    }
+
+    // A call whose body is a record, written with snake-case keys.
+    template<typename T, typename Body>
+    QCoro::Task<T> json(QString method, QString path, Query query, Body body, double timeout = 20)
+    {
+        QByteArray bytes = json::encode(body, json::Keys::SnakeCase);
+        co_return co_await perform<T>(std::move(method), std::move(path), std::move(query), std::move(bytes),
+                                      std::nullopt, timeout);
+    }
+
+    // Puts raw bytes to a presigned storage URL with exactly the given headers (never our credentials).
+    QCoro::Task<> putObject(QString url, QMap<QString, QString> headers, QByteArray data, ProgressHandler progress = {});
+
+
+private:
+    struct Performed {
+        HttpReply reply;
+        HttpRequest request;
+    };
+
+    // One transfer; an unsuccessful status or a failed transfer leaves as APIError (or CancelledError).
+    QCoro::Task<HttpReply> sendRaw(HttpRequest request, ProgressHandler progress);
+    QCoro::Task<Performed> performRaw(QString method, QString path, Query query, std::optional<QByteArray> body,
+                                      std::optional<QString> contentType, double timeout, ProgressHandler progress);
+
+    // Reports the reply that did not decode under "APIClient.decode" and returns the error to throw.
+    static APIError decodeFailure(const HttpReply& reply, const HttpRequest& request, const QString& description,
+                                  const QString& typeName);
+
+    template<typename T>
+    static T decodeReply(const HttpReply& reply, const HttpRequest& request)
+    {
+        if constexpr (std::is_same_v<T, EmptyResponse>) {
+            return EmptyResponse{};
+        } else {
+            try {
+                return json::decode<T>(reply.body, json::Keys::SnakeCase);
+            } catch (const DecodingError& e) {
+                throw decodeFailure(reply, request, ErrorReporting::describe(e), readableTypeName<T>());
+            } catch (const std::exception& e) {
+                throw decodeFailure(reply, request, readableTypeName(typeid(e)), readableTypeName<T>());
+            }
+        }
+    }
+
+    QUrl m_baseURL;
+    std::shared_ptr<AuthTokenProvider> m_tokens;
+    QNetworkAccessManager& m_network;
+    std::optional<QString> m_workspaceId;
+    std::function<void()> m_unauthorizedHandler;
+};
+
+} // namespace marovelle

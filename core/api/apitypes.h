@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <tuple>
+
+namespace marovelle {
+
+// The body of a request that must carry JSON but has no data: it goes out as "{}".
+struct EmptyBody {
+    bool operator==(const EmptyBody&) const = default;
+    static constexpr auto fields() { return std::tuple{}; }
+};
+
+// The reply type of calls whose successful reply carries nothing of use: its body is never read.
+struct EmptyResponse {
+    bool operator==(const EmptyResponse&) const = default;
+};
+
+struct QueryItem {
+    QString name;
+    QString value;
+    bool operator==(const QueryItem&) const = default;
+};
+using Query = QList<QueryItem>;
+
+// Upload progress, a fraction from 0 to 1; called on any thread.
+using ProgressHandler = std::function<void(double)>;
+
+// One finished request, as the transport sends it.
+struct HttpRequest {
+    QUrl url;
+    QByteArray method;
+    QList<QPair<QByteArray, QByteArray>> headers; // in the order they were set
+    std::optional<QByteArray> body;
+    double timeoutSeconds = 20;
+
+    std::optional<QByteArray> header(const QByteArray& name) const;
+    void setHeader(const QByteArray& name, const QByteArray& value);
+};
+
+} // namespace marovelle

@@ -1,0 +1,168 @@
+#include "cancellation.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcTasks, "marovelle.tasks")
+
+namespace marovelle {
+
+namespace {
+thread_local CancelToken t_current;
+}
+
+void CancelState::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    // Callbacks may register or remove others (a child scope cancelling its own awaiters), so take them out
+    // of the table first.
+    auto callbacks = std::exchange(m_callbacks, {});
+    for (auto& [id, callback] : callbacks)
+        callback();
+}
+
+int CancelState::onCancel(std::function<void()> callback)
+{
+    if (m_cancelled) {
+        callback();
+        return -1;
+    }
+    const int id = m_nextId++;
+    m_callbacks.emplace(id, std::move(callback));
+    return id;
+}
+
+void CancelState::removeCallback(int id)
+{
+    m_callbacks.erase(id);
+}
+
+CancelScope::CancelScope() : m_token(std::make_shared<CancelState>()) {}
+
+CancelScope::CancelScope(const CancelToken& parent) : m_token(std::make_shared<CancelState>()), m_parent(parent)
+{
+    if (m_parent) {
+        std::weak_ptr<CancelState> child = m_token;
+        m_parentCallback = m_parent->onCancel([child] {
+            if (auto c = child.lock())
+                c->cancel();
+        });
+    }
+}
+
+CancelScope::~CancelScope()
+{
+    if (m_parent && m_parentCallback >= 0)
+        m_parent->removeCallback(m_parentCallback);
+    m_token->cancel();
+}
+
+void CancelScope::cancel()
+{
+    m_token->cancel();
+}
+
+void CancelScope::launch(std::function<QCoro::Task<>()> body)
+{
+    CurrentScopeGuard guard(m_token);
+    // The wrapper owns body, so a lambda's captures outlive every suspension of the coroutine it started.
+    [](std::function<QCoro::Task<>()> work) -> QCoro::Task<> {
+        try {
+            co_await work();
+        } catch (const CancelledError&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcTasks) << "unhandled error in background work:" << describeException(e);
+        }
+    }(std::move(body));
+}
+
+CancelToken CancelScope::current()
+{
+    return t_current;
+}
+
+void CancelScope::throwIfCancelled()
+{
+    if (t_current && t_current->isCancelled())
+        throw CancelledError();
+}
+
+CurrentScopeGuard::CurrentScopeGuard(CancelToken token) : m_previous(std::exchange(t_current, std::move(token))) {}
+
+CurrentScopeGuard::~CurrentScopeGuard()
+{
+    t_current = std::move(m_previous);
+}
+
+struct Suspension::State {
+    std::coroutine_handle<> handle;
+    CancelToken token;
+    int cancelId = -1;
+    bool resumed = false;
+    bool arming = false;
+    bool completedWhileArming = false;
+
+    void resumeNow()
+    {
+        CurrentScopeGuard guard(token);
+        handle.resume();
+    }
+};
+
+Suspension::Suspension(std::function<void(Completion)> arm, std::function<void()> abort)
+    : m_arm(std::move(arm)), m_abort(std::move(abort)), m_state(std::make_shared<State>())
+{
+}
+
+bool Suspension::await_suspend(std::coroutine_handle<> handle)
+{
+    auto state = m_state;
+    state->handle = handle;
+    state->token = CancelScope::current();
+
+    auto complete = [weak = std::weak_ptr<State>(state)] {
+        auto s = weak.lock();
+        if (!s || s->resumed)
+            return;
+        s->resumed = true;
+        if (s->token && s->cancelId >= 0)
+            s->token->removeCallback(s->cancelId);
+        if (s->arming) {
+            // Finished before the coroutine was even suspended: let await_suspend decline to suspend
+            // instead of resuming a frame from inside its own await_suspend.
+            s->completedWhileArming = true;
+            return;
+        }
+        s->resumeNow();
+    };
+
+    if (state->token) {
+        state->cancelId = state->token->onCancel([state, abort = m_abort] {
+            if (state->resumed)
+                return;
+            state->resumed = true;
+            state->cancelId = -1;
+            if (abort)
+                abort();
+            // Resume from the event loop, never from inside the destructor that cancelled us.
+            QTimer::singleShot(0, QCoreApplication::instance(), [state] { state->resumeNow(); });
+        });
+        if (state->resumed) // the scope was already cancelled: do not start the operation at all
+            return true;
+    }
+    state->arming = true;
+    m_arm(complete);
+    state->arming = false;
+    return !state->completedWhileArming;
+}
+
+void Suspension::await_resume()
+{
+    if (m_state->token && m_state->token->isCancelled())
+        throw CancelledError();
+}
+
+} // namespace marovelle

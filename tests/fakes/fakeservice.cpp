@@ -1,0 +1,233 @@
+#include "fakeservice.h"
+
+#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace marovelle::fakes {
+
+std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+QString RecordedRequest::queryValue(const QString& name) const
+{
+    for (const auto& [key, value] : query) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+FakeReply FakeReply::json(int status, const QByteArray& body)
+{
+    FakeReply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    return reply;
+}
+
+struct FakeService::Route {
+    QByteArray method;
+    QString pattern;
+    QList<FakeReply> replies;
+    Handler handler;
+};
+
+struct FakeService::Connection {
+    QPointer<QTcpSocket> socket;
+    QByteArray buffer;
+};
+
+FakeService::FakeService(QObject* parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &FakeService::onNewConnection);
+}
+
+FakeService::~FakeService()
+{
+    qDeleteAll(m_routes);
+}
+
+bool FakeService::start(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+quint16 FakeService::port() const
+{
+    return m_server.serverPort();
+}
+
+QUrl FakeService::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(port());
+    return url;
+}
+
+void FakeService::on(const QByteArray& method, const QString& pathPattern, FakeReply reply)
+{
+    onSequence(method, pathPattern, {std::move(reply)});
+}
+
+void FakeService::onSequence(const QByteArray& method, const QString& pathPattern, QList<FakeReply> replies)
+{
+    m_routes.prepend(new Route{method, pathPattern, std::move(replies), {}}); // newest route wins
+}
+
+void FakeService::onRequest(const QByteArray& method, const QString& pathPattern, Handler handler)
+{
+    m_routes.prepend(new Route{method, pathPattern, {}, std::move(handler)});
+}
+
+void FakeService::clearRoutes()
+{
+    qDeleteAll(m_routes);
+    m_routes.clear();
+}
+
+bool FakeService::matches(const QString& pattern, const QByteArray& path)
+{
+    const QList<QByteArray> have = path.split('/');
+    const QStringList want = pattern.split(u'/');
+    if (have.size() != want.size())
+        return false;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        if (want[i] != u"*" && want[i].toUtf8() != have[i])
+            return false;
+    }
+    return true;
+}
+
+QList<RecordedRequest> FakeService::requestsTo(const QByteArray& method, const QString& pathPattern) const
+{
+    QList<RecordedRequest> out;
+    for (const auto& r : m_requests) {
+        if (r.method == method && matches(pathPattern, r.path))
+            out.append(r);
+    }
+    return out;
+}
+
+bool FakeService::waitForRequests(int count, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_requests.size() < count && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_requests.size() >= count;
+}
+
+void FakeService::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        auto* connection = new Connection{socket, {}};
+        connect(socket, &QTcpSocket::readyRead, this, [this, connection] { onReadyRead(connection); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [connection] { delete connection; });
+    }
+}
+
+void FakeService::onReadyRead(Connection* connection)
+{
+    if (!connection->socket)
+        return;
+    connection->buffer += connection->socket->readAll();
+    for (;;) {
+        const qsizetype headerEnd = connection->buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = connection->buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        RecordedRequest request;
+        request.method = requestLine.value(0);
+        const QByteArray target = requestLine.value(1);
+        const qsizetype question = target.indexOf('?');
+        request.path = question < 0 ? target : target.left(question);
+        request.rawQuery = question < 0 ? QByteArray() : target.mid(question + 1);
+        qsizetype contentLength = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.headers.append({name, value});
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                contentLength = value.toLongLong();
+        }
+        if (connection->buffer.size() < headerEnd + 4 + contentLength)
+            return; // wait for the rest of the body
+        request.body = connection->buffer.mid(headerEnd + 4, contentLength);
+        connection->buffer.remove(0, headerEnd + 4 + contentLength);
+        if (!request.rawQuery.isEmpty()) {
+            for (const QByteArray& pair : request.rawQuery.split('&')) {
+                const qsizetype eq = pair.indexOf('=');
+                const QByteArray name = eq < 0 ? pair : pair.left(eq);
+                const QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+                request.query.append({QUrl::fromPercentEncoding(name), QUrl::fromPercentEncoding(value)});
+            }
+        }
+        m_requests.append(request);
+        Q_EMIT requestReceived(request);
+        answer(connection, request);
+    }
+}
+
+FakeReply FakeService::replyFor(const RecordedRequest& request)
+{
+    for (Route* route : std::as_const(m_routes)) {
+        if (route->method != request.method || !matches(route->pattern, request.path))
+            continue;
+        if (route->handler)
+            return route->handler(request);
+        if (route->replies.size() > 1)
+            return route->replies.takeFirst();
+        return route->replies.value(0);
+    }
+    return FakeReply::json(404, R"({"message":"Không tìm thấy"})");
+}
+
+void FakeService::answer(Connection* connection, const RecordedRequest& request)
+{
+    const FakeReply reply = replyFor(request);
+    QPointer<QTcpSocket> socket = connection->socket;
+    auto send = [socket, reply] {
+        if (!socket)
+            return;
+        switch (reply.behaviour) {
+        case FakeReply::Behaviour::NeverRespond: return;
+        case FakeReply::Behaviour::DropConnection: socket->abort(); return;
+        case FakeReply::Behaviour::NotHttp:
+            socket->write("SSH-2.0-OpenSSH_9.2\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        case FakeReply::Behaviour::Respond: break;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        for (const auto& [name, value] : reply.headers)
+            out += name + ": " + value + "\r\n";
+        out += "\r\n" + reply.body;
+        socket->write(out);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, send);
+    else
+        send();
+}
+
+} // namespace marovelle::fakes

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace marovelle::fakes {
+
+// One request as it reached the fake, byte for byte where encoding matters.
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;                       // as sent, still percent-encoded
+    QByteArray rawQuery;                   // as sent, without "?"
+    QList<QPair<QString, QString>> query;  // decoded, in the order sent
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    std::optional<QByteArray> header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const { return header(name).has_value(); }
+    QString queryValue(const QString& name) const;
+};
+
+// What the fake answers; the behaviours cover the failures a real network produces.
+struct FakeReply {
+    enum class Behaviour { Respond, NeverRespond, DropConnection, NotHttp };
+
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int delayMs = 0;
+    Behaviour behaviour = Behaviour::Respond;
+
+    static FakeReply json(int status, const QByteArray& body);
+    static FakeReply json(const QByteArray& body) { return json(200, body); }
+    static FakeReply empty(int status) { return FakeReply{status, {}, {}, 0, Behaviour::Respond}; }
+    static FakeReply never() { return FakeReply{0, {}, {}, 0, Behaviour::NeverRespond}; }
+    static FakeReply drop() { return FakeReply{0, {}, {}, 0, Behaviour::DropConnection}; }
+    static FakeReply notHttp() { return FakeReply{0, {}, {}, 0, Behaviour::NotHttp}; }
+    FakeReply after(int ms) const
+    {
+        FakeReply copy = *this;
+        copy.delayMs = ms;
+        return copy;
+    }
+};
+
+// A real HTTP/1.1 server on 127.0.0.1 (an ephemeral port) with scripted replies, recording every request.
+// Routes match the method and the raw path; "*" stands for one path segment. A route answers with a fixed
+// reply, with the replies of a queue one by one (then its last reply again), or through a handler.
+// Unmatched requests get 404 {"message":"Không tìm thấy"}.
+class FakeService : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<FakeReply(const RecordedRequest&)>;
+
+    explicit FakeService(QObject* parent = nullptr);
+    ~FakeService() override;
+
+    bool start(quint16 port = 0);
+    quint16 port() const;
+    QUrl baseUrl() const; // http://127.0.0.1:<port>
+
+    void on(const QByteArray& method, const QString& pathPattern, FakeReply reply);
+    void onSequence(const QByteArray& method, const QString& pathPattern, QList<FakeReply> replies);
+    void onRequest(const QByteArray& method, const QString& pathPattern, Handler handler);
+    void clearRoutes();
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QByteArray& method, const QString& pathPattern) const;
+    void clearRequests() { m_requests.clear(); }
+    // Waits (running the event loop) until `count` requests have arrived or the time is up.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+
+    static bool matches(const QString& pattern, const QByteArray& path);
+
+Q_SIGNALS:
+    void requestReceived(const marovelle::fakes::RecordedRequest& request);
+
+private:
+    struct Route;
+    struct Connection;
+    void onNewConnection();
+    void onReadyRead(Connection* connection);
+    void answer(Connection* connection, const RecordedRequest& request);
+    FakeReply replyFor(const RecordedRequest& request);
+
+    QTcpServer m_server;
+    QList<Route*> m_routes;
+    QList<RecordedRequest> m_requests;
+};
+
+} // namespace marovelle::fakes
