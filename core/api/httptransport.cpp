@@ -63,7 +63,7 @@ QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest requ
     });
     idle.start();
 
-    co_await Suspension(
+    Suspension finished(
         [raw](Suspension::Completion done) {
             if (raw->isFinished())
                 done();
@@ -74,6 +74,7 @@ QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest requ
             if (guard)
                 guard->abort();
         });
+    co_await finished;
     idle.stop();
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -21,11 +21,12 @@ QCoro::Task<> SystemClock::sleep(std::chrono::milliseconds duration)
 {
     // The context object carries the timer: deleting it is how a cancelled sleep stops the timer.
     auto context = std::make_shared<std::unique_ptr<QObject>>(std::make_unique<QObject>());
-    co_await Suspension(
+    Suspension wait(
         [context, duration](Suspension::Completion done) {
             QTimer::singleShot(duration, context->get(), [done] { done(); });
         },
         [context] { context->reset(); });
+    co_await wait;
 }
 
 ManualClock::ManualClock(QDateTime start) : m_now(std::move(start)) {}
@@ -35,7 +36,7 @@ QCoro::Task<> ManualClock::sleep(std::chrono::milliseconds duration)
     auto sleeper = std::make_shared<Sleeper>();
     sleeper->deadline = m_now.addMSecs(duration.count());
     sleeper->duration = duration;
-    co_await Suspension(
+    Suspension wait(
         [this, sleeper](Suspension::Completion done) {
             sleeper->wake = done;
             m_sleepers.emplace(sleeper->deadline.toMSecsSinceEpoch(), sleeper);
@@ -48,6 +49,7 @@ QCoro::Task<> ManualClock::sleep(std::chrono::milliseconds duration)
                 }
             }
         });
+    co_await wait;
 }
 
 void ManualClock::advance(std::chrono::milliseconds by)

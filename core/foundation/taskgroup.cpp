@@ -64,7 +64,8 @@ QCoro::Task<> TaskGroup::wait()
             }
             void await_resume() const noexcept {}
         };
-        co_await AllEnded{state};
+        AllEnded allEnded{state};
+        co_await allEnded;
     }
     if (state->parent && state->parent->isCancelled())
         throw CancelledError();
