@@ -17,6 +17,7 @@ QString readableTypeName(const std::type_info& type)
     QString name = QString::fromLatin1(status == 0 && demangled ? demangled.get() : type.name());
 
     static const QRegularExpression qualifier(u"\\b[A-Za-z_][A-Za-z0-9_]*::"_s);
+    name.remove(u"(anonymous namespace)::"_s);
     name.remove(qualifier);
     name.replace(u"QList<"_s, u"Array<"_s);
     name.replace(u"QString"_s, u"String"_s);

@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QNetworkAccessManager>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -134,9 +134,13 @@ void FakeService::onNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         auto* connection = new Connection{socket, {}};
+        ++m_openConnections;
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { onReadyRead(connection); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QObject::destroyed, this, [connection] { delete connection; });
+        connect(socket, &QObject::destroyed, this, [this, connection] {
+            --m_openConnections;
+            delete connection;
+        });
     }
 }
 
@@ -211,10 +215,6 @@ void FakeService::answer(Connection* connection, const RecordedRequest& request)
         switch (reply.behaviour) {
         case FakeReply::Behaviour::NeverRespond: return;
         case FakeReply::Behaviour::DropConnection: socket->abort(); return;
-        case FakeReply::Behaviour::NotHttp:
-            socket->write("SSH-2.0-OpenSSH_9.2\r\n\r\n");
-            socket->disconnectFromHost();
-            return;
         case FakeReply::Behaviour::Respond: break;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";

@@ -28,7 +28,7 @@ struct RecordedRequest {
 
 // What the fake answers; the behaviours cover the failures a real network produces.
 struct FakeReply {
-    enum class Behaviour { Respond, NeverRespond, DropConnection, NotHttp };
+    enum class Behaviour { Respond, NeverRespond, DropConnection };
 
     int status = 200;
     QByteArray body;
@@ -41,7 +41,6 @@ struct FakeReply {
     static FakeReply empty(int status) { return FakeReply{status, {}, {}, 0, Behaviour::Respond}; }
     static FakeReply never() { return FakeReply{0, {}, {}, 0, Behaviour::NeverRespond}; }
     static FakeReply drop() { return FakeReply{0, {}, {}, 0, Behaviour::DropConnection}; }
-    static FakeReply notHttp() { return FakeReply{0, {}, {}, 0, Behaviour::NotHttp}; }
     FakeReply after(int ms) const
     {
         FakeReply copy = *this;
@@ -63,6 +62,7 @@ public:
     ~FakeService() override;
 
     bool start(quint16 port = 0);
+    void close() { m_server.close(); }
     quint16 port() const;
     QUrl baseUrl() const; // http://127.0.0.1:<port>
 
@@ -76,6 +76,9 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Waits (running the event loop) until `count` requests have arrived or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);
+
+    // Connections from clients that are still open: shows that a cancelled request really went away.
+    int openConnections() const { return m_openConnections; }
 
     static bool matches(const QString& pattern, const QByteArray& path);
 
@@ -93,6 +96,7 @@ private:
     QTcpServer m_server;
     QList<Route*> m_routes;
     QList<RecordedRequest> m_requests;
+    int m_openConnections = 0;
 };
 
 } // namespace marovelle::fakes
