@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcApi, "marovelle.api")
+Q_LOGGING_CATEGORY(lcApi, "marovelle.api", QtInfoMsg)
 
 namespace marovelle {
 

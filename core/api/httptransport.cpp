@@ -78,7 +78,7 @@ QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest requ
     idle.stop();
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    qCDebug(lcApi).noquote() << request.method << request.url.path() << "->" << raw->error()
+    qCDebug(lcApi).noquote() << request.method << request.url.path(QUrl::FullyEncoded) << "->"
                              << (status.isValid() ? QString::number(status.toInt()) : raw->errorString());
     if (timedOut)
         throw TransferFailure(TransferFailure::Kind::TimedOut);

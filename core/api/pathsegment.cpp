@@ -1,15 +1,15 @@
 #include "pathsegment.h"
 
+#include "apierror.h"
+
 #include <QUrl>
 
 namespace marovelle::api {
 
 QString segment(const QString& value)
 {
-    // Dots are unreserved, so a value of "." or ".." would survive encoding and then be taken as "this
-    // folder" or "the parent folder"; encode them explicitly in that one case.
-    if (value == u"." || value == u"..")
-        return QString(value).replace(u'.', QStringLiteral("%2E"));
+    if (value.isEmpty() || value == u"." || value == u"..")
+        throw APIError(0, QStringLiteral("Đường dẫn yêu cầu không hợp lệ"));
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 

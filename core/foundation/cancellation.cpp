@@ -4,7 +4,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcTasks, "marovelle.tasks")
+Q_LOGGING_CATEGORY(lcTasks, "marovelle.tasks", QtInfoMsg)
 
 namespace marovelle {
 
