@@ -25,7 +25,8 @@ public:
         asks.append(forceRefresh);
         if (fail)
             fail(forceRefresh);
-        co_return forceRefresh ? refreshedToken : token;
+        // A copy: QCoro 0.8 moves from a non-const lvalue given to co_return, which would empty the script.
+        co_return std::optional<QString>(forceRefresh ? refreshedToken : token);
     }
 };
 
