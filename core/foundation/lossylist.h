@@ -46,7 +46,7 @@ LossyElements<T> decodeElements(const QJsonArray& array, DecodeContext& context)
         const QJsonValue element = array.at(i);
         QString problem;
         try {
-            if (element.isNull() && !IsOptional<T>::value)
+            if (element.isNull() && !IsOptional<T>::value && !std::is_same_v<T, AnyDecodable>)
                 throw context.valueNotFound(Codec<T>::typeName());
             out.items.append(Codec<T>::decode(element, context));
             continue;
