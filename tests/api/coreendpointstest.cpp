@@ -327,3 +327,27 @@ TEST_F(CoreEndpoints, SecretsStayOutOfLogsReportsAndDebugText)
 }
 
 } // namespace
+
+namespace {
+
+// The gateway's camel-case keys are its own: no key style may rewrite them, or the login could not be read
+// back (a snake-case "user_id" turns into "userId", not "userID").
+TEST(CredentialRecords, GatewayKeysSurviveEveryKeyStyle)
+{
+    const RealtimeCredentials realtime = CoreReplies::realtime();
+    const RealtimeCredentials noExpiry{u"u"_s, u"t"_s, u"wss://g"_s, 2, std::nullopt};
+    for (const json::Keys keys : {json::Keys::SnakeCase, json::Keys::FieldNames}) {
+        const QByteArray written = json::encode(realtime, keys);
+        EXPECT_EQ(written, R"({"expireTimeSeconds":86400,"platformID":5,"token":"im-secret-7f3a","userID":"u-lan",)"
+                           R"("wsAddr":"wss://im.example.vn/msg_gateway"})");
+        EXPECT_EQ(json::decode<RealtimeCredentials>(written, keys), realtime);
+        EXPECT_EQ(json::decode<RealtimeCredentials>(json::encode(noExpiry, keys), keys), noExpiry);
+    }
+
+    const PbxCredentials pbx = CoreReplies::pbx(CoreReplies::pbxPassword());
+    for (const json::Keys keys : {json::Keys::SnakeCase, json::Keys::FieldNames})
+        EXPECT_EQ(json::decode<PbxCredentials>(json::encode(pbx, keys), keys), pbx);
+    EXPECT_EQ(json::decode<PbxCredentials>(json::encode(PbxCredentials{}, json::Keys::FieldNames)), PbxCredentials{});
+}
+
+} // namespace
