@@ -2,11 +2,27 @@
 
 #include "keycase.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle::json {
 
 namespace {
+
+// Replies repeat the same few dozen keys thousands of times; converting each once per thread saves an
+// allocation per key per record. The bound keeps a hostile reply with endless distinct keys from growing it.
+const QString& convertedKey(const QString& key)
+{
+    thread_local QHash<QString, QString> cache;
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    if (cache.size() > 4096)
+        cache.clear();
+    return *cache.insert(key, camelFromSnake(key));
+}
+
 QString jsonKind(const QJsonValue& v)
 {
     switch (v.type()) {
@@ -58,7 +74,7 @@ std::optional<QJsonValue> ObjectKeys::find(QLatin1StringView name) const
         m_converted = true;
         for (auto it = m_object.constBegin(); it != m_object.constEnd(); ++it) {
             if (it.key().contains(u'_'))
-                m_snakeKeys.emplace_back(camelFromSnake(it.key()), it.key());
+                m_snakeKeys.emplace_back(convertedKey(it.key()), it.key());
         }
     }
     for (const auto& [converted, original] : m_snakeKeys) {
