@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cancellation.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace marovelle {
+
+// Runs pure, heavy work (decoding, encoding, hashing, file I/O of caches) on the global thread pool and
+// resumes the awaiting coroutine on its own thread. The wait is a Suspension: when the current scope is
+// cancelled the caller stops waiting at once with CancelledError, while the work itself runs to its end and
+// its result is dropped, so `work` must own everything it touches (capture by value).
+// An exception thrown by `work` is rethrown to the caller.
+//
+// Start the task in its own statement and await the named task (see the compiler note in cancellation.h):
+//     auto decoding = onThreadPool([bytes] { return decodePicture(bytes); });
+//     QImage image = co_await std::move(decoding);
+template<typename Work>
+auto onThreadPool(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
+{
+    using T = std::invoke_result_t<Work>;
+    static_assert(!std::is_void_v<T>, "return a value from thread-pool work");
+
+    struct Outcome {
+        std::optional<T> value;
+        std::exception_ptr error;
+    };
+
+    CancelScope::throwIfCancelled();
+    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)]() mutable {
+        Outcome outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
+
+    // The continuation is posted to the application object, so the coroutine resumes on the GUI thread
+    // from the event loop, never inside the pool thread nor inside a signal of an object it then destroys.
+    Suspension finished(
+        [future](Suspension::Completion done) mutable {
+            future.then(QCoreApplication::instance(), [done](const Outcome&) { done(); });
+        },
+        {});
+    co_await finished;
+
+    Outcome outcome = future.result();
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+} // namespace marovelle

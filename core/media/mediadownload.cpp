@@ -1,0 +1,95 @@
+#include "mediadownload.h"
+
+#include "foundation/cancellation.h"
+#include "mediaerror.h"
+#include "medialogging.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+// An idle connection gives up after this long, as the platform's default session would.
+constexpr int kTransferTimeoutMs = 60'000;
+
+} // namespace
+
+bool isFetchableMediaURL(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"https"_s || scheme == u"http"_s;
+}
+
+QCoro::Task<QByteArray> downloadMedia(QNetworkAccessManager& network, QUrl url, qint64 maxBytes)
+{
+    if (!isFetchableMediaURL(url))
+        throw MediaError(MediaError::Code::UnsupportedURL);
+    CancelScope::throwIfCancelled();
+
+    QNetworkRequest request(url);
+    // Redirects may not step down from https to http; Qt follows no redirect to a non-http scheme.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(network.get(request));
+    QNetworkReply* raw = reply.get();
+
+    // Connections made with this frame-local context end with the frame, whatever the reply does later.
+    QObject context;
+    bool tooLarge = false;
+    QObject::connect(raw, &QNetworkReply::downloadProgress, &context,
+                     [&tooLarge, raw, maxBytes](qint64 received, qint64 total) {
+                         if (received > maxBytes || total > maxBytes) {
+                             tooLarge = true;
+                             raw->abort();
+                         }
+                     });
+
+    Suspension finished(
+        [raw, &context](Suspension::Completion done) {
+            if (raw->isFinished())
+                done();
+            else
+                QObject::connect(raw, &QNetworkReply::finished, &context, [done] { done(); });
+        },
+        [guard = QPointer<QNetworkReply>(raw)] {
+            if (guard)
+                guard->abort();
+        });
+    co_await finished;
+
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    qCDebug(lcMedia).noquote() << "GET" << url.path() << "->"
+                               << (status.isValid() ? QString::number(status.toInt()) : raw->errorString());
+    if (tooLarge)
+        throw MediaError(MediaError::Code::TooLarge);
+    if (!status.isValid()) {
+        switch (raw->error()) {
+        case QNetworkReply::NoError:
+        case QNetworkReply::ProtocolFailure:
+        case QNetworkReply::ProtocolUnknownError: throw MediaError(MediaError::Code::BadServerResponse);
+        default: throw MediaError(MediaError::Code::Transfer, raw->error());
+        }
+    }
+    if (!isFetchableMediaURL(raw->url()))
+        throw MediaError(MediaError::Code::UnsupportedURL);
+    const int code = status.toInt();
+    QByteArray body = raw->readAll();
+    if (code < 200 || code > 299 || body.isEmpty())
+        throw MediaError(MediaError::Code::BadServerResponse);
+    if (body.size() > maxBytes)
+        throw MediaError(MediaError::Code::TooLarge);
+    co_return body;
+}
+
+} // namespace marovelle
