@@ -19,7 +19,8 @@ namespace marovelle {
 // its result is dropped, so `work` must own everything it touches (capture by value).
 // An exception thrown by `work` is rethrown to the caller.
 //
-// Start the task in its own statement and await the named task (see the compiler note in cancellation.h):
+// Start the task in its own statement and await the named task (GCC 12 destroys a lambda built inside a
+// co_await expression twice; see the toolchain pitfalls in the README):
 //     auto decoding = onThreadPool([bytes] { return decodePicture(bytes); });
 //     QImage image = co_await std::move(decoding);
 template<typename Work>

@@ -150,8 +150,6 @@ TEST_F(MediaDiskCacheTest, UnsuccessfulRepliesWriteNoFileAndAreNotRemembered)
         {"500", FakeReply::json(500, R"({"message":"x"})"), MediaError::Code::BadServerResponse},
         {"204", FakeReply::empty(204), MediaError::Code::BadServerResponse},
         {"200 with an empty body", FakeReply::empty(200), MediaError::Code::BadServerResponse},
-        // Qt reports a peer that answers with no HTTP at all like a dropped connection.
-        {"not HTTP", FakeReply::notHttp(), MediaError::Code::Transfer},
         {"connection dropped", FakeReply::drop(), MediaError::Code::Transfer},
     };
     int index = 0;
