@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+
+namespace marovelle {
+
+// The app's shared look: the accent colour, the title and body fonts and the role-named colours every screen
+// draws with. Values are fixed light-appearance shades: Qt 6.4 has no system notion of light and dark
+// appearance to follow. The getters are static so that C++ reads them without an instance; the QObject exists
+// so that QML reads the same values as properties.
+class Theme : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QColor blue READ blue CONSTANT)
+    Q_PROPERTY(QColor chatMe READ chatMe CONSTANT)
+    Q_PROPERTY(QColor chatOther READ chatOther CONSTANT)
+    Q_PROPERTY(QColor barBackground READ barBackground CONSTANT)
+    Q_PROPERTY(QColor secondaryLabel READ secondaryLabel CONSTANT)
+    Q_PROPERTY(QFont titleFont READ titleFont CONSTANT)
+    Q_PROPERTY(QFont bodyFont READ bodyFont CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QColor blue();
+    // The user's own message bubbles: the accent colour itself.
+    static QColor chatMe();
+    // The other side's bubbles, search bars, chips and composers.
+    static QColor chatOther();
+    // The window background; also the ring around a channel badge, so the badge reads as cut out.
+    static QColor barBackground();
+    // Placeholders and other secondary text.
+    static QColor secondaryLabel();
+
+    static QFont titleFont();
+    // The composer's and the message text's font.
+    static QFont bodyFont();
+
+    // The platform's standard named colours, in the shades the rest of the theme uses.
+    enum class Named { Gray, Teal, Orange, Indigo, Pink, Purple, Blue, Green, Brown };
+    static QColor named(Named name);
+};
+
+} // namespace marovelle
