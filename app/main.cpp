@@ -1,16 +1,27 @@
+#include "components/keyboarddismissal.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_IMPORT_QML_PLUGIN(MarovellePlugin)
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Marovelle"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Marovelle"));
+    QGuiApplication::setApplicationName(u"Marovelle"_s);
+    QGuiApplication::setOrganizationName(u"Marovelle"_s);
+
+    KeyboardDismissal::install();
 
     QQmlApplicationEngine engine;
+    // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
+    engine.addImportPath(u"qrc:/qt/qml"_s);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Marovelle/Main.qml")));
+    engine.load(QUrl(u"qrc:/qt/qml/Marovelle/Main.qml"_s));
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channelstyle.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -40,6 +42,8 @@ public:
     // The platform's standard named colours, in the shades the rest of the theme uses.
     enum class Named { Gray, Teal, Orange, Indigo, Pink, Purple, Blue, Green, Brown };
     static QColor named(Named name);
+
+    Q_INVOKABLE static marovelle::ChannelStyle channelStyle(const QString& type) { return ChannelStyle::of(type); }
 };
 
 } // namespace marovelle

@@ -17,17 +17,17 @@ ComposerInput::Action ComposerInput::actionForKey(int key, int modifiers, bool c
     return canSend ? Send : Ignore;
 }
 
-qreal ComposerInput::fieldHeight(qreal lineHeight, qreal textHeight, int maxLines)
+qreal ComposerInput::fieldHeight(qreal lineHeight, qreal textHeight, int lines)
 {
-    const qreal needed = textHeight + 2 * verticalInset;
-    const qreal least = lineHeight + 2 * verticalInset;
-    const qreal most = lineHeight * maxLines + 2 * verticalInset;
+    const qreal needed = textHeight + 2 * verticalInset();
+    const qreal least = lineHeight + 2 * verticalInset();
+    const qreal most = lineHeight * lines + 2 * verticalInset();
     return std::min(std::max(needed, least), most);
 }
 
-bool ComposerInput::scrolls(qreal lineHeight, qreal textHeight, int maxLines)
+bool ComposerInput::scrolls(qreal lineHeight, qreal textHeight, int lines)
 {
-    return lineHeight * maxLines + 2 * verticalInset < textHeight + 2 * verticalInset;
+    return lineHeight * lines + 2 * verticalInset() < textHeight + 2 * verticalInset();
 }
 
 } // namespace marovelle

@@ -10,6 +10,8 @@ namespace marovelle {
 // decision, passed in as canSend: these rules never look at the text.
 class ComposerInput : public QObject {
     Q_OBJECT
+    Q_PROPERTY(int maxLines READ maxLines CONSTANT)
+    Q_PROPERTY(qreal verticalInset READ verticalInset CONSTANT)
 
 public:
     using QObject::QObject;
@@ -25,19 +27,19 @@ public:
     };
     Q_ENUM(Action)
 
-    static constexpr int maxLines = 5;
+    static constexpr int maxLines() { return 5; }
     // Space above and below the text inside the field.
-    static constexpr qreal verticalInset = 8;
+    static constexpr qreal verticalInset() { return 8; }
 
     // key is a Qt::Key, modifiers a Qt::KeyboardModifiers value (QML hands both over as integers).
     Q_INVOKABLE static marovelle::ComposerInput::Action actionForKey(int key, int modifiers, bool composing,
                                                                      bool canSend);
 
-    // The field is one line tall when empty and grows with its text up to maxLines lines; textHeight is
+    // The field is one line tall when empty and grows with its text up to `lines` lines; textHeight is
     // the height the text needs at the field's width, without the insets.
-    Q_INVOKABLE static qreal fieldHeight(qreal lineHeight, qreal textHeight, int maxLines = ComposerInput::maxLines);
-    // Beyond maxLines the field keeps its height and its text scrolls.
-    Q_INVOKABLE static bool scrolls(qreal lineHeight, qreal textHeight, int maxLines = ComposerInput::maxLines);
+    Q_INVOKABLE static qreal fieldHeight(qreal lineHeight, qreal textHeight, int lines = ComposerInput::maxLines());
+    // Beyond `lines` lines the field keeps its height and its text scrolls.
+    Q_INVOKABLE static bool scrolls(qreal lineHeight, qreal textHeight, int lines = ComposerInput::maxLines());
 };
 
 } // namespace marovelle

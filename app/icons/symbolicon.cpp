@@ -1,0 +1,80 @@
+#include "symbolicon.h"
+
+#include "theme/symbolicons.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcIcons, "marovelle.icons")
+
+SymbolIcon::SymbolIcon(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitSize(16, 16);
+}
+
+SymbolIcon::~SymbolIcon() = default;
+
+QString SymbolIcon::resourcePath(const QString& name)
+{
+    const QString file = marovelle::SymbolIcons::fileName(name);
+    return file.isEmpty() ? QString() : u":/marovelle/icons/"_s + file + u".svg"_s;
+}
+
+void SymbolIcon::setName(const QString& name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    reload();
+    Q_EMIT nameChanged();
+}
+
+void SymbolIcon::setColor(const QColor& color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    reload();
+    Q_EMIT colorChanged();
+}
+
+void SymbolIcon::reload()
+{
+    const bool wasValid = isValid();
+    m_renderer.reset();
+    if (!m_name.isEmpty()) {
+        const QString path = resourcePath(m_name);
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcIcons) << "no icon for symbol" << m_name;
+        } else {
+            // The icon set paints in "currentColor"; SVG has no notion of our colour, so write it in. The alpha
+            // goes to the painter's opacity, as SVG colours carry none.
+            QByteArray svg = file.readAll();
+            svg.replace("currentColor", m_color.name(QColor::HexRgb).toLatin1());
+            auto renderer = std::make_unique<QSvgRenderer>(svg);
+            if (renderer->isValid()) {
+                renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+                m_renderer = std::move(renderer);
+            } else {
+                qCWarning(lcIcons) << "icon of symbol" << m_name << "does not render";
+            }
+        }
+    }
+    if (wasValid != isValid())
+        Q_EMIT validChanged();
+    update();
+}
+
+void SymbolIcon::paint(QPainter* painter)
+{
+    if (!m_renderer)
+        return;
+    painter->setOpacity(m_color.alphaF());
+    m_renderer->render(painter, QRectF(0, 0, width(), height()));
+}
