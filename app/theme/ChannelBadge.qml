@@ -16,12 +16,14 @@ Item {
     Accessible.ignored: true
 
     Rectangle {
+        objectName: "disc"
         anchors.fill: parent
         radius: width / 2
         color: root.style.color
     }
 
     SymbolIcon {
+        objectName: "symbol"
         anchors.centerIn: parent
         visible: root.style.isSystemImage
         name: root.style.isSystemImage ? root.style.icon : ""
@@ -31,6 +33,7 @@ Item {
     }
 
     Text {
+        objectName: "letter"
         anchors.centerIn: parent
         visible: !root.style.isSystemImage
         text: root.style.isSystemImage ? "" : root.style.icon
@@ -42,6 +45,7 @@ Item {
 
     // The ring is stroked on the disc's edge: half of it lies outside the badge's frame.
     Rectangle {
+        objectName: "ring"
         readonly property real lineWidth: 2.5
         anchors.centerIn: parent
         width: root.size + lineWidth
