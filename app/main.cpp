@@ -1,6 +1,9 @@
 #include "components/keyboarddismissal.h"
+#include "media/mediacaches.h"
+#include "media/mediadiskcache.h"
 
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
@@ -16,6 +19,11 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(u"Marovelle"_s);
 
     KeyboardDismissal::install();
+
+    // Every remote picture on screen goes through this one disk cache; it outlives the engine below.
+    QNetworkAccessManager mediaNetwork;
+    marovelle::MediaDiskCache mediaCache(marovelle::MediaDiskCache::defaultDirectory(), mediaNetwork);
+    MediaCaches::install(&mediaCache);
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.

@@ -1,11 +1,17 @@
 #include "components/keyboarddismissal.h"
+#include "media/mediacaches.h"
+#include "media/mediadiskcache.h"
 
 #include <QGuiApplication>
 #include <QLocale>
+#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,6 +19,7 @@ Q_IMPORT_QML_PLUGIN(MarovellePlugin)
 
 namespace {
 
+// What the app's entry sets up before its first screen, with the media cache in a fresh folder per run.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -22,9 +29,26 @@ public Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
         QStandardPaths::setTestModeEnabled(true);
         KeyboardDismissal::install();
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_diskCache = std::make_unique<marovelle::MediaDiskCache>(m_folder->path(), *m_network);
+        MediaCaches::install(m_diskCache.get());
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/qt/qml"_s); }
+
+    void cleanupTestCase()
+    {
+        MediaCaches::install(nullptr);
+        m_diskCache.reset();
+        m_network.reset();
+        m_folder.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<marovelle::MediaDiskCache> m_diskCache;
 };
 
 } // namespace

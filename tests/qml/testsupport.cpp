@@ -1,13 +1,26 @@
 #include "testsupport.h"
 
+#include "media/imagememory.h"
+#include "media/mediacaches.h"
 #include "theme/symbolicons.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QInputMethodEvent>
-#include <QQuickItem>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
+using marovelle::fakes::FakeReply;
+
+TestSupport::TestSupport(QObject* parent)
+    : QObject(parent)
+{
+    m_server.start();
+}
 
 void TestSupport::sendPreedit(QQuickItem* item, const QString& text)
 {
@@ -22,9 +35,60 @@ QStringList TestSupport::symbolNames()
     return marovelle::SymbolIcons::symbols();
 }
 
+bool TestSupport::nextFrame(QQuickItem* item)
+{
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window)
+        return false;
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return frames.wait(5000);
+}
+
 QString TestSupport::screenshotPath(const QString& name)
 {
     const QString folder = QStringLiteral(MAROVELLE_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     return folder + u'/' + name + u".png"_s;
+}
+
+QImage TestSupport::picture(const QColor& colour, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, width, height / 3), colour.darker(160));
+    return image;
+}
+
+QString TestSupport::servePicture(const QString& path, const QColor& colour, int width, int height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture(colour, width, height).save(&buffer, "PNG");
+    m_server.on("GET", path, FakeReply{200, png, {{"Content-Type", "image/png"}}, 0, FakeReply::Behaviour::Respond});
+    return m_server.baseUrl().toString() + path;
+}
+
+QString TestSupport::serveReply(const QString& path, int status, const QString& body)
+{
+    m_server.on("GET", path, FakeReply{status, body.toUtf8(), {}, 0, FakeReply::Behaviour::Respond});
+    return m_server.baseUrl().toString() + path;
+}
+
+QString TestSupport::serveNothing(const QString& path)
+{
+    m_server.on("GET", path, FakeReply::never());
+    return m_server.baseUrl().toString() + path;
+}
+
+int TestSupport::requestCount(const QString& path) const
+{
+    return int(m_server.requestsTo("GET", path).size());
+}
+
+void TestSupport::putInMemory(const QString& url, const QColor& colour, int width, int height)
+{
+    MediaCaches::memory().set(picture(colour, width, height), QUrl(url));
 }
