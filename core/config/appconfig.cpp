@@ -1,0 +1,94 @@
+#include "appconfig.h"
+
+#include "config/appinfo.h"
+#include "configlogging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcConfig, "marovelle.config")
+
+namespace marovelle {
+
+namespace {
+
+QString trimSpacesAndTabs(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
+
+QUrl AppConfig::apiURL()
+{
+    return resolveApiURL(QVariant(QString::fromUtf16(appinfo::apiURL)));
+}
+
+bool AppConfig::firebaseConfigured()
+{
+    return firebaseConfigured(bundleDirectory());
+}
+
+QString AppConfig::bundleDirectory()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString AppConfig::identityConfigurationPath(const QString& bundleDirectory)
+{
+    return QDir(bundleDirectory).filePath(identityConfigurationFileName());
+}
+
+bool AppConfig::firebaseConfigured(const QString& bundleDirectory)
+{
+    return QFileInfo(identityConfigurationPath(bundleDirectory)).isFile();
+}
+
+QUrl AppConfig::defaultApiURL()
+{
+    return QUrl(u"https://api.marovelle.vn"_s);
+}
+
+QUrl AppConfig::resolveApiURL(const QVariant& configured)
+{
+    const QString text = configured.typeId() == QMetaType::QString ? trimSpacesAndTabs(configured.toString()) : QString();
+    if (text.isEmpty())
+        return defaultApiURL();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!isAcceptableServiceURL(url)) {
+        // The address is not secret; saying which one was refused saves a confused afternoon.
+        qCWarning(lcConfig) << "API_URL refused (must be https, or http to this machine):" << text;
+        return defaultApiURL();
+    }
+    return url;
+}
+
+bool AppConfig::isAcceptableServiceURL(const QUrl& url)
+{
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    if (url.scheme() == "https"_L1)
+        return true;
+    return url.scheme() == "http"_L1 && isLoopbackHost(url.host());
+}
+
+} // namespace marovelle
