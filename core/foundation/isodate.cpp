@@ -79,6 +79,18 @@ std::optional<QDateTime> parseInternetDateTime(QStringView s)
     return wallClock.addSecs(-offsetSeconds);
 }
 
+std::optional<QDateTime> parseWholeSecondDateTime(QStringView text)
+{
+    if (text.size() > 19 && text[19] == u'.')
+        return std::nullopt;
+    return parseInternetDateTime(text);
+}
+
+QString formatWholeSecondDateTime(const QDateTime& value)
+{
+    return value.toUTC().toString(Qt::ISODate);
+}
+
 QString formatInternetDateTime(const QDateTime& value)
 {
     return value.toUTC().toString(Qt::ISODateWithMs);

@@ -230,11 +230,17 @@ struct Codec<QDateTime> {
         if (!v.isString())
             throw c.typeMismatch(typeName(), v);
         const QString text = v.toString();
-        if (auto parsed = parseInternetDateTime(text))
+        // Our own files (field-name keys) hold whole seconds only, as they are written.
+        const auto parsed =
+            c.keys() == Keys::FieldNames ? parseWholeSecondDateTime(text) : parseInternetDateTime(text);
+        if (parsed)
             return *parsed;
         throw c.dataCorrupted(QStringLiteral("Ngày không hợp lệ: ") + text);
     }
-    static QJsonValue encode(const QDateTime& v, Keys) { return formatInternetDateTime(v); }
+    static QJsonValue encode(const QDateTime& v, Keys keys)
+    {
+        return keys == Keys::FieldNames ? formatWholeSecondDateTime(v) : formatInternetDateTime(v);
+    }
 };
 
 // Any JSON value, kept as it is (free-form metadata, values of custom fields).

@@ -1,0 +1,111 @@
+#include "filelistcache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextBoundaryFinder>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+namespace {
+
+constexpr QFileDevice::Permissions privateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A user-perceived character stays when its first code point is a letter or a number of any script.
+bool keepsCharacter(QStringView character)
+{
+    if (character.isEmpty())
+        return false;
+    const char32_t first = character.toUcs4().value(0);
+    if (first == U'-' || first == U'_')
+        return true;
+    return QChar::isLetter(first) || QChar::isNumber(first);
+}
+
+} // namespace
+
+FileListCache::FileListCache(QString directory) : m_directory(std::move(directory))
+{
+    // Cached lists hold customers' messages: nobody else on the machine may read them.
+    if (QDir().mkpath(m_directory))
+        QFile::setPermissions(m_directory, privateFolder);
+}
+
+FileListCache& FileListCache::shared()
+{
+    static FileListCache instance(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                  + u"/Marovelle"_s);
+    return instance;
+}
+
+QString FileListCache::fileNameFor(const QString& key)
+{
+    QString name;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, key);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        const QStringView character = QStringView(key).mid(start, end - start);
+        if (keepsCharacter(character))
+            name += character;
+        else
+            name += u'_';
+        start = end;
+    }
+    return name + u".json"_s;
+}
+
+QString FileListCache::pathFor(const QString& key) const
+{
+    return m_directory + u'/' + fileNameFor(key);
+}
+
+std::optional<QByteArray> FileListCache::loadData(const QString& key)
+{
+    QMutexLocker locker(&m_lock);
+    QFile file(pathFor(key));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void FileListCache::saveData(const QByteArray& bytes, const QString& key)
+{
+    QMutexLocker locker(&m_lock);
+    QSaveFile file(pathFor(key));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(privateFile);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+void FileListCache::remove(const QString& key)
+{
+    QMutexLocker locker(&m_lock);
+    QFile::remove(pathFor(key));
+}
+
+void FileListCache::removeAll()
+{
+    QMutexLocker locker(&m_lock);
+    QDir folder(m_directory);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+} // namespace marovelle

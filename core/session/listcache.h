@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace marovelle {
+
+// Recently fetched values kept by key so that a screen can show something before the service answers.
+// Nothing here is authoritative: a value that cannot be read is simply absent. Values are written with their
+// field names unchanged and dates in UTC whole seconds (json::Keys::FieldNames). Safe from any thread.
+class ListCache {
+public:
+    virtual ~ListCache() = default;
+
+    template<typename T>
+    std::optional<T> load(const QString& key)
+    {
+        const std::optional<QByteArray> bytes = loadData(key);
+        if (!bytes)
+            return std::nullopt;
+        try {
+            return json::decode<T>(*bytes, json::Keys::FieldNames);
+        } catch (const std::exception&) {
+            return std::nullopt; // an unreadable entry reads as absent and stays until replaced
+        }
+    }
+
+    template<typename T>
+    void save(const T& value, const QString& key)
+    {
+        saveData(json::encode(value, json::Keys::FieldNames), key);
+    }
+
+    virtual std::optional<QByteArray> loadData(const QString& key) = 0;
+    virtual void saveData(const QByteArray& bytes, const QString& key) = 0;
+    virtual void remove(const QString& key) = 0;
+};
+
+} // namespace marovelle
