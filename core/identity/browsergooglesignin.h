@@ -1,0 +1,31 @@
+#pragma once
+
+#include "googlesignin.h"
+
+#include <QUrl>
+
+namespace marovelle {
+
+class BrowserAuthorization;
+
+// Google sign-in in the user's browser: authorization code with PKCE, exchanged at Google's token endpoint
+// for the ID and access tokens. Nothing is kept on disk.
+class BrowserGoogleSignIn final : public GoogleSignIn {
+public:
+    BrowserGoogleSignIn(BrowserAuthorization& authorization, QUrl authorizationURL, QUrl tokenURL,
+                        std::optional<QString> clientSecret = std::nullopt);
+
+    void setClientID(QString clientId) override { m_clientId = std::move(clientId); }
+    QCoro::Task<GoogleSignInResult> signIn() override;
+    void signOut() override { m_lastResult.reset(); }
+
+private:
+    BrowserAuthorization& m_authorization;
+    QUrl m_authorizationURL;
+    QUrl m_tokenURL;
+    std::optional<QString> m_clientSecret;
+    QString m_clientId;
+    std::optional<GoogleSignInResult> m_lastResult;
+};
+
+} // namespace marovelle

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/cancellation.h"
+#include "identityclient.h"
+#include "identityconfig.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+
+class QNetworkAccessManager;
+
+namespace marovelle {
+
+class Clock;
+class SecretStore;
+
+// The identity service client over the service's REST interface (accounts and secure-token endpoints).
+// The signed-in user and its refresh token are kept in the user's keyring, and restored from there at start;
+// the ID token is kept in memory only. A refresh that the service refuses because the account was disabled,
+// deleted or its tokens revoked signs the user out here, as it would anywhere else.
+class RestIdentityClient final : public QObject, public IdentityClient {
+    Q_OBJECT
+public:
+    RestIdentityClient(IdentityConfig config, QNetworkAccessManager& network, SecretStore& secrets, Clock& clock,
+                       QObject* parent = nullptr);
+    ~RestIdentityClient() override;
+
+    int addAuthStateListener(Listener listener) override;
+    void removeAuthStateListener(int handle) override;
+    std::optional<IdentityUser> currentUser() const override { return m_user; }
+    std::optional<QString> clientID() const override { return m_config.clientId; }
+
+    QCoro::Task<IdentityUser> signIn(IdentityCredential credential) override;
+    QCoro::Task<QString> idToken(bool forceRefresh) override;
+    QCoro::Task<> reauthenticate(IdentityCredential credential) override;
+    QCoro::Task<> deleteUser() override;
+    QCoro::Task<> signOut() override;
+
+    bool isRestored() const { return m_restored; }
+    static QString secretKey() { return QStringLiteral("identity-session"); }
+
+private:
+    struct Tokens {
+        QString uid;
+        std::optional<QString> email;
+        QString idToken;
+        QString refreshToken;
+        qint64 expiresIn = 3600;
+    };
+
+    QCoro::Task<> restore();
+    QCoro::Task<QJsonObject> post(QUrl url, QByteArray body, QByteArray contentType);
+    QUrl endpoint(const QUrl& base, const QString& path) const;
+    QCoro::Task<Tokens> exchange(IdentityCredential credential);
+    QCoro::Task<IdentityUser> lookup(QString idToken);
+    QCoro::Task<> persist(quint64 generation);
+    void adopt(const IdentityUser& user, const Tokens& tokens);
+    // Forgets the user in memory and tells the listeners; the keyring entry is removed by the caller.
+    void forgetUser();
+    QCoro::Task<> removeStoredSession();
+    void notify();
+    void deliver(int handle, const std::optional<IdentityUser>& user);
+
+    IdentityConfig m_config;
+    QNetworkAccessManager& m_network;
+    SecretStore& m_secrets;
+    Clock& m_clock;
+
+    std::optional<IdentityUser> m_user;
+    QString m_refreshToken;
+    QString m_idToken;
+    QDateTime m_idTokenExpiry;
+    quint64 m_generation = 0; // moves at every change of user, so late replies never revive a signed-out user
+
+    bool m_restored = false;
+    int m_nextHandle = 1;
+    QMap<int, Listener> m_listeners;
+    QList<int> m_awaitingFirstCall;
+    CancelScope m_scope;
+};
+
+} // namespace marovelle
