@@ -12,13 +12,13 @@ namespace marovelle::json {
 // sends and which must fail.
 std::optional<QDateTime> parseInternetDateTime(QStringView text);
 
-// The same without a fractional second: what our own cache files accept.
+// The same without a fractional second: what the list cache's files accept.
 std::optional<QDateTime> parseWholeSecondDateTime(QStringView text);
 
-// Request bodies: UTC with milliseconds, "2024-05-01T10:00:00.250Z".
+// The form our own files are written in: UTC with milliseconds, "2024-05-01T10:00:00.250Z".
 QString formatInternetDateTime(const QDateTime& value);
 
-// Our own cache files: UTC with whole seconds, "2024-05-01T10:00:00Z" (fractions are dropped).
+// The list cache's files: UTC with whole seconds, "2024-05-01T10:00:00Z" (fractions are dropped).
 QString formatWholeSecondDateTime(const QDateTime& value);
 
 } // namespace marovelle::json

@@ -230,16 +230,15 @@ struct Codec<QDateTime> {
         if (!v.isString())
             throw c.typeMismatch(typeName(), v);
         const QString text = v.toString();
-        // Our own files (field-name keys) hold whole seconds only, as they are written.
         const auto parsed =
-            c.keys() == Keys::FieldNames ? parseWholeSecondDateTime(text) : parseInternetDateTime(text);
+            c.keys() == Keys::CacheFile ? parseWholeSecondDateTime(text) : parseInternetDateTime(text);
         if (parsed)
             return *parsed;
         throw c.dataCorrupted(QStringLiteral("Ngày không hợp lệ: ") + text);
     }
     static QJsonValue encode(const QDateTime& v, Keys keys)
     {
-        return keys == Keys::FieldNames ? formatWholeSecondDateTime(v) : formatInternetDateTime(v);
+        return keys == Keys::CacheFile ? formatWholeSecondDateTime(v) : formatInternetDateTime(v);
     }
 };
 

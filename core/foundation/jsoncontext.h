@@ -10,9 +10,10 @@
 
 namespace marovelle::json {
 
-// How keys on the wire relate to field names: replies of the service use snake case, our own cache and
-// snapshot files use the field names unchanged.
-enum class Keys { SnakeCase, FieldNames };
+// How keys on the wire relate to field names: replies of the service use snake case, our own files use the
+// field names unchanged. The list cache and session snapshot files (CacheFile) also hold their dates in
+// whole seconds and refuse dates with a fraction.
+enum class Keys { SnakeCase, FieldNames, CacheFile };
 
 // The state of one decode: the key style and the coding path from the root to the value being read.
 class DecodeContext {

@@ -11,7 +11,7 @@ namespace marovelle {
 
 // Recently fetched values kept by key so that a screen can show something before the service answers.
 // Nothing here is authoritative: a value that cannot be read is simply absent. Values are written with their
-// field names unchanged and dates in UTC whole seconds (json::Keys::FieldNames). Safe from any thread.
+// field names unchanged and dates in UTC whole seconds (json::Keys::CacheFile). Safe from any thread.
 class ListCache {
 public:
     virtual ~ListCache() = default;
@@ -23,7 +23,7 @@ public:
         if (!bytes)
             return std::nullopt;
         try {
-            return json::decode<T>(*bytes, json::Keys::FieldNames);
+            return json::decode<T>(*bytes, json::Keys::CacheFile);
         } catch (const std::exception&) {
             return std::nullopt; // an unreadable entry reads as absent and stays until replaced
         }
@@ -32,7 +32,7 @@ public:
     template<typename T>
     void save(const T& value, const QString& key)
     {
-        saveData(json::encode(value, json::Keys::FieldNames), key);
+        saveData(json::encode(value, json::Keys::CacheFile), key);
     }
 
     virtual std::optional<QByteArray> loadData(const QString& key) = 0;
