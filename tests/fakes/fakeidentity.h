@@ -1,0 +1,118 @@
+#pragma once
+
+#include "fakeservice.h"
+#include "identity/browseropener.h"
+#include "identity/identityconfig.h"
+
+#include <QHash>
+#include <QSet>
+
+class QNetworkAccessManager;
+
+namespace marovelle::fakes {
+
+// The identity service on a FakeService: the accounts and secure-token REST endpoints, Google's token
+// endpoint (with PKCE checked) and the authorization pages of Google and Apple, which a test "visits" with
+// authorize() in place of the user's browser. Tokens are opaque texts issued here.
+class FakeIdentity {
+public:
+    explicit FakeIdentity(FakeService& service);
+
+    static QString apiKey() { return QStringLiteral("test-api-key"); }
+    static QString googleClientId() { return QStringLiteral("test-client.apps.example"); }
+    static QString appleServiceId() { return QStringLiteral("vn.marovelle.signin"); }
+
+    // The configuration that points the client at this fake.
+    IdentityConfig config() const;
+    // The same as the property list that would ship beside the executable.
+    QByteArray propertyList() const;
+
+    void addPasswordAccount(const QString& uid, const QString& email, const QString& password);
+    // Links a Google or Apple identity ("google.com", "apple.com") to an account, creating it when needed.
+    void linkProvider(const QString& uid, const QString& email, const QString& providerId);
+    void setProviderEnabled(const QString& providerId, bool enabled);
+
+    // What happens to an account elsewhere: its refresh tokens revoked, disabled, deleted.
+    void revokeTokens(const QString& uid);
+    void disable(const QString& uid);
+    void remove(const QString& uid);
+    bool exists(const QString& uid) const { return m_accounts.contains(uid); }
+    // The next refresh answers with this error message (e.g. "TOKEN_EXPIRED"), or, when empty, stays silent
+    // (a network failure).
+    void failNextRefresh(const QString& serverMessage);
+    int refreshCount() const { return m_refreshCount; }
+
+    // The authorization page: checks the request and answers as the provider would after the user (`uid`)
+    // agreed. Google redirects with a query; Apple posts a form (with the name the first time).
+    struct Redirect {
+        QUrl url;
+        QByteArray form; // non-empty: send as POST application/x-www-form-urlencoded
+        bool valid = false;
+    };
+    Redirect authorize(const QUrl& page, const QString& uid, bool firstAppleAuthorization = true);
+    // The redirect of a user who declined.
+    static Redirect deny(const QUrl& page);
+    // Sends a redirect to the loopback listener like a browser; returns the HTTP status.
+    static int follow(QNetworkAccessManager& network, const Redirect& redirect);
+
+    // The most recent ID token issued to the user (what the REST service would verify).
+    QString lastIdToken(const QString& uid) const { return m_lastIdToken.value(uid); }
+
+private:
+    struct Account {
+        QString uid;
+        QString email;
+        QString password;
+        QStringList providers;
+        bool disabled = false;
+        int tokenEpoch = 0; // refresh tokens of an older epoch are revoked
+    };
+    struct PendingCode {
+        QString uid;
+        QString challenge;
+        QString redirectURI;
+    };
+
+    FakeReply signInWithPassword(const RecordedRequest& request);
+    FakeReply signInWithIdp(const RecordedRequest& request);
+    FakeReply lookup(const RecordedRequest& request);
+    FakeReply deleteAccount(const RecordedRequest& request);
+    FakeReply refresh(const RecordedRequest& request);
+    FakeReply googleToken(const RecordedRequest& request);
+    FakeReply signedIn(const Account& account, const QString& providerId);
+    static FakeReply error(const QString& message, int status = 400);
+    bool keyOk(const RecordedRequest& request) const;
+    QString issueIdToken(const QString& uid);
+
+    FakeService& m_service;
+    QHash<QString, Account> m_accounts;
+    QHash<QString, QString> m_idTokens;            // id token -> uid
+    QHash<QString, QPair<QString, int>> m_refresh; // refresh token -> uid, epoch
+    QHash<QString, QString> m_lastIdToken;
+    QHash<QString, QString> m_googleTokens;        // Google id token -> uid
+    QHash<QString, QPair<QString, QString>> m_appleTokens; // Apple id token -> uid, hashed nonce
+    QHash<QString, PendingCode> m_codes;
+    QSet<QString> m_disabledProviders;
+    std::optional<QString> m_nextRefreshFailure;
+    int m_refreshCount = 0;
+    int m_serial = 0;
+};
+
+// The browser of a test: remembers what it was asked to open, or refuses like a desktop without one.
+class FakeBrowser final : public BrowserOpener {
+public:
+    bool available = true;
+    QList<QUrl> opened;
+    std::function<void(const QUrl&)> onOpen;
+    bool open(const QUrl& url) override
+    {
+        if (!available)
+            return false;
+        opened.append(url);
+        if (onOpen)
+            onOpen(url);
+        return true;
+    }
+};
+
+} // namespace marovelle::fakes
