@@ -257,7 +257,7 @@ QCoro::Task<QString> RestIdentityClient::idToken(bool forceRefresh)
     if (!m_user)
         throw IdentityError(IdentityError::UserNotFound);
     if (!forceRefresh && !m_idToken.isEmpty() && m_clock.now().secsTo(m_idTokenExpiry) > renewalMarginSeconds)
-        co_return m_idToken;
+        co_return QString(m_idToken); // a copy: QCoro 0.8 moves from a returned lvalue
 
     const quint64 generation = m_generation;
     const QString uid = m_user->uid;
@@ -294,7 +294,7 @@ QCoro::Task<QString> RestIdentityClient::idToken(bool forceRefresh)
         m_refreshToken = rotated;
         co_await persist(generation);
     }
-    co_return m_idToken;
+    co_return QString(m_idToken); // a copy: QCoro 0.8 moves from a returned lvalue
 }
 
 QCoro::Task<> RestIdentityClient::reauthenticate(IdentityCredential credential)

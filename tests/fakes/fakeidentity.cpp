@@ -137,9 +137,9 @@ void FakeIdentity::remove(const QString& uid)
     m_accounts.remove(uid);
 }
 
-void FakeIdentity::failNextRefresh(const QString& serverMessage)
+void FakeIdentity::failRefreshes(std::optional<QString> serverMessage)
 {
-    m_nextRefreshFailure = serverMessage;
+    m_refreshFailure = std::move(serverMessage);
 }
 
 FakeReply FakeIdentity::error(const QString& message, int status)
@@ -255,10 +255,8 @@ FakeReply FakeIdentity::refresh(const RecordedRequest& request)
     ++m_refreshCount;
     if (!keyOk(request))
         return error(u"API_KEY_INVALID"_s);
-    if (m_nextRefreshFailure) {
-        const QString message = *std::exchange(m_nextRefreshFailure, std::nullopt);
-        return message.isEmpty() ? FakeReply::drop() : error(message);
-    }
+    if (m_refreshFailure)
+        return m_refreshFailure->isEmpty() ? FakeReply::drop() : error(*m_refreshFailure);
     const QMap<QString, QString> form = formOf(request.body);
     if (form.value(u"grant_type"_s) != "refresh_token"_L1)
         return error(u"INVALID_GRANT_TYPE"_s);

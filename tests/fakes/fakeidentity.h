@@ -37,9 +37,9 @@ public:
     void disable(const QString& uid);
     void remove(const QString& uid);
     bool exists(const QString& uid) const { return m_accounts.contains(uid); }
-    // The next refresh answers with this error message (e.g. "TOKEN_EXPIRED"), or, when empty, stays silent
-    // (a network failure).
-    void failNextRefresh(const QString& serverMessage);
+    // Refreshes answer with this error message (e.g. "TOKEN_EXPIRED"), or, when empty, drop the connection
+    // (a network failure), until called again with nothing.
+    void failRefreshes(std::optional<QString> serverMessage);
     int refreshCount() const { return m_refreshCount; }
 
     // The authorization page: checks the request and answers as the provider would after the user (`uid`)
@@ -93,7 +93,7 @@ private:
     QHash<QString, QPair<QString, QString>> m_appleTokens; // Apple id token -> uid, hashed nonce
     QHash<QString, PendingCode> m_codes;
     QSet<QString> m_disabledProviders;
-    std::optional<QString> m_nextRefreshFailure;
+    std::optional<QString> m_refreshFailure;
     int m_refreshCount = 0;
     int m_serial = 0;
 };
