@@ -104,14 +104,15 @@ QCoro::Task<AuthorizationResult> BrowserAuthorization::authorize(AuthorizationRe
                 QTimer::singleShot(0, QCoreApplication::instance(), done);
                 return true;
             });
+            if (!browser.open(pageURL)) {
+                opened = false;
+                done();
+                return;
+            }
             timer->launch([&clock, limit, done]() -> QCoro::Task<> {
                 co_await clock.sleep(limit);
                 done();
             });
-            if (!browser.open(pageURL)) {
-                opened = false;
-                done();
-            }
         },
         [receiver, timer] {
             receiver->close();
