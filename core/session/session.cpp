@@ -1,0 +1,661 @@
+#include "session.h"
+
+#include "account/loginresponse.h"
+#include "account/memberinfo.h"
+#include "api/apiclient.h"
+#include "callenginecontrol.h"
+#include "capabilityprobe.h"
+#include "filelistcache.h"
+#include "foundation/clock.h"
+#include "foundation/errorreporting.h"
+#include "identity/applesigninnonce.h"
+#include "identity/browserauthorization.h"
+#include "identity/firebasetokenprovider.h"
+#include "identity/googlesignin.h"
+#include "identity/identityclient.h"
+#include "identity/identityerror.h"
+#include "monitoringuser.h"
+#include "pushtokensource.h"
+#include "sessionerror.h"
+#include "sessionlogging.h"
+#include "sessionsnapshot.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+Q_LOGGING_CATEGORY(lcSession, "marovelle.session")
+
+namespace marovelle {
+
+namespace {
+
+const QString snapshotKey = u"session"_s;
+const QString lastWorkspaceKey = u"lastWorkspaceId"_s;
+constexpr double snapshotFreshSeconds = 900;
+
+QString trimSpacesAndTabs(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+// Keeps isBusy true for the lifetime of one sign-in attempt. Holds the session weakly: a coroutine unwound
+// after the session is gone must not touch it.
+class Session::BusyGuard {
+public:
+    explicit BusyGuard(Session* session) : m_session(session) { session->setBusy(true); }
+    ~BusyGuard()
+    {
+        if (m_session)
+            m_session->setBusy(false);
+    }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    QPointer<Session> m_session;
+};
+
+Session::Session(SessionServices services, QObject* parent) : QObject(parent), m_services(std::move(services))
+{
+    Q_ASSERT(m_services.network && m_services.cache && m_services.preferences && m_services.clock);
+    m_tokens = std::make_shared<FirebaseTokenProvider>(m_services.identity);
+    m_api = std::make_unique<APIClient>(m_services.apiURL, m_tokens, *m_services.network);
+    // The client calls this in the middle of a failing request: the reaction runs from the event loop.
+    QPointer<Session> self(this);
+    m_api->onUnauthorized([self] {
+        if (self)
+            QMetaObject::invokeMethod(self.data(), &Session::onUnauthorized, Qt::QueuedConnection);
+    });
+}
+
+Session::~Session() = default;
+
+QString Session::notConfiguredText()
+{
+    return u"Chưa cấu hình Firebase: thiếu file GoogleService-Info.plist trong App/ (xem README)."_s;
+}
+
+// --- Start-up and auth changes ------------------------------------------------------------------------
+
+void Session::start()
+{
+    if (!m_services.identity) {
+        setPhase(Phase::SignedOut);
+        return;
+    }
+    if (m_listener)
+        return;
+    QPointer<Session> self(this);
+    m_listener = m_services.identity->addAuthStateListener([self](const std::optional<IdentityUser>& user) {
+        if (!self)
+            return;
+        const bool signedIn = user.has_value();
+        self->m_scope.launch([self, signedIn]() -> QCoro::Task<> { co_await self->authChanged(signedIn); });
+    });
+}
+
+QCoro::Task<> Session::authChanged(bool signedIn)
+{
+    const quint64 generation = ++m_authGeneration;
+    m_isSigningOut = false;
+
+    if (!signedIn) {
+        qCInfo(lcSession) << "signed out";
+        reset();
+        // Every way out of an account ends here (also an account revoked or deleted elsewhere): the call
+        // engine must not keep the previous user's PBX account.
+        resetCallEngine();
+        m_services.cache->removeAll();
+        setPhase(Phase::SignedOut);
+        co_return;
+    }
+
+    const std::optional<SessionSnapshot> snapshot = m_services.cache->load<SessionSnapshot>(snapshotKey);
+    const std::optional<IdentityUser> user =
+        m_services.identity ? m_services.identity->currentUser() : std::nullopt;
+    const std::optional<Workspace> restored = snapshot ? snapshot->workspace() : std::nullopt;
+    if (snapshot && user && user->uid == snapshot->profile.id && restored) {
+        ++m_selectGeneration;
+        setProfile(snapshot->profile);
+        setWorkspaces(snapshot->workspaces);
+        setWorkspace(restored);
+        setPermissions(snapshot->permissionSet());
+        setHasAssistant(snapshot->hasAssistant);
+        setHasMisa(snapshot->hasMisa);
+        m_api->setWorkspace(restored->id);
+        configureCallEngine(restored->id);
+        setMonitoringUser(snapshot->profile.id, restored->id);
+        const bool stale = snapshot->isStale(snapshotFreshSeconds, m_services.clock->now());
+        qCInfo(lcSession) << "restored from the snapshot; stale:" << stale;
+        setPhase(Phase::SignedIn);
+        co_await deferredStartup(stale, generation);
+        co_return;
+    }
+
+    co_await syncWithBackend();
+    if (generation != m_authGeneration)
+        co_return; // signed out (or refused) meanwhile: never show the signed-in screens
+    setPhase(Phase::SignedIn);
+    co_await deferredStartup(false, generation);
+}
+
+QCoro::Task<> Session::deferredStartup(bool resync, quint64 generation)
+{
+    co_await waitForInboxFirstLoad(5s);
+    if (generation != m_authGeneration)
+        co_return;
+    if (resync) {
+        co_await syncWithBackend();
+        if (generation != m_authGeneration)
+            co_return;
+    }
+    co_await refreshCapabilities();
+}
+
+QCoro::Task<> Session::waitForInboxFirstLoad(std::chrono::milliseconds timeout)
+{
+    std::chrono::milliseconds waited = 0ms;
+    while (!m_inboxLoaded && waited < timeout) {
+        co_await m_services.clock->sleep(100ms);
+        waited += 100ms;
+    }
+}
+
+QCoro::Task<> Session::syncWithBackend()
+{
+    const quint64 generation = m_authGeneration;
+    setLoadError(std::nullopt);
+
+    LoginResponse reply;
+    std::optional<QString> refusal;
+    std::optional<QString> failure;
+    try {
+        reply = co_await m_api->login();
+    } catch (const APIError& e) {
+        if (e.isForbidden()) {
+            refusal = e.message();
+        } else {
+            ErrorReporting::report(e, u"Session.syncWithBackend"_s);
+            failure = e.message();
+        }
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception& e) {
+        ErrorReporting::report(e, u"Session.syncWithBackend"_s);
+        failure = describeException(e);
+    }
+    if (generation != m_authGeneration)
+        co_return;
+    if (refusal) {
+        co_await refuseLogin(*refusal);
+        co_return;
+    }
+    if (failure) {
+        if (!m_workspace)
+            setLoadError(failure);
+        co_return;
+    }
+
+    setProfile(reply.user);
+    setMonitoringUser(reply.user.id, std::nullopt);
+    setWorkspaces(reply.workspaces);
+    const QString remembered = m_services.preferences->value(lastWorkspaceKey).toString();
+    std::optional<Workspace> chosen;
+    for (const Workspace& candidate : std::as_const(m_workspaces)) {
+        if (!remembered.isEmpty() && candidate.id == remembered) {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (!chosen && !m_workspaces.isEmpty())
+        chosen = m_workspaces.first();
+    if (chosen) {
+        co_await select(*chosen);
+        if (generation != m_authGeneration)
+            co_return;
+    }
+    co_await applyPendingWorkspace();
+}
+
+QCoro::Task<> Session::refuseLogin(QString message)
+{
+    qCInfo(lcSession) << "login refused by the service";
+    // This handling is over: whatever it was about to show must not appear.
+    ++m_authGeneration;
+    setLoginNotice(message);
+    resetCallEngine();
+    if (m_services.google)
+        m_services.google->signOut();
+    co_await signOutOfIdentity();
+}
+
+QCoro::Task<> Session::signOutOfIdentity()
+{
+    if (!m_services.identity)
+        co_return;
+    bool failed = false;
+    try {
+        co_await m_services.identity->signOut();
+    } catch (const Error&) {
+        failed = true;
+    }
+    if (failed) {
+        // The identity client could not finish: sign out here all the same, so that nothing stays half
+        // signed in and sign-out never stays stuck.
+        qCWarning(lcSession) << "identity sign-out failed; signing out locally";
+        co_await authChanged(false);
+    }
+}
+
+QCoro::Task<> Session::select(Workspace workspace)
+{
+    const quint64 generation = m_authGeneration;
+    const quint64 selection = ++m_selectGeneration;
+    const bool switching = !m_workspace || m_workspace->id != workspace.id;
+
+    setWorkspace(workspace);
+    setMonitoringUser(m_profile ? std::optional<QString>(m_profile->id) : std::nullopt, workspace.id);
+    m_services.preferences->setValue(lastWorkspaceKey, workspace.id);
+    m_api->setWorkspace(workspace.id);
+    configureCallEngine(workspace.id);
+    if (switching) {
+        // Another shop: nothing of the previous one's rights or features may apply while its own load.
+        setPermissions(PermissionSet{});
+        setHasAssistant(std::nullopt);
+        setHasMisa(std::nullopt);
+    }
+    if (!m_profile)
+        co_return;
+
+    std::optional<QList<MemberInfo>> members;
+    try {
+        members = co_await m_api->members(workspace.id);
+    } catch (const Error&) {
+        // Dropped: the permissions stay as they are (none, after a switch).
+    }
+    if (generation != m_authGeneration || selection != m_selectGeneration)
+        co_return;
+    if (members)
+        setPermissions(PermissionSet::compute(workspace, *m_profile, *members));
+    setHasAssistant(std::nullopt);
+    setHasMisa(std::nullopt);
+    saveSnapshot(false);
+    QPointer<Session> self(this);
+    m_scope.launch([self]() -> QCoro::Task<> { co_await self->refreshCapabilities(); });
+}
+
+QCoro::Task<> Session::refreshCapabilities()
+{
+    const quint64 generation = m_authGeneration;
+    const quint64 selection = m_selectGeneration;
+    auto current = [&] { return generation == m_authGeneration && selection == m_selectGeneration; };
+    if (CapabilityProbe* probe = m_services.capabilities) {
+        std::optional<bool> assistant;
+        try {
+            assistant = co_await probe->hasAssistantChannels();
+        } catch (const Error&) {
+        }
+        if (!current())
+            co_return; // asked for another workspace (or another user)
+        if (assistant)
+            setHasAssistant(assistant);
+        if (m_permissions.can(u"orders:view")) {
+            std::optional<bool> misa;
+            try {
+                misa = co_await probe->hasMisaChannels();
+            } catch (const Error&) {
+            }
+            if (!current())
+                co_return;
+            if (misa)
+                setHasMisa(misa);
+        }
+    }
+    saveSnapshot(true);
+}
+
+QCoro::Task<> Session::applyPendingWorkspace()
+{
+    if (!m_pendingWorkspaceID || m_pendingWorkspaceID->isEmpty())
+        co_return;
+    std::optional<Workspace> found;
+    for (const Workspace& candidate : std::as_const(m_workspaces)) {
+        if (candidate.id == *m_pendingWorkspaceID) {
+            found = candidate;
+            break;
+        }
+    }
+    if (!found)
+        co_return;
+    m_pendingWorkspaceID.reset();
+    if (m_workspace && m_workspace->id == found->id)
+        co_return;
+    co_await select(*found);
+}
+
+void Session::saveSnapshot(bool keepSyncTime)
+{
+    if (!m_profile)
+        return;
+    QDateTime syncedAt = m_services.clock->now();
+    if (keepSyncTime) {
+        if (const auto stored = m_services.cache->load<SessionSnapshot>(snapshotKey))
+            syncedAt = stored->syncedAt;
+    }
+    const SessionSnapshot snapshot =
+        SessionSnapshot::make(*m_profile, m_workspaces, m_workspace ? std::optional<QString>(m_workspace->id) : std::nullopt,
+                              m_permissions, syncedAt, m_hasAssistant, m_hasMisa);
+    m_services.cache->save(snapshot, snapshotKey);
+}
+
+void Session::reset()
+{
+    ++m_selectGeneration;
+    setHasAssistant(std::nullopt);
+    setHasMisa(std::nullopt);
+    setInboxLoaded(false);
+    setProfile(std::nullopt);
+    setWorkspaces({});
+    setWorkspace(std::nullopt);
+    setPermissions(PermissionSet{});
+    setLoadError(std::nullopt);
+    m_api->setWorkspace(std::nullopt);
+}
+
+// --- Expired session and sign-out ---------------------------------------------------------------------
+
+void Session::onUnauthorized()
+{
+    if (m_phase != Phase::SignedIn || m_isSigningOut)
+        return;
+    setNotice(u"Phiên đăng nhập đã hết hạn, vui lòng đăng nhập lại."_s);
+    signOut();
+}
+
+void Session::signOut()
+{
+    if (m_isSigningOut)
+        return;
+    m_isSigningOut = true;
+    ++m_authGeneration; // whatever is still loading belongs to the account being left
+    const std::optional<QString> token = m_services.push ? m_services.push->deviceToken() : std::nullopt;
+    QPointer<Session> self(this);
+    m_scope.launch([self, token]() -> QCoro::Task<> {
+        if (token) {
+            try {
+                co_await self->m_api->unregisterDevice(*token);
+            } catch (const Error&) {
+            }
+        }
+        self->resetCallEngine();
+        if (self->m_services.google)
+            self->m_services.google->signOut();
+        if (self->m_services.identity)
+            co_await self->signOutOfIdentity();
+        else
+            co_await self->authChanged(false);
+    });
+}
+
+void Session::resetCallEngine()
+{
+    if (m_services.callEngine)
+        m_services.callEngine->reset();
+}
+
+void Session::configureCallEngine(const QString& workspaceId)
+{
+    if (m_services.callEngine)
+        m_services.callEngine->configure(m_api.get(), workspaceId);
+}
+
+void Session::setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId)
+{
+    if (m_services.monitoring)
+        m_services.monitoring->setUser(std::move(id), std::move(workspaceId));
+}
+
+// --- Sign-in ------------------------------------------------------------------------------------------
+
+QCoro::Task<> Session::signInWithEmail(QString email, QString password)
+{
+    if (!m_services.identity)
+        throw SessionError(notConfiguredText());
+    BusyGuard busy(this);
+    co_await m_services.identity->signIn(
+        IdentityCredential::emailPassword(trimSpacesAndTabs(email), std::move(password)));
+}
+
+QCoro::Task<> Session::signInWithGoogle()
+{
+    if (!m_services.identity)
+        throw SessionError(notConfiguredText());
+    BusyGuard busy(this);
+    const IdentityCredential credential = co_await googleCredential();
+    co_await m_services.identity->signIn(credential);
+}
+
+QCoro::Task<IdentityCredential> Session::googleCredential()
+{
+    const std::optional<QString> clientId = m_services.identity->clientID();
+    if (!clientId || clientId->isEmpty())
+        throw SessionError(u"Thiếu CLIENT_ID trong GoogleService-Info.plist"_s);
+    if (!m_services.google)
+        throw SessionError(u"Không mở được cửa sổ đăng nhập"_s);
+    m_services.google->setClientID(*clientId);
+    GoogleSignInResult result;
+    bool noBrowser = false;
+    try {
+        result = co_await m_services.google->signIn();
+    } catch (const AuthorizationError& e) {
+        if (e.kind() != AuthorizationError::Kind::BrowserUnavailable)
+            throw;
+        noBrowser = true;
+    }
+    if (noBrowser)
+        throw SessionError(u"Không mở được cửa sổ đăng nhập"_s);
+    if (!result.idToken)
+        throw SessionError(u"Google không trả về token"_s);
+    co_return IdentityCredential::google(*result.idToken, result.accessToken);
+}
+
+QCoro::Task<> Session::signInWithApple(AppleIDCredential credential, QString rawNonce)
+{
+    if (!m_services.identity)
+        throw SessionError(notConfiguredText());
+    if (!credential.identityToken)
+        throw SessionError(u"Apple không trả về token đăng nhập"_s);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString token = utf8(*credential.identityToken);
+    if (utf8.hasError())
+        throw SessionError(u"Apple không trả về token đăng nhập"_s);
+    BusyGuard busy(this);
+    bool providerDisabled = false;
+    try {
+        co_await m_services.identity->signIn(IdentityCredential::apple(token, rawNonce, credential.fullName));
+    } catch (const IdentityError& e) {
+        if (e.code() != IdentityError::OperationNotAllowed)
+            throw;
+        providerDisabled = true;
+    }
+    if (providerDisabled)
+        throw SessionError(u"Đăng nhập bằng Apple chưa được bật trên máy chủ. Vui lòng dùng Google hoặc email."_s);
+}
+
+void Session::clearLoginNotice()
+{
+    setLoginNotice(std::nullopt);
+}
+
+Session::LoginMethod Session::loginMethod() const
+{
+    const std::optional<IdentityUser> user = m_services.identity ? m_services.identity->currentUser() : std::nullopt;
+    if (!user)
+        return LoginMethod::Undetermined;
+    if (user->providerIds.contains(identityprovider::apple))
+        return LoginMethod::Apple;
+    if (user->providerIds.contains(identityprovider::google))
+        return LoginMethod::Google;
+    if (user->providerIds.contains(identityprovider::password))
+        return LoginMethod::Password;
+    return LoginMethod::Undetermined;
+}
+
+void Session::launchSignIn(std::function<QCoro::Task<>()> attempt)
+{
+    QPointer<Session> self(this);
+    m_scope.launch([self, attempt]() -> QCoro::Task<> {
+        std::optional<QString> shown;
+        try {
+            co_await attempt();
+        } catch (const GoogleSignInError& e) {
+            if (e.code() != GoogleSignInError::Canceled)
+                shown = e.message();
+        } catch (const AppleAuthorizationError& e) {
+            if (e.code() != AppleAuthorizationError::Canceled)
+                shown = e.message();
+        } catch (const Error& e) {
+            shown = e.message();
+        }
+        if (shown && self)
+            Q_EMIT self->signInFailed(*shown);
+    });
+}
+
+void Session::beginGoogleSignIn()
+{
+    clearLoginNotice();
+    QPointer<Session> self(this);
+    launchSignIn([self]() -> QCoro::Task<> { co_await self->signInWithGoogle(); });
+}
+
+void Session::beginEmailSignIn(const QString& email, const QString& password)
+{
+    clearLoginNotice();
+    QPointer<Session> self(this);
+    launchSignIn([self, email, password]() -> QCoro::Task<> { co_await self->signInWithEmail(email, password); });
+}
+
+void Session::beginAppleSignIn()
+{
+    QPointer<Session> self(this);
+    launchSignIn([self]() -> QCoro::Task<> {
+        if (!self->m_services.apple)
+            throw SessionError(u"Không mở được cửa sổ đăng nhập"_s);
+        const QString rawNonce = AppleSignInNonce::random(32);
+        AppleIDCredential credential;
+        bool noBrowser = false;
+        try {
+            credential = co_await self->m_services.apple->authorize(AppleSignInNonce::sha256(rawNonce));
+        } catch (const AuthorizationError& e) {
+            if (e.kind() != AuthorizationError::Kind::BrowserUnavailable)
+                throw;
+            noBrowser = true;
+        }
+        if (noBrowser)
+            throw SessionError(u"Không mở được cửa sổ đăng nhập"_s);
+        self->clearLoginNotice();
+        co_await self->signInWithApple(credential, rawNonce);
+    });
+}
+
+void Session::retrySync()
+{
+    QPointer<Session> self(this);
+    m_scope.launch([self]() -> QCoro::Task<> { co_await self->syncWithBackend(); });
+}
+
+void Session::selectWorkspace(const QString& workspaceId)
+{
+    for (const Workspace& candidate : std::as_const(m_workspaces)) {
+        if (candidate.id == workspaceId) {
+            QPointer<Session> self(this);
+            m_scope.launch([self, candidate]() -> QCoro::Task<> { co_await self->select(candidate); });
+            return;
+        }
+    }
+}
+
+void Session::dismissNotice()
+{
+    setNotice(std::nullopt);
+}
+
+QVariantList Session::workspaceList() const
+{
+    QVariantList list;
+    for (const Workspace& workspace : m_workspaces)
+        list.append(QVariantMap{{u"id"_s, workspace.id}, {u"name"_s, workspace.name}});
+    return list;
+}
+
+// --- Fields -------------------------------------------------------------------------------------------
+
+namespace {
+template<typename T, typename Emit>
+void assign(T& field, T value, Emit emitChanged)
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emitChanged();
+}
+} // namespace
+
+void Session::setPhase(Phase phase) { assign(m_phase, phase, [this] { Q_EMIT phaseChanged(); }); }
+void Session::setProfile(std::optional<Profile> profile)
+{
+    assign(m_profile, std::move(profile), [this] { Q_EMIT profileChanged(); });
+}
+void Session::setWorkspaces(QList<Workspace> workspaces)
+{
+    assign(m_workspaces, std::move(workspaces), [this] { Q_EMIT workspacesChanged(); });
+}
+void Session::setWorkspace(std::optional<Workspace> workspace)
+{
+    assign(m_workspace, std::move(workspace), [this] { Q_EMIT workspaceChanged(); });
+}
+void Session::setPermissions(PermissionSet permissions)
+{
+    assign(m_permissions, std::move(permissions), [this] { Q_EMIT permissionsChanged(); });
+}
+void Session::setLoadError(std::optional<QString> text)
+{
+    assign(m_loadError, std::move(text), [this] { Q_EMIT loadErrorChanged(); });
+}
+void Session::setLoginNotice(std::optional<QString> text)
+{
+    assign(m_loginNotice, std::move(text), [this] { Q_EMIT loginNoticeChanged(); });
+}
+void Session::setNotice(std::optional<QString> text)
+{
+    assign(m_notice, std::move(text), [this] { Q_EMIT noticeChanged(); });
+}
+void Session::setBusy(bool busy) { assign(m_isBusy, busy, [this] { Q_EMIT busyChanged(); }); }
+void Session::setHasAssistant(std::optional<bool> value)
+{
+    assign(m_hasAssistant, value, [this] { Q_EMIT hasAssistantChanged(); });
+}
+void Session::setHasMisa(std::optional<bool> value)
+{
+    assign(m_hasMisa, value, [this] { Q_EMIT hasMisaChanged(); });
+}
+void Session::setInboxLoaded(bool loaded)
+{
+    assign(m_inboxLoaded, loaded, [this] { Q_EMIT inboxLoadedChanged(); });
+}
+
+} // namespace marovelle

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "account/permissionset.h"
+#include "account/profile.h"
+#include "account/workspace.h"
+#include "foundation/cancellation.h"
+#include "identity/applesignin.h"
+#include "identity/identitycredential.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariant>
+
+#include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
+class QSettings;
+
+namespace marovelle {
+
+class APIClient;
+class AuthTokenProvider;
+class CallEngineControl;
+class CapabilityProbe;
+class Clock;
+class FileListCache;
+class GoogleSignIn;
+class IdentityClient;
+class MonitoringUser;
+class PushTokenSource;
+
+// What the session is built from. Pointers to later features (call engine, push coordinator, crash-report
+// user, capability probe) may be null until those features exist; the session then skips their calls.
+struct SessionServices {
+    QNetworkAccessManager* network = nullptr;
+    QUrl apiURL;
+    IdentityClient* identity = nullptr; // null: the identity configuration is missing
+    GoogleSignIn* google = nullptr;
+    AppleSignIn* apple = nullptr;
+    FileListCache* cache = nullptr;
+    QSettings* preferences = nullptr;
+    Clock* clock = nullptr;
+    CallEngineControl* callEngine = nullptr;
+    PushTokenSource* push = nullptr;
+    MonitoringUser* monitoring = nullptr;
+    CapabilityProbe* capabilities = nullptr;
+};
+
+// The one signed-in state of the app, shared with every screen: the phase the root view shows, the user,
+// the workspaces and the selected one, the permissions and capability flags there, one-shot notices, and the
+// one API client. Lives on the GUI thread for the whole process.
+//
+// Overlapping work is never allowed to apply stale results: every auth change (and every sign-out) moves a
+// generation, and every workspace selection another; a reply that comes back under an older generation is
+// dropped, so a late login never shows signed-in screens after a sign-out and one workspace's permissions or
+// flags never land in another.
+class Session : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(QString userId READ userId NOTIFY profileChanged)
+    Q_PROPERTY(QString email READ email NOTIFY profileChanged)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY profileChanged)
+    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY profileChanged)
+    Q_PROPERTY(QVariantList workspaceList READ workspaceList NOTIFY workspacesChanged)
+    Q_PROPERTY(QString workspaceId READ workspaceId NOTIFY workspaceChanged)
+    Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY workspaceChanged)
+    Q_PROPERTY(QString loadError READ loadErrorText NOTIFY loadErrorChanged)
+    Q_PROPERTY(QString loginNotice READ loginNoticeText NOTIFY loginNoticeChanged)
+    Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+    Q_PROPERTY(QVariant hasAssistant READ hasAssistantValue NOTIFY hasAssistantChanged)
+    Q_PROPERTY(QVariant hasMisa READ hasMisaValue NOTIFY hasMisaChanged)
+    Q_PROPERTY(bool inboxLoaded READ inboxLoaded WRITE setInboxLoaded NOTIFY inboxLoadedChanged)
+    Q_PROPERTY(bool identityConfigured READ identityConfigured CONSTANT)
+    Q_PROPERTY(LoginMethod loginMethod READ loginMethod)
+
+public:
+    enum class Phase { Loading, SignedOut, SignedIn };
+    Q_ENUM(Phase)
+    enum class LoginMethod { Apple, Google, Password, Undetermined };
+    Q_ENUM(LoginMethod)
+
+    explicit Session(SessionServices services, QObject* parent = nullptr);
+    ~Session() override;
+
+    APIClient& api() const { return *m_api; }
+
+    Phase phase() const { return m_phase; }
+    const std::optional<Profile>& profile() const { return m_profile; }
+    const QList<Workspace>& workspaces() const { return m_workspaces; }
+    const std::optional<Workspace>& workspace() const { return m_workspace; }
+    const PermissionSet& permissions() const { return m_permissions; }
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    const std::optional<QString>& loginNotice() const { return m_loginNotice; }
+    const std::optional<QString>& notice() const { return m_notice; }
+    bool isBusy() const { return m_isBusy; }
+    std::optional<bool> hasAssistant() const { return m_hasAssistant; }
+    std::optional<bool> hasMisa() const { return m_hasMisa; }
+    bool inboxLoaded() const { return m_inboxLoaded; }
+    void setInboxLoaded(bool loaded);
+    bool identityConfigured() const { return m_services.identity != nullptr; }
+    LoginMethod loginMethod() const;
+
+    // Registers the identity listener once per process; without identity configuration shows sign-in.
+    Q_INVOKABLE void start();
+    // The login endpoint, then the remembered (else the first) workspace. Never throws.
+    QCoro::Task<> syncWithBackend();
+    // Switches everything that depends on the workspace. Never throws.
+    QCoro::Task<> select(Workspace workspace);
+    // Whether the selected workspace has assistant and e-invoice channels. Never throws.
+    QCoro::Task<> refreshCapabilities();
+    // Waits (in 0.1 s steps) until the inbox has loaded once, at most `timeout`.
+    QCoro::Task<> waitForInboxFirstLoad(std::chrono::milliseconds timeout);
+
+    // Each establishes the user at the identity service; the listener takes over from there. They throw
+    // SessionError with the designed texts, or the identity and sign-in clients' own errors.
+    QCoro::Task<> signInWithGoogle();
+    QCoro::Task<> signInWithApple(AppleIDCredential credential, QString rawNonce);
+    QCoro::Task<> signInWithEmail(QString email, QString password);
+    Q_INVOKABLE void clearLoginNotice();
+    // Leaves the account on this device; returns at once. A second call while one runs does nothing.
+    Q_INVOKABLE void signOut();
+
+    // For the screens: start the work and report a failure worth showing through signInFailed (the user's
+    // own cancellations are not). The Apple one runs the authorization with a fresh nonce first.
+    Q_INVOKABLE void beginGoogleSignIn();
+    Q_INVOKABLE void beginAppleSignIn();
+    Q_INVOKABLE void beginEmailSignIn(const QString& email, const QString& password);
+    Q_INVOKABLE void retrySync();
+    Q_INVOKABLE void selectWorkspace(const QString& workspaceId);
+    Q_INVOKABLE void dismissNotice();
+    Q_INVOKABLE bool can(const QString& permission) const { return m_permissions.can(permission); }
+
+    // The texts of the session's own sign-in failures.
+    static QString notConfiguredText();
+
+    // Read accessors for QML.
+    QString userId() const { return m_profile ? m_profile->id : QString(); }
+    QString email() const { return m_profile ? m_profile->email : QString(); }
+    QString displayName() const { return m_profile ? m_profile->displayName.value_or(QString()) : QString(); }
+    QString photoUrl() const { return m_profile ? m_profile->photoUrl.value_or(QString()) : QString(); }
+    QVariantList workspaceList() const;
+    QString workspaceId() const { return m_workspace ? m_workspace->id : QString(); }
+    QString workspaceName() const { return m_workspace ? m_workspace->name : QString(); }
+    QString loadErrorText() const { return m_loadError.value_or(QString()); }
+    QString loginNoticeText() const { return m_loginNotice.value_or(QString()); }
+    QString noticeText() const { return m_notice.value_or(QString()); }
+    QVariant hasAssistantValue() const { return m_hasAssistant ? QVariant(*m_hasAssistant) : QVariant(); }
+    QVariant hasMisaValue() const { return m_hasMisa ? QVariant(*m_hasMisa) : QVariant(); }
+
+Q_SIGNALS:
+    void phaseChanged();
+    void profileChanged();
+    void workspacesChanged();
+    void workspaceChanged();
+    void permissionsChanged();
+    void loadErrorChanged();
+    void loginNoticeChanged();
+    void noticeChanged();
+    void busyChanged();
+    void hasAssistantChanged();
+    void hasMisaChanged();
+    void inboxLoadedChanged();
+    void signInFailed(const QString& message);
+
+private:
+    class BusyGuard;
+
+    QCoro::Task<> authChanged(bool signedIn);
+    QCoro::Task<> deferredStartup(bool resync, quint64 generation);
+    QCoro::Task<> applyPendingWorkspace();
+    QCoro::Task<IdentityCredential> googleCredential();
+    // The refused login: the notice, then out of Google and the identity service without the full sign-out.
+    QCoro::Task<> refuseLogin(QString message);
+    QCoro::Task<> signOutOfIdentity();
+    void onUnauthorized();
+    void saveSnapshot(bool keepSyncTime);
+    void reset();
+    void resetCallEngine();
+    void configureCallEngine(const QString& workspaceId);
+    void setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId);
+    void launchSignIn(std::function<QCoro::Task<>()> attempt);
+
+    void setPhase(Phase phase);
+    void setProfile(std::optional<Profile> profile);
+    void setWorkspaces(QList<Workspace> workspaces);
+    void setWorkspace(std::optional<Workspace> workspace);
+    void setPermissions(PermissionSet permissions);
+    void setLoadError(std::optional<QString> text);
+    void setLoginNotice(std::optional<QString> text);
+    void setNotice(std::optional<QString> text);
+    void setBusy(bool busy);
+    void setHasAssistant(std::optional<bool> value);
+    void setHasMisa(std::optional<bool> value);
+
+    SessionServices m_services;
+    std::shared_ptr<AuthTokenProvider> m_tokens;
+    std::unique_ptr<APIClient> m_api;
+
+    Phase m_phase = Phase::Loading;
+    std::optional<Profile> m_profile;
+    QList<Workspace> m_workspaces;
+    std::optional<Workspace> m_workspace;
+    PermissionSet m_permissions;
+    std::optional<QString> m_loadError;
+    std::optional<QString> m_loginNotice;
+    std::optional<QString> m_notice;
+    bool m_isBusy = false;
+    std::optional<bool> m_hasAssistant;
+    std::optional<bool> m_hasMisa;
+    bool m_inboxLoaded = false;
+    bool m_isSigningOut = false;
+    std::optional<QString> m_pendingWorkspaceID;
+    std::optional<int> m_listener;
+
+    quint64 m_authGeneration = 0;
+    quint64 m_selectGeneration = 0;
+    CancelScope m_scope;
+};
+
+} // namespace marovelle
