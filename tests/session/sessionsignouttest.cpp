@@ -1,0 +1,233 @@
+#include "identity/identityerror.h"
+#include "sessiontestfixture.h"
+
+using namespace marovelle;
+using namespace marovelle::testing;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The identity client of the test whose sign-out fails without telling anyone, as a broken one might.
+class StuckSignOutIdentity final : public IdentityClient {
+public:
+    explicit StuckSignOutIdentity(IdentityClient& real) : m_real(real) {}
+    int signOutCalls = 0;
+    int addAuthStateListener(Listener listener) override { return m_real.addAuthStateListener(std::move(listener)); }
+    void removeAuthStateListener(int handle) override { m_real.removeAuthStateListener(handle); }
+    std::optional<IdentityUser> currentUser() const override { return m_real.currentUser(); }
+    std::optional<QString> clientID() const override { return m_real.clientID(); }
+    QCoro::Task<IdentityUser> signIn(IdentityCredential c) override { co_return co_await m_real.signIn(c); }
+    QCoro::Task<QString> idToken(bool force) override { co_return co_await m_real.idToken(force); }
+    QCoro::Task<> reauthenticate(IdentityCredential c) override { co_await m_real.reauthenticate(c); }
+    QCoro::Task<> deleteUser() override { co_await m_real.deleteUser(); }
+    QCoro::Task<> signOut() override
+    {
+        ++signOutCalls;
+        throw IdentityError(IdentityError::KeychainError);
+        co_return;
+    }
+
+private:
+    IdentityClient& m_real;
+};
+
+class SessionSignOutTest : public SessionTest {
+protected:
+    void signIn()
+    {
+        capabilities.asks = 0;
+        makeSession();
+        session->start();
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+        await(session->signInWithEmail(email(), password()));
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+        ASSERT_TRUE(spinUntil([&] { return capabilities.asks == 1; }));
+        callEngine.calls.clear();
+        service.clearRequests();
+    }
+
+    // Runs one request through the session's API client and ignores its failure.
+    void launchRequest(const QString& path)
+    {
+        scope.launch([this, path]() -> QCoro::Task<> {
+            try {
+                co_await session->api().json<EmptyResponse>(u"GET"_s, path);
+            } catch (const Error&) {
+            }
+            ++requestsEnded;
+        });
+    }
+
+    bool cacheIsEmpty() const
+    {
+        return QDir(cache->directory()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    CancelScope scope;
+    int requestsEnded = 0;
+};
+
+} // namespace
+
+TEST_F(SessionSignOutTest, TwoExpiredRequestsGiveOneNoticeAndOneSignOut)
+{
+    signIn();
+    push.token = u"a1b2c3"_s;
+    service.on("GET", u"/api/orders"_s, fakes::FakeReply::json(401, R"({"message":"Unauthorized"})"));
+    int notices = 0;
+    QObject::connect(session.get(), &Session::noticeChanged, [&] { ++notices; });
+
+    launchRequest(u"/orders"_s);
+    launchRequest(u"/orders"_s);
+    ASSERT_TRUE(spinUntil([&] { return requestsEnded == 2 && session->phase() == Session::Phase::SignedOut; }));
+    ASSERT_TRUE(spinUntil([&] { return cacheIsEmpty(); }));
+
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(session->notice(), u"Phiên đăng nhập đã hết hạn, vui lòng đăng nhập lại."_s);
+    // Each request was tried twice (the second time with a refreshed token), then one sign-out followed.
+    EXPECT_EQ(requestCount("GET", u"/api/orders"_s), 4);
+    const auto unregister = service.requestsTo("DELETE", u"/api/devices/*"_s);
+    ASSERT_EQ(unregister.size(), 1);
+    EXPECT_EQ(unregister.first().path, QByteArray("/api/devices/a1b2c3"));
+    EXPECT_TRUE(callEngine.calls.contains(u"reset"_s));
+    EXPECT_EQ(identityClient->currentUser(), std::nullopt);
+    EXPECT_EQ(session->profile(), std::nullopt);
+    EXPECT_EQ(session->api().workspaceId(), std::nullopt);
+    // The notice and the remembered workspace outlive the sign-out.
+    EXPECT_EQ(preferences->value(u"lastWorkspaceId"_s).toString(), u"ws-own"_s);
+}
+
+TEST_F(SessionSignOutTest, SigningOutTwiceUnregistersOnce)
+{
+    signIn();
+    push.token = u"ffee"_s;
+    session->signOut();
+    session->signOut();
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+    ASSERT_TRUE(spinUntil([&] { return cacheIsEmpty(); }));
+    EXPECT_EQ(requestCount("DELETE", u"/api/devices/*"_s), 1);
+    EXPECT_EQ(session->notice(), std::nullopt);
+
+    // A 401 once signed out shows nothing.
+    service.on("GET", u"/api/orders"_s, fakes::FakeReply::json(401, "{}"));
+    launchRequest(u"/orders"_s);
+    ASSERT_TRUE(spinUntil([&] { return requestsEnded == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session->notice(), std::nullopt);
+}
+
+TEST_F(SessionSignOutTest, SignOutGoesOnWithoutATokenOrAService)
+{
+    const struct {
+        const char* name;
+        std::optional<QString> token;
+        bool serviceDown;
+        int unregisterRequests;
+    } cases[] = {
+        {"no push token", std::nullopt, false, 0},
+        {"service refuses the unregistration", u"abcd"_s, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        push.token = c.token;
+        if (c.serviceDown)
+            service.on("DELETE", u"/api/devices/*"_s, fakes::FakeReply::json(500, R"({"message":"Lỗi"})"));
+        session->signOut();
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+        EXPECT_EQ(requestCount("DELETE", u"/api/devices/*"_s), c.unregisterRequests);
+        EXPECT_TRUE(callEngine.calls.contains(u"reset"_s));
+        EXPECT_EQ(session->notice(), std::nullopt);
+        session.reset();
+        identityClient.reset();
+    }
+}
+
+TEST_F(SessionSignOutTest, ALateLoginReplyAfterSignOutNeverShowsTheSignedInState)
+{
+    service.on("POST", u"/api/auth/login"_s, fakes::FakeReply::json(fakes::CoreReplies::loginJson()).after(300));
+    makeSession();
+    session->start();
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+    await(session->signInWithEmail(email(), password()));
+    ASSERT_TRUE(spinUntil([&] { return requestCount("POST", u"/api/auth/login"_s) == 1; }));
+
+    session->signOut(); // while the login is still on its way
+    ASSERT_TRUE(spinUntil([&] { return finished.contains(u"/api/auth/login"_s); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(phases.contains(Session::Phase::SignedIn));
+    EXPECT_EQ(session->phase(), Session::Phase::SignedOut);
+    EXPECT_EQ(session->profile(), std::nullopt);
+    EXPECT_EQ(session->workspace(), std::nullopt);
+    EXPECT_EQ(requestCount("GET", u"/api/workspaces/*/members"_s), 0);
+    EXPECT_TRUE(cacheIsEmpty());
+}
+
+TEST_F(SessionSignOutTest, SwitchingWorkspacesNeverCarriesPermissionsOrFlags)
+{
+    signIn(); // in ws-own, which the user owns
+    ASSERT_TRUE(session->permissions().all);
+    ASSERT_EQ(session->hasAssistant(), true);
+    const Workspace own = session->workspaces().at(0);
+    const Workspace team = session->workspaces().at(1);
+
+    // The member list of the other workspace cannot be read: nothing of the owner's rights stays.
+    service.on("GET", u"/api/workspaces/ws-team/members"_s, fakes::FakeReply::json(500, "{}"));
+    QList<PermissionSet> seen;
+    QObject::connect(session.get(), &Session::permissionsChanged, [&] { seen.append(session->permissions()); });
+    QList<std::optional<bool>> assistant;
+    QObject::connect(session.get(), &Session::hasAssistantChanged, [&] { assistant.append(session->hasAssistant()); });
+    capabilities.assistant = false;
+    await(session->select(team));
+    EXPECT_EQ(session->permissions(), PermissionSet{});
+    EXPECT_EQ(seen, QList{PermissionSet{}});
+    ASSERT_TRUE(spinUntil([&] { return session->hasAssistant().has_value(); }));
+    EXPECT_EQ(assistant, (QList<std::optional<bool>>{std::nullopt, false})); // unknown first, never the old true
+    EXPECT_EQ(session->hasMisa(), std::nullopt); // no "orders:view" here: not asked
+    EXPECT_EQ(callEngine.calls, QStringList{u"configure:ws-team"_s});
+
+    // A slow member list of a workspace already left is dropped when it arrives.
+    service.on("GET", u"/api/workspaces/ws-team/members"_s, fakes::FakeReply::json(fakes::CoreReplies::membersJson()).after(300));
+    bool firstDone = false;
+    scope.launch([&]() -> QCoro::Task<> {
+        co_await session->select(team);
+        firstDone = true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return requestCount("GET", u"/api/workspaces/ws-team/members"_s) == 2; }));
+    await(session->select(own));
+    ASSERT_TRUE(spinUntil([&] { return firstDone; }));
+    EXPECT_EQ(session->workspace(), own);
+    EXPECT_TRUE(session->permissions().all);
+    EXPECT_EQ(preferences->value(u"lastWorkspaceId"_s).toString(), u"ws-own"_s);
+}
+
+TEST_F(SessionSignOutTest, AFailedIdentitySignOutStillSignsOutHere)
+{
+    identityClient = std::make_unique<RestIdentityClient>(identity.config(), network, keyring, clock);
+    StuckSignOutIdentity stuck(*identityClient);
+    identityOverride = &stuck;
+    signIn();
+
+    session->signOut();
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+    EXPECT_EQ(stuck.signOutCalls, 1);
+    EXPECT_TRUE(cacheIsEmpty());
+    EXPECT_EQ(session->profile(), std::nullopt);
+
+    // Not stuck: a later sign-out request is carried out again.
+    session->signOut();
+    ASSERT_TRUE(spinUntil([&] { return stuck.signOutCalls == 2; }));
+}
+
+TEST_F(SessionSignOutTest, AnAccountRevokedElsewhereEndsTheSessionAndTheCallEngine)
+{
+    signIn();
+    identity.revokeTokens(fakes::CoreReplies::userId());
+    service.on("GET", u"/api/orders"_s, fakes::FakeReply::json(401, "{}"));
+    launchRequest(u"/orders"_s); // refused; the forced refresh then learns that the tokens were revoked
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+    EXPECT_EQ(callEngine.calls, QStringList{u"reset"_s});
+    EXPECT_TRUE(cacheIsEmpty());
+    EXPECT_FALSE(keyring.entries.contains(RestIdentityClient::secretKey()));
+}
