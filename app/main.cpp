@@ -1,6 +1,9 @@
 #include "components/keyboarddismissal.h"
 #include "media/mediacaches.h"
 #include "media/mediadiskcache.h"
+#include "session/applicationsession.h"
+#include "session/session.h"
+#include "session/sessiontypes.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -25,11 +28,16 @@ int main(int argc, char* argv[])
     marovelle::MediaDiskCache mediaCache(marovelle::MediaDiskCache::defaultDirectory(), mediaNetwork);
     MediaCaches::install(&mediaCache);
 
+    QNetworkAccessManager network;
+    marovelle::ApplicationSession session(network, nullptr);
+    SessionForeign::instance = &session.session();
+
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
     engine.addImportPath(u"qrc:/qt/qml"_s);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
     engine.load(QUrl(u"qrc:/qt/qml/Marovelle/Main.qml"_s));
+    session.session().start();
     return app.exec();
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSettings>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace marovelle {
+
+class BrowserAppleSignIn;
+class BrowserAuthorization;
+class BrowserGoogleSignIn;
+class CrashReportClient;
+class DesktopBrowserOpener;
+class KeychainSecretStore;
+class MonitoringUser;
+class RestIdentityClient;
+class Session;
+
+// The session of the running program with its real parts: the identity client (only when the identity
+// configuration ships beside the executable), the keyring, the browser sign-ins, the user's preferences, the
+// shared list cache, the system clock and crash reporting. Built once by the application at start-up.
+class ApplicationSession {
+public:
+    ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports);
+    ~ApplicationSession();
+    ApplicationSession(const ApplicationSession&) = delete;
+    ApplicationSession& operator=(const ApplicationSession&) = delete;
+
+    Session& session() { return *m_session; }
+
+private:
+    std::unique_ptr<KeychainSecretStore> m_keyring;
+    std::unique_ptr<RestIdentityClient> m_identity;
+    std::unique_ptr<DesktopBrowserOpener> m_browser;
+    std::unique_ptr<BrowserAuthorization> m_authorization;
+    std::unique_ptr<BrowserGoogleSignIn> m_google;
+    std::unique_ptr<BrowserAppleSignIn> m_apple;
+    std::unique_ptr<MonitoringUser> m_monitoring;
+    QSettings m_preferences;
+    std::unique_ptr<Session> m_session;
+};
+
+} // namespace marovelle
