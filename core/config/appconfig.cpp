@@ -75,8 +75,9 @@ QUrl AppConfig::resolveApiURL(const QVariant& configured)
         return defaultApiURL();
     const QUrl url(text, QUrl::StrictMode);
     if (!isAcceptableServiceURL(url)) {
-        // The address is not secret; saying which one was refused saves a confused afternoon.
-        qCWarning(lcConfig) << "API_URL refused (must be https, or http to this machine):" << text;
+        // Scheme and host only: a refused value may carry credentials.
+        qCWarning(lcConfig) << "API_URL refused (must be https, or http to this machine):" << url.scheme()
+                            << url.host();
         return defaultApiURL();
     }
     return url;
