@@ -123,6 +123,8 @@ QCoro::Task<APIClient::Performed> APIClient::performRaw(QString method, QString 
         try {
             HttpRequest request =
                 co_await buildRequest(method, path, query, body, contentType, timeout, retry, workspace);
+            if (m_requestObserver)
+                m_requestObserver(request);
             HttpReply reply = co_await sendRaw(request, progress);
             co_return Performed{std::move(reply), std::move(request)};
         } catch (const APIError& e) {

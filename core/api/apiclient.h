@@ -18,6 +18,7 @@ class QNetworkAccessManager;
 
 namespace marovelle {
 
+struct AccountDeletionSummary;
 struct LoginResponse;
 struct MemberInfo;
 struct PbxCredentials;
@@ -42,6 +43,9 @@ public:
     void onUnauthorized(std::function<void()> handler) { m_unauthorizedHandler = std::move(handler); }
     bool hasUnauthorizedHandler() const { return bool(m_unauthorizedHandler); }
     const QUrl& baseURL() const { return m_baseURL; }
+    // Sees every request of perform() as it leaves (headers, body, time limit): for tests and diagnostics.
+    // It holds the bearer token, so whatever observes it must never log it.
+    void setRequestObserver(std::function<void(const HttpRequest&)> observer) { m_requestObserver = std::move(observer); }
     QNetworkAccessManager& network() const { return m_network; }
 
     QCoro::Task<HttpRequest> buildRequest(QString method, QString path, Query query, std::optional<QByteArray> body,
@@ -112,6 +116,9 @@ public:
     };
     QCoro::Task<PushTestResult> sendTestPush();
 
+    // --- Account (core/account/apiaccountservice.cpp) ------------------------------------------------------
+    // Deletes the signed-in user's account data at the service (120 s time limit); the e-mail goes out as given.
+    QCoro::Task<AccountDeletionSummary> deleteAccount(QString confirmEmail);
 
 private:
     struct Performed {
@@ -149,6 +156,7 @@ private:
     QNetworkAccessManager& m_network;
     std::optional<QString> m_workspaceId;
     std::function<void()> m_unauthorizedHandler;
+    std::function<void(const HttpRequest&)> m_requestObserver;
 };
 
 } // namespace marovelle

@@ -52,8 +52,9 @@ QCoro::Task<LoginResponse> APIClient::login()
 
 QCoro::Task<Profile> APIClient::updateDisplayName(QString name)
 {
-    const ProfileReply reply =
-        co_await json<ProfileReply>(u"PATCH"_s, u"/auth/me"_s, {}, DisplayNameBody{std::move(name)});
+    // A named body: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    DisplayNameBody body{std::move(name)};
+    const ProfileReply reply = co_await json<ProfileReply>(u"PATCH"_s, u"/auth/me"_s, {}, std::move(body));
     co_return reply.user;
 }
 

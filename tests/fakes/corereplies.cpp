@@ -95,6 +95,16 @@ PbxCredentials CoreReplies::pbx(const QString& password)
                           QList<QString>{u"stun:stun.l.google.com:19302"_s}};
 }
 
+QByteArray CoreReplies::accountDeletionJson()
+{
+    return R"({"transferred":[{"id":"ws-own","name":"Tiệm Bánh Lan","new_owner_id":"u-minh"}],"deleted":[],"left":1})";
+}
+
+AccountDeletionSummary CoreReplies::accountDeletion()
+{
+    return AccountDeletionSummary{{AccountDeletionSummary::Item{u"Tiệm Bánh Lan"_s}}, {}, 1};
+}
+
 void CoreReplies::install(FakeService& fake)
 {
     fake.on("POST", u"/api/auth/login"_s, FakeReply::json(loginJson()));
@@ -111,6 +121,7 @@ void CoreReplies::install(FakeService& fake)
     fake.on("POST", u"/api/devices"_s, FakeReply::empty(204));
     fake.on("DELETE", u"/api/devices/*"_s, FakeReply::empty(204));
     fake.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":2,"sent":2})"));
+    fake.on("DELETE", u"/api/account"_s, FakeReply::json(accountDeletionJson()));
 }
 
 } // namespace marovelle::fakes

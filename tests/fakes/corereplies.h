@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/accountdeletionsummary.h"
 #include "account/loginresponse.h"
 #include "account/memberinfo.h"
 #include "calls/pbxcredentials.h"
@@ -36,10 +37,14 @@ public:
     static RealtimeCredentials realtime();
     static QByteArray pbxJson(const QString& password);
     static PbxCredentials pbx(const QString& password);
+    // What DELETE /account answers: the owned workspace handed on, the other one left.
+    static QByteArray accountDeletionJson();
+    static AccountDeletionSummary accountDeletion();
 
     // Routes for every core endpoint under /api: login, rename (echoes the name it was sent), members of any
     // workspace, realtime and PBX credentials (rotation hands out rotatedPbxPassword()), device registration
-    // and removal (204) and the test push ({"total": 2, "sent": 2}). Later routes of a test override these.
+    // and removal (204), the test push ({"total": 2, "sent": 2}) and the account deletion
+    // (accountDeletionJson()). Later routes of a test override these.
     static void install(FakeService& fake);
 
     CoreReplies() = delete;
