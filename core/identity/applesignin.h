@@ -39,6 +39,12 @@ public:
     virtual ~AppleSignIn() = default;
     // Throws AppleAuthorizationError, or AuthorizationError(BrowserUnavailable).
     virtual QCoro::Task<AppleIDCredential> authorize(QString hashedNonce) = 0;
+    // The same for proving the user's identity again: asks for neither the name nor the e-mail where the
+    // client can leave them out.
+    virtual QCoro::Task<AppleIDCredential> reauthorize(QString hashedNonce)
+    {
+        co_return co_await authorize(std::move(hashedNonce));
+    }
 };
 
 } // namespace marovelle

@@ -26,10 +26,20 @@ BrowserAppleSignIn::BrowserAppleSignIn(BrowserAuthorization& authorization, QUrl
 
 QCoro::Task<AppleIDCredential> BrowserAppleSignIn::authorize(QString hashedNonce)
 {
+    co_return co_await run(std::move(hashedNonce), u"name email"_s);
+}
+
+QCoro::Task<AppleIDCredential> BrowserAppleSignIn::reauthorize(QString hashedNonce)
+{
+    co_return co_await run(std::move(hashedNonce), QString());
+}
+
+QCoro::Task<AppleIDCredential> BrowserAppleSignIn::run(QString hashedNonce, QString scope)
+{
     AuthorizationRequest request;
     request.authorizationURL = m_authorizationURL;
     request.clientId = m_serviceId;
-    request.scope = u"name email"_s;
+    request.scope = std::move(scope);
     request.responseType = u"code id_token"_s;
     request.extraParameters = {{u"response_mode"_s, u"form_post"_s}, {u"nonce"_s, hashedNonce}};
 

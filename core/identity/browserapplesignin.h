@@ -16,8 +16,11 @@ public:
     BrowserAppleSignIn(BrowserAuthorization& authorization, QUrl authorizationURL, QString serviceId);
 
     QCoro::Task<AppleIDCredential> authorize(QString hashedNonce) override;
+    QCoro::Task<AppleIDCredential> reauthorize(QString hashedNonce) override;
 
 private:
+    QCoro::Task<AppleIDCredential> run(QString hashedNonce, QString scope);
+
     BrowserAuthorization& m_authorization;
     QUrl m_authorizationURL;
     QString m_serviceId;

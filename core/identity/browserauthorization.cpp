@@ -145,6 +145,32 @@ QCoro::Task<AuthorizationResult> BrowserAuthorization::authorize(AuthorizationRe
     co_return result;
 }
 
+QCoro::Task<> BrowserAuthorization::revokeToken(QUrl revocationURL, QString token)
+{
+    QStringList pairs;
+    addPair(pairs, u"token"_s, token);
+    HttpRequest http;
+    http.url = revocationURL;
+    http.method = "POST";
+    http.timeoutSeconds = 20;
+    http.body = pairs.join(u'&').toUtf8();
+    http.setHeader("Content-Type", "application/x-www-form-urlencoded");
+
+    HttpReply reply;
+    bool transferFailed = false;
+    try {
+        reply = co_await transfer(m_network, std::move(http), {});
+    } catch (const TransferFailure&) {
+        transferFailed = true;
+    }
+    if (transferFailed)
+        throw AuthorizationError(AuthorizationError::Kind::Failed, u"network"_s);
+    if (reply.status < 200 || reply.status > 299) {
+        qCInfo(lcIdentity) << "token revocation refused:" << reply.status;
+        throw AuthorizationError(AuthorizationError::Kind::Failed, QString::number(reply.status));
+    }
+}
+
 QCoro::Task<QJsonObject> BrowserAuthorization::exchangeCode(AuthorizationRequest request, QString code,
                                                             QUrl redirectURI, QString verifier)
 {

@@ -66,6 +66,8 @@ public:
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
     QCoro::Task<AuthorizationResult> authorize(AuthorizationRequest request);
+    // Withdraws a token at the provider (RFC 7009). Fails with AuthorizationError(Failed).
+    QCoro::Task<> revokeToken(QUrl revocationURL, QString token);
 
     // PKCE (RFC 7636): a verifier of 43 unreserved characters from 32 secure random bytes, and its S256
     // challenge.

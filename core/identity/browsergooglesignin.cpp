@@ -50,4 +50,13 @@ QCoro::Task<GoogleSignInResult> BrowserGoogleSignIn::signIn()
     co_return signedIn;
 }
 
+QCoro::Task<> BrowserGoogleSignIn::disconnect()
+{
+    const std::optional<GoogleSignInResult> last = std::exchange(m_lastResult, std::nullopt);
+    if (!last || last->accessToken.isEmpty() || !m_revocationURL)
+        co_return;
+    // Revoking the access token withdraws the whole grant the user gave this application.
+    co_await m_authorization.revokeToken(*m_revocationURL, last->accessToken);
+}
+
 } // namespace marovelle

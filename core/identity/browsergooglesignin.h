@@ -18,6 +18,9 @@ public:
     void setClientID(QString clientId) override { m_clientId = std::move(clientId); }
     QCoro::Task<GoogleSignInResult> signIn() override;
     void signOut() override { m_lastResult.reset(); }
+    // Revokes the access token of the last sign-in at the revocation endpoint, when one is set.
+    QCoro::Task<> disconnect() override;
+    void setRevocationURL(QUrl url) { m_revocationURL = std::move(url); }
 
 private:
     BrowserAuthorization& m_authorization;
@@ -26,6 +29,7 @@ private:
     std::optional<QString> m_clientSecret;
     QString m_clientId;
     std::optional<GoogleSignInResult> m_lastResult;
+    std::optional<QUrl> m_revocationURL;
 };
 
 } // namespace marovelle

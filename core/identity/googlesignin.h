@@ -38,6 +38,13 @@ public:
     virtual QCoro::Task<GoogleSignInResult> signIn() = 0;
     // Forgets the Google account of the last sign-in.
     virtual void signOut() = 0;
+    // Withdraws the application's Google grant of the last sign-in and forgets the account. A client that
+    // cannot withdraw it only forgets the account.
+    virtual QCoro::Task<> disconnect()
+    {
+        signOut();
+        co_return;
+    }
 };
 
 } // namespace marovelle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "identitycredential.h"
+#include "identityerror.h"
 #include "identityuser.h"
 
 #include <QCoroTask>
@@ -35,8 +36,17 @@ public:
     virtual QCoro::Task<> reauthenticate(IdentityCredential credential) = 0;
     // Deletes the current user at the service; the client is signed out afterwards.
     virtual QCoro::Task<> deleteUser() = 0;
+    // Withdraws the Sign in with Apple grant behind an authorization code (after the account was deleted).
+    // A client that cannot do so fails with OperationNotAllowed.
+    virtual QCoro::Task<> revokeAppleAuthorizationCode(QString code);
     // Forgets the current user. The listener hears of it even when removing the stored session failed.
     virtual QCoro::Task<> signOut() = 0;
 };
+
+inline QCoro::Task<> IdentityClient::revokeAppleAuthorizationCode(QString)
+{
+    throw IdentityError(IdentityError::OperationNotAllowed);
+    co_return;
+}
 
 } // namespace marovelle

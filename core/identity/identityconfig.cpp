@@ -92,6 +92,7 @@ std::optional<IdentityConfig> IdentityConfig::parse(const QByteArray& propertyLi
     takeURL(*values, u"SECURE_TOKEN_URL"_s, config.secureTokenURL);
     takeURL(*values, u"GOOGLE_AUTHORIZATION_URL"_s, config.googleAuthorizationURL);
     takeURL(*values, u"GOOGLE_TOKEN_URL"_s, config.googleTokenURL);
+    takeURL(*values, u"GOOGLE_REVOCATION_URL"_s, config.googleRevocationURL);
     takeURL(*values, u"APPLE_AUTHORIZATION_URL"_s, config.appleAuthorizationURL);
     return config;
 }

@@ -331,6 +331,16 @@ QCoro::Task<> RestIdentityClient::deleteUser()
     }
 }
 
+QCoro::Task<> RestIdentityClient::revokeAppleAuthorizationCode(QString code)
+{
+    const QString token = co_await idToken(false);
+    const QJsonObject body{{"providerId"_L1, u"apple.com"_s},
+                           {"tokenType"_L1, u"CODE"_s},
+                           {"token"_L1, code},
+                           {"idToken"_L1, token}};
+    co_await post(endpoint(m_config.identityURL, u"/v2/accounts:revokeToken"_s), jsonBody(body), "application/json");
+}
+
 QCoro::Task<> RestIdentityClient::signOut()
 {
     forgetUser();

@@ -36,6 +36,7 @@ public:
     QCoro::Task<QString> idToken(bool forceRefresh) override;
     QCoro::Task<> reauthenticate(IdentityCredential credential) override;
     QCoro::Task<> deleteUser() override;
+    QCoro::Task<> revokeAppleAuthorizationCode(QString code) override;
     QCoro::Task<> signOut() override;
 
     bool isRestored() const { return m_restored; }

@@ -46,6 +46,7 @@ ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashRepo
             m_identity = std::make_unique<RestIdentityClient>(*config, network, *m_keyring, Clock::system());
             m_google = std::make_unique<BrowserGoogleSignIn>(*m_authorization, config->googleAuthorizationURL,
                                                              config->googleTokenURL, config->clientSecret);
+            m_google->setRevocationURL(config->googleRevocationURL);
             if (config->appleServiceId) {
                 m_apple = std::make_unique<BrowserAppleSignIn>(*m_authorization, config->appleAuthorizationURL,
                                                                *config->appleServiceId);

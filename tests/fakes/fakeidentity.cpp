@@ -59,6 +59,8 @@ FakeIdentity::FakeIdentity(FakeService& service) : m_service(service)
     route("/v1/accounts:delete", &FakeIdentity::deleteAccount);
     route("/v1/token", &FakeIdentity::refresh);
     route("/oauth/token", &FakeIdentity::googleToken);
+    route("/v2/accounts:revokeToken", &FakeIdentity::revokeAppleCode);
+    route("/oauth/revoke", &FakeIdentity::revokeGoogleToken);
 }
 
 IdentityConfig FakeIdentity::config() const
@@ -72,6 +74,7 @@ IdentityConfig FakeIdentity::config() const
     config.secureTokenURL = base;
     config.googleAuthorizationURL = base.resolved(QUrl(u"/oauth/authorize"_s));
     config.googleTokenURL = base.resolved(QUrl(u"/oauth/token"_s));
+    config.googleRevocationURL = base.resolved(QUrl(u"/oauth/revoke"_s));
     config.appleAuthorizationURL = base.resolved(QUrl(u"/apple/authorize"_s));
     return config;
 }
@@ -90,6 +93,7 @@ QByteArray FakeIdentity::propertyList() const
            + entry("SECURE_TOKEN_URL", c.secureTokenURL.toString())
            + entry("GOOGLE_AUTHORIZATION_URL", c.googleAuthorizationURL.toString())
            + entry("GOOGLE_TOKEN_URL", c.googleTokenURL.toString())
+           + entry("GOOGLE_REVOCATION_URL", c.googleRevocationURL.toString())
            + entry("APPLE_AUTHORIZATION_URL", c.appleAuthorizationURL.toString()) + "</dict>\n</plist>\n";
 }
 
@@ -295,10 +299,36 @@ FakeReply FakeIdentity::googleToken(const RecordedRequest& request)
         return oauthError("invalid_grant");
     const QString googleIdToken = u"google-idt-"_s + pending.uid + u'-' + QString::number(++m_serial);
     m_googleTokens.insert(googleIdToken, pending.uid);
+    m_googleAccessTokens.insert(u"google-at-"_s + QString::number(m_serial), pending.uid);
     return ok({{"access_token"_L1, u"google-at-"_s + QString::number(m_serial)},
                {"id_token"_L1, googleIdToken},
                {"expires_in"_L1, 3599},
                {"token_type"_L1, u"Bearer"_s}});
+}
+
+FakeReply FakeIdentity::revokeAppleCode(const RecordedRequest& request)
+{
+    if (!keyOk(request))
+        return error(u"API_KEY_INVALID"_s);
+    const QJsonObject body = jsonOf(request);
+    const QString uid = m_idTokens.value(body.value("idToken"_L1).toString());
+    if (uid.isEmpty())
+        return error(u"INVALID_ID_TOKEN"_s);
+    const QString code = body.value("token"_L1).toString();
+    if (body.value("providerId"_L1).toString() != "apple.com"_L1 || body.value("tokenType"_L1).toString() != "CODE"_L1
+        || m_appleCodes.value(code) != uid)
+        return error(u"INVALID_IDP_RESPONSE"_s);
+    m_revokedAppleCodes.append(code);
+    return ok({});
+}
+
+FakeReply FakeIdentity::revokeGoogleToken(const RecordedRequest& request)
+{
+    const QString token = formOf(request.body).value(u"token"_s);
+    if (!m_googleAccessTokens.contains(token))
+        return FakeReply::json(400, R"({"error":"invalid_token"})");
+    m_revokedGoogleTokens.append(token);
+    return FakeReply::json(R"({})");
 }
 
 FakeIdentity::Redirect FakeIdentity::authorize(const QUrl& page, const QString& uid, bool firstAppleAuthorization)
@@ -328,6 +358,7 @@ FakeIdentity::Redirect FakeIdentity::authorize(const QUrl& page, const QString& 
         const QString hashedNonce = query.queryItemValue(u"nonce"_s, QUrl::FullyDecoded);
         const QString appleIdToken = u"apple-idt-"_s + uid + u'-' + QString::number(++m_serial);
         m_appleTokens.insert(appleIdToken, {uid, hashedNonce});
+        m_appleCodes.insert(code, uid);
         QList<QPair<QString, QString>> form{{u"state"_s, state}, {u"code"_s, code}, {u"id_token"_s, appleIdToken}};
         if (firstAppleAuthorization) {
             form.append({u"user"_s, u"{\"name\":{\"firstName\":\"Lan\",\"lastName\":\"Nguyễn Thị\"},\"email\":\""_s

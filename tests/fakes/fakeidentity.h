@@ -58,6 +58,11 @@ public:
     // The most recent ID token issued to the user (what the REST service would verify).
     QString lastIdToken(const QString& uid) const { return m_lastIdToken.value(uid); }
 
+    // Grants withdrawn so far: Apple authorization codes (through the identity service) and Google access
+    // tokens (at Google's revocation endpoint), in order.
+    const QStringList& revokedAppleCodes() const { return m_revokedAppleCodes; }
+    const QStringList& revokedGoogleTokens() const { return m_revokedGoogleTokens; }
+
 private:
     struct Account {
         QString uid;
@@ -79,6 +84,8 @@ private:
     FakeReply deleteAccount(const RecordedRequest& request);
     FakeReply refresh(const RecordedRequest& request);
     FakeReply googleToken(const RecordedRequest& request);
+    FakeReply revokeAppleCode(const RecordedRequest& request);
+    FakeReply revokeGoogleToken(const RecordedRequest& request);
     FakeReply signedIn(const Account& account, const QString& providerId);
     static FakeReply error(const QString& message, int status = 400);
     bool keyOk(const RecordedRequest& request) const;
@@ -92,6 +99,10 @@ private:
     QHash<QString, QString> m_googleTokens;        // Google id token -> uid
     QHash<QString, QPair<QString, QString>> m_appleTokens; // Apple id token -> uid, hashed nonce
     QHash<QString, PendingCode> m_codes;
+    QHash<QString, QString> m_appleCodes;           // Apple authorization code -> uid
+    QHash<QString, QString> m_googleAccessTokens;   // Google access token -> uid
+    QStringList m_revokedAppleCodes;
+    QStringList m_revokedGoogleTokens;
     QSet<QString> m_disabledProviders;
     std::optional<QString> m_refreshFailure;
     int m_refreshCount = 0;
