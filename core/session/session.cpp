@@ -15,6 +15,7 @@
 #include "identity/identityclient.h"
 #include "identity/identityerror.h"
 #include "monitoringuser.h"
+#include "push/pushcoordinator.h"
 #include "pushtokensource.h"
 #include "sessionerror.h"
 #include "sessionlogging.h"
@@ -79,9 +80,15 @@ Session::Session(SessionServices services, QObject* parent) : QObject(parent), m
         if (self)
             QMetaObject::invokeMethod(self.data(), &Session::onUnauthorized, Qt::QueuedConnection);
     });
+    if (!m_services.push)
+        m_services.push = m_services.pushCoordinator;
+    installPushHandlers();
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    uninstallPushHandlers();
+}
 
 QString Session::notConfiguredText()
 {
@@ -162,6 +169,9 @@ QCoro::Task<> Session::deferredStartup(bool resync, quint64 generation)
         if (generation != m_authGeneration)
             co_return;
     }
+    co_await setUpPush(generation);
+    if (generation != m_authGeneration)
+        co_return;
     co_await refreshCapabilities();
 }
 

@@ -3,9 +3,11 @@
 #include "account/permissionset.h"
 #include "account/profile.h"
 #include "account/workspace.h"
+#include "config/bundleinfo.h"
 #include "foundation/cancellation.h"
 #include "identity/applesignin.h"
 #include "identity/identitycredential.h"
+#include "reauthmaterial.h"
 
 #include <QObject>
 #include <QUrl>
@@ -19,6 +21,7 @@ class QSettings;
 
 namespace marovelle {
 
+struct AccountDeletionSummary;
 class APIClient;
 class AuthTokenProvider;
 class CallEngineControl;
@@ -28,6 +31,8 @@ class FileListCache;
 class GoogleSignIn;
 class IdentityClient;
 class MonitoringUser;
+class PushCoordinator;
+struct PushOpen;
 class PushTokenSource;
 
 // What the session is built from. Pointers to later features (call engine, push coordinator, crash-report
@@ -45,6 +50,11 @@ struct SessionServices {
     PushTokenSource* push = nullptr;
     MonitoringUser* monitoring = nullptr;
     CapabilityProbe* capabilities = nullptr;
+    // The push coordinator: the session installs its handlers on it and registers its device token. When
+    // set, it is also the token source at sign-out if `push` is not.
+    PushCoordinator* pushCoordinator = nullptr;
+    // The version and identifier sent with the device registration.
+    BundleInfo bundle = BundleInfo::current();
 };
 
 // The one signed-in state of the app, shared with every screen: the phase the root view shows, the user,
@@ -74,12 +84,23 @@ class Session : public QObject {
     Q_PROPERTY(bool inboxLoaded READ inboxLoaded WRITE setInboxLoaded NOTIFY inboxLoadedChanged)
     Q_PROPERTY(bool identityConfigured READ identityConfigured CONSTANT)
     Q_PROPERTY(LoginMethod loginMethod READ loginMethod)
+    Q_PROPERTY(int inboxRefreshTick READ inboxRefreshTick NOTIFY inboxRefreshTickChanged)
+    Q_PROPERTY(bool showPushPrimer READ showPushPrimer WRITE setShowPushPrimer NOTIFY showPushPrimerChanged)
+    // What an opened notification asks the screens to open; empty when nothing. The screen that opens it
+    // sets it back to empty.
+    Q_PROPERTY(QString pendingConversationID READ pendingConversationIDText WRITE setPendingConversationIDText
+                   NOTIFY pendingConversationIDChanged)
+    Q_PROPERTY(QString pendingInternalChatID READ pendingInternalChatIDText WRITE setPendingInternalChatIDText
+                   NOTIFY pendingInternalChatIDChanged)
+    Q_PROPERTY(QString pendingCallID READ pendingCallIDText WRITE setPendingCallIDText NOTIFY pendingCallIDChanged)
 
 public:
     enum class Phase { Loading, SignedOut, SignedIn };
     Q_ENUM(Phase)
     enum class LoginMethod { Apple, Google, Password, Undetermined };
     Q_ENUM(LoginMethod)
+
+    using ReauthMaterial = marovelle::ReauthMaterial;
 
     explicit Session(SessionServices services, QObject* parent = nullptr);
     ~Session() override;
@@ -135,6 +156,43 @@ public:
     // The texts of the session's own sign-in failures.
     static QString notConfiguredText();
 
+    // --- Services that keep the state fresh and that screens call (sessionservices.cpp) -----------------
+    // The workspace list again, at most once per `minInterval` seconds; follows renames and removals.
+    QCoro::Task<> refreshWorkspaces(double minInterval);
+    // The user's permissions in the selected workspace again. Never throws.
+    QCoro::Task<> refreshPermissions();
+    // Registers this device's push token at the service (production environment). Never throws.
+    QCoro::Task<> registerDevice(QString token);
+    // Asks the service for a test notification; the outcome becomes the notice. Never throws.
+    QCoro::Task<> sendTestPush();
+    // Throws RenameError for a name refused here (without asking the service), or the service's error.
+    QCoro::Task<> renameMe(QString name);
+    // Runs work that must outlive the screen that started it; it ends with the session.
+    void launch(std::function<QCoro::Task<>()> work);
+    Q_INVOKABLE void beginTestPush();
+
+    // --- Notifications (sessionpush.cpp) ---------------------------------------------------------------
+    int inboxRefreshTick() const { return m_inboxRefreshTick; }
+    bool showPushPrimer() const { return m_showPushPrimer; }
+    void setShowPushPrimer(bool show);
+    const std::optional<QString>& pendingConversationID() const { return m_pendingConversationID; }
+    const std::optional<QString>& pendingInternalChatID() const { return m_pendingInternalChatID; }
+    const std::optional<QString>& pendingCallID() const { return m_pendingCallID; }
+    const std::optional<QString>& pendingWorkspaceID() const { return m_pendingWorkspaceID; }
+    void setPendingConversationID(std::optional<QString> id);
+    void setPendingInternalChatID(std::optional<QString> id);
+    void setPendingCallID(std::optional<QString> id);
+    // A conversation opened from inside the app: in the current workspace, whatever an earlier
+    // notification asked.
+    Q_INVOKABLE void openConversation(const QString& conversationId);
+
+    // --- Account deletion (sessionaccountdeletion.cpp) ----------------------------------------------------
+    // Deletes the signed-in user's account for good and returns what the service did to the workspaces.
+    // Throws SessionError with the designed texts, or the error of a lower layer unchanged.
+    QCoro::Task<AccountDeletionSummary> deleteAccount(QString confirmEmail, ReauthMaterial reauth);
+    // A fresh Sign in with Apple authorization that asks for nothing but the identity.
+    QCoro::Task<AppleIDCredential> reauthorizeWithApple(QString hashedNonce);
+
     // Read accessors for QML.
     QString userId() const { return m_profile ? m_profile->id : QString(); }
     QString email() const { return m_profile ? m_profile->email : QString(); }
@@ -148,6 +206,12 @@ public:
     QString noticeText() const { return m_notice.value_or(QString()); }
     QVariant hasAssistantValue() const { return m_hasAssistant ? QVariant(*m_hasAssistant) : QVariant(); }
     QVariant hasMisaValue() const { return m_hasMisa ? QVariant(*m_hasMisa) : QVariant(); }
+    QString pendingConversationIDText() const { return m_pendingConversationID.value_or(QString()); }
+    QString pendingInternalChatIDText() const { return m_pendingInternalChatID.value_or(QString()); }
+    QString pendingCallIDText() const { return m_pendingCallID.value_or(QString()); }
+    void setPendingConversationIDText(const QString& id);
+    void setPendingInternalChatIDText(const QString& id);
+    void setPendingCallIDText(const QString& id);
 
 Q_SIGNALS:
     void phaseChanged();
@@ -163,6 +227,11 @@ Q_SIGNALS:
     void hasMisaChanged();
     void inboxLoadedChanged();
     void signInFailed(const QString& message);
+    void inboxRefreshTickChanged();
+    void showPushPrimerChanged();
+    void pendingConversationIDChanged();
+    void pendingInternalChatIDChanged();
+    void pendingCallIDChanged();
 
 private:
     class BusyGuard;
@@ -181,6 +250,12 @@ private:
     void configureCallEngine(const QString& workspaceId);
     void setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId);
     void launchSignIn(std::function<QCoro::Task<>()> attempt);
+    void installPushHandlers();
+    // Opens that arrive after the session is gone wait in the coordinator again.
+    void uninstallPushHandlers();
+    void onOpen(std::optional<QString> Session::*pending, void (Session::*changed)(), const PushOpen& open);
+    // Push permission, registration with the platform and with the service, behind the visible main view.
+    QCoro::Task<> setUpPush(quint64 generation);
 
     void setPhase(Phase phase);
     void setProfile(std::optional<Profile> profile);
@@ -212,6 +287,12 @@ private:
     bool m_inboxLoaded = false;
     bool m_isSigningOut = false;
     std::optional<QString> m_pendingWorkspaceID;
+    std::optional<QString> m_pendingConversationID;
+    std::optional<QString> m_pendingInternalChatID;
+    std::optional<QString> m_pendingCallID;
+    int m_inboxRefreshTick = 0;
+    bool m_showPushPrimer = false;
+    std::optional<QDateTime> m_lastWorkspaceRefresh; // none: never, which no interval holds back
     std::optional<int> m_listener;
 
     quint64 m_authGeneration = 0;
