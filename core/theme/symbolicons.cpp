@@ -16,6 +16,17 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"bubble.left.fill", u"chat-left-fill"},
     {u"photo.badge.exclamationmark", u"image-alt"},
     {u"xmark.circle.fill", u"x-circle-fill"},
+    {u"pencil", u"pencil"},
+    {u"phone.badge.waveform", u"telephone-inbound"},
+    {u"printer", u"printer"},
+    {u"bell.fill", u"bell-fill"},
+    {u"checkmark", u"check-lg"},
+    {u"person.2.badge.gearshape", u"person-gear"},
+    {u"lock.shield", u"shield-lock"},
+    {u"rectangle.portrait.and.arrow.right", u"box-arrow-right"},
+    {u"trash", u"trash"},
+    {u"exclamationmark.triangle.fill", u"exclamation-triangle-fill"},
+    {u"apple.logo", u"apple"},
 };
 
 } // namespace

@@ -49,6 +49,11 @@ QString encodeForm(const QList<QPair<QString, QString>>& pairs)
 
 FakeIdentity::FakeIdentity(FakeService& service) : m_service(service)
 {
+    installRoutes();
+}
+
+void FakeIdentity::installRoutes()
+{
     auto route = [this](const char* path, FakeReply (FakeIdentity::*handler)(const RecordedRequest&)) {
         m_service.onRequest("POST", QString::fromLatin1(path),
                             [this, handler](const RecordedRequest& request) { return (this->*handler)(request); });

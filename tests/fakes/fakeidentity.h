@@ -17,6 +17,8 @@ namespace marovelle::fakes {
 class FakeIdentity {
 public:
     explicit FakeIdentity(FakeService& service);
+    // Routes the identity endpoints again (after the service's routes were cleared).
+    void installRoutes();
 
     static QString apiKey() { return QStringLiteral("test-api-key"); }
     static QString googleClientId() { return QStringLiteral("test-client.apps.example"); }

@@ -84,8 +84,9 @@ TEST_F(SessionServicesTest, WorkspaceRefreshFollowsRenamesRemovalsAndKeepsTheSel
         EXPECT_EQ(session->workspace()->id, c.selectedId);
         EXPECT_EQ(session->workspace()->name, c.selectedName);
         EXPECT_EQ(requestCount("GET", u"/api/workspaces/*/members"_s), c.selections);
-        if (c.selections == 0)
+        if (c.selections == 0) {
             EXPECT_EQ(session->permissions(), permissions);
+        }
         // The snapshot follows, keeping the time of the last full sync.
         EXPECT_EQ(storedSnapshot()->workspaces, session->workspaces());
         EXPECT_EQ(storedSnapshot()->workspaceID, session->workspace()->id);

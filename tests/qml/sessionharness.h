@@ -1,0 +1,75 @@
+#pragma once
+
+#include "fakes/fakeidentity.h"
+#include "fakes/fakeservice.h"
+#include "fakes/memorysecretstore.h"
+#include "foundation/clock.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <memory>
+
+namespace marovelle {
+class BrowserAppleSignIn;
+class BrowserAuthorization;
+class BrowserGoogleSignIn;
+class FileListCache;
+class RestIdentityClient;
+class Session;
+} // namespace marovelle
+
+// The one session of a QML test, made real: the fake REST and identity services on loopback, a browser that
+// the fake identity answers (or that the user cancels in), a private cache and preferences, and a manual
+// clock. It becomes the app's "Session" singleton, so it must be touched before any screen that reads
+// the session is created.
+class SessionHarness : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool browserDeclines MEMBER m_browserDeclines)
+
+public:
+    explicit SessionHarness(QObject* parent = nullptr);
+    ~SessionHarness() override;
+
+    // Signs out if needed, sets up the account again (the password account of CoreReplies, plus the given
+    // provider: "", "google.com" or "apple.com"), restores the default replies and signs in by e-mail.
+    // `workspace` is the one to land in; `replies` ({method, path, status, body}) replace default replies
+    // before the sign-in. Returns once the session shows that workspace.
+    Q_INVOKABLE bool signIn(const QString& provider = QString(), const QString& workspace = QStringLiteral("ws-own"),
+                            const QVariantList& replies = {});
+    Q_INVOKABLE bool waitUntilSignedOut();
+    // A scripted reply for a method and path of the REST service (overrides the default until signIn()),
+    // optionally after a delay.
+    Q_INVOKABLE void serve(const QString& method, const QString& path, int status, const QString& body,
+                           int delayMs = 0);
+    Q_INVOKABLE int requestCount(const QString& method, const QString& path) const;
+    Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
+    Q_INVOKABLE void advanceClock(int milliseconds);
+    Q_INVOKABLE bool accountExists() const;
+    Q_INVOKABLE QString accountEmail() const;
+    Q_INVOKABLE QString accountPassword() const;
+
+private:
+    QTemporaryDir m_folder;
+    marovelle::fakes::FakeService m_service;
+    marovelle::fakes::FakeIdentity m_identity{m_service};
+    QNetworkAccessManager m_network;
+    QNetworkAccessManager m_browserNetwork;
+    marovelle::fakes::MemorySecretStore m_keyring;
+    marovelle::fakes::FakeBrowser m_browser;
+    marovelle::ManualClock m_clock;
+    bool m_browserDeclines = false;
+    std::unique_ptr<QSettings> m_preferences;
+    std::unique_ptr<marovelle::FileListCache> m_cache;
+    std::unique_ptr<marovelle::RestIdentityClient> m_identityClient;
+    std::unique_ptr<marovelle::BrowserAuthorization> m_authorization;
+    std::unique_ptr<marovelle::BrowserGoogleSignIn> m_google;
+    std::unique_ptr<marovelle::BrowserAppleSignIn> m_apple;
+    std::unique_ptr<marovelle::Session> m_session;
+};
