@@ -1,0 +1,171 @@
+#pragma once
+
+#include "feedkey.h"
+#include "foundation/cancellation.h"
+#include "foundation/keyedtask.h"
+#include "mainviewservices.h"
+#include "sidebaritemmodel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QWindow>
+
+#include <memory>
+
+namespace marovelle {
+
+class OfflineRealtimeHub;
+class Session;
+class ShellModel;
+
+// The signed-in window's logic, which the main view binds to: which state it shows (a load error, no
+// workspace, no permission, or the navigation shell), the tabs the member may see with their badges, the
+// selected tab and the tabs visited so far, the key that rebuilds the shell, and the long-lived work of the
+// signed-in window.
+//
+// The loops exist only while the shell is shown. Five are keyed by the selected workspace and the scene
+// phase (the unread feed with the workspace refresh, the internal chat list, the hotline call list, the
+// remote-print wiring and automatic printing), the realtime connection by the phase alone, and telling the
+// hub the workspace and loading the order statuses by the workspace alone. Each checks its guards once when
+// it starts; a change of its key cancels it and starts it again. A restart reuses the per-workspace models
+// as long as they belong to the selected workspace.
+//
+// Session changes are applied once per pass of the event loop, so that a workspace switch (which replaces
+// the workspace and clears the permissions in one go) is seen as one change, never half done.
+class MainViewController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
+    Q_PROPERTY(QWindow::Visibility windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY
+                   windowVisibilityChanged)
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(QString tabsKey READ tabsKey NOTIFY tabsKeyChanged)
+    Q_PROPERTY(marovelle::SidebarItemModel* items READ items CONSTANT)
+    Q_PROPERTY(QList<int> visited READ visitedTabs NOTIFY visitedChanged)
+    Q_PROPERTY(QObject* feed READ feedViewModel NOTIFY feedChanged)
+    Q_PROPERTY(QObject* internalChats READ internalChatsViewModel NOTIFY internalChatsChanged)
+    Q_PROPERTY(QObject* calls READ callsViewModel NOTIFY callsChanged)
+    Q_PROPERTY(bool hasModels READ hasModels CONSTANT)
+
+public:
+    enum class State { LoadError, NoWorkspace, NoPermission, Shell };
+    Q_ENUM(State)
+    // In display order.
+    enum class Tab { Chats, InternalChat, Customers, Orders, Profile };
+    Q_ENUM(Tab)
+
+    // With the services the application installed (MainViewServices::install).
+    explicit MainViewController(QObject* parent = nullptr);
+    MainViewController(MainViewServices services, QObject* parent = nullptr);
+    ~MainViewController() override;
+
+    Session* session() const { return m_session; }
+    void setSession(Session* session);
+    QObject* sessionObject() const;
+    void setSessionObject(QObject* session);
+
+    ScenePhase scenePhase() const { return m_phase; }
+    void setScenePhase(ScenePhase phase);
+    QWindow::Visibility windowVisibility() const { return m_visibility; }
+    void setWindowVisibility(QWindow::Visibility visibility);
+
+    State state() const { return m_state; }
+    Tab tab() const { return m_tab; }
+    void setTab(Tab tab);
+    QString tabsKey() const { return m_tabsKey; }
+    SidebarItemModel* items() { return &m_items; }
+    QList<int> visitedTabs() const;
+    Q_INVOKABLE bool isVisited(marovelle::MainViewController::Tab tab) const { return m_visited.contains(tab); }
+    // The wide layout records every tab it shows, so that a screen, once built, stays alive behind the others.
+    Q_INVOKABLE void visit(marovelle::MainViewController::Tab tab);
+
+    ShellModel* feed() const { return m_feed.get(); }
+    ShellModel* internalChats() const { return m_internalChats.get(); }
+    ShellModel* calls() const { return m_calls.get(); }
+    QObject* feedViewModel() const;
+    QObject* internalChatsViewModel() const;
+    QObject* callsViewModel() const;
+    bool hasModels() const { return m_services.models != nullptr; }
+
+    // The tabs a member with these rights sees, in order, each with its title and symbol.
+    static QList<SidebarItem> entriesFor(bool canUseInternalChat, bool canViewOrders);
+
+public Q_SLOTS:
+    // An opened notification left something to show: each moves the selection to the tab of its screen.
+    void pendingConversationChanged(const QString& conversationId);
+    void pendingInternalChatChanged(const QString& chatId);
+    void pendingCallChanged(const QString& callId);
+    // A notification arrived while the window is in front: refresh the unread feed now.
+    void inboxRefreshRequested();
+
+Q_SIGNALS:
+    void sessionChanged();
+    void windowVisibilityChanged();
+    void stateChanged();
+    void tabChanged();
+    void tabsKeyChanged();
+    void visitedChanged();
+    void feedChanged();
+    void internalChatsChanged();
+    void callsChanged();
+
+private:
+    void scheduleEvaluation();
+    void evaluate();
+    State computeState() const;
+    bool can(QStringView permission) const;
+    std::optional<QString> workspaceId() const;
+    QString workspaceName() const;
+    void updateItems();
+    void startTasks();
+    void stopTasks();
+    RealtimeHubControl& hub() const;
+    Clock& clock() const;
+    ListCache& cache() const;
+
+    void setFeed(std::shared_ptr<ShellModel> model, QString workspaceId);
+    void setInternalChats(std::shared_ptr<ShellModel> model, QString workspaceId);
+    void setCalls(std::shared_ptr<ShellModel> model, QString workspaceId);
+    void watchCount(ShellModel* model);
+
+    QCoro::Task<> feedLoop(FeedKey key);
+    QCoro::Task<> internalChatLoop(FeedKey key);
+    QCoro::Task<> callLoop(FeedKey key);
+    QCoro::Task<> realtimeConnection(ScenePhase phase);
+    QCoro::Task<> remotePrintTask(FeedKey key);
+    QCoro::Task<> autoPrintTask(FeedKey key);
+    QCoro::Task<> orderStatusTask(std::optional<QString> workspaceId);
+
+    MainViewServices m_services;
+    std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
+    QPointer<Session> m_session;
+    QWindow::Visibility m_visibility = QWindow::Windowed;
+    ScenePhase m_phase = ScenePhase::Active;
+    State m_state = State::NoWorkspace;
+    Tab m_tab = Tab::Chats;
+    QSet<Tab> m_visited{Tab::Chats};
+    QString m_tabsKey;
+    SidebarItemModel m_items;
+    bool m_evaluationPending = false;
+
+    std::shared_ptr<ShellModel> m_feed;
+    QString m_feedKey;
+    std::shared_ptr<ShellModel> m_internalChats;
+    QString m_internalChatsKey;
+    std::shared_ptr<ShellModel> m_calls;
+    QString m_callsKey;
+
+    // Last: cancelled before anything they use goes away.
+    CancelScope m_reactions;
+    KeyedTask<FeedKey> m_feedTask;
+    KeyedTask<FeedKey> m_internalChatTask;
+    KeyedTask<FeedKey> m_callTask;
+    KeyedTask<ScenePhase> m_realtimeTask;
+    KeyedTask<std::optional<QString>> m_realtimeWorkspaceTask;
+    KeyedTask<FeedKey> m_remotePrintTask;
+    KeyedTask<std::optional<QString>> m_orderStatusTask;
+    KeyedTask<FeedKey> m_autoPrintTask;
+};
+
+} // namespace marovelle

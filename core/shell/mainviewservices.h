@@ -1,0 +1,31 @@
+#pragma once
+
+namespace marovelle {
+
+class Clock;
+class ListCache;
+class OrderStatusLoader;
+class PrintingControl;
+class RealtimeHubControl;
+class ShellModelFactory;
+class WorkspaceRefresher;
+
+// What the main view's loops work with besides the session. Every pointer may be null: the clock and the
+// list cache then default to the process's own, the realtime hub to one that never connects, and the rest
+// means that the feature does not exist in this build, so its loop ends at once.
+struct MainViewServices {
+    Clock* clock = nullptr;
+    ListCache* cache = nullptr;
+    RealtimeHubControl* realtime = nullptr;
+    PrintingControl* printing = nullptr;
+    OrderStatusLoader* orderStatuses = nullptr;
+    ShellModelFactory* models = nullptr;
+    WorkspaceRefresher* workspaces = nullptr;
+
+    // The services of main views that screens create (the application installs its own at start-up; the
+    // installed value must outlive those views).
+    static void install(const MainViewServices& services);
+    static MainViewServices installed();
+};
+
+} // namespace marovelle
