@@ -1,14 +1,7 @@
-#include "components/keyboarddismissal.h"
-#include "media/mediacaches.h"
-#include "media/mediadiskcache.h"
-#include "session/applicationsession.h"
-#include "session/session.h"
-#include "session/sessiontypes.h"
+#include "root/marovelleapp.h"
 
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
-#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,23 +14,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(u"Marovelle"_s);
     QGuiApplication::setOrganizationName(u"Marovelle"_s);
 
-    KeyboardDismissal::install();
+    marovelle::MarovelleApp marovelle(marovelle::MarovelleApp::Bundle::fromBuild());
 
-    // Every remote picture on screen goes through this one disk cache; it outlives the engine below.
-    QNetworkAccessManager mediaNetwork;
-    marovelle::MediaDiskCache mediaCache(marovelle::MediaDiskCache::defaultDirectory(), mediaNetwork);
-    MediaCaches::install(&mediaCache);
-
-    QNetworkAccessManager network;
-    marovelle::ApplicationSession session(network, nullptr);
-    SessionForeign::instance = &session.session();
-
-    QQmlApplicationEngine engine;
-    // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
-    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlApplicationEngine engine; // after the application object: the window goes before the session does
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
-    engine.load(QUrl(u"qrc:/qt/qml/Marovelle/Main.qml"_s));
-    session.session().start();
+    if (!marovelle.showWindow(engine))
+        return 1;
     return app.exec();
 }

@@ -15,6 +15,8 @@
 #include "session.h"
 #include "sessionlogging.h"
 
+#include <QFileInfo>
+
 namespace marovelle {
 
 namespace {
@@ -34,15 +36,22 @@ private:
 } // namespace
 
 ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports)
-    : m_keyring(std::make_unique<KeychainSecretStore>())
+    : ApplicationSession(network, crashReports, Options{AppConfig::apiURL(), AppConfig::identityConfigurationPath()})
+{
+}
+
+ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports,
+                                       Options options)
+    : m_ownKeyring(options.secrets ? nullptr : std::make_unique<KeychainSecretStore>())
+    , m_keyring(options.secrets ? options.secrets : m_ownKeyring.get())
     , m_browser(std::make_unique<DesktopBrowserOpener>())
     , m_authorization(std::make_unique<BrowserAuthorization>(*m_browser, network, Clock::system()))
 {
     SessionServices services;
     services.network = &network;
-    services.apiURL = AppConfig::apiURL();
-    if (AppConfig::firebaseConfigured()) {
-        if (const auto config = IdentityConfig::load(AppConfig::identityConfigurationPath())) {
+    services.apiURL = options.apiURL;
+    if (QFileInfo(options.identityConfigurationPath).isFile()) {
+        if (const auto config = IdentityConfig::load(options.identityConfigurationPath)) {
             m_identity = std::make_unique<RestIdentityClient>(*config, network, *m_keyring, Clock::system());
             m_google = std::make_unique<BrowserGoogleSignIn>(*m_authorization, config->googleAuthorizationURL,
                                                              config->googleTokenURL, config->clientSecret);

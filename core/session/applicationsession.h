@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QSettings>
+#include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -16,6 +18,7 @@ class DesktopBrowserOpener;
 class KeychainSecretStore;
 class MonitoringUser;
 class RestIdentityClient;
+class SecretStore;
 class Session;
 
 // The session of the running program with its real parts: the identity client (only when the identity
@@ -23,7 +26,16 @@ class Session;
 // shared list cache, the system clock and crash reporting. Built once by the application at start-up.
 class ApplicationSession {
 public:
+    // What the session takes from the bundle, and where the identity client keeps its secret.
+    struct Options {
+        QUrl apiURL;
+        QString identityConfigurationPath; // the identity client exists only when this file does
+        SecretStore* secrets = nullptr;    // null: the user's keyring
+    };
+
+    // With the bundle's own values and the user's keyring.
     ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports);
+    ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports, Options options);
     ~ApplicationSession();
     ApplicationSession(const ApplicationSession&) = delete;
     ApplicationSession& operator=(const ApplicationSession&) = delete;
@@ -31,7 +43,8 @@ public:
     Session& session() { return *m_session; }
 
 private:
-    std::unique_ptr<KeychainSecretStore> m_keyring;
+    std::unique_ptr<KeychainSecretStore> m_ownKeyring;
+    SecretStore* m_keyring;
     std::unique_ptr<RestIdentityClient> m_identity;
     std::unique_ptr<DesktopBrowserOpener> m_browser;
     std::unique_ptr<BrowserAuthorization> m_authorization;

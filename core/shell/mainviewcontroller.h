@@ -76,7 +76,6 @@ public:
     QString tabsKey() const { return m_tabsKey; }
     SidebarItemModel* items() { return &m_items; }
     QList<int> visitedTabs() const;
-    Q_INVOKABLE bool isVisited(marovelle::MainViewController::Tab tab) const { return m_visited.contains(tab); }
     // The wide layout records every tab it shows, so that a screen, once built, stays alive behind the others.
     Q_INVOKABLE void visit(marovelle::MainViewController::Tab tab);
 

@@ -21,8 +21,6 @@ public:
         m_printJobHandler = std::move(handler);
     }
 
-    const std::optional<QString>& workspaceId() const { return m_workspaceId; }
-
 private:
     Clock& m_clock;
     std::optional<QString> m_workspaceId;

@@ -27,6 +27,22 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"trash", u"trash"},
     {u"exclamationmark.triangle.fill", u"exclamation-triangle-fill"},
     {u"apple.logo", u"apple"},
+    {u"bubble.left.and.bubble.right.fill", u"chat-left-dots-fill"},
+    {u"bubble.left.and.bubble.right", u"chat-left-dots"},
+    {u"person.3.fill", u"people-fill"},
+    {u"person.3", u"people"},
+    {u"person.2.fill", u"person-vcard-fill"},
+    {u"person.2", u"person-vcard"},
+    {u"shippingbox.fill", u"box-seam-fill"},
+    {u"shippingbox", u"box-seam"},
+    {u"person.crop.circle.fill", u"person-circle"},
+    {u"person.crop.circle", u"person-circle"},
+    {u"person.crop.circle.badge.checkmark", u"person-check-fill"},
+    {u"sidebar.left", u"layout-sidebar"},
+    {u"building.2", u"buildings"},
+    {u"chevron.down", u"chevron-down"},
+    {u"wifi.exclamationmark", u"wifi-off"},
+    {u"lock", u"lock"},
 };
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "marovelleapp.h"
+
+#include "components/keyboarddismissal.h"
+#include "config/appconfig.h"
+#include "foundation/errorreporting.h"
+#include "media/mediacaches.h"
+#include "media/mediadiskcache.h"
+#include "monitoring/crashreportclient.h"
+#include "session/applicationsession.h"
+#include "session/session.h"
+#include "session/sessiontypes.h"
+#include "shell/mainviewservices.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+MarovelleApp::Bundle MarovelleApp::Bundle::fromBuild()
+{
+    return Bundle{AppConfig::apiURL(), AppConfig::identityConfigurationPath(), MonitoringConfig::fromBuild(),
+                  MediaDiskCache::defaultDirectory(), nullptr};
+}
+
+MarovelleApp::MarovelleApp(Bundle bundle)
+{
+    // The media folder is scanned and cut down off the GUI thread, so the first frame never waits for it;
+    // nobody waits for the result.
+    m_mediaCache = std::make_unique<MediaDiskCache>(bundle.mediaDirectory, m_mediaNetwork);
+    MediaCaches::install(m_mediaCache.get());
+    m_trim = QtConcurrent::run([cache = m_mediaCache.get()] { return cache->trim(mediaCacheLimit); });
+
+    KeyboardDismissal::install();
+
+    m_crashReports = std::make_shared<CrashReportClient>(m_network);
+    const bool reporting = Monitoring::start(m_crashReports, bundle.monitoring);
+
+    m_session = std::make_unique<ApplicationSession>(
+        m_network, reporting ? m_crashReports.get() : nullptr,
+        ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets});
+    SessionForeign::instance = &m_session->session();
+    // No later feature (realtime, printing, order statuses, the per-workspace lists) is part of this build:
+    // the main view runs its loops with their stand-ins.
+    MainViewServices::install(MainViewServices{});
+}
+
+MarovelleApp::~MarovelleApp()
+{
+    SessionForeign::instance = nullptr;
+    m_session.reset();
+    ErrorReporting::install({}); // the sink holds the crash client weakly; nothing reports into it any more
+    m_trim.waitForFinished(); // the trim reads the cache object
+    MediaCaches::install(nullptr);
+}
+
+Session& MarovelleApp::session()
+{
+    return m_session->session();
+}
+
+bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
+{
+    // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    engine.load(QUrl(u"qrc:/qt/qml/Marovelle/Main.qml"_s));
+    return !engine.rootObjects().isEmpty();
+}
+
+} // namespace marovelle

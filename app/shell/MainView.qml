@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import Marovelle
+
+// The window's content while signed in: a placeholder state (load error, no workspace, no permission) or the
+// navigation shell, the sidebar in a wide window and the tab bar in a narrow one. The controller keeps the
+// tabs, the selection and the long-lived work; leaving this view ends that work.
+Item {
+    id: root
+
+    property QtObject session
+    readonly property alias controller: controller
+    // A regular-width window shows the sidebar; a narrower one the tab bar.
+    readonly property bool regular: width >= 600
+
+    MainViewController {
+        id: controller
+        session: root.session
+        windowVisibility: root.Window.visibility
+    }
+
+    Loader {
+        id: content
+        objectName: "mainContent"
+        anchors.fill: parent
+        sourceComponent: {
+            switch (controller.state) {
+            case MainViewController.LoadError: return loadError
+            case MainViewController.NoWorkspace: return noWorkspace
+            case MainViewController.NoPermission: return noPermission
+            }
+            return shell
+        }
+    }
+
+    Component {
+        id: loadError
+        EmptyStateView {
+            objectName: "loadErrorState"
+            title: "Không tải được dữ liệu"
+            systemImage: "wifi.exclamationmark"
+            message: root.session.loadError
+            Button {
+                objectName: "retryButton"
+                text: "Thử lại"
+                highlighted: true
+                focusPolicy: Qt.NoFocus
+                onClicked: root.session.retrySync()
+            }
+            Button {
+                objectName: "signOutButton"
+                text: "Đăng xuất"
+                focusPolicy: Qt.NoFocus
+                palette.buttonText: "#ff3b30"
+                onClicked: root.session.signOut()
+            }
+        }
+    }
+    Component {
+        id: noWorkspace
+        EmptyStateView {
+            objectName: "noWorkspaceState"
+            title: "Chưa có workspace"
+            systemImage: "building.2"
+            message: "Tài khoản của bạn chưa thuộc workspace nào. Vui lòng liên hệ quản trị viên của doanh nghiệp."
+            // The way out of an account without a workspace: sign-out.
+            WorkspaceMenu { session: root.session }
+        }
+    }
+    Component {
+        id: noPermission
+        EmptyStateView {
+            objectName: "noPermissionState"
+            title: "Chưa được cấp quyền"
+            systemImage: "lock"
+            message: "Tài khoản của bạn chưa có quyền xem hội thoại trong workspace này. Liên hệ quản trị viên."
+            WorkspaceMenu { session: root.session }
+        }
+    }
+
+    Component {
+        id: shell
+        Item {
+            objectName: "shell"
+            // Rebuilt from scratch, with every screen in it, when the workspace or the internal-chat
+            // permission changes; the selection and the visited tabs live in the controller and stay.
+            Repeater {
+                model: [controller.tabsKey]
+                delegate: Loader {
+                    anchors.fill: parent
+                    sourceComponent: root.regular ? wide : compact
+                }
+            }
+        }
+    }
+
+    Component {
+        id: tabScreen
+        TabScreen {
+            controller: root.controller
+            session: root.session
+            regular: root.regular
+        }
+    }
+
+    Component {
+        id: wide
+        WideShell {
+            objectName: "wideShell"
+            items: controller.items
+            selection: controller.tab
+            session: root.session
+            onSelected: tag => controller.tab = tag
+            Component.onCompleted: controller.visit(controller.tab)
+
+            Connections {
+                target: controller
+                function onTabChanged() { controller.visit(controller.tab) }
+            }
+
+            // Every tab shown once stays alive behind the selected one; only the selected one is visible.
+            Repeater {
+                model: controller.items
+                delegate: Loader {
+                    required property int tag
+                    objectName: "layer-" + tag
+                    anchors.fill: parent
+                    active: controller.visited.indexOf(tag) >= 0
+                    visible: controller.tab === tag
+                    sourceComponent: tabScreen
+                    onLoaded: item.tag = tag
+                }
+            }
+        }
+    }
+
+    Component {
+        id: compact
+        CompactShell {
+            objectName: "compactShell"
+            items: controller.items
+            selection: controller.tab
+            screen: tabScreen
+            onSelected: tag => controller.tab = tag
+        }
+    }
+
+    // The invitation to allow notifications, over the shell only, once the notifications feature ships it.
+    Loader {
+        id: pushPrimer
+        active: controller.state === MainViewController.Shell && root.session !== null
+                && root.session.showPushPrimer === true
+        source: "qrc:/qt/qml/Marovelle/push/PushPrimerSheet.qml"
+        onStatusChanged: if (status === Loader.Ready) pushPrimerSheet.open()
+    }
+    Popup {
+        id: pushPrimerSheet
+        parent: Overlay.overlay
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(root.width, 520)
+        height: root.height / 2
+        contentItem: pushPrimer.item
+        onClosed: if (root.session) root.session.showPushPrimer = false
+    }
+}

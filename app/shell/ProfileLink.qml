@@ -1,0 +1,46 @@
+import QtQuick
+import Marovelle
+
+// The profile tab: the profile screen, at most 720 wide and centred in a wide window, on the grouped
+// background. The screen belongs to the profile feature and is loaded by its address.
+Rectangle {
+    id: root
+
+    property bool regular: true
+    property QtObject session
+    // The main view's unread feed model, or null before its loop made one.
+    property QtObject feed
+
+    readonly property url screen: "qrc:/qt/qml/Marovelle/profile/ProfileView.qml"
+
+    color: Theme.chatOther
+
+    Loader {
+        id: profile
+        objectName: "profileLoader"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.regular ? Math.min(root.width, 720) : root.width
+        height: root.height
+        source: root.screen
+    }
+    Binding {
+        target: profile.item
+        property: "session"
+        value: root.session
+        when: profile.item !== null && "session" in profile.item
+    }
+    Binding {
+        target: profile.item
+        property: "feed"
+        value: root.feed
+        when: profile.item !== null && "feed" in profile.item
+    }
+
+    // Until the profile feature is part of the build.
+    DetailPlaceholder {
+        anchors.fill: parent
+        visible: profile.status === Loader.Error
+        title: "Hồ sơ"
+        systemImage: "person.crop.circle"
+    }
+}

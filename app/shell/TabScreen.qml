@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import Marovelle
+
+// The screen of one tab. Screens of features that are not part of the build yet show their designed detail
+// placeholder; each feature replaces its line here with its own screen.
+Item {
+    id: root
+
+    property int tag: -1
+    property MainViewController controller
+    property QtObject session
+    property bool regular: true
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: {
+            switch (root.tag) {
+            case MainViewController.Chats: return inbox
+            case MainViewController.InternalChat:
+                return root.controller.internalChats !== null || !root.controller.hasModels ? internalChats : waiting
+            case MainViewController.Customers: return customers
+            case MainViewController.Orders: return orders
+            case MainViewController.Profile: return profile
+            }
+            return null
+        }
+    }
+
+    Component {
+        id: inbox
+        PlaceholderScreen {
+            objectName: "inboxScreen"
+            regular: root.regular
+            title: "Chọn một hội thoại"
+            systemImage: "bubble.left.and.bubble.right"
+            message: "Chọn hội thoại ở danh sách bên trái để trả lời khách hàng."
+        }
+    }
+    Component {
+        id: internalChats
+        PlaceholderScreen {
+            objectName: "internalChatScreen"
+            regular: root.regular
+            title: "Chọn một cuộc trò chuyện"
+            systemImage: "person.3"
+            message: "Nhắn tin riêng tư với đồng nghiệp hoặc tạo nhóm. Chỉ người trong cuộc trò chuyện mới đọc được."
+        }
+    }
+    Component {
+        id: waiting
+        Item {
+            objectName: "internalChatWaiting"
+            BusyIndicator { anchors.centerIn: parent; running: true }
+        }
+    }
+    Component {
+        id: customers
+        PlaceholderScreen {
+            objectName: "customersScreen"
+            regular: root.regular
+            title: "Chọn một khách hàng"
+            systemImage: "person.2"
+            message: "Chọn khách hàng ở danh sách bên trái để xem thông tin và hội thoại."
+        }
+    }
+    Component {
+        id: orders
+        PlaceholderScreen {
+            objectName: "ordersScreen"
+            regular: root.regular
+            title: "Chọn một đơn hàng"
+            systemImage: "shippingbox"
+            message: "Chọn đơn ở danh sách bên trái để xem chi tiết, đổi trạng thái và tạo mã QR thanh toán."
+        }
+    }
+    Component {
+        id: profile
+        ProfileLink {
+            regular: root.regular
+            session: root.session
+            feed: root.controller.feed
+        }
+    }
+}

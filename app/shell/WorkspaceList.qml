@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+
+// Fills a menu with one entry per workspace of the session, in order, the selected one marked; choosing an
+// entry selects that workspace (also the one already selected). While the menu is open, a change of the
+// workspaces or of the selection calls `refresh` (by default rebuild()), so that the mark follows.
+QtObject {
+    id: root
+
+    required property Menu menu
+    property QtObject session
+    // Where the entries start in the menu.
+    property int firstIndex: 0
+    // False leaves the menu without entries of this list.
+    property bool listed: true
+    property var refresh: rebuild
+    // Entries made by this list, so that a rebuild removes only its own.
+    property var entries: []
+
+    readonly property Component entry: Component {
+        ShellMenuItem {
+            property string workspaceId
+            onTriggered: root.session.selectWorkspace(workspaceId)
+        }
+    }
+
+    function rebuild() {
+        for (const old of entries) {
+            menu.removeItem(old)
+            old.destroy()
+        }
+        const made = []
+        const list = session && listed ? session.workspaceList : []
+        for (let i = 0; i < list.length; ++i) {
+            const item = entry.createObject(null, {
+                workspaceId: list[i].id,
+                text: list[i].name,
+                symbol: list[i].id === session.workspaceId ? "checkmark" : "",
+                objectName: "workspace-" + list[i].id
+            })
+            menu.insertItem(firstIndex + i, item)
+            made.push(item)
+        }
+        entries = made
+    }
+
+    readonly property Connections watcher: Connections {
+        target: root.session
+        function onWorkspacesChanged() { if (root.menu.visible) root.refresh() }
+        function onWorkspaceChanged() { if (root.menu.visible) root.refresh() }
+    }
+}

@@ -1,0 +1,245 @@
+#include "shellharness.h"
+
+#include "fakes/corereplies.h"
+#include "foundation/cancellation.h"
+#include "foundation/clock.h"
+#include "identity/applesignin.h"
+#include "identity/googlesignin.h"
+#include "identity/restidentityclient.h"
+#include "session/filelistcache.h"
+#include "session/session.h"
+#include "session/sessiontypes.h"
+#include "shell/mainviewservices.h"
+#include "shell/shellmodel.h"
+#include "shell/sidebarpreferences.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+using namespace marovelle;
+using fakes::FakeReply;
+
+namespace {
+const QString failureText = u"Lỗi đăng nhập thử nghiệm"_s;
+}
+
+class ScriptedGoogle final : public GoogleSignIn {
+public:
+    QString behaviour = u"cancel"_s;
+    std::function<void()> release;
+
+    void setClientID(QString) override {}
+    void signOut() override {}
+    QCoro::Task<GoogleSignInResult> signIn() override
+    {
+        if (behaviour == "hold"_L1) {
+            Suspension held([this](Suspension::Completion done) { release = done; }, {});
+            co_await held;
+        }
+        if (behaviour == "fail"_L1)
+            throw GoogleSignInError(GoogleSignInError::Unknown, failureText);
+        throw GoogleSignInError(GoogleSignInError::Canceled, u"canceled"_s);
+    }
+};
+
+class ScriptedApple final : public AppleSignIn {
+public:
+    QString behaviour = u"cancel"_s;
+    QCoro::Task<AppleIDCredential> authorize(QString) override
+    {
+        if (behaviour == "fail"_L1)
+            throw AppleAuthorizationError(AppleAuthorizationError::Failed, failureText);
+        throw AppleAuthorizationError(AppleAuthorizationError::Canceled, u"canceled"_s);
+        co_return AppleIDCredential{};
+    }
+};
+
+namespace {
+class HarnessModel final : public ShellModel {
+public:
+    QCoro::Task<> reload() override { co_return; }
+    int count() const override { return m_count; }
+    QObject* viewModel() override { return this; }
+    void setCount(int count)
+    {
+        m_count = count;
+        Q_EMIT countChanged();
+    }
+
+private:
+    int m_count = 0;
+};
+} // namespace
+
+class HarnessModels final : public ShellModelFactory {
+public:
+    std::shared_ptr<ShellModel> makeUnreadFeed(APIClient*) override { return make(u"feed"_s); }
+    std::shared_ptr<ShellModel> makeInternalChatList(APIClient*, ListCache*, QString) override
+    {
+        return make(u"internal"_s);
+    }
+    std::shared_ptr<ShellModel> makeCallList(APIClient*) override { return make(u"calls"_s); }
+
+    QHash<QString, std::weak_ptr<HarnessModel>> latest;
+
+private:
+    std::shared_ptr<ShellModel> make(const QString& kind)
+    {
+        auto model = std::make_shared<HarnessModel>();
+        latest.insert(kind, model);
+        return model;
+    }
+};
+
+ShellHarness::ShellHarness(QObject* parent)
+    : QObject(parent)
+    , m_google(std::make_unique<ScriptedGoogle>())
+    , m_apple(std::make_unique<ScriptedApple>())
+    , m_models(std::make_unique<HarnessModels>())
+{
+    m_service.start();
+    m_cache = std::make_unique<FileListCache>(m_folder.path() + u"/caches/Marovelle"_s);
+    m_preferences = std::make_unique<QSettings>(m_folder.path() + u"/prefs.ini"_s, QSettings::IniFormat);
+    m_sidebar = std::make_unique<SidebarPreferences>(m_preferences.get());
+    MainViewServices services;
+    services.cache = m_cache.get();
+    services.models = m_models.get();
+    MainViewServices::install(services);
+}
+
+ShellHarness::~ShellHarness()
+{
+    MainViewServices::install(MainViewServices{});
+    m_session.reset();
+    m_identityClient.reset();
+    if (SessionForeign::instance == m_singleton.get())
+        SessionForeign::instance = nullptr;
+    m_singleton.reset();
+    m_singletonIdentity.reset();
+}
+
+QObject* ShellHarness::session() const
+{
+    return m_session.get();
+}
+
+QObject* ShellHarness::sidebarPreferences() const
+{
+    return m_sidebar.get();
+}
+
+void ShellHarness::make(bool configured)
+{
+    if (m_session && SessionForeign::instance == m_session.get()) {
+        m_singleton = std::move(m_session);
+        m_singletonIdentity = std::move(m_identityClient);
+    }
+    m_session.reset();
+    m_identityClient.reset();
+    m_keyring.entries.clear();
+    m_cache->removeAll();
+    m_preferences->remove(u"lastWorkspaceId"_s);
+    // Later routes win: this puts back the typical replies over whatever the last test scripted.
+    fakes::CoreReplies::install(m_service);
+    m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
+    m_google->behaviour = u"cancel"_s;
+    m_apple->behaviour = u"cancel"_s;
+
+    SessionServices services;
+    services.network = &m_network;
+    services.apiURL = m_service.baseUrl();
+    if (configured) {
+        m_identityClient = std::make_unique<RestIdentityClient>(m_identity.config(), m_network, m_keyring,
+                                                                Clock::system());
+        services.identity = m_identityClient.get();
+        services.google = m_google.get();
+        services.apple = m_apple.get();
+    }
+    services.cache = m_cache.get();
+    services.preferences = m_preferences.get();
+    services.clock = &Clock::system();
+    m_session = std::make_unique<Session>(services);
+    if (!SessionForeign::instance)
+        SessionForeign::instance = m_session.get();
+    Q_EMIT sessionChanged();
+}
+
+bool ShellHarness::signIn()
+{
+    if (!m_session)
+        return false;
+    m_session->start();
+    m_session->beginEmailSignIn(email(), password());
+    QElapsedTimer timer;
+    timer.start();
+    while (m_session->phase() != Session::Phase::SignedIn || !m_session->workspace()) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void ShellHarness::setGoogle(const QString& behaviour)
+{
+    m_google->behaviour = behaviour;
+}
+
+void ShellHarness::setApple(const QString& behaviour)
+{
+    m_apple->behaviour = behaviour;
+}
+
+void ShellHarness::release()
+{
+    if (auto done = std::exchange(m_google->release, {}))
+        done();
+}
+
+void ShellHarness::grant(const QString& workspaceId, const QStringList& permissions)
+{
+    QByteArray list;
+    for (const QString& permission : permissions)
+        list += (list.isEmpty() ? "\"" : ",\"") + permission.toUtf8() + '"';
+    m_service.on("GET", u"/api/workspaces/"_s + workspaceId + u"/members"_s,
+                 FakeReply::json(R"([{"user":{"id":"u-lan"},"permissions":[)" + list + "]}]"));
+}
+
+void ShellHarness::failLogin(int status, const QString& message)
+{
+    m_service.on("POST", u"/api/auth/login"_s,
+                 FakeReply::json(status, QJsonDocument(QJsonObject{{u"message"_s, message}}).toJson()));
+}
+
+void ShellHarness::setWorkspaces(const QStringList& idsAndNames)
+{
+    QJsonArray workspaces;
+    for (qsizetype i = 0; i + 1 < idsAndNames.size(); i += 2)
+        workspaces.append(QJsonObject{{u"id"_s, idsAndNames[i]}, {u"name"_s, idsAndNames[i + 1]}, {u"owner_id"_s, u"u-lan"_s}});
+    const QJsonObject login{{u"user"_s, QJsonObject{{u"id"_s, fakes::CoreReplies::userId()}, {u"email"_s, email()}}},
+                            {u"workspaces"_s, workspaces}};
+    m_service.on("POST", u"/api/auth/login"_s, FakeReply::json(QJsonDocument(login).toJson()));
+}
+
+void ShellHarness::expireSession()
+{
+    const FakeReply expired = FakeReply::json(401, R"({"message":"Unauthorized"})");
+    for (const char* method : {"GET", "POST", "PATCH", "DELETE"}) {
+        m_service.on(method, u"/api/auth/login"_s, expired);
+        m_service.on(method, u"/api/workspaces/*/members"_s, expired);
+    }
+}
+
+int ShellHarness::selections(const QString& workspaceId) const
+{
+    return int(m_service.requestsTo("GET", u"/api/workspaces/"_s + workspaceId + u"/members"_s).size());
+}
+
+void ShellHarness::setCount(const QString& model, int count)
+{
+    if (const std::shared_ptr<HarnessModel> target = m_models->latest.value(model).lock())
+        target->setCount(count);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "fakes/fakeidentity.h"
+#include "fakes/fakeservice.h"
+#include "fakes/memorysecretstore.h"
+#include "shell/shellmodelfactory.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace marovelle {
+class FileListCache;
+class RestIdentityClient;
+class Session;
+class SidebarPreferences;
+} // namespace marovelle
+
+class ScriptedGoogle;
+class ScriptedApple;
+class HarnessModels;
+
+// A real session for the screens under test, against the fake service and the fake identity service on
+// loopback (the user "lan@tiembanh.vn" with the workspaces "ws-own", which she owns, and "ws-team"), with a
+// private keyring, cache and preferences, scripted Google and Apple sign-ins, and per-workspace list models
+// whose counts a test sets. Made once per test file; make() starts a fresh session. Screens that read the
+// application's "Session" singleton (rather than the session they are given) see the first session made.
+class ShellHarness : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* session READ session NOTIFY sessionChanged)
+    Q_PROPERTY(QString email READ email CONSTANT)
+    Q_PROPERTY(QString password READ password CONSTANT)
+    Q_PROPERTY(QObject* sidebarPreferences READ sidebarPreferences CONSTANT)
+
+public:
+    explicit ShellHarness(QObject* parent = nullptr);
+    ~ShellHarness() override;
+
+    QObject* session() const;
+    static QString email() { return QStringLiteral("lan@tiembanh.vn"); }
+    static QString password() { return QStringLiteral("bánh mì 123"); }
+    QObject* sidebarPreferences() const;
+
+    // A new session (not started), with or without the identity configuration. The service's replies go
+    // back to the typical ones.
+    Q_INVOKABLE void make(bool configured = true);
+    // Starts the session and signs in with the e-mail account; returns whether the main view's phase came.
+    Q_INVOKABLE bool signIn();
+
+    // What Google and Apple do when asked: "cancel" (the user closed the sheet), "fail" (an error with the
+    // text "Lỗi đăng nhập thử nghiệm"), or for Google "hold" (the sheet stays up until release()).
+    Q_INVOKABLE void setGoogle(const QString& behaviour);
+    Q_INVOKABLE void setApple(const QString& behaviour);
+    Q_INVOKABLE void release();
+
+    // The user's permissions in a workspace she does not own.
+    Q_INVOKABLE void grant(const QString& workspaceId, const QStringList& permissions);
+    // The login answers with this status and message.
+    Q_INVOKABLE void failLogin(int status, const QString& message);
+    // The login lists no workspace, or only the given ones (id and name, as pairs in one list).
+    Q_INVOKABLE void setWorkspaces(const QStringList& idsAndNames);
+    // Every request to the service is refused as unauthorised from now on.
+    Q_INVOKABLE void expireSession();
+    // How often the members of a workspace were asked for (once per selection of it).
+    Q_INVOKABLE int selections(const QString& workspaceId) const;
+
+    // The count of the latest unread feed ("feed"), internal chat list ("internal") or call list ("calls").
+    Q_INVOKABLE void setCount(const QString& model, int count);
+
+Q_SIGNALS:
+    void sessionChanged();
+
+private:
+    marovelle::fakes::FakeService m_service;
+    marovelle::fakes::FakeIdentity m_identity{m_service};
+    QNetworkAccessManager m_network;
+    marovelle::fakes::MemorySecretStore m_keyring;
+    QTemporaryDir m_folder;
+    std::unique_ptr<marovelle::FileListCache> m_cache;
+    std::unique_ptr<QSettings> m_preferences;
+    std::unique_ptr<ScriptedGoogle> m_google;
+    std::unique_ptr<ScriptedApple> m_apple;
+    std::unique_ptr<HarnessModels> m_models;
+    std::unique_ptr<marovelle::SidebarPreferences> m_sidebar;
+    std::unique_ptr<marovelle::RestIdentityClient> m_identityClient;
+    std::unique_ptr<marovelle::Session> m_session;
+    // The session that screens reading the app's "Session" singleton see (the first one made), kept alive
+    // with its identity client for as long as the harness lives: the engine holds on to its singleton.
+    std::unique_ptr<marovelle::RestIdentityClient> m_singletonIdentity;
+    std::unique_ptr<marovelle::Session> m_singleton;
+};

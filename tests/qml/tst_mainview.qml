@@ -1,0 +1,302 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Marovelle
+import MarovelleTestSupport
+
+// The signed-in main view over a real session: its states, the entries by permission, the sidebar, the rail
+// and the tab bar, badges, the workspace menus and the tab screens.
+Item {
+    id: root
+    width: 1100
+    height: 720
+
+    ShellHarness { id: harness }
+
+    Component {
+        id: mainComponent
+        MainView { anchors.fill: parent; session: harness.session }
+    }
+
+    TestCase {
+        name: "MainView"
+        when: windowShown
+
+        function init() {
+            root.width = 1100
+            harness.sidebarPreferences.collapsed = false
+        }
+
+        function signedIn() {
+            harness.make(true)
+            verify(harness.signIn())
+            const view = createTemporaryObject(mainComponent, root)
+            tryCompare(view.controller, "state", MainViewController.Shell)
+            const wide = findChild(view, "wideShell")
+            if (wide)
+                wide.preferences = harness.sidebarPreferences
+            return view
+        }
+
+        function select(workspaceId) {
+            harness.session.selectWorkspace(workspaceId)
+            tryCompare(harness.session, "workspaceId", workspaceId)
+            wait(50) // the permissions of the new workspace
+        }
+
+        function rows(view) {
+            const repeater = findChild(findChild(view, "sidebar"), "rows")
+            const out = []
+            for (let i = 0; i < repeater.count; ++i)
+                out.push(repeater.itemAt(i))
+            return out
+        }
+        function titles(view) { return rows(view).map(r => r.title) }
+
+        function test_entriesFollowThePermissionsInTheSidebarAndTheTabBar() {
+            const view = signedIn()
+            compare(titles(view), ["Chat", "Nội bộ", "Khách hàng", "Đơn hàng", "Hồ sơ"])
+
+            harness.grant("ws-team", ["inbox:view"])
+            select("ws-team")
+            tryCompare(view.controller.items, "count", 3)
+            compare(titles(view), ["Chat", "Khách hàng", "Hồ sơ"])
+
+            root.width = 480
+            const bar = findChild(view, "tabBar")
+            verify(bar)
+            const tabs = []
+            for (let i = 0; i < bar.count; ++i)
+                tabs.push(bar.itemAt(i).Accessible.name)
+            compare(tabs, ["Chat", "Khách hàng", "Hồ sơ"])
+        }
+
+        function test_theRailBelowNineHundredAndTheUsersChoiceAbove() {
+            const view = signedIn()
+            const sidebar = findChild(view, "sidebar")
+            root.width = 899
+            tryCompare(sidebar, "width", 76)
+            verify(sidebar.rail)
+            verify(!sidebar.showToggle)
+
+            root.width = 900
+            tryCompare(sidebar, "width", 232)
+            verify(!sidebar.rail)
+            const collapse = findChild(sidebar, "collapseButton")
+            verify(collapse.visible)
+            compare(collapse.Accessible.name, "Thu gọn menu")
+            mouseClick(collapse)
+            verify(harness.sidebarPreferences.collapsed)
+            tryCompare(sidebar, "width", 76)
+            verify(sidebar.rail)
+            const expand = findChild(sidebar, "expandButton")
+            verify(expand.visible)
+            compare(expand.Accessible.name, "Mở rộng menu")
+            mouseClick(expand)
+            verify(!harness.sidebarPreferences.collapsed)
+            tryCompare(sidebar, "width", 232)
+            mouseClick(collapse)
+
+            // Narrowing and widening again keeps the user's choice, which only the button changes.
+            root.width = 800
+            root.width = 1000
+            verify(harness.sidebarPreferences.collapsed)
+            tryCompare(sidebar, "width", 76)
+            harness.sidebarPreferences.collapsed = false
+            tryCompare(sidebar, "width", 232)
+        }
+
+        function test_badgesCountUpToNinetyNineAndARedDotInTheRail() {
+            const view = signedIn()
+            harness.setCount("feed", 100)
+            harness.setCount("internal", 0)
+            harness.setCount("calls", 99)
+            const chat = rows(view)[0]
+            tryCompare(findChild(chat, "badgeText"), "text", "99+")
+            compare(chat.Accessible.name, "Chat, 100 chưa đọc")
+            verify(!findChild(rows(view)[1], "badge").visible)
+            compare(rows(view)[1].Accessible.name, "Nội bộ")
+            compare(findChild(rows(view)[2], "badgeText").text, "99")
+
+            root.width = 800
+            tryVerify(() => findChild(view, "sidebar").rail)
+            verify(findChild(rows(view)[0], "railDot").visible)
+            verify(!findChild(rows(view)[1], "railDot").visible)
+
+            root.width = 480
+            const bar = findChild(view, "tabBar")
+            tryVerify(() => bar !== null)
+            compare(findChild(bar.itemAt(0), "tabBadgeText").text, "100")
+            verify(!findChild(bar.itemAt(1), "tabBadge").visible)
+        }
+
+        function test_selectingAnEntryShowsItsScreenAndKeepsTheOthersAlive() {
+            const view = signedIn()
+            const inbox = findChild(view, "inboxScreen")
+            verify(inbox && inbox.visible)
+            compare(findChild(inbox, "listPane").width, 360)
+            const placeholder = findChild(inbox, "detailPane").item
+            compare(placeholder.title, "Chọn một hội thoại")
+            compare(placeholder.message, "Chọn hội thoại ở danh sách bên trái để trả lời khách hàng.")
+
+            mouseClick(rows(view)[3]) // "Đơn hàng"
+            compare(view.controller.tab, MainViewController.Orders)
+            const orders = findChild(view, "ordersScreen")
+            tryVerify(() => orders !== null && orders.visible)
+            verify(!findChild(view, "layer-0").visible)
+            mouseClick(rows(view)[0])
+            verify(findChild(view, "inboxScreen") === inbox) // the same screen, as it was left
+            verify(findChild(view, "layer-3").active) // kept alive, hidden
+            verify(!findChild(view, "layer-3").visible)
+        }
+
+        function test_theProfileTabLoadsTheProfileScreenAtMostSevenHundredTwentyWide() {
+            const view = signedIn()
+            mouseClick(rows(view)[4])
+            const loader = findChild(view, "profileLoader")
+            tryVerify(() => loader !== null)
+            compare(loader.source.toString(), "qrc:/qt/qml/Marovelle/profile/ProfileView.qml")
+            compare(loader.width, 720)
+            root.width = 480
+            tryVerify(() => findChild(view, "compactShell") !== null)
+            const compactLoader = findChild(findChild(view, "compactShell"), "profileLoader")
+            verify(compactLoader !== null)
+            compare(compactLoader.width, 480)
+        }
+
+        function test_losingTheInternalChatMovesTheSelection() {
+            const view = signedIn()
+            mouseClick(rows(view)[1])
+            compare(view.controller.tab, MainViewController.InternalChat)
+            verify(findChild(view, "internalChatScreen").visible)
+            select("ws-team") // without "chat:use"
+            tryCompare(view.controller, "tab", MainViewController.Chats)
+            compare(titles(view).indexOf("Nội bộ"), -1)
+        }
+
+        function test_theChipAndTheRailMenuSwitchWorkspaces() {
+            const view = signedIn()
+            const chip = findChild(view, "workspaceChip")
+            verify(chip.visible && chip.enabled)
+            compare(chip.name, "Tiệm Bánh Lan")
+            mouseClick(chip)
+            const menu = chip.menu
+            tryVerify(() => menu.opened)
+            compare(menu.count, 2)
+            compare(menu.itemAt(0).text, "Tiệm Bánh Lan")
+            compare(menu.itemAt(0).symbol, "checkmark")
+            compare(menu.itemAt(1).symbol, "")
+            const before = harness.selections("ws-own")
+            menu.itemAt(0).triggered() // the marked one: selected again
+            tryCompare(harness, "session", harness.session)
+            tryVerify(() => harness.selections("ws-own") === before + 1)
+
+            root.width = 800
+            const sidebar = findChild(view, "sidebar")
+            tryVerify(() => sidebar.rail)
+            const railButton = findChild(sidebar, "railWorkspaceMenu")
+            verify(railButton.visible && railButton.enabled)
+            mouseClick(railButton)
+            const rail = sidebar.railMenu
+            tryVerify(() => rail.opened)
+            rail.itemAt(1).triggered()
+            tryCompare(harness.session, "workspaceId", "ws-team")
+        }
+
+        function test_withOneWorkspaceTheMenusAreDisabled() {
+            harness.make(true)
+            harness.setWorkspaces(["ws-solo", "Tiệm Một"])
+            verify(harness.signIn())
+            const view = createTemporaryObject(mainComponent, root)
+            tryCompare(view.controller, "state", MainViewController.Shell)
+            verify(!findChild(view, "workspaceChip").enabled)
+            root.width = 800
+            tryVerify(() => findChild(view, "sidebar").rail)
+            const railButton = findChild(view, "railWorkspaceMenu")
+            verify(railButton.visible)
+            verify(!railButton.enabled)
+        }
+
+        function openAccountMenu(view) {
+            const button = findChild(view, "workspaceMenuButton")
+            verify(button && button.visible)
+            mouseClick(button)
+            tryVerify(() => button.menu.opened)
+            return button.menu
+        }
+
+        function test_noPermissionOffersTheWorkspaceMenu() {
+            const view = signedIn()
+            harness.grant("ws-team", ["orders:view"])
+            select("ws-team")
+            tryCompare(view.controller, "state", MainViewController.NoPermission)
+            const state = findChild(view, "noPermissionState")
+            compare(state.title, "Chưa được cấp quyền")
+            compare(state.systemImage, "lock")
+            compare(state.message, "Tài khoản của bạn chưa có quyền xem hội thoại trong workspace này. Liên hệ quản trị viên.")
+
+            const menu = openAccountMenu(view)
+            verify(findChild(view, "workspaceHeader").visible)
+            compare(findChild(view, "workspaceHeader").text, "Workspace")
+            compare(menu.itemAt(1).text, "Tiệm Bánh Lan")
+            compare(menu.itemAt(1).symbol, "")
+            compare(menu.itemAt(2).text, "Cửa hàng Phố Huế")
+            compare(menu.itemAt(2).symbol, "checkmark")
+            const account = findChild(view, "accountRow")
+            compare(account.text, harness.email)
+            verify(!account.enabled)
+            const signOut = findChild(view, "signOutRow")
+            compare(signOut.text, "Đăng xuất")
+            compare(signOut.symbol, "rectangle.portrait.and.arrow.right")
+            verify(signOut.destructive)
+
+            menu.itemAt(1).triggered()
+            tryCompare(view.controller, "state", MainViewController.Shell)
+        }
+
+        function test_theAccountMenuSignsOut() {
+            const view = signedIn()
+            harness.grant("ws-team", [])
+            select("ws-team")
+            tryCompare(view.controller, "state", MainViewController.NoPermission)
+            openAccountMenu(view)
+            findChild(view, "signOutRow").triggered()
+            tryCompare(harness.session, "phase", SessionPhase.SignedOut)
+        }
+
+        function test_noWorkspaceLeavesOnlyTheAccountAndSignOut() {
+            harness.make(true)
+            harness.setWorkspaces([])
+            verify(harness.signIn() === false) // no workspace to select
+            const view = createTemporaryObject(mainComponent, root)
+            tryCompare(view.controller, "state", MainViewController.NoWorkspace)
+            const state = findChild(view, "noWorkspaceState")
+            compare(state.title, "Chưa có workspace")
+            compare(state.systemImage, "building.2")
+            compare(state.message, "Tài khoản của bạn chưa thuộc workspace nào. Vui lòng liên hệ quản trị viên của doanh nghiệp.")
+            const menu = openAccountMenu(view)
+            verify(!findChild(view, "workspaceHeader").visible)
+            compare(menu.count, 3) // the hidden header, the e-mail, sign-out
+            verify(findChild(view, "accountRow").visible)
+        }
+
+        function test_aLoadErrorOffersRetryAndSignOut() {
+            harness.make(true)
+            harness.failLogin(500, "Máy chủ bận")
+            harness.signIn()
+            const view = createTemporaryObject(mainComponent, root)
+            tryCompare(view.controller, "state", MainViewController.LoadError)
+            const state = findChild(view, "loadErrorState")
+            compare(state.title, "Không tải được dữ liệu")
+            compare(state.systemImage, "wifi.exclamationmark")
+            compare(state.message, "Máy chủ bận")
+            compare(findChild(view, "signOutButton").text, "Đăng xuất")
+            const retry = findChild(view, "retryButton")
+            compare(retry.text, "Thử lại")
+
+            harness.setWorkspaces(["ws-own", "Tiệm Bánh Lan"])
+            mouseClick(retry)
+            tryCompare(view.controller, "state", MainViewController.Shell, 5000)
+        }
+    }
+}
