@@ -1,0 +1,70 @@
+// The service of the try-out: the fake REST service and identity service on one loopback port, seeded with
+// the demo account. Started by scripts/run; never part of the app.
+//
+//   marovelle-demo-service [--port N] [--identity-config FILE]
+//
+// --port 0 picks a free port. --identity-config writes the identity configuration that points at this
+// service (what ships beside the app's executable) and goes on serving. The first line on standard output
+// is the base URL once the service listens.
+
+#include "demoseed.h"
+#include "fakes/fakeidentity.h"
+#include "fakes/fakeservice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace marovelle::fakes;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"marovelle-demo-service"_s);
+
+    QCommandLineParser options;
+    options.setApplicationDescription(u"The fake service of the Marovelle try-out"_s);
+    options.addHelpOption();
+    const QCommandLineOption portOption(u"port"_s, u"Loopback port (0 picks a free one)."_s, u"port"_s, u"8765"_s);
+    const QCommandLineOption configOption(u"identity-config"_s, u"Write the identity configuration to this file."_s,
+                                          u"file"_s);
+    options.addOption(portOption);
+    options.addOption(configOption);
+    options.process(app);
+
+    bool portOk = false;
+    const uint port = options.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "marovelle-demo-service: not a port: %s\n", qPrintable(options.value(portOption)));
+        return 2;
+    }
+
+    FakeService service;
+    if (!service.start(quint16(port))) {
+        std::fprintf(stderr, "marovelle-demo-service: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    FakeIdentity identity(service);
+    DemoSeed::install(service, identity);
+
+    if (options.isSet(configOption)) {
+        QFile file(options.value(configOption));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(identity.propertyList()) < 0) {
+            std::fprintf(stderr, "marovelle-demo-service: cannot write %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+    }
+
+    // The fake records every request for tests; a long try-out has no use for them.
+    QTimer forget;
+    QObject::connect(&forget, &QTimer::timeout, &service, [&service] { service.clearRequests(); });
+    forget.start(60'000);
+
+    std::printf("%s\n", qPrintable(service.baseUrl().toString()));
+    std::fflush(stdout);
+    return app.exec();
+}

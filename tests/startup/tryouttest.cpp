@@ -1,0 +1,145 @@
+#include "fakes/demo/demoseed.h"
+#include "fakes/memorysecretstore.h"
+#include "media/mediadiskcache.h"
+#include "root/marovelleapp.h"
+#include "session/session.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(MarovellePlugin)
+
+using namespace marovelle;
+using namespace marovelle::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The demo service as scripts/run starts it, on a free port, writing the identity configuration that the
+// try-out's build ships beside the app.
+class DemoService {
+public:
+    explicit DemoService(const QString& identityConfig)
+    {
+        m_process.setProgram(QStringLiteral(MAROVELLE_DEMO_SERVICE));
+        m_process.setArguments({u"--port"_s, u"0"_s, u"--identity-config"_s, identityConfig});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (m_process.waitForStarted() && m_process.waitForReadyRead(10000))
+            m_url = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
+    }
+    ~DemoService()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    const QUrl& url() const { return m_url; }
+
+private:
+    QProcess m_process;
+    QUrl m_url;
+};
+
+QObject* screenOf(QQmlApplicationEngine& engine)
+{
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    QObject* loader = engine.rootObjects().first()->findChild<QObject*>(u"rootScreen"_s);
+    return loader ? loader->property("item").value<QObject*>() : nullptr;
+}
+
+bool shows(QQmlApplicationEngine& engine, const QString& screen)
+{
+    return spinUntil([&] {
+        QObject* item = screenOf(engine);
+        return item && item->objectName() == screen;
+    }, 10000);
+}
+
+class TryOutTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    // Work cancelled when the window and the session went away ends from the event loop.
+    void TearDown() override
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    MarovelleApp::Bundle bundle(const QUrl& url, const QString& identityConfig)
+    {
+        return MarovelleApp::Bundle{url, identityConfig, MonitoringConfig{}, folder.filePath(u"media"_s), &keyring};
+    }
+
+    QTemporaryDir folder;
+    fakes::MemorySecretStore keyring;
+};
+
+} // namespace
+
+TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
+{
+    const QString config = folder.filePath(u"GoogleService-Info.plist"_s);
+    DemoService service(config);
+    ASSERT_TRUE(service.url().isValid()) << "the demo service did not start";
+    ASSERT_TRUE(QFile::exists(config));
+
+    MarovelleApp app(bundle(service.url(), config));
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(app.showWindow(engine));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window && window->isVisible());
+
+    ASSERT_TRUE(shows(engine, u"loginView"_s));
+    EXPECT_FALSE(screenOf(engine)->findChild<QObject*>(u"configurationWarning"_s)->property("visible").toBool());
+
+    app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
+    ASSERT_TRUE(shows(engine, u"mainView"_s));
+    QObject* controller = screenOf(engine)->property("controller").value<QObject*>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(spinUntil([&] { return controller->property("state").toInt() == 3; })); // the shell
+    EXPECT_EQ(app.session().workspaceName(), fakes::DemoSeed::ownWorkspaceName());
+    auto* items = controller->property("items").value<QObject*>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->property("count").toInt(), 5); // the owner sees every tab
+}
+
+TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)
+{
+    MarovelleApp app(bundle(QUrl(u"http://127.0.0.1:9"_s), folder.filePath(u"missing.plist"_s)));
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(app.showWindow(engine));
+    ASSERT_TRUE(shows(engine, u"loginView"_s));
+    EXPECT_TRUE(screenOf(engine)->findChild<QObject*>(u"configurationWarning"_s)->property("visible").toBool());
+    EXPECT_FALSE(app.session().identityConfigured());
+}
+
+TEST_F(TryOutTest, StartUpCutsTheMediaCacheDownToItsLimitInTheBackground)
+{
+    const QString media = folder.filePath(u"media"_s);
+    ASSERT_TRUE(QDir().mkpath(media));
+    // Sparse files: their sizes count, their blocks are never written.
+    auto make = [&](const QString& name, const QDateTime& used) {
+        QFile file(media + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(600'000'000));
+        ASSERT_TRUE(file.setFileTime(used, QFileDevice::FileModificationTime));
+    };
+    make(u"older"_s, QDateTime::currentDateTimeUtc().addDays(-3));
+    make(u"newer"_s, QDateTime::currentDateTimeUtc().addSecs(-60));
+
+    MarovelleApp app(bundle(QUrl(u"http://127.0.0.1:9"_s), QString()));
+    app.mediaTrim().waitForFinished();
+    EXPECT_FALSE(QFile::exists(media + u"/older"_s));
+    EXPECT_TRUE(QFile::exists(media + u"/newer"_s));
+    EXPECT_LE(app.mediaCache().totalBytes(), MarovelleApp::mediaCacheLimit);
+}
