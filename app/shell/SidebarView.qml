@@ -24,6 +24,7 @@ Rectangle {
     readonly property alias railMenu: railMenu
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.leftMargin: root.rail ? 6 : 8
         anchors.rightMargin: root.rail ? 6 : 8
@@ -112,14 +113,20 @@ Rectangle {
             }
         }
 
-        Repeater {
-            objectName: "rows"
-            model: root.items
-            delegate: SidebarRow {
-                Layout.fillWidth: true
-                rail: root.rail
-                selected: root.selection === tag
-                onClicked: root.selected(tag)
+        // A Column, not the layout itself, holds the repeated rows (Qt 6.4 layouts can keep a removed
+        // delegate); the rows take the layout's width.
+        Column {
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                objectName: "rows"
+                model: root.items
+                delegate: SidebarRow {
+                    width: column.width
+                    rail: root.rail
+                    selected: root.selection === tag
+                    onClicked: root.selected(tag)
+                }
             }
         }
 

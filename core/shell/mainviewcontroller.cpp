@@ -10,7 +10,6 @@
 #include "shelllogging.h"
 #include "shellmodel.h"
 #include "shellmodelfactory.h"
-#include "workspacerefresher.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -29,7 +28,7 @@ constexpr std::chrono::milliseconds feedSleepOffline = 8s;
 constexpr std::chrono::milliseconds internalSleepOffline = 8s;
 constexpr std::chrono::milliseconds callPeriod = 5s;
 constexpr std::chrono::milliseconds inboxFirstLoadWait = 3s;
-constexpr std::chrono::seconds workspaceRefreshInterval = 60s;
+constexpr double workspaceRefreshInterval = 60; // seconds
 
 // Read through properties, so QML never takes ownership of them.
 QObject* exposed(const std::shared_ptr<ShellModel>& model)
@@ -79,6 +78,13 @@ void MainViewController::setSession(Session* session)
         for (auto signal : {&Session::workspaceChanged, &Session::workspacesChanged, &Session::permissionsChanged,
                             &Session::loadErrorChanged})
             connect(m_session, signal, this, &MainViewController::scheduleEvaluation);
+        connect(m_session, &Session::pendingConversationIDChanged, this,
+                [this] { pendingConversationChanged(m_session->pendingConversationIDText()); });
+        connect(m_session, &Session::pendingInternalChatIDChanged, this,
+                [this] { pendingInternalChatChanged(m_session->pendingInternalChatIDText()); });
+        connect(m_session, &Session::pendingCallIDChanged, this,
+                [this] { pendingCallChanged(m_session->pendingCallIDText()); });
+        connect(m_session, &Session::inboxRefreshTickChanged, this, &MainViewController::inboxRefreshRequested);
     }
     Q_EMIT sessionChanged();
     evaluate();
@@ -372,10 +378,8 @@ QCoro::Task<> MainViewController::feedLoop(FeedKey key)
             co_await feed->reload();
             CancelScope::throwIfCancelled(); // before touching this object again
         }
-        if (m_services.workspaces) {
-            co_await m_services.workspaces->refreshWorkspaces(workspaceRefreshInterval);
-            CancelScope::throwIfCancelled();
-        }
+        co_await m_session->refreshWorkspaces(workspaceRefreshInterval);
+        CancelScope::throwIfCancelled();
         const std::chrono::milliseconds period = hub().connected() ? sleepConnected : feedSleepOffline;
         const QList<RealtimeTopic> topics{RealtimeTopic::Conversations};
         co_await hub().sleep(period, topics);

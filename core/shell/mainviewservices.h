@@ -8,7 +8,6 @@ class OrderStatusLoader;
 class PrintingControl;
 class RealtimeHubControl;
 class ShellModelFactory;
-class WorkspaceRefresher;
 
 // What the main view's loops work with besides the session. Every pointer may be null: the clock and the
 // list cache then default to the process's own, the realtime hub to one that never connects, and the rest
@@ -20,7 +19,6 @@ struct MainViewServices {
     PrintingControl* printing = nullptr;
     OrderStatusLoader* orderStatuses = nullptr;
     ShellModelFactory* models = nullptr;
-    WorkspaceRefresher* workspaces = nullptr;
 
     // The services of main views that screens create (the application installs its own at start-up; the
     // installed value must outlive those views).

@@ -183,6 +183,31 @@ bool ShellHarness::signIn()
     return true;
 }
 
+bool ShellHarness::select(const QString& workspaceId)
+{
+    if (!m_session)
+        return false;
+    const QList<Workspace> workspaces = m_session->workspaces();
+    const auto found = std::find_if(workspaces.cbegin(), workspaces.cend(),
+                                    [&](const Workspace& w) { return w.id == workspaceId; });
+    if (found == workspaces.cend())
+        return false;
+    auto done = std::make_shared<bool>(false);
+    [](Session* session, Workspace workspace, std::shared_ptr<bool> finished) -> QCoro::Task<> {
+        co_await session->select(workspace);
+        *finished = true;
+    }(m_session.get(), *found, done);
+    QElapsedTimer timer;
+    timer.start();
+    while (!*done) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents(); // the screens apply the change once per pass of the event loop
+    return true;
+}
+
 void ShellHarness::setGoogle(const QString& behaviour)
 {
     m_google->behaviour = behaviour;

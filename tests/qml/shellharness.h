@@ -58,6 +58,9 @@ public:
     Q_INVOKABLE void setApple(const QString& behaviour);
     Q_INVOKABLE void release();
 
+    // Selects a workspace of the session as the workspace menus do, and returns once the session has
+    // finished (its permissions there are known) and the screens have seen it.
+    Q_INVOKABLE bool select(const QString& workspaceId);
     // The user's permissions in a workspace she does not own.
     Q_INVOKABLE void grant(const QString& workspaceId, const QStringList& permissions);
     // The login answers with this status and message.

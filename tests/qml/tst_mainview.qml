@@ -39,9 +39,8 @@ Item {
         }
 
         function select(workspaceId) {
-            harness.session.selectWorkspace(workspaceId)
-            tryCompare(harness.session, "workspaceId", workspaceId)
-            wait(50) // the permissions of the new workspace
+            verify(harness.select(workspaceId))
+            compare(harness.session.workspaceId, workspaceId)
         }
 
         function rows(view) {
@@ -59,7 +58,7 @@ Item {
 
             harness.grant("ws-team", ["inbox:view"])
             select("ws-team")
-            tryCompare(view.controller.items, "count", 3)
+            compare(view.controller.state, MainViewController.Shell)
             compare(titles(view), ["Chat", "Khách hàng", "Hồ sơ"])
 
             root.width = 480

@@ -44,10 +44,11 @@ TEST_F(MainViewTest, EveryLoopStartsWithTheShellForTheSelectedWorkspace)
     EXPECT_EQ(feedModel()->reloads, 0);
     clock.advance(100ms);
     EXPECT_EQ(feedModel()->reloads, 1);
-    EXPECT_EQ(refresher.intervals, (QList<std::chrono::seconds>{60s}));
+    // Then the session's workspace list (the login reply), before the feed sleeps.
+    ASSERT_TRUE(spinUntil([&] { return sleepsOn(RealtimeTopic::Conversations) == 1; }));
+    EXPECT_EQ(requestCount("POST", u"/api/auth/login"_s), 2); // the sign-in's and the refresh
 
     // Without a realtime connection: 8 s for the feed and internal chats, 5 s for the calls.
-    EXPECT_EQ(sleepsOn(RealtimeTopic::Conversations), 1);
     EXPECT_EQ(sleepsOn(RealtimeTopic::InternalChat), 1);
     EXPECT_EQ(hub.sleeps.first().duration, 8s);
     clock.advance(2000ms); // 5 s since the calls loaded
@@ -56,7 +57,8 @@ TEST_F(MainViewTest, EveryLoopStartsWithTheShellForTheSelectedWorkspace)
     EXPECT_EQ(internalModel()->reloads, 2);
     clock.advance(3000ms); // 8 s since the feed loaded
     EXPECT_EQ(feedModel()->reloads, 2);
-    EXPECT_EQ(refresher.intervals.size(), 2); // the session fetches at most once a minute itself
+    ASSERT_TRUE(spinUntil([&] { return sleepsOn(RealtimeTopic::Conversations) == 2; }));
+    EXPECT_EQ(requestCount("POST", u"/api/auth/login"_s), 2); // at most once a minute
     EXPECT_EQ(hub.runsStarted, 1);
     EXPECT_EQ(orderStatuses.loads.size(), 1);
 }
@@ -161,7 +163,7 @@ TEST_F(MainViewTest, PlaceholderStatesRunNoLoopUntilTheShellShows)
     EXPECT_TRUE(hub.sleeps.isEmpty());
     EXPECT_TRUE(orderStatuses.loads.isEmpty());
     EXPECT_TRUE(printing.used.isEmpty());
-    EXPECT_TRUE(refresher.intervals.isEmpty());
+    EXPECT_EQ(requestCount("POST", u"/api/auth/login"_s), 1); // the sign-in's only
 
     // The workspace menu of that state leads to a workspace where the member may see the conversations.
     switchTo(u"ws-own"_s);

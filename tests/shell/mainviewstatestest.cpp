@@ -176,15 +176,15 @@ TEST_F(MainViewTest, OpenedNotificationsMoveTheSelectionToTheirTab)
     signIn();
     makeController();
     QSignalSpy tabChanges(controller.get(), &MainViewController::tabChanged);
-    controller->pendingInternalChatChanged(u"ic-1"_s);
+    session->setPendingInternalChatID(u"ic-1"_s);
     EXPECT_EQ(controller->tab(), Tab::InternalChat);
-    controller->pendingCallChanged(u"call-9"_s);
+    session->setPendingCallID(u"call-9"_s);
     EXPECT_EQ(controller->tab(), Tab::Customers);
-    controller->pendingConversationChanged(u"conv-3"_s);
+    session->setPendingConversationID(u"conv-3"_s);
     EXPECT_EQ(controller->tab(), Tab::Chats);
-    controller->pendingConversationChanged(u"conv-4"_s); // already there: nothing changes visibly
+    session->setPendingConversationID(u"conv-4"_s); // already there: nothing changes visibly
     EXPECT_EQ(tabChanges.size(), 3);
-    controller->pendingCallChanged(QString()); // cleared by its screen: no move
+    session->setPendingCallID(std::nullopt); // opened and cleared by its screen: no move
     EXPECT_EQ(controller->tab(), Tab::Chats);
 }
 

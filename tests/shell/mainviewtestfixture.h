@@ -39,7 +39,6 @@ protected:
         services.printing = &printing;
         services.orderStatuses = &orderStatuses;
         services.models = &models;
-        services.workspaces = &refresher;
         controller = std::make_unique<MainViewController>(services);
         controller->setSession(session.get());
     }
@@ -81,7 +80,6 @@ protected:
     FakePrinting printing;
     FakeOrderStatuses orderStatuses;
     FakeModels models;
-    FakeWorkspaceRefresher refresher;
     std::unique_ptr<MainViewController> controller;
 };
 

@@ -7,7 +7,6 @@
 #include "shell/realtimehubcontrol.h"
 #include "shell/shellmodel.h"
 #include "shell/shellmodelfactory.h"
-#include "shell/workspacerefresher.h"
 
 #include <QStringList>
 
@@ -172,16 +171,6 @@ public:
         co_return;
     }
     QStringList loads;
-};
-
-class FakeWorkspaceRefresher final : public WorkspaceRefresher {
-public:
-    QCoro::Task<> refreshWorkspaces(std::chrono::seconds minInterval) override
-    {
-        intervals.append(minInterval);
-        co_return;
-    }
-    QList<std::chrono::seconds> intervals;
 };
 
 } // namespace marovelle::testing
