@@ -2,12 +2,12 @@ import QtQuick
 import Marovelle
 
 // The profile tab: the profile screen, at most 720 wide and centred in a wide window, on the grouped
-// background. The screen belongs to the profile feature and is loaded by its address.
+// background, given the main view's unread feed. The screen belongs to the profile feature and is loaded by
+// its address; it reads the application's session itself.
 Rectangle {
     id: root
 
     property bool regular: true
-    property QtObject session
     // The main view's unread feed model, or null before its loop made one.
     property QtObject feed
 
@@ -25,22 +25,8 @@ Rectangle {
     }
     Binding {
         target: profile.item
-        property: "session"
-        value: root.session
-        when: profile.item !== null && "session" in profile.item
-    }
-    Binding {
-        target: profile.item
         property: "feed"
         value: root.feed
-        when: profile.item !== null && "feed" in profile.item
-    }
-
-    // Until the profile feature is part of the build.
-    DetailPlaceholder {
-        anchors.fill: parent
-        visible: profile.status === Loader.Error
-        title: "Hồ sơ"
-        systemImage: "person.crop.circle"
+        when: profile.status === Loader.Ready
     }
 }

@@ -78,7 +78,6 @@ Item {
         id: profile
         ProfileLink {
             regular: root.regular
-            session: root.session
             feed: root.controller.feed
         }
     }

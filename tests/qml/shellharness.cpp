@@ -144,6 +144,8 @@ void ShellHarness::make(bool configured)
     m_preferences->remove(u"lastWorkspaceId"_s);
     // Later routes win: this puts back the typical replies over whatever the last test scripted.
     fakes::CoreReplies::install(m_service);
+    setWorkspaces({fakes::CoreReplies::ownedWorkspaceId(), u"Tiệm Bánh Lan"_s, fakes::CoreReplies::teamWorkspaceId(),
+                   u"Cửa hàng Phố Huế"_s});
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
     m_google->behaviour = u"cancel"_s;
     m_apple->behaviour = u"cancel"_s;
@@ -242,9 +244,15 @@ void ShellHarness::failLogin(int status, const QString& message)
 void ShellHarness::setWorkspaces(const QStringList& idsAndNames)
 {
     QJsonArray workspaces;
-    for (qsizetype i = 0; i + 1 < idsAndNames.size(); i += 2)
-        workspaces.append(QJsonObject{{u"id"_s, idsAndNames[i]}, {u"name"_s, idsAndNames[i + 1]}, {u"owner_id"_s, u"u-lan"_s}});
-    const QJsonObject login{{u"user"_s, QJsonObject{{u"id"_s, fakes::CoreReplies::userId()}, {u"email"_s, email()}}},
+    for (qsizetype i = 0; i + 1 < idsAndNames.size(); i += 2) {
+        // The user owns every workspace but "ws-team", as in the typical replies.
+        const QString owner = idsAndNames[i] == fakes::CoreReplies::teamWorkspaceId() ? u"u-boss"_s : u"u-lan"_s;
+        workspaces.append(QJsonObject{{u"id"_s, idsAndNames[i]}, {u"name"_s, idsAndNames[i + 1]}, {u"owner_id"_s, owner}});
+    }
+    // No photo address: nothing on screen reaches out of the machine.
+    const QJsonObject user{{u"id"_s, fakes::CoreReplies::userId()}, {u"email"_s, email()},
+                           {u"display_name"_s, u"Nguyễn Thị Lan"_s}};
+    const QJsonObject login{{u"user"_s, user},
                             {u"workspaces"_s, workspaces}};
     m_service.on("POST", u"/api/auth/login"_s, FakeReply::json(QJsonDocument(login).toJson()));
 }

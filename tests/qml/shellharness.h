@@ -65,7 +65,8 @@ public:
     Q_INVOKABLE void grant(const QString& workspaceId, const QStringList& permissions);
     // The login answers with this status and message.
     Q_INVOKABLE void failLogin(int status, const QString& message);
-    // The login lists no workspace, or only the given ones (id and name, as pairs in one list).
+    // The login lists these workspaces (id and name, as pairs in one list; none when empty). By default
+    // "ws-own" and "ws-team", the user without a photo.
     Q_INVOKABLE void setWorkspaces(const QStringList& idsAndNames);
     // Every request to the service is refused as unauthorised from now on.
     Q_INVOKABLE void expireSession();

@@ -45,6 +45,7 @@ Item {
 
         function rows(view) {
             const repeater = findChild(findChild(view, "sidebar"), "rows")
+            waitForItemPolished(repeater.parent) // the rows have their places
             const out = []
             for (let i = 0; i < repeater.count; ++i)
                 out.push(repeater.itemAt(i))
