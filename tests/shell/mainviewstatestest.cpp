@@ -29,6 +29,12 @@ struct StateCase {
     State expected;
 };
 
+// Test names and failures show the case's name.
+void PrintTo(const StateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MainViewStateTest : public MainViewTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(MainViewStateTest, TheStateFollowsTheSessionsWorkspaceErrorAndPermission)
