@@ -2,6 +2,7 @@
 
 #include "config/appinfo.h"
 #include "configlogging.h"
+#include "foundation/trimming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,18 +16,6 @@ Q_LOGGING_CATEGORY(lcConfig, "marovelle.config")
 namespace marovelle {
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 bool isLoopbackHost(const QString& host)
 {

@@ -8,6 +8,7 @@
 #include "filelistcache.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
+#include "foundation/trimming.h"
 #include "identity/applesigninnonce.h"
 #include "identity/browserauthorization.h"
 #include "identity/firebasetokenprovider.h"
@@ -37,18 +38,6 @@ namespace {
 const QString snapshotKey = u"session"_s;
 const QString lastWorkspaceKey = u"lastWorkspaceId"_s;
 constexpr double snapshotFreshSeconds = 900;
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 } // namespace
 
