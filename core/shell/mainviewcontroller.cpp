@@ -279,42 +279,33 @@ QObject* MainViewController::callsViewModel() const
     return exposed(m_calls);
 }
 
-void MainViewController::watchCount(ShellModel* model)
+void MainViewController::replaceModel(std::shared_ptr<ShellModel>& slot, QString& slotKey,
+                                      std::shared_ptr<ShellModel> model, QString workspaceId)
 {
-    if (model)
-        connect(model, &ShellModel::countChanged, this, &MainViewController::updateItems);
+    if (slot)
+        disconnect(slot.get(), nullptr, this, nullptr);
+    slot = std::move(model);
+    slotKey = std::move(workspaceId);
+    if (slot)
+        connect(slot.get(), &ShellModel::countChanged, this, &MainViewController::updateItems);
+    updateItems();
 }
 
 void MainViewController::setFeed(std::shared_ptr<ShellModel> model, QString workspaceId)
 {
-    if (m_feed)
-        disconnect(m_feed.get(), nullptr, this, nullptr);
-    m_feed = std::move(model);
-    m_feedKey = std::move(workspaceId);
-    watchCount(m_feed.get());
-    updateItems();
+    replaceModel(m_feed, m_feedKey, std::move(model), std::move(workspaceId));
     Q_EMIT feedChanged();
 }
 
 void MainViewController::setInternalChats(std::shared_ptr<ShellModel> model, QString workspaceId)
 {
-    if (m_internalChats)
-        disconnect(m_internalChats.get(), nullptr, this, nullptr);
-    m_internalChats = std::move(model);
-    m_internalChatsKey = std::move(workspaceId);
-    watchCount(m_internalChats.get());
-    updateItems();
+    replaceModel(m_internalChats, m_internalChatsKey, std::move(model), std::move(workspaceId));
     Q_EMIT internalChatsChanged();
 }
 
 void MainViewController::setCalls(std::shared_ptr<ShellModel> model, QString workspaceId)
 {
-    if (m_calls)
-        disconnect(m_calls.get(), nullptr, this, nullptr);
-    m_calls = std::move(model);
-    m_callsKey = std::move(workspaceId);
-    watchCount(m_calls.get());
-    updateItems();
+    replaceModel(m_calls, m_callsKey, std::move(model), std::move(workspaceId));
     Q_EMIT callsChanged();
 }
 

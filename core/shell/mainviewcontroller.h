@@ -127,7 +127,9 @@ private:
     void setFeed(std::shared_ptr<ShellModel> model, QString workspaceId);
     void setInternalChats(std::shared_ptr<ShellModel> model, QString workspaceId);
     void setCalls(std::shared_ptr<ShellModel> model, QString workspaceId);
-    void watchCount(ShellModel* model);
+    // Swaps one of the per-workspace models, moving the badge watch from the old model to the new one.
+    void replaceModel(std::shared_ptr<ShellModel>& slot, QString& slotKey, std::shared_ptr<ShellModel> model,
+                      QString workspaceId);
 
     QCoro::Task<> feedLoop(FeedKey key);
     QCoro::Task<> internalChatLoop(FeedKey key);
