@@ -51,7 +51,11 @@ private:
         qint64 expiresIn = 3600;
     };
 
+    struct Refresh;
+
     QCoro::Task<> restore();
+    // One refresh at the secure-token endpoint; idToken() shares it between its callers.
+    QCoro::Task<QString> refreshIdToken();
     QCoro::Task<QJsonObject> post(QUrl url, QByteArray body, QByteArray contentType);
     QUrl endpoint(const QUrl& base, const QString& path) const;
     QCoro::Task<Tokens> exchange(IdentityCredential credential);
@@ -79,7 +83,9 @@ private:
     int m_nextHandle = 1;
     QMap<int, Listener> m_listeners;
     QList<int> m_awaitingFirstCall;
+    std::shared_ptr<Refresh> m_refresh; // the refresh in flight, if any
     CancelScope m_scope;
+    CancelScope m_refreshes; // the refreshes, which outlive whichever caller started them
 };
 
 } // namespace marovelle
