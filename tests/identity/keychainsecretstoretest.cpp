@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 using namespace marovelle;
 using namespace marovelle::testing;
 using namespace Qt::StringLiterals;
@@ -74,6 +78,9 @@ public:
 )");
         config.close();
 
+        // A test that crashes takes its daemons with it.
+        for (QProcess* process : {&m_bus, &m_keyring})
+            process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_bus.setProcessEnvironment(environment);
         m_bus.start(busDaemon, {u"--config-file="_s + config.fileName(), u"--nofork"_s, u"--print-address=1"_s});
         if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead())
