@@ -24,18 +24,19 @@ QCoro::Task<> run(QKeychain::Job* job)
     job->setInsecureFallback(false);
     QPointer<QKeychain::Job> guard(job);
     auto finished = std::make_shared<bool>(false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
     Suspension wait(
-        [guard, finished](Suspension::Completion done) {
-            QObject::connect(guard.data(), &QKeychain::Job::finished, guard.data(), [finished, done] {
+        [guard, finished, connection](Suspension::Completion done) {
+            *connection = QObject::connect(guard.data(), &QKeychain::Job::finished, guard.data(), [finished, done] {
                 *finished = true;
                 QTimer::singleShot(0, QCoreApplication::instance(), done);
             });
             guard->start();
         },
-        [guard, finished] {
+        [guard, finished, connection] {
             if (!guard)
                 return;
-            QObject::disconnect(guard.data(), &QKeychain::Job::finished, nullptr, nullptr);
+            QObject::disconnect(*connection); // only ours: the keyring library listens too
             // Finished but not yet handed over: nobody will take it any more.
             if (*finished)
                 guard->deleteLater();

@@ -143,7 +143,8 @@ QCoro::Task<QJsonObject> RestIdentityClient::post(QUrl url, QByteArray body, QBy
     HttpReply reply;
     bool transferFailed = false;
     try {
-        reply = co_await transfer(m_network, std::move(request), {});
+        ProgressHandler noProgress; // named: no braced temporary inside co_await (see the README)
+        reply = co_await transfer(m_network, std::move(request), std::move(noProgress));
     } catch (const TransferFailure&) {
         transferFailed = true;
     }

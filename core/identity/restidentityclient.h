@@ -19,7 +19,9 @@ class SecretStore;
 // The identity service client over the service's REST interface (accounts and secure-token endpoints).
 // The signed-in user and its refresh token are kept in the user's keyring, and restored from there at start;
 // the ID token is kept in memory only. A refresh that the service refuses because the account was disabled,
-// deleted or its tokens revoked signs the user out here, as it would anywhere else.
+// deleted or its tokens revoked signs the user out here, as it would anywhere else. Callers that need a new
+// ID token at the same time share one refresh, which belongs to the client: a caller that stops waiting
+// leaves it running for the others.
 class RestIdentityClient final : public QObject, public IdentityClient {
     Q_OBJECT
 public:
