@@ -11,6 +11,7 @@ QCoro::Task<> waits(QTimer& timer, QNetworkAccessManager& network, QNetworkReque
     co_await QCoro::sleepFor(std::chrono::milliseconds(100)); // offence
     QNetworkReply* reply = network.get(request);
     co_await reply; // offence
+    co_await *reply; // offence
     auto pending = network.post(request, QByteArray());
     const HttpReply answer = co_await std::move(pending); // offence
     const QString text = u"co_await qCoro(&timer, &QTimer::timeout)"_s;
