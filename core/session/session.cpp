@@ -1,10 +1,11 @@
 #include "session.h"
 
+#include "account/accountendpoints.h"
 #include "account/loginresponse.h"
 #include "account/memberinfo.h"
 #include "api/apiclient.h"
-#include "callenginecontrol.h"
-#include "capabilityprobe.h"
+#include "calls/callenginecontrol.h"
+#include "conversations/capabilityprobe.h"
 #include "filelistcache.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
@@ -16,8 +17,9 @@
 #include "identity/identityclient.h"
 #include "identity/identityerror.h"
 #include "monitoringuser.h"
+#include "push/deviceendpoints.h"
 #include "push/pushcoordinator.h"
-#include "pushtokensource.h"
+#include "push/pushtokensource.h"
 #include "sessionerror.h"
 #include "sessionlogging.h"
 #include "sessionsnapshot.h"
@@ -182,7 +184,7 @@ QCoro::Task<> Session::syncWithBackend()
     std::optional<QString> refusal;
     std::optional<QString> failure;
     try {
-        reply = co_await m_api->login();
+        reply = co_await accountapi::login(*m_api);
     } catch (const APIError& e) {
         if (e.isForbidden()) {
             refusal = e.message();
@@ -281,7 +283,7 @@ QCoro::Task<> Session::select(Workspace workspace)
 
     std::optional<QList<MemberInfo>> members;
     try {
-        members = co_await m_api->members(workspace.id);
+        members = co_await accountapi::members(*m_api, workspace.id);
     } catch (const Error&) {
         // Dropped: the permissions stay as they are (none, after a switch).
     }
@@ -395,7 +397,7 @@ void Session::signOut()
     m_scope.launch([self, token]() -> QCoro::Task<> {
         if (token) {
             try {
-                co_await self->m_api->unregisterDevice(*token);
+                co_await pushapi::unregisterDevice(*self->m_api, *token);
             } catch (const Error&) {
             }
         }

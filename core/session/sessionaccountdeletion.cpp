@@ -4,6 +4,7 @@
 #include "session.h"
 
 #include "account/accountdeletionrules.h"
+#include "account/accountendpoints.h"
 #include "account/accountdeletionsummary.h"
 #include "api/apiclient.h"
 #include "filelistcache.h"
@@ -94,7 +95,7 @@ QCoro::Task<AccountDeletionSummary> Session::deleteAccount(QString confirmEmail,
         throw SessionError(u"Xác thực không thành công, vui lòng kiểm tra lại mật khẩu"_s);
 
     qCInfo(lcSession) << "deleting the account at the service";
-    const AccountDeletionSummary summary = co_await m_api->deleteAccount(confirmEmail);
+    const AccountDeletionSummary summary = co_await accountapi::deleteAccount(*m_api, confirmEmail);
 
     // From here on the account's data is gone: withdrawing the grants is best effort.
     if (appleCode) {

@@ -2,14 +2,16 @@
 
 #include "account/permission.h"
 #include "foundation/clock.h"
-#include "offlinerealtimehub.h"
-#include "orderstatusloader.h"
-#include "printingcontrol.h"
+#include "calls/calllistfactory.h"
+#include "conversations/unreadfeedfactory.h"
+#include "foundation/shellmodel.h"
+#include "internalchat/internalchatlistfactory.h"
+#include "orders/orderstatusloader.h"
+#include "printing/printingcontrol.h"
+#include "realtime/offlinerealtimehub.h"
 #include "session/filelistcache.h"
 #include "session/session.h"
 #include "shelllogging.h"
-#include "shellmodel.h"
-#include "shellmodelfactory.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -359,8 +361,8 @@ QCoro::Task<> MainViewController::feedLoop(FeedKey key)
 {
     if (key.phase != ScenePhase::Active || !key.workspace || !m_session)
         co_return;
-    if ((!m_feed || m_feedKey != *key.workspace) && m_services.models)
-        setFeed(m_services.models->makeUnreadFeed(&m_session->api()), *key.workspace);
+    if ((!m_feed || m_feedKey != *key.workspace) && m_services.unreadFeed)
+        setFeed(m_services.unreadFeed->makeUnreadFeed(&m_session->api()), *key.workspace);
     co_await m_session->waitForInboxFirstLoad(inboxFirstLoadWait);
     CancelScope::throwIfCancelled();
     for (;;) {
@@ -381,8 +383,8 @@ QCoro::Task<> MainViewController::internalChatLoop(FeedKey key)
 {
     if (key.phase != ScenePhase::Active || !key.workspace || !m_session || !can(chatUse))
         co_return;
-    if ((!m_internalChats || m_internalChatsKey != *key.workspace) && m_services.models) {
-        setInternalChats(m_services.models->makeInternalChatList(&m_session->api(), &cache(), u"internal-"_s + *key.workspace),
+    if ((!m_internalChats || m_internalChatsKey != *key.workspace) && m_services.internalChatList) {
+        setInternalChats(m_services.internalChatList->makeInternalChatList(&m_session->api(), &cache(), u"internal-"_s + *key.workspace),
                          *key.workspace);
     }
     const std::shared_ptr<ShellModel> model = m_internalChats;
@@ -402,8 +404,8 @@ QCoro::Task<> MainViewController::callLoop(FeedKey key)
 {
     if (key.phase != ScenePhase::Active || !key.workspace || !m_session || !can(Permission::inboxView))
         co_return;
-    if ((!m_calls || m_callsKey != *key.workspace) && m_services.models)
-        setCalls(m_services.models->makeCallList(&m_session->api()), *key.workspace);
+    if ((!m_calls || m_callsKey != *key.workspace) && m_services.callList)
+        setCalls(m_services.callList->makeCallList(&m_session->api()), *key.workspace);
     const std::shared_ptr<ShellModel> model = m_calls;
     if (!model)
         co_return;

@@ -85,7 +85,10 @@ public:
     QObject* feedViewModel() const;
     QObject* internalChatsViewModel() const;
     QObject* callsViewModel() const;
-    bool hasModels() const { return m_services.models != nullptr; }
+    bool hasModels() const
+    {
+        return m_services.unreadFeed || m_services.internalChatList || m_services.callList;
+    }
 
     // The tabs a member with these rights sees, in order, each with its title and symbol.
     static QList<SidebarItem> entriesFor(bool canUseInternalChat, bool canViewOrders);

@@ -10,7 +10,7 @@
 #include "session/session.h"
 #include "session/sessiontypes.h"
 #include "shell/mainviewservices.h"
-#include "shell/shellmodel.h"
+#include "foundation/shellmodel.h"
 #include "shell/sidebarpreferences.h"
 
 #include <QElapsedTimer>
@@ -74,7 +74,7 @@ private:
 };
 } // namespace
 
-class HarnessModels final : public ShellModelFactory {
+class HarnessModels final : public UnreadFeedFactory, public InternalChatListFactory, public CallListFactory {
 public:
     std::shared_ptr<ShellModel> makeUnreadFeed(APIClient*) override { return make(u"feed"_s); }
     std::shared_ptr<ShellModel> makeInternalChatList(APIClient*, ListCache*, QString) override
@@ -106,7 +106,9 @@ ShellHarness::ShellHarness(QObject* parent)
     m_sidebar = std::make_unique<SidebarPreferences>(m_preferences.get());
     MainViewServices services;
     services.cache = m_cache.get();
-    services.models = m_models.get();
+    services.unreadFeed = m_models.get();
+    services.internalChatList = m_models.get();
+    services.callList = m_models.get();
     MainViewServices::install(services);
 }
 

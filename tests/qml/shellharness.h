@@ -3,7 +3,9 @@
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
 #include "fakes/memorysecretstore.h"
-#include "shell/shellmodelfactory.h"
+#include "calls/calllistfactory.h"
+#include "conversations/unreadfeedfactory.h"
+#include "internalchat/internalchatlistfactory.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
