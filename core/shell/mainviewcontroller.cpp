@@ -40,7 +40,7 @@ QObject* exposed(const std::shared_ptr<ShellModel>& model)
 
 } // namespace
 
-MainViewController::MainViewController(QObject* parent) : MainViewController(MainViewServices::installed(), parent)
+MainViewController::MainViewController(QObject* parent) : MainViewController(MainViewServices{}, parent)
 {
 }
 
@@ -55,6 +55,14 @@ MainViewController::MainViewController(MainViewServices services, QObject* paren
 MainViewController::~MainViewController()
 {
     stopTasks();
+}
+
+void MainViewController::setServices(MainViewServices services)
+{
+    stopTasks(); // nothing may keep running over the services being replaced
+    m_services = services;
+    m_offlineHub = m_services.realtime ? nullptr : std::make_unique<OfflineRealtimeHub>(clock());
+    evaluate();
 }
 
 // --- Inputs -------------------------------------------------------------------------------------------

@@ -55,9 +55,13 @@ public:
     enum class Tab { Chats, InternalChat, Customers, Orders, Profile };
     Q_ENUM(Tab)
 
-    // With the services the application installed (MainViewServices::install).
+    // Without services until setServices(): every later feature's loop ends at once.
     explicit MainViewController(QObject* parent = nullptr);
     MainViewController(MainViewServices services, QObject* parent = nullptr);
+
+    // Replaces the services. Meant for before the session is set: a controller that QML makes gets the
+    // application's services this way before its properties are assigned.
+    void setServices(MainViewServices services);
     ~MainViewController() override;
 
     Session* session() const { return m_session; }
