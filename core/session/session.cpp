@@ -131,8 +131,7 @@ QCoro::Task<> Session::authChanged(bool signedIn)
         setWorkspaces(snapshot->workspaces);
         setWorkspace(restored);
         setPermissions(snapshot->permissionSet());
-        setHasAssistant(snapshot->hasAssistant);
-        setHasMisa(snapshot->hasMisa);
+        m_capabilities.set(snapshot->hasAssistant, snapshot->hasMisa);
         m_api->setWorkspace(restored->id);
         configureCallEngine(restored->id);
         setMonitoringUser(snapshot->profile.id, restored->id);
@@ -275,8 +274,7 @@ QCoro::Task<> Session::select(Workspace workspace)
     if (switching) {
         // Another shop: nothing of the previous one's rights or features may apply while its own load.
         setPermissions(PermissionSet{});
-        setHasAssistant(std::nullopt);
-        setHasMisa(std::nullopt);
+        m_capabilities.clear();
     }
     if (!m_profile)
         co_return;
@@ -291,8 +289,7 @@ QCoro::Task<> Session::select(Workspace workspace)
         co_return;
     if (members)
         setPermissions(PermissionSet::compute(workspace, *m_profile, *members));
-    setHasAssistant(std::nullopt);
-    setHasMisa(std::nullopt);
+    m_capabilities.clear();
     saveSnapshot(false);
     QPointer<Session> self(this);
     m_scope.launch([self]() -> QCoro::Task<> { co_await self->refreshCapabilities(); });
@@ -302,29 +299,13 @@ QCoro::Task<> Session::refreshCapabilities()
 {
     const quint64 generation = m_authGeneration;
     const quint64 selection = m_selectGeneration;
-    auto current = [&] { return generation == m_authGeneration && selection == m_selectGeneration; };
-    if (CapabilityProbe* probe = m_services.capabilities) {
-        std::optional<bool> assistant;
-        try {
-            assistant = co_await probe->hasAssistantChannels();
-        } catch (const Error&) {
-        }
-        if (!current())
-            co_return; // asked for another workspace (or another user)
-        if (assistant)
-            setHasAssistant(assistant);
-        if (m_permissions.can(u"orders:view")) {
-            std::optional<bool> misa;
-            try {
-                misa = co_await probe->hasMisaChannels();
-            } catch (const Error&) {
-            }
-            if (!current())
-                co_return;
-            if (misa)
-                setHasMisa(misa);
-        }
-    }
+    QPointer<Session> self(this);
+    std::function<bool()> current = [self, generation, selection] {
+        return self && generation == self->m_authGeneration && selection == self->m_selectGeneration;
+    };
+    co_await m_capabilities.refresh(m_services.capabilities, m_permissions.can(u"orders:view"), current);
+    if (!current())
+        co_return;
     saveSnapshot(true);
 }
 
@@ -358,15 +339,15 @@ void Session::saveSnapshot(bool keepSyncTime)
     }
     const SessionSnapshot snapshot =
         SessionSnapshot::make(*m_profile, m_workspaces, m_workspace ? std::optional<QString>(m_workspace->id) : std::nullopt,
-                              m_permissions, syncedAt, m_hasAssistant, m_hasMisa);
+                              m_permissions, syncedAt, m_capabilities.hasAssistant(),
+                              m_capabilities.hasMisa());
     m_services.cache->save(snapshot, snapshotKey);
 }
 
 void Session::reset()
 {
     ++m_selectGeneration;
-    setHasAssistant(std::nullopt);
-    setHasMisa(std::nullopt);
+    m_capabilities.clear();
     setInboxLoaded(false);
     setProfile(std::nullopt);
     setWorkspaces({});
@@ -646,14 +627,6 @@ void Session::setNotice(std::optional<QString> text)
     assign(m_notice, std::move(text), [this] { Q_EMIT noticeChanged(); });
 }
 void Session::setBusy(bool busy) { assign(m_isBusy, busy, [this] { Q_EMIT busyChanged(); }); }
-void Session::setHasAssistant(std::optional<bool> value)
-{
-    assign(m_hasAssistant, value, [this] { Q_EMIT hasAssistantChanged(); });
-}
-void Session::setHasMisa(std::optional<bool> value)
-{
-    assign(m_hasMisa, value, [this] { Q_EMIT hasMisaChanged(); });
-}
 void Session::setInboxLoaded(bool loaded)
 {
     assign(m_inboxLoaded, loaded, [this] { Q_EMIT inboxLoadedChanged(); });

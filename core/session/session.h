@@ -3,6 +3,7 @@
 #include "account/permissionset.h"
 #include "account/profile.h"
 #include "account/workspace.h"
+#include "capabilityflags.h"
 #include "config/bundleinfo.h"
 #include "foundation/cancellation.h"
 #include "identity/applesignin.h"
@@ -79,8 +80,7 @@ class Session : public QObject {
     Q_PROPERTY(QString loginNotice READ loginNoticeText NOTIFY loginNoticeChanged)
     Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
-    Q_PROPERTY(QVariant hasAssistant READ hasAssistantValue NOTIFY hasAssistantChanged)
-    Q_PROPERTY(QVariant hasMisa READ hasMisaValue NOTIFY hasMisaChanged)
+    Q_PROPERTY(marovelle::CapabilityFlags* capabilities READ capabilitiesObject CONSTANT)
     Q_PROPERTY(bool inboxLoaded READ inboxLoaded WRITE setInboxLoaded NOTIFY inboxLoadedChanged)
     Q_PROPERTY(bool identityConfigured READ identityConfigured CONSTANT)
     Q_PROPERTY(LoginMethod loginMethod READ loginMethod)
@@ -116,8 +116,9 @@ public:
     const std::optional<QString>& loginNotice() const { return m_loginNotice; }
     const std::optional<QString>& notice() const { return m_notice; }
     bool isBusy() const { return m_isBusy; }
-    std::optional<bool> hasAssistant() const { return m_hasAssistant; }
-    std::optional<bool> hasMisa() const { return m_hasMisa; }
+    // The selected workspace's assistant and e-invoice flags.
+    const CapabilityFlags& capabilities() const { return m_capabilities; }
+    CapabilityFlags* capabilitiesObject() { return &m_capabilities; }
     bool inboxLoaded() const { return m_inboxLoaded; }
     void setInboxLoaded(bool loaded);
     bool identityConfigured() const { return m_services.identity != nullptr; }
@@ -204,8 +205,6 @@ public:
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
     QString loginNoticeText() const { return m_loginNotice.value_or(QString()); }
     QString noticeText() const { return m_notice.value_or(QString()); }
-    QVariant hasAssistantValue() const { return m_hasAssistant ? QVariant(*m_hasAssistant) : QVariant(); }
-    QVariant hasMisaValue() const { return m_hasMisa ? QVariant(*m_hasMisa) : QVariant(); }
     QString pendingConversationIDText() const { return m_pendingConversationID.value_or(QString()); }
     QString pendingInternalChatIDText() const { return m_pendingInternalChatID.value_or(QString()); }
     QString pendingCallIDText() const { return m_pendingCallID.value_or(QString()); }
@@ -223,8 +222,6 @@ Q_SIGNALS:
     void loginNoticeChanged();
     void noticeChanged();
     void busyChanged();
-    void hasAssistantChanged();
-    void hasMisaChanged();
     void inboxLoadedChanged();
     void signInFailed(const QString& message);
     void inboxRefreshTickChanged();
@@ -266,8 +263,6 @@ private:
     void setLoginNotice(std::optional<QString> text);
     void setNotice(std::optional<QString> text);
     void setBusy(bool busy);
-    void setHasAssistant(std::optional<bool> value);
-    void setHasMisa(std::optional<bool> value);
 
     SessionServices m_services;
     std::shared_ptr<AuthTokenProvider> m_tokens;
@@ -282,8 +277,7 @@ private:
     std::optional<QString> m_loginNotice;
     std::optional<QString> m_notice;
     bool m_isBusy = false;
-    std::optional<bool> m_hasAssistant;
-    std::optional<bool> m_hasMisa;
+    CapabilityFlags m_capabilities;
     bool m_inboxLoaded = false;
     bool m_isSigningOut = false;
     std::optional<QString> m_pendingWorkspaceID;
