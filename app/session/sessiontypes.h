@@ -22,3 +22,18 @@ public:
         return session;
     }
 };
+
+// Parts of the session that screens read through it (Session.pushRouter, Session.capabilities).
+struct PushRouterForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::PushRouter)
+    QML_NAMED_ELEMENT(PushRouter)
+    QML_UNCREATABLE("The session owns its push router")
+};
+
+struct CapabilityFlagsForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CapabilityFlags)
+    QML_NAMED_ELEMENT(CapabilityFlags)
+    QML_UNCREATABLE("The session owns its capability flags")
+};

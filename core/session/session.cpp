@@ -78,7 +78,8 @@ Session::Session(SessionServices services, QObject* parent) : QObject(parent), m
 
 Session::~Session()
 {
-    uninstallPushHandlers();
+    // Opens that arrive after the session is gone wait in the coordinator again.
+    m_pushRouter.uninstall();
 }
 
 QString Session::notConfiguredText()
@@ -311,18 +312,19 @@ QCoro::Task<> Session::refreshCapabilities()
 
 QCoro::Task<> Session::applyPendingWorkspace()
 {
-    if (!m_pendingWorkspaceID || m_pendingWorkspaceID->isEmpty())
+    const std::optional<QString> pending = m_pushRouter.pendingWorkspaceID();
+    if (!pending || pending->isEmpty())
         co_return;
     std::optional<Workspace> found;
     for (const Workspace& candidate : std::as_const(m_workspaces)) {
-        if (candidate.id == *m_pendingWorkspaceID) {
+        if (candidate.id == *pending) {
             found = candidate;
             break;
         }
     }
     if (!found)
         co_return;
-    m_pendingWorkspaceID.reset();
+    m_pushRouter.clearPendingWorkspace();
     if (m_workspace && m_workspace->id == found->id)
         co_return;
     co_await select(*found);

@@ -8,6 +8,7 @@
 #include "foundation/cancellation.h"
 #include "identity/applesignin.h"
 #include "identity/identitycredential.h"
+#include "push/pushrouter.h"
 #include "reauthmaterial.h"
 
 #include <QObject>
@@ -33,7 +34,6 @@ class GoogleSignIn;
 class IdentityClient;
 class MonitoringUser;
 class PushCoordinator;
-struct PushOpen;
 class PushTokenSource;
 
 // What the session is built from. Pointers to later features (call engine, push coordinator, crash-report
@@ -84,15 +84,8 @@ class Session : public QObject {
     Q_PROPERTY(bool inboxLoaded READ inboxLoaded WRITE setInboxLoaded NOTIFY inboxLoadedChanged)
     Q_PROPERTY(bool identityConfigured READ identityConfigured CONSTANT)
     Q_PROPERTY(LoginMethod loginMethod READ loginMethod)
-    Q_PROPERTY(int inboxRefreshTick READ inboxRefreshTick NOTIFY inboxRefreshTickChanged)
-    Q_PROPERTY(bool showPushPrimer READ showPushPrimer WRITE setShowPushPrimer NOTIFY showPushPrimerChanged)
-    // What an opened notification asks the screens to open; empty when nothing. The screen that opens it
-    // sets it back to empty.
-    Q_PROPERTY(QString pendingConversationID READ pendingConversationIDText WRITE setPendingConversationIDText
-                   NOTIFY pendingConversationIDChanged)
-    Q_PROPERTY(QString pendingInternalChatID READ pendingInternalChatIDText WRITE setPendingInternalChatIDText
-                   NOTIFY pendingInternalChatIDChanged)
-    Q_PROPERTY(QString pendingCallID READ pendingCallIDText WRITE setPendingCallIDText NOTIFY pendingCallIDChanged)
+    // Where notifications lead: the pending opens, the inbox refresh tick and the push primer.
+    Q_PROPERTY(marovelle::PushRouter* pushRouter READ pushRouterObject CONSTANT)
 
 public:
     enum class Phase { Loading, SignedOut, SignedIn };
@@ -173,19 +166,9 @@ public:
     Q_INVOKABLE void beginTestPush();
 
     // --- Notifications (sessionpush.cpp) ---------------------------------------------------------------
-    int inboxRefreshTick() const { return m_inboxRefreshTick; }
-    bool showPushPrimer() const { return m_showPushPrimer; }
-    void setShowPushPrimer(bool show);
-    const std::optional<QString>& pendingConversationID() const { return m_pendingConversationID; }
-    const std::optional<QString>& pendingInternalChatID() const { return m_pendingInternalChatID; }
-    const std::optional<QString>& pendingCallID() const { return m_pendingCallID; }
-    const std::optional<QString>& pendingWorkspaceID() const { return m_pendingWorkspaceID; }
-    void setPendingConversationID(std::optional<QString> id);
-    void setPendingInternalChatID(std::optional<QString> id);
-    void setPendingCallID(std::optional<QString> id);
-    // A conversation opened from inside the app: in the current workspace, whatever an earlier
-    // notification asked.
-    Q_INVOKABLE void openConversation(const QString& conversationId);
+    PushRouter& pushRouter() { return m_pushRouter; }
+    const PushRouter& pushRouter() const { return m_pushRouter; }
+    PushRouter* pushRouterObject() { return &m_pushRouter; }
 
     // --- Account deletion (sessionaccountdeletion.cpp) ----------------------------------------------------
     // Deletes the signed-in user's account for good and returns what the service did to the workspaces.
@@ -205,12 +188,6 @@ public:
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
     QString loginNoticeText() const { return m_loginNotice.value_or(QString()); }
     QString noticeText() const { return m_notice.value_or(QString()); }
-    QString pendingConversationIDText() const { return m_pendingConversationID.value_or(QString()); }
-    QString pendingInternalChatIDText() const { return m_pendingInternalChatID.value_or(QString()); }
-    QString pendingCallIDText() const { return m_pendingCallID.value_or(QString()); }
-    void setPendingConversationIDText(const QString& id);
-    void setPendingInternalChatIDText(const QString& id);
-    void setPendingCallIDText(const QString& id);
 
 Q_SIGNALS:
     void phaseChanged();
@@ -224,11 +201,6 @@ Q_SIGNALS:
     void busyChanged();
     void inboxLoadedChanged();
     void signInFailed(const QString& message);
-    void inboxRefreshTickChanged();
-    void showPushPrimerChanged();
-    void pendingConversationIDChanged();
-    void pendingInternalChatIDChanged();
-    void pendingCallIDChanged();
 
 private:
     class BusyGuard;
@@ -248,9 +220,6 @@ private:
     void setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId);
     void launchSignIn(std::function<QCoro::Task<>()> attempt);
     void installPushHandlers();
-    // Opens that arrive after the session is gone wait in the coordinator again.
-    void uninstallPushHandlers();
-    void onOpen(std::optional<QString> Session::*pending, void (Session::*changed)(), const PushOpen& open);
     // Push permission, registration with the platform and with the service, behind the visible main view.
     QCoro::Task<> setUpPush(quint64 generation);
 
@@ -278,14 +247,9 @@ private:
     std::optional<QString> m_notice;
     bool m_isBusy = false;
     CapabilityFlags m_capabilities;
+    PushRouter m_pushRouter{m_services.pushCoordinator};
     bool m_inboxLoaded = false;
     bool m_isSigningOut = false;
-    std::optional<QString> m_pendingWorkspaceID;
-    std::optional<QString> m_pendingConversationID;
-    std::optional<QString> m_pendingInternalChatID;
-    std::optional<QString> m_pendingCallID;
-    int m_inboxRefreshTick = 0;
-    bool m_showPushPrimer = false;
     std::optional<QDateTime> m_lastWorkspaceRefresh; // none: never, which no interval holds back
     std::optional<int> m_listener;
 

@@ -80,20 +80,23 @@ void MainViewController::setSession(Session* session)
 {
     if (m_session == session)
         return;
-    if (m_session)
+    if (m_session) {
         disconnect(m_session, nullptr, this, nullptr);
+        disconnect(&m_session->pushRouter(), nullptr, this, nullptr);
+    }
     m_session = session;
     if (m_session) {
         for (auto signal : {&Session::workspaceChanged, &Session::workspacesChanged, &Session::permissionsChanged,
                             &Session::loadErrorChanged})
             connect(m_session, signal, this, &MainViewController::scheduleEvaluation);
-        connect(m_session, &Session::pendingConversationIDChanged, this,
-                [this] { pendingConversationChanged(m_session->pendingConversationIDText()); });
-        connect(m_session, &Session::pendingInternalChatIDChanged, this,
-                [this] { pendingInternalChatChanged(m_session->pendingInternalChatIDText()); });
-        connect(m_session, &Session::pendingCallIDChanged, this,
-                [this] { pendingCallChanged(m_session->pendingCallIDText()); });
-        connect(m_session, &Session::inboxRefreshTickChanged, this, &MainViewController::inboxRefreshRequested);
+        const PushRouter* push = &m_session->pushRouter();
+        connect(push, &PushRouter::pendingConversationIDChanged, this,
+                [this, push] { pendingConversationChanged(push->pendingConversationIDText()); });
+        connect(push, &PushRouter::pendingInternalChatIDChanged, this,
+                [this, push] { pendingInternalChatChanged(push->pendingInternalChatIDText()); });
+        connect(push, &PushRouter::pendingCallIDChanged, this,
+                [this, push] { pendingCallChanged(push->pendingCallIDText()); });
+        connect(push, &PushRouter::inboxRefreshTickChanged, this, &MainViewController::inboxRefreshRequested);
     }
     Q_EMIT sessionChanged();
     evaluate();
