@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "account/accountdeletion.h"
 #include "account/accountendpoints.h"
 #include "account/loginresponse.h"
 #include "account/memberinfo.h"
@@ -74,6 +75,7 @@ Session::Session(SessionServices services, QObject* parent) : QObject(parent), m
     if (!m_services.push)
         m_services.push = m_services.pushCoordinator;
     installPushHandlers();
+    m_accountDeletion = makeAccountDeletion();
 }
 
 Session::~Session()

@@ -9,7 +9,7 @@
 #include "identity/applesignin.h"
 #include "identity/identitycredential.h"
 #include "push/pushrouter.h"
-#include "reauthmaterial.h"
+#include "account/reauthmaterial.h"
 
 #include <QObject>
 #include <QUrl>
@@ -23,6 +23,7 @@ class QSettings;
 
 namespace marovelle {
 
+class AccountDeletion;
 struct AccountDeletionSummary;
 class APIClient;
 class AuthTokenProvider;
@@ -170,9 +171,9 @@ public:
     const PushRouter& pushRouter() const { return m_pushRouter; }
     PushRouter* pushRouterObject() { return &m_pushRouter; }
 
-    // --- Account deletion (sessionaccountdeletion.cpp) ----------------------------------------------------
+    // --- Account deletion (sessionaccountdeletion.cpp, the flow in account/accountdeletion.h) ------------
     // Deletes the signed-in user's account for good and returns what the service did to the workspaces.
-    // Throws SessionError with the designed texts, or the error of a lower layer unchanged.
+    // Throws AccountDeletionError with the designed texts, or the error of a lower layer unchanged.
     QCoro::Task<AccountDeletionSummary> deleteAccount(QString confirmEmail, ReauthMaterial reauth);
     // A fresh Sign in with Apple authorization that asks for nothing but the identity.
     QCoro::Task<AppleIDCredential> reauthorizeWithApple(QString hashedNonce);
@@ -220,6 +221,7 @@ private:
     void setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId);
     void launchSignIn(std::function<QCoro::Task<>()> attempt);
     void installPushHandlers();
+    std::unique_ptr<AccountDeletion> makeAccountDeletion();
     // Push permission, registration with the platform and with the service, behind the visible main view.
     QCoro::Task<> setUpPush(quint64 generation);
 
@@ -236,6 +238,7 @@ private:
     SessionServices m_services;
     std::shared_ptr<AuthTokenProvider> m_tokens;
     std::unique_ptr<APIClient> m_api;
+    std::unique_ptr<AccountDeletion> m_accountDeletion;
 
     Phase m_phase = Phase::Loading;
     std::optional<Profile> m_profile;
