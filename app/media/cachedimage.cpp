@@ -103,7 +103,7 @@ void CachedImage::ensureLoader()
     const EngineServices* services = EngineServices::of(this);
     marovelle::MediaDiskCache* disk = services ? services->mediaCache : nullptr;
     if (!disk) {
-        qCWarning(lcCachedImage) << "no media cache installed; remote pictures stay empty";
+        qCWarning(lcCachedImage) << "the engine has no media cache; remote pictures stay empty";
         return;
     }
     m_loader = std::make_unique<marovelle::ImageLoader>(*disk, marovelle::ImageMemory::shared());

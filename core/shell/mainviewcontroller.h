@@ -110,7 +110,7 @@ public:
     static QList<SidebarItem> entriesFor(bool canUseInternalChat, bool canViewOrders);
 
 public Q_SLOTS:
-    // An opened notification left something to show (the session's pending ids): each moves the selection
+    // An opened notification left something to show (the push router's pending ids): each moves the selection
     // to the tab of the screen that opens it.
     void pendingConversationChanged(const QString& conversationId);
     void pendingInternalChatChanged(const QString& chatId);
