@@ -62,6 +62,10 @@ int CustomerListModel::indexOf(const QString& id) const
 
 void CustomerListModel::apply(const QList<Customer>& rows)
 {
+    if (m_rows.isEmpty()) {
+        append(rows);
+        return;
+    }
     const int before = count();
     // Rows whose id is gone leave first, a contiguous run at a time, from the bottom up.
     QSet<QString> kept;
