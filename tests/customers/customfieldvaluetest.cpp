@@ -1,3 +1,5 @@
+#include "customers/customer.h"
+#include "customers/customerfieldsviewmodel.h"
 #include "customers/customfieldvalue.h"
 #include "foundation/encodingerror.h"
 #include "foundation/normalizedname.h"
@@ -130,8 +132,9 @@ TEST(NormalizedName, TheLimitIsTheCallersInCharactersAsSeen)
         int limit;
         std::optional<QString> expected;
     } cases[] = {
-        {"100 decomposed letters fit 100", times(decomposed, 100), 100, times(decomposed, 100)},
-        {"101 decomposed letters do not", times(decomposed, 101), 100, std::nullopt},
+        {"100 decomposed letters fit 100", times(decomposed, 100), Customer::maxNameLength, times(decomposed, 100)},
+        {"101 decomposed letters do not", times(decomposed, 101), Customer::maxNameLength, std::nullopt},
+        {"60 fit a field name", times(decomposed, 60), CustomerFieldsViewModel::maxNameLength, times(decomposed, 60)},
         {"the same 61 fail a limit of 60", times(decomposed, 61), 60, std::nullopt},
         {"runs collapse before counting", u" Trần \t\n Lan \t "_s + times(u"a"_s, 91), 100,
          u"Trần Lan "_s + times(u"a"_s, 91)},
@@ -140,6 +143,12 @@ TEST(NormalizedName, TheLimitIsTheCallersInCharactersAsSeen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(normalizedName(c.raw, c.limit), c.expected);
+        if (c.limit == Customer::maxNameLength) {
+            EXPECT_EQ(Customer::normalizedName(c.raw), c.expected);
+        }
+        if (c.limit == CustomerFieldsViewModel::maxNameLength) {
+            EXPECT_EQ(CustomerFieldsViewModel::normalizedName(c.raw), c.expected);
+        }
     }
 }
 
