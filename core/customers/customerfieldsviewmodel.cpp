@@ -78,8 +78,11 @@ QCoro::Task<> CustomerFieldsViewModel::load()
 QCoro::Task<> CustomerFieldsViewModel::commit(QString key)
 {
     if (m_saving) {
-        // The running save's loop sends the map again for the last of the fields committed meanwhile.
+        // The running save's loop sends the map again for the last of the fields committed meanwhile; this
+        // commit ends when that save has.
         m_waitingCommit = key;
+        Suspension covered([this](Suspension::Completion done) { m_commitWaiters.append(std::move(done)); }, {});
+        co_await covered;
         co_return;
     }
     m_saving = true;
@@ -102,6 +105,8 @@ QCoro::Task<> CustomerFieldsViewModel::commit(QString key)
     }
     setSavingID(std::nullopt);
     m_saving = false;
+    for (const Suspension::Completion& done : std::exchange(m_commitWaiters, {}))
+        done();
 }
 
 void CustomerFieldsViewModel::clearSavedMarkLater(QString key)

@@ -95,6 +95,7 @@ private:
     std::optional<QString> m_errorMessage;
     bool m_saving = false;
     std::optional<QString> m_waitingCommit; // the last field committed while a save ran
+    QList<Suspension::Completion> m_commitWaiters; // commits that end with the running saves
     CancelScope m_scope;
 };
 

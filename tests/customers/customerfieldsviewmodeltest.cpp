@@ -134,9 +134,10 @@ TEST_F(CustomerFieldsTest, CommitsMadeDuringASaveCollapseAndFailuresKeepTheEdit)
 {
     model.set(u"A"_s, CustomFieldValue::text(u"a"_s));
     model.startCommit(u"A"_s);
+    std::vector<QCoro::Task<>> waiting;
     for (const QString& key : {u"B"_s, u"C"_s, u"D"_s}) {
         model.set(key, CustomFieldValue::text(key));
-        model.startCommit(key);
+        waiting.push_back(model.commit(key));
     }
     MemoryCustomerService::fail(service.nth(u"saveCustomFields"_s, 0), APIError(500, u"Lỗi máy chủ (500)"_s));
     EXPECT_EQ(model.errorMessage(), u"Lỗi máy chủ (500)"_s);
@@ -145,9 +146,12 @@ TEST_F(CustomerFieldsTest, CommitsMadeDuringASaveCollapseAndFailuresKeepTheEdit)
     EXPECT_EQ(model.savingID(), u"D"_s);
     EXPECT_EQ(service.nth(u"saveCustomFields"_s, 1).values.keys(),
               (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"ghi"_s}));
+    EXPECT_FALSE(waiting.front().isReady()) << "a waiting commit ends with the save that carries it";
     MemoryCustomerService::reply(service.nth(u"saveCustomFields"_s, 1));
     EXPECT_EQ(model.savedID(), u"D"_s);
     EXPECT_FALSE(model.savingID());
+    for (const auto& commit : waiting)
+        EXPECT_TRUE(commit.isReady());
 }
 
 TEST_F(CustomerFieldsTest, AFreshRecordKeepsTheFieldsEditedHere)
