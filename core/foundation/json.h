@@ -21,6 +21,7 @@
 // `static T fromJson(json::ObjectReader&)` and `void toJson(QJsonObject&, json::Keys) const` instead.
 
 #include "decodingerror.h"
+#include "encodingerror.h"
 #include "isodate.h"
 #include "jsoncontext.h"
 #include "keycase.h"
@@ -219,7 +220,12 @@ struct Codec<double> {
             throw c.typeMismatch(typeName(), v);
         return v.toDouble();
     }
-    static QJsonValue encode(double v, Keys) { return v; }
+    static QJsonValue encode(double v, Keys)
+    {
+        if (!std::isfinite(v))
+            throw EncodingError(QStringLiteral("số không hữu hạn: ") + QString::number(v));
+        return v;
+    }
 };
 
 template<>

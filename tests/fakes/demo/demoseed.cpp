@@ -1,5 +1,6 @@
 #include "demoseed.h"
 
+#include "democustomers.h"
 #include "fakes/corereplies.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
@@ -11,6 +12,7 @@ namespace marovelle::fakes {
 void DemoSeed::install(FakeService& service, FakeIdentity& identity)
 {
     CoreReplies::install(service);
+    DemoCustomers::install(service);
     identity.addPasswordAccount(CoreReplies::userId(), email(), password());
 
     // No photo address: the try-out never reaches out to the internet.

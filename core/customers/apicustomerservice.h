@@ -1,0 +1,34 @@
+#pragma once
+
+#include "customerservice.h"
+
+namespace marovelle {
+
+class APIClient;
+
+// The customer service over the one API client: every operation is its endpoint in customerendpoints.h.
+class APICustomerService final : public CustomerService {
+public:
+    explicit APICustomerService(APIClient& api) : m_api(api) {}
+
+    QCoro::Task<Paged<Customer>> customers(std::optional<QString> search, int page, int limit) override;
+    QCoro::Task<Paged<Customer>> customers(std::optional<QString> search, std::optional<QString> label, int page,
+                                           int limit) override;
+    QCoro::Task<CustomerDetail> customer(QString id) override;
+    QCoro::Task<QList<CustomerLabel>> labels() override;
+    QCoro::Task<QList<CustomerFieldDef>> customerFields() override;
+    QCoro::Task<> saveCustomFields(QString customerID, QMap<QString, CustomFieldValue> values) override;
+    QCoro::Task<CustomerFieldDef> createCustomerField(QString name, CustomFieldType type, QStringList options) override;
+    QCoro::Task<Customer> createCustomer(QString name, std::optional<QString> phone, std::optional<QString> email,
+                                         std::optional<QString> notes) override;
+    QCoro::Task<> setCustomerLabels(QString customerID, QStringList labelIds) override;
+    QCoro::Task<> setCustomerAddress(QString customerID, QString address) override;
+    QCoro::Task<Customer> createCustomer(QString name, std::optional<QString> phone, std::optional<QString> email,
+                                         std::optional<QString> notes, std::optional<QString> address) override;
+    QCoro::Task<> renameCustomer(QString id, QString name) override;
+
+private:
+    APIClient& m_api;
+};
+
+} // namespace marovelle

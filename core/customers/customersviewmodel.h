@@ -1,0 +1,124 @@
+#pragma once
+
+#include "customerlabel.h"
+#include "customerlistmodel.h"
+#include "customerservice.h"
+#include "foundation/cancellation.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <optional>
+
+namespace marovelle {
+
+// The customer register's list: the customers loaded so far for the search text and label filter, the
+// workspace's labels, paging 25 at a time, and the small edits shown without a reload (a label change, a new
+// name, a created customer). Each operation is a coroutine; the invokables launch them in the model's scope,
+// which ends with the model.
+//
+// Paging guards: a next page never starts while any first-page load runs, and a next page begun before the
+// latest reload is dropped when it lands, so page 2 of an old filter never lands after page 1 of a new one.
+class CustomersViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(marovelle::CustomerListModel* customers READ customerModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(int total READ total NOTIFY totalChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+    // Undefined for no filter, else the label id or "__none__".
+    Q_PROPERTY(QVariant labelFilter READ labelFilterValue WRITE setLabelFilterValue NOTIFY labelFilterChanged)
+
+public:
+    static constexpr int pageSize = 25;
+
+    struct NewCustomer {
+        QString name;
+        std::optional<QString> phone;
+        std::optional<QString> email;
+        std::optional<QString> notes;
+        bool operator==(const NewCustomer&) const = default;
+    };
+
+    explicit CustomersViewModel(CustomerService& service, QObject* parent = nullptr);
+    ~CustomersViewModel() override;
+
+    CustomerListModel* customerModel() { return &m_customers; }
+    const QList<Customer>& customers() const { return m_customers.customers(); }
+    const QMap<QString, CustomerLabel>& labels() const { return m_labels; }
+    // The labels by name, case-insensitively in Vietnamese order.
+    QList<CustomerLabel> labelList() const;
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    bool hasMore() const { return m_hasMore; }
+    int total() const { return m_total; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    bool hasError() const { return m_errorMessage.has_value(); }
+    QString search() const { return m_search; }
+    void setSearch(const QString& search);
+    const std::optional<QString>& labelFilter() const { return m_labelFilter; }
+    // A different value (none and "" differ) starts a reload.
+    void setLabelFilter(std::optional<QString> filter);
+    QVariant labelFilterValue() const;
+    void setLabelFilterValue(const QVariant& value);
+
+    QCoro::Task<> reload();
+    QCoro::Task<> loadMore();
+    QCoro::Task<> loadMoreIfNeeded(QString customerId, int prefetch);
+    QCoro::Task<> loadLabelsIfNeeded();
+    // Shows the labels at once and saves them; none on success, else the failure's text (the labels shown
+    // before come back).
+    QCoro::Task<std::optional<QString>> setLabels(QStringList labelIds, QString customerId);
+
+    Q_INVOKABLE void startReload();
+    Q_INVOKABLE void startLoadMoreIfNeeded(const QString& customerId, int prefetch = 8);
+    Q_INVOKABLE void startLoadLabelsIfNeeded();
+    // The outcome comes as labelsSaveFailed.
+    Q_INVOKABLE void startSetLabels(const QStringList& labelIds, const QString& customerId);
+    void insertCreated(const Customer& customer);
+    Q_INVOKABLE void applyName(const QString& name, const QString& customerId);
+
+    static std::optional<NewCustomer> validatedNewCustomer(const QString& name, const QString& phone,
+                                                           const QString& email, const QString& notes);
+
+Q_SIGNALS:
+    void isLoadingChanged();
+    void isLoadingMoreChanged();
+    void hasMoreChanged();
+    void totalChanged();
+    void errorMessageChanged();
+    void searchChanged();
+    void labelFilterChanged();
+    void labelsChanged();
+    void labelsSaveFailed(const QString& customerId, const QString& message);
+
+private:
+    QList<Customer> filtered(const QList<Customer>& rows) const;
+    void storeLabels(const QList<CustomerLabel>& labels);
+    void setIsLoading(bool value);
+    void setIsLoadingMore(bool value);
+    void setHasMore(bool value);
+    void setTotal(int value);
+    void setErrorMessage(std::optional<QString> value);
+
+    CustomerService& m_service;
+    CustomerListModel m_customers;
+    QMap<QString, CustomerLabel> m_labels;
+    bool m_isLoading = false;
+    bool m_isLoadingMore = false;
+    bool m_hasMore = false;
+    int m_total = 0;
+    std::optional<QString> m_errorMessage;
+    QString m_search;
+    std::optional<QString> m_labelFilter;
+    int m_page = 1;
+    int m_generation = 0;
+    int m_firstPageLoads = 0; // first-page loads running, current or not
+    CancelScope m_scope;
+};
+
+} // namespace marovelle

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace marovelle::fakes {
+
+class FakeService;
+
+// The customer register of the try-out's own workspace ("Tiệm Bánh Lan"): 40 customers, four coloured labels
+// and five custom fields, one of each kind, with values. The handlers honour page, limit, search and label and
+// keep every write (rename, address, labels, custom field values, new customers and fields) for the run.
+// Other workspaces have no customers.
+class DemoCustomers {
+public:
+    static constexpr int customerCount = 40;
+    static void install(FakeService& service);
+
+    DemoCustomers() = delete;
+};
+
+} // namespace marovelle::fakes
