@@ -22,8 +22,9 @@ constexpr double deletionTimeoutSeconds = 120;
 
 QCoro::Task<AccountDeletionSummary> APIClient::deleteAccount(QString confirmEmail)
 {
+    Query query;
     DeletionBody body{std::move(confirmEmail)}; // named: see updateDisplayName
-    co_return co_await json<AccountDeletionSummary>(u"DELETE"_s, u"/account"_s, {}, std::move(body),
+    co_return co_await json<AccountDeletionSummary>(u"DELETE"_s, u"/account"_s, std::move(query), std::move(body),
                                                     deletionTimeoutSeconds);
 }
 

@@ -47,14 +47,18 @@ struct DeviceBody {
 
 QCoro::Task<LoginResponse> APIClient::login()
 {
-    co_return co_await json<LoginResponse>(u"POST"_s, u"/auth/login"_s, {}, EmptyBody{});
+    Query query;
+    EmptyBody body;
+    co_return co_await json<LoginResponse>(u"POST"_s, u"/auth/login"_s, std::move(query), std::move(body));
 }
 
 QCoro::Task<Profile> APIClient::updateDisplayName(QString name)
 {
-    // A named body: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    // A named body and query: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    Query query;
     DisplayNameBody body{std::move(name)};
-    const ProfileReply reply = co_await json<ProfileReply>(u"PATCH"_s, u"/auth/me"_s, {}, std::move(body));
+    const ProfileReply reply =
+        co_await json<ProfileReply>(u"PATCH"_s, u"/auth/me"_s, std::move(query), std::move(body));
     co_return reply.user;
 }
 
@@ -72,7 +76,10 @@ QCoro::Task<PbxCredentials> APIClient::pbxCredentials()
 
 QCoro::Task<PbxCredentials> APIClient::rotatePbxCredentials()
 {
-    co_return co_await json<PbxCredentials>(u"POST"_s, u"/pbx/credentials/rotate"_s, {}, EmptyBody{});
+    Query query;
+    EmptyBody body;
+    co_return co_await json<PbxCredentials>(u"POST"_s, u"/pbx/credentials/rotate"_s, std::move(query),
+                                            std::move(body));
 }
 
 QCoro::Task<QList<MemberInfo>> APIClient::members(QString workspaceId)
@@ -84,7 +91,8 @@ QCoro::Task<> APIClient::registerDevice(QString token, bool sandbox, QString bun
 {
     DeviceBody body{std::move(token), sandbox ? u"sandbox"_s : u"production"_s, std::move(bundleId),
                     std::move(appVersion)};
-    co_await json<EmptyResponse>(u"POST"_s, u"/devices"_s, {}, std::move(body));
+    Query query;
+    co_await json<EmptyResponse>(u"POST"_s, u"/devices"_s, std::move(query), std::move(body));
 }
 
 QCoro::Task<> APIClient::unregisterDevice(QString token)
@@ -94,7 +102,9 @@ QCoro::Task<> APIClient::unregisterDevice(QString token)
 
 QCoro::Task<APIClient::PushTestResult> APIClient::sendTestPush()
 {
-    co_return co_await json<PushTestResult>(u"POST"_s, u"/devices/test"_s, {}, EmptyBody{});
+    Query query;
+    EmptyBody body;
+    co_return co_await json<PushTestResult>(u"POST"_s, u"/devices/test"_s, std::move(query), std::move(body));
 }
 
 } // namespace marovelle

@@ -159,7 +159,8 @@ QCoro::Task<> BrowserAuthorization::revokeToken(QUrl revocationURL, QString toke
     HttpReply reply;
     bool transferFailed = false;
     try {
-        reply = co_await transfer(m_network, std::move(http), {});
+        ProgressHandler noProgress; // named: no braced temporary inside co_await (see the README)
+        reply = co_await transfer(m_network, std::move(http), std::move(noProgress));
     } catch (const TransferFailure&) {
         transferFailed = true;
     }
@@ -194,7 +195,8 @@ QCoro::Task<QJsonObject> BrowserAuthorization::exchangeCode(AuthorizationRequest
     HttpReply reply;
     bool transferFailed = false;
     try {
-        reply = co_await transfer(m_network, std::move(http), {});
+        ProgressHandler noProgress; // named: no braced temporary inside co_await (see the README)
+        reply = co_await transfer(m_network, std::move(http), std::move(noProgress));
     } catch (const TransferFailure&) {
         transferFailed = true;
     }

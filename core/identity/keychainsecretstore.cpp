@@ -6,28 +6,42 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace marovelle {
 
 namespace {
 
-// Runs one keychain job to its end. A cancelled wait leaves the job to finish on its own (it deletes itself).
+// Runs one keychain job to its end; the caller owns the job afterwards. A cancelled wait leaves the job to
+// finish on its own (it deletes itself then).
+// QtKeychain still reads the job after it emits finished(), so the caller must not run from inside that
+// signal (it deletes the job once it has the result): the wait resumes from the event loop instead.
 QCoro::Task<> run(QKeychain::Job* job)
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     QPointer<QKeychain::Job> guard(job);
+    auto finished = std::make_shared<bool>(false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
     Suspension wait(
-        [guard](Suspension::Completion done) {
-            QObject::connect(guard.data(), &QKeychain::Job::finished, guard.data(), [done] { done(); });
+        [guard, finished, connection](Suspension::Completion done) {
+            *connection = QObject::connect(guard.data(), &QKeychain::Job::finished, guard.data(), [finished, done] {
+                *finished = true;
+                QTimer::singleShot(0, QCoreApplication::instance(), done);
+            });
             guard->start();
         },
-        [guard] {
-            if (guard) {
-                QObject::disconnect(guard.data(), &QKeychain::Job::finished, nullptr, nullptr);
+        [guard, finished, connection] {
+            if (!guard)
+                return;
+            QObject::disconnect(*connection); // only ours: the keyring library listens too
+            // Finished but not yet handed over: nobody will take it any more.
+            if (*finished)
+                guard->deleteLater();
+            else
                 guard->setAutoDelete(true);
-            }
         });
     co_await wait;
 }

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcIdentity, "marovelle.identity")
@@ -141,7 +143,8 @@ QCoro::Task<QJsonObject> RestIdentityClient::post(QUrl url, QByteArray body, QBy
     HttpReply reply;
     bool transferFailed = false;
     try {
-        reply = co_await transfer(m_network, std::move(request), {});
+        ProgressHandler noProgress; // named: no braced temporary inside co_await (see the README)
+        reply = co_await transfer(m_network, std::move(request), std::move(noProgress));
     } catch (const TransferFailure&) {
         transferFailed = true;
     }
@@ -252,6 +255,24 @@ QCoro::Task<IdentityUser> RestIdentityClient::signIn(IdentityCredential credenti
     co_return user;
 }
 
+// Every caller that finds the ID token too old joins the one refresh in flight: the loops of a window all
+// notice the expiry at once, and each asking on its own would mean as many refreshes and keyring writes.
+struct RestIdentityClient::Refresh {
+    quint64 generation = 0;
+    bool finished = false;
+    QString token;
+    std::exception_ptr error;
+    int nextWaiter = 0;
+    std::map<int, Suspension::Completion> waiters;
+
+    void finish()
+    {
+        finished = true;
+        for (auto& [id, done] : std::exchange(waiters, {}))
+            done();
+    }
+};
+
 QCoro::Task<QString> RestIdentityClient::idToken(bool forceRefresh)
 {
     if (!m_user)
@@ -259,7 +280,51 @@ QCoro::Task<QString> RestIdentityClient::idToken(bool forceRefresh)
     if (!forceRefresh && !m_idToken.isEmpty() && m_clock.now().secsTo(m_idTokenExpiry) > renewalMarginSeconds)
         co_return QString(m_idToken); // a copy: QCoro 0.8 moves from a returned lvalue
 
+    // A forced refresh joins one in flight too: that one is issuing a newer token than the refused one.
+    std::shared_ptr<Refresh> refresh = m_refresh;
+    if (!refresh || refresh->generation != m_generation) {
+        refresh = std::make_shared<Refresh>();
+        refresh->generation = m_generation;
+        m_refresh = refresh;
+        // The refresh belongs to the client, not to the caller that happened to start it: a caller that goes
+        // away stops waiting, the others still get their token.
+        m_refreshes.launch([this, refresh]() -> QCoro::Task<> {
+            try {
+                refresh->token = co_await refreshIdToken();
+            } catch (const CancelledError&) {
+                // The client itself is going away: wake the waiters with the cancellation, touch nothing else.
+                refresh->error = std::current_exception();
+                refresh->finish();
+                throw;
+            } catch (...) {
+                refresh->error = std::current_exception();
+            }
+            if (m_refresh == refresh)
+                m_refresh.reset();
+            refresh->finish();
+        });
+    }
+    if (!refresh->finished) {
+        auto waiterId = std::make_shared<int>(-1);
+        Suspension joined(
+            [refresh, waiterId](Suspension::Completion done) {
+                *waiterId = refresh->nextWaiter++;
+                refresh->waiters.emplace(*waiterId, std::move(done));
+            },
+            [refresh, waiterId] { refresh->waiters.erase(*waiterId); });
+        co_await joined;
+    }
+    // From here on only the shared state: the client may be gone when the refresh was cancelled with it.
+    if (refresh->error)
+        std::rethrow_exception(refresh->error);
+    co_return QString(refresh->token);
+}
+
+QCoro::Task<QString> RestIdentityClient::refreshIdToken()
+{
     const quint64 generation = m_generation;
+    if (!m_user)
+        throw IdentityError(IdentityError::UserNotFound);
     const QString uid = m_user->uid;
     const QByteArray form =
         (u"grant_type=refresh_token&refresh_token="_s + formValue(m_refreshToken)).toUtf8();

@@ -19,7 +19,9 @@ class SecretStore;
 // The identity service client over the service's REST interface (accounts and secure-token endpoints).
 // The signed-in user and its refresh token are kept in the user's keyring, and restored from there at start;
 // the ID token is kept in memory only. A refresh that the service refuses because the account was disabled,
-// deleted or its tokens revoked signs the user out here, as it would anywhere else.
+// deleted or its tokens revoked signs the user out here, as it would anywhere else. Callers that need a new
+// ID token at the same time share one refresh, which belongs to the client: a caller that stops waiting
+// leaves it running for the others.
 class RestIdentityClient final : public QObject, public IdentityClient {
     Q_OBJECT
 public:
@@ -51,7 +53,11 @@ private:
         qint64 expiresIn = 3600;
     };
 
+    struct Refresh;
+
     QCoro::Task<> restore();
+    // One refresh at the secure-token endpoint; idToken() shares it between its callers.
+    QCoro::Task<QString> refreshIdToken();
     QCoro::Task<QJsonObject> post(QUrl url, QByteArray body, QByteArray contentType);
     QUrl endpoint(const QUrl& base, const QString& path) const;
     QCoro::Task<Tokens> exchange(IdentityCredential credential);
@@ -79,7 +85,9 @@ private:
     int m_nextHandle = 1;
     QMap<int, Listener> m_listeners;
     QList<int> m_awaitingFirstCall;
+    std::shared_ptr<Refresh> m_refresh; // the refresh in flight, if any
     CancelScope m_scope;
+    CancelScope m_refreshes; // the refreshes, which outlive whichever caller started them
 };
 
 } // namespace marovelle

@@ -280,8 +280,14 @@ FakeReply FakeIdentity::refresh(const RecordedRequest& request)
         return error(u"USER_DISABLED"_s);
     if (found->second != account.tokenEpoch)
         return error(u"TOKEN_EXPIRED"_s);
+    QString refreshToken = found.key();
+    if (m_rotatesRefreshTokens) {
+        m_refresh.erase(found);
+        refreshToken = u"rt-"_s + uid + u'-' + QString::number(++m_serial);
+        m_refresh.insert(refreshToken, {uid, account.tokenEpoch});
+    }
     return ok({{"id_token"_L1, issueIdToken(uid)},
-               {"refresh_token"_L1, found.key()},
+               {"refresh_token"_L1, refreshToken},
                {"expires_in"_L1, u"3600"_s},
                {"token_type"_L1, u"Bearer"_s},
                {"user_id"_L1, uid}});

@@ -43,6 +43,8 @@ public:
     // (a network failure), until called again with nothing.
     void failRefreshes(std::optional<QString> serverMessage);
     int refreshCount() const { return m_refreshCount; }
+    // Refreshes hand out a new refresh token in place of the one used (which stops working).
+    void setRotatesRefreshTokens(bool rotates) { m_rotatesRefreshTokens = rotates; }
 
     // The authorization page: checks the request and answers as the provider would after the user (`uid`)
     // agreed. Google redirects with a query; Apple posts a form (with the name the first time).
@@ -108,6 +110,7 @@ private:
     QSet<QString> m_disabledProviders;
     std::optional<QString> m_refreshFailure;
     int m_refreshCount = 0;
+    bool m_rotatesRefreshTokens = false;
     int m_serial = 0;
 };
 

@@ -10,6 +10,9 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 
+#include <algorithm>
+#include <array>
+
 #include <gtest/gtest.h>
 
 using namespace marovelle;
@@ -138,6 +141,136 @@ TEST_F(RestIdentityClientTest, IdTokenIsCachedUntilCloseToItsEnd)
     clock.advance(2min);
     EXPECT_NE(await(client->idToken(false)), forced);
     EXPECT_EQ(identity.refreshCount(), 2);
+}
+
+// Ten loops that all find the ID token too old at the same moment.
+struct ConcurrentCallers {
+    static constexpr int count = 10;
+    struct Outcome {
+        std::optional<QString> token;
+        int error = 0;
+        bool cancelled = false;
+        int endings = 0;
+    };
+    std::array<std::unique_ptr<CancelScope>, count> scopes;
+    std::array<Outcome, count> outcomes;
+
+    void launch(RestIdentityClient& client)
+    {
+        for (int i = 0; i < count; ++i) {
+            scopes[i] = std::make_unique<CancelScope>();
+            scopes[i]->launch([&client, outcome = &outcomes[i]]() -> QCoro::Task<> {
+                try {
+                    outcome->token = co_await client.idToken(false);
+                } catch (const IdentityError& e) {
+                    outcome->error = e.code();
+                } catch (const CancelledError&) {
+                    outcome->cancelled = true;
+                    ++outcome->endings;
+                    throw;
+                }
+                ++outcome->endings;
+            });
+        }
+    }
+    bool allEnded() const
+    {
+        return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.endings > 0; });
+    }
+};
+
+// The keyring of the test, counting the writes that reach it.
+class CountingSecretStore final : public SecretStore {
+public:
+    explicit CountingSecretStore(SecretStore& store) : m_store(store) {}
+    int writes = 0;
+    QCoro::Task<std::optional<QByteArray>> read(QString key) override { return m_store.read(std::move(key)); }
+    QCoro::Task<> write(QString key, QByteArray secret) override
+    {
+        ++writes;
+        return m_store.write(std::move(key), std::move(secret));
+    }
+    QCoro::Task<> remove(QString key) override { return m_store.remove(std::move(key)); }
+
+private:
+    SecretStore& m_store;
+};
+
+TEST_F(RestIdentityClientTest, ConcurrentCallersShareOneRefresh)
+{
+    identity.setRotatesRefreshTokens(true);
+    CountingSecretStore counted(keyring);
+    RestIdentityClient client(identity.config(), network, counted, clock);
+    await(client.signIn(IdentityCredential::emailPassword(u"minh@example.vn"_s, u"secret-2"_s)));
+    const int writesBefore = counted.writes;
+    clock.advance(2h);
+
+    ConcurrentCallers callers;
+    callers.launch(client);
+    // Two callers go away before the answer, among them the one that started the refresh: the others still
+    // get their token from it.
+    callers.scopes[0].reset();
+    callers.scopes[4]->cancel();
+    ASSERT_TRUE(spinUntil([&] { return callers.allEnded(); }));
+
+    EXPECT_EQ(identity.refreshCount(), 1);
+    EXPECT_EQ(counted.writes, writesBefore + 1); // the rotated refresh token, kept once
+    const QString token = identity.lastIdToken(u"u2"_s);
+    for (int i = 0; i < ConcurrentCallers::count; ++i) {
+        SCOPED_TRACE(i);
+        const auto& outcome = callers.outcomes[i];
+        EXPECT_EQ(outcome.endings, 1);
+        if (i == 0 || i == 4) {
+            EXPECT_TRUE(outcome.cancelled);
+            EXPECT_EQ(outcome.token, std::nullopt);
+        } else {
+            EXPECT_EQ(outcome.token, token);
+        }
+    }
+    // The shared refresh also renewed the cached token.
+    EXPECT_EQ(await(client.idToken(false)), token);
+    EXPECT_EQ(identity.refreshCount(), 1);
+}
+
+TEST_F(RestIdentityClientTest, AFailedSharedRefreshFailsEveryCallerOnce)
+{
+    const struct {
+        const char* name;
+        std::optional<QString> serverMessage;
+        int code;
+        bool signedOut;
+    } cases[] = {
+        // (A refused refresh, not a dropped connection: the network stack may send a dropped request twice.)
+        {"refused for now", u"TOO_MANY_ATTEMPTS_TRY_LATER"_s, IdentityError::TooManyRequests, false},
+        {"session ended", u"TOKEN_EXPIRED"_s, IdentityError::UserTokenExpired, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = makeClient();
+        await(client->signIn(IdentityCredential::emailPassword(u"minh@example.vn"_s, u"secret-2"_s)));
+        ASSERT_TRUE(spinUntil([&] { return heard.size() == 2; }));
+        const int refreshesBefore = identity.refreshCount();
+        identity.failRefreshes(c.serverMessage);
+        clock.advance(2h);
+
+        ConcurrentCallers callers;
+        callers.launch(*client);
+        ASSERT_TRUE(spinUntil([&] { return callers.allEnded(); }));
+        EXPECT_EQ(identity.refreshCount(), refreshesBefore + 1);
+        for (const auto& outcome : callers.outcomes) {
+            EXPECT_EQ(outcome.endings, 1);
+            EXPECT_EQ(outcome.error, c.code);
+        }
+        EXPECT_EQ(client->currentUser().has_value(), !c.signedOut);
+        EXPECT_EQ(keyring.entries.contains(RestIdentityClient::secretKey()), !c.signedOut);
+        if (c.signedOut) {
+            ASSERT_TRUE(spinUntil([&] { return heard.size() == 3; }));
+            EXPECT_EQ(heard.last(), std::nullopt);
+        }
+        identity.failRefreshes(std::nullopt);
+        client.reset();
+        heard.clear();
+    }
 }
 
 TEST_F(RestIdentityClientTest, AnAccountEndedElsewhereSignsOutHere)

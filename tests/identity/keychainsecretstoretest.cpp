@@ -1,0 +1,223 @@
+#include "foundation/cancellation.h"
+#include "identity/keychainsecretstore.h"
+#include "testsupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/prctl.h>
+
+using namespace marovelle;
+using namespace marovelle::testing;
+using namespace Qt::StringLiterals;
+
+// The keyring library is not built with the sanitizer, so its reads of a freed job go unnoticed and find the
+// job's old values. Freed memory is scribbled over in this program instead: such a read then crashes.
+extern "C" const char* __asan_default_options();
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
+{
+    return "max_free_fill_size=4096";
+}
+
+namespace {
+
+const QString secretsName = u"org.freedesktop.secrets"_s;
+
+// A Secret Service of the test's own: a private D-Bus session bus and an unlocked gnome-keyring on it, all
+// files under a temporary folder, so the developer's own keyring is never touched. The test process talks to
+// it through DBUS_SESSION_BUS_ADDRESS, which must be in place before the first keyring job: the keyring
+// library connects to the session bus once and keeps that connection.
+class PrivateSecretService {
+public:
+    // Empty when it runs, else why it could not start.
+    QString start()
+    {
+        if (!m_folder.isValid())
+            return u"no temporary folder"_s;
+        const QString busDaemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
+        const QString keyringDaemon = QStandardPaths::findExecutable(u"gnome-keyring-daemon"_s);
+        if (busDaemon.isEmpty() || keyringDaemon.isEmpty())
+            return u"dbus-daemon or gnome-keyring-daemon is not installed (scripts/setup installs them)"_s;
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"}) {
+            const QString path = m_folder.filePath(QString::fromLatin1(name).toLower());
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            environment.insert(QString::fromLatin1(name), path);
+        }
+
+        // No service folders: nothing on this bus starts by activation, least of all the user's own daemons.
+        QFile config(m_folder.filePath(u"bus.conf"_s));
+        if (!config.open(QIODevice::WriteOnly))
+            return u"cannot write the bus configuration"_s;
+        config.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=)" + m_folder.path().toUtf8() + R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+        config.close();
+
+        // A test that crashes takes its daemons with it.
+        for (QProcess* process : {&m_bus, &m_keyring})
+            process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_bus.setProcessEnvironment(environment);
+        m_bus.start(busDaemon, {u"--config-file="_s + config.fileName(), u"--nofork"_s, u"--print-address=1"_s});
+        if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead())
+            return u"dbus-daemon did not start: "_s + m_bus.errorString();
+        m_address = QString::fromUtf8(m_bus.readLine().trimmed());
+        if (m_address.isEmpty())
+            return u"dbus-daemon printed no address"_s;
+
+        QDBusConnection connection = QDBusConnection::connectToBus(m_address, connectionName());
+        if (!connection.isConnected())
+            return u"cannot connect to the private bus"_s;
+        QDBusServiceWatcher watcher(secretsName, connection, QDBusServiceWatcher::WatchForRegistration);
+        QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
+
+        // An empty line is the empty login password: the daemon creates the login keyring unlocked with it
+        // and makes it the default collection, so no prompt is ever needed.
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
+        m_keyring.setProcessEnvironment(environment);
+        m_keyring.start(keyringDaemon, {u"--foreground"_s, u"--unlock"_s, u"--components=secrets"_s});
+        if (!m_keyring.waitForStarted())
+            return u"gnome-keyring-daemon did not start: "_s + m_keyring.errorString();
+        m_keyring.write("\n");
+        m_keyring.closeWriteChannel();
+        if (!connection.interface()->isServiceRegistered(secretsName) && !registered.wait(30000))
+            return u"gnome-keyring-daemon did not offer the Secret Service on the private bus"_s;
+        if (!spinUntil([&] { return hasDefaultCollection(connection); }, 30000))
+            return u"gnome-keyring-daemon has no unlocked default collection"_s;
+        return {};
+    }
+
+    const QString& address() const { return m_address; }
+
+    ~PrivateSecretService()
+    {
+        QDBusConnection::disconnectFromBus(connectionName());
+        for (QProcess* process : {&m_keyring, &m_bus}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished())
+                    process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+private:
+    static QString connectionName() { return u"marovelle-private-secret-service"_s; }
+
+    static bool hasDefaultCollection(QDBusConnection& connection)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(secretsName, u"/org/freedesktop/secrets"_s,
+                                                           u"org.freedesktop.Secret.Service"_s, u"ReadAlias"_s);
+        call << u"default"_s;
+        const QDBusReply<QDBusObjectPath> reply = connection.call(call);
+        return reply.isValid() && reply.value().path() != u"/"_s;
+    }
+
+    QTemporaryDir m_folder;
+    QProcess m_bus;
+    QProcess m_keyring;
+    QString m_address;
+};
+
+class KeychainSecretStoreTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_service = new PrivateSecretService;
+        s_failure = s_service->start();
+        if (!s_failure.isEmpty())
+            return;
+        // Set before the first job: the keyring library picks its backend and its bus only once.
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                 "KDE_FULL_SESSION", "KDE_SESSION_VERSION"})
+            s_saved.emplace_back(name, qgetenv(name));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", s_service->address().toUtf8());
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION"})
+            qunsetenv(name);
+    }
+
+    static void TearDownTestSuite()
+    {
+        for (const auto& [name, value] : s_saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        s_saved.clear();
+        delete s_service;
+        s_service = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_failure.isEmpty())
+            GTEST_SKIP() << "no private Secret Service for this test: " << s_failure.toStdString();
+    }
+
+    static inline PrivateSecretService* s_service = nullptr;
+    static inline QString s_failure;
+    static inline std::vector<std::pair<const char*, QByteArray>> s_saved;
+};
+
+} // namespace
+
+TEST_F(KeychainSecretStoreTest, WritesReadsOverwritesAndRemovesInTheKeyring)
+{
+    KeychainSecretStore store(u"marovelle-test"_s);
+    const QByteArray first = QByteArray("{\"uid\":\"u1\",\"refreshToken\":\"rt-\xe1\xba\xa1\"}\0\xff", 36);
+    const QByteArray second = "rotated";
+
+    EXPECT_EQ(await(store.read(u"identity-session"_s)), std::nullopt);
+    await(store.write(u"identity-session"_s, first));
+    EXPECT_EQ(await(store.read(u"identity-session"_s)), first);
+
+    // Another store of the same service (the next start of the program) sees it; another key is apart.
+    KeychainSecretStore restarted(u"marovelle-test"_s);
+    EXPECT_EQ(await(restarted.read(u"identity-session"_s)), first);
+    EXPECT_EQ(await(restarted.read(u"other"_s)), std::nullopt);
+
+    await(store.write(u"identity-session"_s, second));
+    EXPECT_EQ(await(restarted.read(u"identity-session"_s)), second);
+
+    await(store.remove(u"identity-session"_s));
+    EXPECT_EQ(await(store.read(u"identity-session"_s)), std::nullopt);
+    await(store.remove(u"identity-session"_s)); // removing what is not there is no error
+}
+
+TEST_F(KeychainSecretStoreTest, ACancelledWaitLeavesTheJobToFinishOnItsOwn)
+{
+    KeychainSecretStore store(u"marovelle-test"_s);
+    {
+        CancelScope scope;
+        scope.launch([&store]() -> QCoro::Task<> { co_await store.write(u"abandoned"_s, "secret"); });
+    } // the scope is gone before the keyring answers; the job must neither leak nor call back into the wait
+    // The keyring runs its jobs one after the other, so this one sees the abandoned write done.
+    EXPECT_EQ(await(store.read(u"abandoned"_s)), QByteArray("secret"));
+    await(store.remove(u"abandoned"_s));
+}
