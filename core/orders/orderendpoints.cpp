@@ -67,7 +67,8 @@ QCoro::Task<OrderDetail> setOrderStatus(APIClient& client, QString id, OrderStat
     const QString path = u"/orders/"_s + api::segment(id) + u"/status"_s;
     // A named body: GCC 12 destroys a braced temporary inside a co_await expression twice.
     StatusBody body{status.key};
-    co_return co_await client.json<OrderDetail>(u"PATCH"_s, path, {}, std::move(body));
+    Query query;
+    co_return co_await client.json<OrderDetail>(u"PATCH"_s, path, std::move(query), std::move(body));
 }
 
 QCoro::Task<OrderDetail> order(APIClient& client, QString id)
