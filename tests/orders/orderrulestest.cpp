@@ -262,6 +262,8 @@ TEST(OrderRules, RangeStartsAtLocalMidnightOrCalendarDaysBack)
         // Across the spring change: the same wall-clock noon seven days back is an hour further in UTC.
         {"America/New_York", "2024-03-12T16:00:00Z", OrderRange::Week, utc("2024-03-05T17:00:00Z")},
         {"America/New_York", "2024-03-12T16:00:00Z", OrderRange::Today, utc("2024-03-12T04:00:00Z")},
+        // 02:30 seven days back is inside the gap of the spring change: it lands just after it, at 03:30.
+        {"America/New_York", "2024-03-17T06:30:00Z", OrderRange::Week, utc("2024-03-10T07:30:00Z")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.now);
