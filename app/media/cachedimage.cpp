@@ -1,8 +1,8 @@
 #include "cachedimage.h"
 
-#include "mediacaches.h"
-
+#include "engine/engineservices.h"
 #include "media/imageloader.h"
+#include "media/imagememory.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -99,12 +99,14 @@ void CachedImage::ensureLoader()
 {
     if (m_loader)
         return;
-    marovelle::MediaDiskCache* disk = MediaCaches::diskCache();
+    // The media cache of the engine that made this item (the application hands it over).
+    const EngineServices* services = EngineServices::of(this);
+    marovelle::MediaDiskCache* disk = services ? services->mediaCache : nullptr;
     if (!disk) {
-        qCWarning(lcCachedImage) << "no media cache installed; remote pictures stay empty";
+        qCWarning(lcCachedImage) << "the engine has no media cache; remote pictures stay empty";
         return;
     }
-    m_loader = std::make_unique<marovelle::ImageLoader>(*disk, MediaCaches::memory());
+    m_loader = std::make_unique<marovelle::ImageLoader>(*disk, marovelle::ImageMemory::shared());
     connect(m_loader.get(), &marovelle::ImageLoader::phaseChanged, this, &CachedImage::takeLoaderState);
     connect(m_loader.get(), &marovelle::ImageLoader::imageChanged, this, &CachedImage::takeLoaderState);
 }

@@ -3,13 +3,11 @@
 #include "components/keyboarddismissal.h"
 #include "config/appconfig.h"
 #include "foundation/errorreporting.h"
-#include "media/mediacaches.h"
 #include "media/mediadiskcache.h"
 #include "monitoring/crashreportclient.h"
 #include "session/applicationsession.h"
 #include "session/session.h"
-#include "session/sessiontypes.h"
-#include "shell/mainviewservices.h"
+#include "engine/engineservices.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -30,7 +28,6 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     // The media folder is scanned and cut down off the GUI thread, so the first frame never waits for it;
     // nobody waits for the result.
     m_mediaCache = std::make_unique<MediaDiskCache>(bundle.mediaDirectory, m_mediaNetwork);
-    MediaCaches::install(m_mediaCache.get());
     m_trim = QtConcurrent::run([cache = m_mediaCache.get()] { return cache->trim(mediaCacheLimit); });
 
     KeyboardDismissal::install();
@@ -41,19 +38,13 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_session = std::make_unique<ApplicationSession>(
         m_network, reporting ? m_crashReports.get() : nullptr,
         ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets});
-    SessionForeign::instance = &m_session->session();
-    // No later feature (realtime, printing, order statuses, the per-workspace lists) is part of this build:
-    // the main view runs its loops with their stand-ins.
-    MainViewServices::install(MainViewServices{});
 }
 
 MarovelleApp::~MarovelleApp()
 {
-    SessionForeign::instance = nullptr;
     m_session.reset();
     ErrorReporting::install({}); // the sink holds the crash client weakly; nothing reports into it any more
     m_trim.waitForFinished(); // the trim reads the cache object
-    MediaCaches::install(nullptr);
 }
 
 Session& MarovelleApp::session()
@@ -63,6 +54,13 @@ Session& MarovelleApp::session()
 
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
+    // What the window's QML takes: the session singleton, the media cache of every picture and the main
+    // view's services. No later feature (realtime, printing, order statuses, the per-workspace lists) is part
+    // of this build yet: the main view runs its loops with their stand-ins.
+    EngineServices& services = EngineServices::of(&engine);
+    services.session = &m_session->session();
+    services.mediaCache = m_mediaCache.get();
+    services.mainView = m_mainView;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
     engine.addImportPath(u"qrc:/qt/qml"_s);
     engine.load(QUrl(u"qrc:/qt/qml/Marovelle/Main.qml"_s));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitoring/monitoring.h"
+#include "shell/mainviewservices.h"
 
 #include <QFuture>
 #include <QNetworkAccessManager>
@@ -52,7 +53,8 @@ public:
     // Completes when the start-up trim of the media cache has run.
     QFuture<qint64> mediaTrim() const { return m_trim; }
 
-    // Loads the window into the engine. False when its QML could not be loaded.
+    // Hands the engine the application's services (EngineServices) and loads the window into it. False when
+    // its QML could not be loaded. The application must outlive the engine.
     bool showWindow(QQmlApplicationEngine& engine);
 
 private:
@@ -62,6 +64,7 @@ private:
     QFuture<qint64> m_trim;
     std::shared_ptr<CrashReportClient> m_crashReports;
     std::unique_ptr<ApplicationSession> m_session;
+    MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 
 } // namespace marovelle

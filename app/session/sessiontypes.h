@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/engineservices.h"
 #include "session/session.h"
 
 #include <QQmlEngine>
 
-// The one session, as the QML singleton "Session" of the Marovelle module. The application owns it; QML only
-// reads it.
+// The one session, as the QML singleton "Session" of the Marovelle module. The application owns it and hands
+// it over through the engine's services; QML only reads it.
 struct SessionForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::Session)
@@ -13,13 +14,26 @@ struct SessionForeign {
     QML_SINGLETON
 
 public:
-    static marovelle::Session* create(QQmlEngine*, QJSEngine*)
+    static marovelle::Session* create(QQmlEngine* engine, QJSEngine*)
     {
-        Q_ASSERT(instance);
-        QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-        return instance;
+        marovelle::Session* session = EngineServices::of(engine).session;
+        Q_ASSERT(session);
+        QJSEngine::setObjectOwnership(session, QJSEngine::CppOwnership);
+        return session;
     }
+};
 
-    // Set by main() before the first QML file is loaded.
-    static inline marovelle::Session* instance = nullptr;
+// Parts of the session that screens read through it (Session.pushRouter, Session.capabilities).
+struct PushRouterForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::PushRouter)
+    QML_NAMED_ELEMENT(PushRouter)
+    QML_UNCREATABLE("The session owns its push router")
+};
+
+struct CapabilityFlagsForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CapabilityFlags)
+    QML_NAMED_ELEMENT(CapabilityFlags)
+    QML_UNCREATABLE("The session owns its capability flags")
 };

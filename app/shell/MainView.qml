@@ -149,7 +149,7 @@ Item {
     Loader {
         id: pushPrimer
         active: controller.state === MainViewController.Shell && root.session !== null
-                && root.session.showPushPrimer === true
+                && root.session.pushRouter.showPushPrimer === true
         source: "qrc:/qt/qml/Marovelle/push/PushPrimerSheet.qml"
         onStatusChanged: if (status === Loader.Ready) pushPrimerSheet.open()
     }
@@ -161,6 +161,6 @@ Item {
         width: Math.min(root.width, 520)
         height: root.height / 2
         contentItem: pushPrimer.item
-        onClosed: if (root.session) root.session.showPushPrimer = false
+        onClosed: if (root.session) root.session.pushRouter.showPushPrimer = false
     }
 }

@@ -6,11 +6,12 @@
 
 #include <QQmlEngine>
 
-// One controller per main view, made by the view itself with the services the application installed.
+// The core controller is known to QML as the base of QmlMainViewController, which the main view makes (one per
+// view) and which QML calls "MainViewController".
 struct MainViewControllerForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::MainViewController)
-    QML_NAMED_ELEMENT(MainViewController)
+    QML_ANONYMOUS
 };
 
 struct SidebarItemModelForeign {

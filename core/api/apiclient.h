@@ -18,19 +18,13 @@ class QNetworkAccessManager;
 
 namespace marovelle {
 
-struct AccountDeletionSummary;
-struct LoginResponse;
-struct MemberInfo;
-struct PbxCredentials;
-struct Profile;
-struct RealtimeCredentials;
-
 // The one client of the REST service. Every request of every feature is built, sent and decoded here:
 //   perform()  builds the request (base URL + "api" + path, headers, token, workspace), sends it and, after a
 //              401, sends it once more with a force-refreshed token; a second 401 runs the unauthorized hook;
 //   send()     makes one transfer and turns the reply into a record or an APIError with a Vietnamese text.
 // Lives on the GUI thread; its operations are coroutines, so calls interleave only at their waits.
-// Each feature adds its endpoints in a source file of its own folder (see core/<feature>/api*.cpp).
+// The client is the transport only: each feature's endpoints are free functions or an API adapter over
+// json()/perform() in the feature's own folder (core/account/accountendpoints.h for one), never members here.
 class APIClient {
 public:
     APIClient(QUrl baseURL, std::shared_ptr<AuthTokenProvider> tokens, QNetworkAccessManager& network);
@@ -88,37 +82,6 @@ public:
 
     // Puts raw bytes to a presigned storage URL with exactly the given headers (never our credentials).
     QCoro::Task<> putObject(QString url, QMap<QString, QString> headers, QByteArray data, ProgressHandler progress = {});
-
-    // --- Core endpoints (coreendpoints.cpp): sign-in, profile, credentials, push devices -----------------
-    // Each is one call through perform(); errors pass through unchanged.
-
-    // The user and the workspaces of the bearer token's identity.
-    QCoro::Task<LoginResponse> login();
-    // Sends the name as given (the session normalises it first) and returns the profile as stored.
-    QCoro::Task<Profile> updateDisplayName(QString name);
-    // The gateway login; the reply's token is a secret.
-    QCoro::Task<RealtimeCredentials> realtimeCredentials(QString platform);
-    QCoro::Task<PbxCredentials> pbxCredentials();
-    // Asks for a new SIP password and returns the account with it.
-    QCoro::Task<PbxCredentials> rotatePbxCredentials();
-    QCoro::Task<QList<MemberInfo>> members(QString workspaceId);
-    QCoro::Task<> registerDevice(QString token, bool sandbox, QString bundleId, QString appVersion);
-    QCoro::Task<> unregisterDevice(QString token);
-
-    struct PushTestResult {
-        qint64 total = 0;
-        qint64 sent = 0; // devices the test notification went to
-        bool operator==(const PushTestResult&) const = default;
-        static constexpr auto fields()
-        {
-            return std::tuple{json::field("total", &PushTestResult::total), json::field("sent", &PushTestResult::sent)};
-        }
-    };
-    QCoro::Task<PushTestResult> sendTestPush();
-
-    // --- Account (core/account/apiaccountservice.cpp) ------------------------------------------------------
-    // Deletes the signed-in user's account data at the service (120 s time limit); the e-mail goes out as given.
-    QCoro::Task<AccountDeletionSummary> deleteAccount(QString confirmEmail);
 
 private:
     struct Performed {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/pushtokensource.h"
+#include "pushtokensource.h"
 
 #include <QCoroTask>
 #include <QString>

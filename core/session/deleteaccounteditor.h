@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/cancellation.h"
-#include "reauthmaterial.h"
+#include "account/reauthmaterial.h"
 #include "session.h"
 
 #include <QObject>

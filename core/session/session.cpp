@@ -1,10 +1,12 @@
 #include "session.h"
 
+#include "account/accountdeletion.h"
+#include "account/accountendpoints.h"
 #include "account/loginresponse.h"
 #include "account/memberinfo.h"
 #include "api/apiclient.h"
-#include "callenginecontrol.h"
-#include "capabilityprobe.h"
+#include "calls/callenginecontrol.h"
+#include "conversations/capabilityprobe.h"
 #include "filelistcache.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
@@ -16,8 +18,9 @@
 #include "identity/identityclient.h"
 #include "identity/identityerror.h"
 #include "monitoringuser.h"
+#include "push/deviceendpoints.h"
 #include "push/pushcoordinator.h"
-#include "pushtokensource.h"
+#include "push/pushtokensource.h"
 #include "sessionerror.h"
 #include "sessionlogging.h"
 #include "sessionsnapshot.h"
@@ -72,11 +75,13 @@ Session::Session(SessionServices services, QObject* parent) : QObject(parent), m
     if (!m_services.push)
         m_services.push = m_services.pushCoordinator;
     installPushHandlers();
+    m_accountDeletion = makeAccountDeletion();
 }
 
 Session::~Session()
 {
-    uninstallPushHandlers();
+    // Opens that arrive after the session is gone wait in the coordinator again.
+    m_pushRouter.uninstall();
 }
 
 QString Session::notConfiguredText()
@@ -129,8 +134,7 @@ QCoro::Task<> Session::authChanged(bool signedIn)
         setWorkspaces(snapshot->workspaces);
         setWorkspace(restored);
         setPermissions(snapshot->permissionSet());
-        setHasAssistant(snapshot->hasAssistant);
-        setHasMisa(snapshot->hasMisa);
+        m_capabilities.set(snapshot->hasAssistant, snapshot->hasMisa);
         m_api->setWorkspace(restored->id);
         configureCallEngine(restored->id);
         setMonitoringUser(snapshot->profile.id, restored->id);
@@ -182,7 +186,7 @@ QCoro::Task<> Session::syncWithBackend()
     std::optional<QString> refusal;
     std::optional<QString> failure;
     try {
-        reply = co_await m_api->login();
+        reply = co_await accountapi::login(*m_api);
     } catch (const APIError& e) {
         if (e.isForbidden()) {
             refusal = e.message();
@@ -273,15 +277,14 @@ QCoro::Task<> Session::select(Workspace workspace)
     if (switching) {
         // Another shop: nothing of the previous one's rights or features may apply while its own load.
         setPermissions(PermissionSet{});
-        setHasAssistant(std::nullopt);
-        setHasMisa(std::nullopt);
+        m_capabilities.clear();
     }
     if (!m_profile)
         co_return;
 
     std::optional<QList<MemberInfo>> members;
     try {
-        members = co_await m_api->members(workspace.id);
+        members = co_await accountapi::members(*m_api, workspace.id);
     } catch (const Error&) {
         // Dropped: the permissions stay as they are (none, after a switch).
     }
@@ -289,8 +292,7 @@ QCoro::Task<> Session::select(Workspace workspace)
         co_return;
     if (members)
         setPermissions(PermissionSet::compute(workspace, *m_profile, *members));
-    setHasAssistant(std::nullopt);
-    setHasMisa(std::nullopt);
+    m_capabilities.clear();
     saveSnapshot(false);
     QPointer<Session> self(this);
     m_scope.launch([self]() -> QCoro::Task<> { co_await self->refreshCapabilities(); });
@@ -300,46 +302,31 @@ QCoro::Task<> Session::refreshCapabilities()
 {
     const quint64 generation = m_authGeneration;
     const quint64 selection = m_selectGeneration;
-    auto current = [&] { return generation == m_authGeneration && selection == m_selectGeneration; };
-    if (CapabilityProbe* probe = m_services.capabilities) {
-        std::optional<bool> assistant;
-        try {
-            assistant = co_await probe->hasAssistantChannels();
-        } catch (const Error&) {
-        }
-        if (!current())
-            co_return; // asked for another workspace (or another user)
-        if (assistant)
-            setHasAssistant(assistant);
-        if (m_permissions.can(u"orders:view")) {
-            std::optional<bool> misa;
-            try {
-                misa = co_await probe->hasMisaChannels();
-            } catch (const Error&) {
-            }
-            if (!current())
-                co_return;
-            if (misa)
-                setHasMisa(misa);
-        }
-    }
+    QPointer<Session> self(this);
+    std::function<bool()> current = [self, generation, selection] {
+        return self && generation == self->m_authGeneration && selection == self->m_selectGeneration;
+    };
+    co_await m_capabilities.refresh(m_services.capabilities, m_permissions.can(u"orders:view"), current);
+    if (!current())
+        co_return;
     saveSnapshot(true);
 }
 
 QCoro::Task<> Session::applyPendingWorkspace()
 {
-    if (!m_pendingWorkspaceID || m_pendingWorkspaceID->isEmpty())
+    const std::optional<QString> pending = m_pushRouter.pendingWorkspaceID();
+    if (!pending || pending->isEmpty())
         co_return;
     std::optional<Workspace> found;
     for (const Workspace& candidate : std::as_const(m_workspaces)) {
-        if (candidate.id == *m_pendingWorkspaceID) {
+        if (candidate.id == *pending) {
             found = candidate;
             break;
         }
     }
     if (!found)
         co_return;
-    m_pendingWorkspaceID.reset();
+    m_pushRouter.clearPendingWorkspace();
     if (m_workspace && m_workspace->id == found->id)
         co_return;
     co_await select(*found);
@@ -356,15 +343,15 @@ void Session::saveSnapshot(bool keepSyncTime)
     }
     const SessionSnapshot snapshot =
         SessionSnapshot::make(*m_profile, m_workspaces, m_workspace ? std::optional<QString>(m_workspace->id) : std::nullopt,
-                              m_permissions, syncedAt, m_hasAssistant, m_hasMisa);
+                              m_permissions, syncedAt, m_capabilities.hasAssistant(),
+                              m_capabilities.hasMisa());
     m_services.cache->save(snapshot, snapshotKey);
 }
 
 void Session::reset()
 {
     ++m_selectGeneration;
-    setHasAssistant(std::nullopt);
-    setHasMisa(std::nullopt);
+    m_capabilities.clear();
     setInboxLoaded(false);
     setProfile(std::nullopt);
     setWorkspaces({});
@@ -395,7 +382,7 @@ void Session::signOut()
     m_scope.launch([self, token]() -> QCoro::Task<> {
         if (token) {
             try {
-                co_await self->m_api->unregisterDevice(*token);
+                co_await pushapi::unregisterDevice(*self->m_api, *token);
             } catch (const Error&) {
             }
         }
@@ -644,14 +631,6 @@ void Session::setNotice(std::optional<QString> text)
     assign(m_notice, std::move(text), [this] { Q_EMIT noticeChanged(); });
 }
 void Session::setBusy(bool busy) { assign(m_isBusy, busy, [this] { Q_EMIT busyChanged(); }); }
-void Session::setHasAssistant(std::optional<bool> value)
-{
-    assign(m_hasAssistant, value, [this] { Q_EMIT hasAssistantChanged(); });
-}
-void Session::setHasMisa(std::optional<bool> value)
-{
-    assign(m_hasMisa, value, [this] { Q_EMIT hasMisaChanged(); });
-}
 void Session::setInboxLoaded(bool loaded)
 {
     assign(m_inboxLoaded, loaded, [this] { Q_EMIT inboxLoadedChanged(); });

@@ -3,11 +3,13 @@
 #include "account/permissionset.h"
 #include "account/profile.h"
 #include "account/workspace.h"
+#include "capabilityflags.h"
 #include "config/bundleinfo.h"
 #include "foundation/cancellation.h"
 #include "identity/applesignin.h"
 #include "identity/identitycredential.h"
-#include "reauthmaterial.h"
+#include "push/pushrouter.h"
+#include "account/reauthmaterial.h"
 
 #include <QObject>
 #include <QUrl>
@@ -21,6 +23,7 @@ class QSettings;
 
 namespace marovelle {
 
+class AccountDeletion;
 struct AccountDeletionSummary;
 class APIClient;
 class AuthTokenProvider;
@@ -32,7 +35,6 @@ class GoogleSignIn;
 class IdentityClient;
 class MonitoringUser;
 class PushCoordinator;
-struct PushOpen;
 class PushTokenSource;
 
 // What the session is built from. Pointers to later features (call engine, push coordinator, crash-report
@@ -79,20 +81,12 @@ class Session : public QObject {
     Q_PROPERTY(QString loginNotice READ loginNoticeText NOTIFY loginNoticeChanged)
     Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
-    Q_PROPERTY(QVariant hasAssistant READ hasAssistantValue NOTIFY hasAssistantChanged)
-    Q_PROPERTY(QVariant hasMisa READ hasMisaValue NOTIFY hasMisaChanged)
+    Q_PROPERTY(marovelle::CapabilityFlags* capabilities READ capabilitiesObject CONSTANT)
     Q_PROPERTY(bool inboxLoaded READ inboxLoaded WRITE setInboxLoaded NOTIFY inboxLoadedChanged)
     Q_PROPERTY(bool identityConfigured READ identityConfigured CONSTANT)
     Q_PROPERTY(LoginMethod loginMethod READ loginMethod)
-    Q_PROPERTY(int inboxRefreshTick READ inboxRefreshTick NOTIFY inboxRefreshTickChanged)
-    Q_PROPERTY(bool showPushPrimer READ showPushPrimer WRITE setShowPushPrimer NOTIFY showPushPrimerChanged)
-    // What an opened notification asks the screens to open; empty when nothing. The screen that opens it
-    // sets it back to empty.
-    Q_PROPERTY(QString pendingConversationID READ pendingConversationIDText WRITE setPendingConversationIDText
-                   NOTIFY pendingConversationIDChanged)
-    Q_PROPERTY(QString pendingInternalChatID READ pendingInternalChatIDText WRITE setPendingInternalChatIDText
-                   NOTIFY pendingInternalChatIDChanged)
-    Q_PROPERTY(QString pendingCallID READ pendingCallIDText WRITE setPendingCallIDText NOTIFY pendingCallIDChanged)
+    // Where notifications lead: the pending opens, the inbox refresh tick and the push primer.
+    Q_PROPERTY(marovelle::PushRouter* pushRouter READ pushRouterObject CONSTANT)
 
 public:
     enum class Phase { Loading, SignedOut, SignedIn };
@@ -116,8 +110,9 @@ public:
     const std::optional<QString>& loginNotice() const { return m_loginNotice; }
     const std::optional<QString>& notice() const { return m_notice; }
     bool isBusy() const { return m_isBusy; }
-    std::optional<bool> hasAssistant() const { return m_hasAssistant; }
-    std::optional<bool> hasMisa() const { return m_hasMisa; }
+    // The selected workspace's assistant and e-invoice flags.
+    const CapabilityFlags& capabilities() const { return m_capabilities; }
+    CapabilityFlags* capabilitiesObject() { return &m_capabilities; }
     bool inboxLoaded() const { return m_inboxLoaded; }
     void setInboxLoaded(bool loaded);
     bool identityConfigured() const { return m_services.identity != nullptr; }
@@ -172,23 +167,13 @@ public:
     Q_INVOKABLE void beginTestPush();
 
     // --- Notifications (sessionpush.cpp) ---------------------------------------------------------------
-    int inboxRefreshTick() const { return m_inboxRefreshTick; }
-    bool showPushPrimer() const { return m_showPushPrimer; }
-    void setShowPushPrimer(bool show);
-    const std::optional<QString>& pendingConversationID() const { return m_pendingConversationID; }
-    const std::optional<QString>& pendingInternalChatID() const { return m_pendingInternalChatID; }
-    const std::optional<QString>& pendingCallID() const { return m_pendingCallID; }
-    const std::optional<QString>& pendingWorkspaceID() const { return m_pendingWorkspaceID; }
-    void setPendingConversationID(std::optional<QString> id);
-    void setPendingInternalChatID(std::optional<QString> id);
-    void setPendingCallID(std::optional<QString> id);
-    // A conversation opened from inside the app: in the current workspace, whatever an earlier
-    // notification asked.
-    Q_INVOKABLE void openConversation(const QString& conversationId);
+    PushRouter& pushRouter() { return m_pushRouter; }
+    const PushRouter& pushRouter() const { return m_pushRouter; }
+    PushRouter* pushRouterObject() { return &m_pushRouter; }
 
-    // --- Account deletion (sessionaccountdeletion.cpp) ----------------------------------------------------
+    // --- Account deletion (sessionaccountdeletion.cpp, the flow in account/accountdeletion.h) ------------
     // Deletes the signed-in user's account for good and returns what the service did to the workspaces.
-    // Throws SessionError with the designed texts, or the error of a lower layer unchanged.
+    // Throws AccountDeletionError with the designed texts, or the error of a lower layer unchanged.
     QCoro::Task<AccountDeletionSummary> deleteAccount(QString confirmEmail, ReauthMaterial reauth);
     // A fresh Sign in with Apple authorization that asks for nothing but the identity.
     QCoro::Task<AppleIDCredential> reauthorizeWithApple(QString hashedNonce);
@@ -204,14 +189,6 @@ public:
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
     QString loginNoticeText() const { return m_loginNotice.value_or(QString()); }
     QString noticeText() const { return m_notice.value_or(QString()); }
-    QVariant hasAssistantValue() const { return m_hasAssistant ? QVariant(*m_hasAssistant) : QVariant(); }
-    QVariant hasMisaValue() const { return m_hasMisa ? QVariant(*m_hasMisa) : QVariant(); }
-    QString pendingConversationIDText() const { return m_pendingConversationID.value_or(QString()); }
-    QString pendingInternalChatIDText() const { return m_pendingInternalChatID.value_or(QString()); }
-    QString pendingCallIDText() const { return m_pendingCallID.value_or(QString()); }
-    void setPendingConversationIDText(const QString& id);
-    void setPendingInternalChatIDText(const QString& id);
-    void setPendingCallIDText(const QString& id);
 
 Q_SIGNALS:
     void phaseChanged();
@@ -223,15 +200,8 @@ Q_SIGNALS:
     void loginNoticeChanged();
     void noticeChanged();
     void busyChanged();
-    void hasAssistantChanged();
-    void hasMisaChanged();
     void inboxLoadedChanged();
     void signInFailed(const QString& message);
-    void inboxRefreshTickChanged();
-    void showPushPrimerChanged();
-    void pendingConversationIDChanged();
-    void pendingInternalChatIDChanged();
-    void pendingCallIDChanged();
 
 private:
     class BusyGuard;
@@ -251,9 +221,7 @@ private:
     void setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId);
     void launchSignIn(std::function<QCoro::Task<>()> attempt);
     void installPushHandlers();
-    // Opens that arrive after the session is gone wait in the coordinator again.
-    void uninstallPushHandlers();
-    void onOpen(std::optional<QString> Session::*pending, void (Session::*changed)(), const PushOpen& open);
+    std::unique_ptr<AccountDeletion> makeAccountDeletion();
     // Push permission, registration with the platform and with the service, behind the visible main view.
     QCoro::Task<> setUpPush(quint64 generation);
 
@@ -266,12 +234,11 @@ private:
     void setLoginNotice(std::optional<QString> text);
     void setNotice(std::optional<QString> text);
     void setBusy(bool busy);
-    void setHasAssistant(std::optional<bool> value);
-    void setHasMisa(std::optional<bool> value);
 
     SessionServices m_services;
     std::shared_ptr<AuthTokenProvider> m_tokens;
     std::unique_ptr<APIClient> m_api;
+    std::unique_ptr<AccountDeletion> m_accountDeletion;
 
     Phase m_phase = Phase::Loading;
     std::optional<Profile> m_profile;
@@ -282,16 +249,10 @@ private:
     std::optional<QString> m_loginNotice;
     std::optional<QString> m_notice;
     bool m_isBusy = false;
-    std::optional<bool> m_hasAssistant;
-    std::optional<bool> m_hasMisa;
+    CapabilityFlags m_capabilities;
+    PushRouter m_pushRouter{m_services.pushCoordinator};
     bool m_inboxLoaded = false;
     bool m_isSigningOut = false;
-    std::optional<QString> m_pendingWorkspaceID;
-    std::optional<QString> m_pendingConversationID;
-    std::optional<QString> m_pendingInternalChatID;
-    std::optional<QString> m_pendingCallID;
-    int m_inboxRefreshTick = 0;
-    bool m_showPushPrimer = false;
     std::optional<QDateTime> m_lastWorkspaceRefresh; // none: never, which no interval holds back
     std::optional<int> m_listener;
 

@@ -3,11 +3,13 @@
 
 #include "session.h"
 
+#include "account/accountendpoints.h"
 #include "account/loginresponse.h"
 #include "account/memberinfo.h"
 #include "api/apiclient.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
+#include "push/deviceendpoints.h"
 #include "renameerror.h"
 #include "sessionlogging.h"
 
@@ -30,7 +32,7 @@ QCoro::Task<> Session::refreshWorkspaces(double minInterval)
     const quint64 generation = m_authGeneration;
     std::optional<LoginResponse> reply;
     try {
-        reply = co_await m_api->login();
+        reply = co_await accountapi::login(*m_api);
     } catch (const Error&) {
         // The loops that call this run again; the state stays as it is.
     }
@@ -67,7 +69,7 @@ QCoro::Task<> Session::refreshPermissions()
     const Workspace workspace = *m_workspace;
     std::optional<QList<MemberInfo>> members;
     try {
-        members = co_await m_api->members(workspace.id);
+        members = co_await accountapi::members(*m_api, workspace.id);
     } catch (const Error&) {
     }
     // Another workspace or user meanwhile: these permissions belong to neither.
@@ -88,7 +90,7 @@ QCoro::Task<> Session::registerDevice(QString token)
     const QString bundleId = m_services.bundle.identifier.value_or(QString());
     const QString appVersion = m_services.bundle.deviceAppVersion();
     try {
-        co_await m_api->registerDevice(std::move(token), false, bundleId, appVersion);
+        co_await pushapi::registerDevice(*m_api, std::move(token), false, bundleId, appVersion);
     } catch (const Error& e) {
         // The next start-up or token delivery registers again.
         ErrorReporting::report(e, u"Session.registerDevice"_s);
@@ -99,7 +101,7 @@ QCoro::Task<> Session::sendTestPush()
 {
     QString text;
     try {
-        const APIClient::PushTestResult result = co_await m_api->sendTestPush();
+        const PushTestResult result = co_await pushapi::sendTestPush(*m_api);
         if (result.sent < 1) {
             text = u"Máy chủ không gửi được thông báo tới thiết bị nào."_s;
         } else {
@@ -118,7 +120,7 @@ QCoro::Task<> Session::renameMe(QString name)
     if (!normalized)
         throw RenameError(RenameError::Kind::Invalid);
     const quint64 generation = m_authGeneration;
-    const Profile updated = co_await m_api->updateDisplayName(*normalized);
+    const Profile updated = co_await accountapi::updateDisplayName(*m_api, *normalized);
     if (m_profile && generation == m_authGeneration) {
         Profile profile = *m_profile;
         profile.displayName = updated.displayName;

@@ -2,14 +2,11 @@
 
 #include "account/permission.h"
 #include "foundation/clock.h"
-#include "offlinerealtimehub.h"
-#include "orderstatusloader.h"
-#include "printingcontrol.h"
+#include "foundation/shellmodel.h"
+#include "realtime/offlinerealtimehub.h"
 #include "session/filelistcache.h"
 #include "session/session.h"
 #include "shelllogging.h"
-#include "shellmodel.h"
-#include "shellmodelfactory.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -23,27 +20,31 @@ namespace {
 const QString chatUse = u"chat:use"_s;
 const QString ordersView = u"orders:view"_s;
 
-constexpr std::chrono::milliseconds sleepConnected = 30s;
-constexpr std::chrono::milliseconds feedSleepOffline = 8s;
-constexpr std::chrono::milliseconds internalSleepOffline = 8s;
-constexpr std::chrono::milliseconds callPeriod = 5s;
-constexpr std::chrono::milliseconds inboxFirstLoadWait = 3s;
-constexpr double workspaceRefreshInterval = 60; // seconds
+// Each per-workspace model's property signal and the tab that shows its count, by MainViewController::Model.
+struct ModelRole {
+    void (MainViewController::*changed)();
+    MainViewController::Tab tab;
+};
+constexpr std::array<ModelRole, MainViewController::modelCount> modelRoles{{
+    {&MainViewController::feedChanged, MainViewController::Tab::Chats},
+    {&MainViewController::internalChatsChanged, MainViewController::Tab::InternalChat},
+    {&MainViewController::callsChanged, MainViewController::Tab::Customers},
+}};
 
 // Read through properties, so QML never takes ownership of them.
-QObject* exposed(const std::shared_ptr<ShellModel>& model)
+QObject* exposed(ShellModel* model)
 {
     return model ? model->viewModel() : nullptr;
 }
 
 } // namespace
 
-MainViewController::MainViewController(QObject* parent) : MainViewController(MainViewServices::installed(), parent)
+MainViewController::MainViewController(QObject* parent) : MainViewController(MainViewServices{}, parent)
 {
 }
 
 MainViewController::MainViewController(MainViewServices services, QObject* parent)
-    : QObject(parent), m_services(services)
+    : QObject(parent), m_services(services), m_loopTasks(loops().size())
 {
     if (!m_services.realtime)
         m_offlineHub = std::make_unique<OfflineRealtimeHub>(clock());
@@ -53,6 +54,14 @@ MainViewController::MainViewController(MainViewServices services, QObject* paren
 MainViewController::~MainViewController()
 {
     stopTasks();
+}
+
+void MainViewController::setServices(MainViewServices services)
+{
+    stopTasks(); // nothing may keep running over the services being replaced
+    m_services = services;
+    m_offlineHub = m_services.realtime ? nullptr : std::make_unique<OfflineRealtimeHub>(clock());
+    evaluate();
 }
 
 // --- Inputs -------------------------------------------------------------------------------------------
@@ -71,20 +80,23 @@ void MainViewController::setSession(Session* session)
 {
     if (m_session == session)
         return;
-    if (m_session)
+    if (m_session) {
         disconnect(m_session, nullptr, this, nullptr);
+        disconnect(&m_session->pushRouter(), nullptr, this, nullptr);
+    }
     m_session = session;
     if (m_session) {
         for (auto signal : {&Session::workspaceChanged, &Session::workspacesChanged, &Session::permissionsChanged,
                             &Session::loadErrorChanged})
             connect(m_session, signal, this, &MainViewController::scheduleEvaluation);
-        connect(m_session, &Session::pendingConversationIDChanged, this,
-                [this] { pendingConversationChanged(m_session->pendingConversationIDText()); });
-        connect(m_session, &Session::pendingInternalChatIDChanged, this,
-                [this] { pendingInternalChatChanged(m_session->pendingInternalChatIDText()); });
-        connect(m_session, &Session::pendingCallIDChanged, this,
-                [this] { pendingCallChanged(m_session->pendingCallIDText()); });
-        connect(m_session, &Session::inboxRefreshTickChanged, this, &MainViewController::inboxRefreshRequested);
+        const PushRouter* push = &m_session->pushRouter();
+        connect(push, &PushRouter::pendingConversationIDChanged, this,
+                [this, push] { pendingConversationChanged(push->pendingConversationIDText()); });
+        connect(push, &PushRouter::pendingInternalChatIDChanged, this,
+                [this, push] { pendingInternalChatChanged(push->pendingInternalChatIDText()); });
+        connect(push, &PushRouter::pendingCallIDChanged, this,
+                [this, push] { pendingCallChanged(push->pendingCallIDText()); });
+        connect(push, &PushRouter::inboxRefreshTickChanged, this, &MainViewController::inboxRefreshRequested);
     }
     Q_EMIT sessionChanged();
     evaluate();
@@ -153,9 +165,9 @@ void MainViewController::pendingCallChanged(const QString& callId)
 
 void MainViewController::inboxRefreshRequested()
 {
-    if (m_state != State::Shell || !m_feed)
+    const std::shared_ptr<ShellModel> feed = m_models[std::size_t(Model::Feed)].model;
+    if (m_state != State::Shell || !feed)
         return;
-    std::shared_ptr<ShellModel> feed = m_feed;
     m_reactions.launch([feed]() -> QCoro::Task<> { co_await feed->reload(); });
 }
 
@@ -245,18 +257,9 @@ void MainViewController::updateItems()
 {
     QList<SidebarItem> entries = entriesFor(can(chatUse), can(ordersView));
     for (SidebarItem& entry : entries) {
-        switch (Tab(entry.tag)) {
-        case Tab::Chats:
-            entry.badge = m_feed ? m_feed->count() : 0;
-            break;
-        case Tab::InternalChat:
-            entry.badge = m_internalChats ? m_internalChats->count() : 0;
-            break;
-        case Tab::Customers:
-            entry.badge = m_calls ? m_calls->count() : 0;
-            break;
-        default:
-            break;
+        for (std::size_t i = 0; i < modelCount; ++i) {
+            if (int(modelRoles[i].tab) == entry.tag && m_models[i].model)
+                entry.badge = m_models[i].model->count();
         }
     }
     m_items.setItems(entries);
@@ -266,47 +269,40 @@ void MainViewController::updateItems()
 
 QObject* MainViewController::feedViewModel() const
 {
-    return exposed(m_feed);
+    return exposed(feed());
 }
 
 QObject* MainViewController::internalChatsViewModel() const
 {
-    return exposed(m_internalChats);
+    return exposed(internalChats());
 }
 
 QObject* MainViewController::callsViewModel() const
 {
-    return exposed(m_calls);
+    return exposed(calls());
 }
 
-void MainViewController::replaceModel(std::shared_ptr<ShellModel>& slot, QString& slotKey,
-                                      std::shared_ptr<ShellModel> model, QString workspaceId)
+ShellModel* MainViewController::ensureModel(Model which, const FeedKey& key,
+                                            const std::function<std::shared_ptr<ShellModel>()>& make)
 {
-    if (slot)
-        disconnect(slot.get(), nullptr, this, nullptr);
-    slot = std::move(model);
-    slotKey = std::move(workspaceId);
-    if (slot)
-        connect(slot.get(), &ShellModel::countChanged, this, &MainViewController::updateItems);
+    const ModelSlot& slot = m_models[std::size_t(which)];
+    if (key.workspace && (!slot.model || slot.workspaceId != *key.workspace))
+        setModel(which, make(), *key.workspace);
+    return model(which);
+}
+
+void MainViewController::setModel(Model which, std::shared_ptr<ShellModel> model, QString workspaceId)
+{
+    // The badge watch moves from the old model to the new one.
+    ModelSlot& slot = m_models[std::size_t(which)];
+    if (slot.model)
+        disconnect(slot.model.get(), nullptr, this, nullptr);
+    slot.model = std::move(model);
+    slot.workspaceId = std::move(workspaceId);
+    if (slot.model)
+        connect(slot.model.get(), &ShellModel::countChanged, this, &MainViewController::updateItems);
     updateItems();
-}
-
-void MainViewController::setFeed(std::shared_ptr<ShellModel> model, QString workspaceId)
-{
-    replaceModel(m_feed, m_feedKey, std::move(model), std::move(workspaceId));
-    Q_EMIT feedChanged();
-}
-
-void MainViewController::setInternalChats(std::shared_ptr<ShellModel> model, QString workspaceId)
-{
-    replaceModel(m_internalChats, m_internalChatsKey, std::move(model), std::move(workspaceId));
-    Q_EMIT internalChatsChanged();
-}
-
-void MainViewController::setCalls(std::shared_ptr<ShellModel> model, QString workspaceId)
-{
-    replaceModel(m_calls, m_callsKey, std::move(model), std::move(workspaceId));
-    Q_EMIT callsChanged();
+    Q_EMIT(this->*modelRoles[std::size_t(which)].changed)();
 }
 
 // --- The loops ----------------------------------------------------------------------------------------
@@ -326,130 +322,58 @@ ListCache& MainViewController::cache() const
     return m_services.cache ? *m_services.cache : FileListCache::shared();
 }
 
+bool MainViewController::activeIn(const FeedKey& key) const
+{
+    return key.phase == ScenePhase::Active && key.workspace && m_session;
+}
+
+FeedKey MainViewController::keyFor(Loop::Key kind, const FeedKey& key)
+{
+    switch (kind) {
+    case Loop::Key::Phase:
+        return FeedKey{std::nullopt, key.phase};
+    case Loop::Key::Workspace:
+        return FeedKey{key.workspace, ScenePhase::Active};
+    case Loop::Key::WorkspaceAndPhase:
+        break;
+    }
+    return key;
+}
+
 void MainViewController::startTasks()
 {
     const FeedKey key{workspaceId(), m_phase};
-    // Started anew only when their key differs from the running one's.
-    m_feedTask.run(key, [this, key] { return feedLoop(key); });
-    m_internalChatTask.run(key, [this, key] { return internalChatLoop(key); });
-    m_callTask.run(key, [this, key] { return callLoop(key); });
-    m_realtimeTask.run(m_phase, [this, phase = m_phase] { return realtimeConnection(phase); });
-    m_realtimeWorkspaceTask.run(key.workspace, [this, id = key.workspace]() -> QCoro::Task<> {
-        hub().use(id);
-        co_return;
-    });
-    m_remotePrintTask.run(key, [this, key] { return remotePrintTask(key); });
-    m_orderStatusTask.run(key.workspace, [this, id = key.workspace] { return orderStatusTask(id); });
-    m_autoPrintTask.run(key, [this, key] { return autoPrintTask(key); });
+    const std::vector<Loop>& table = loops();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Loop* loop = &table[i];
+        const FeedKey loopKey = keyFor(loop->key, key);
+        // Started anew only when its key differs from the running one's.
+        m_loopTasks[i].run(loopKey, [this, loop, loopKey] { return runLoop(loop, loopKey); });
+    }
 }
 
 void MainViewController::stopTasks()
 {
-    m_feedTask.cancel();
-    m_internalChatTask.cancel();
-    m_callTask.cancel();
-    m_realtimeTask.cancel();
-    m_realtimeWorkspaceTask.cancel();
-    m_remotePrintTask.cancel();
-    m_orderStatusTask.cancel();
-    m_autoPrintTask.cancel();
+    for (KeyedTask<FeedKey>& task : m_loopTasks)
+        task.cancel();
 }
 
-QCoro::Task<> MainViewController::feedLoop(FeedKey key)
+QCoro::Task<> MainViewController::runLoop(const Loop* loop, FeedKey key)
 {
-    if (key.phase != ScenePhase::Active || !key.workspace || !m_session)
+    const bool turns = co_await loop->start(this, key);
+    if (!turns || !loop->turn)
         co_return;
-    if ((!m_feed || m_feedKey != *key.workspace) && m_services.models)
-        setFeed(m_services.models->makeUnreadFeed(&m_session->api()), *key.workspace);
-    co_await m_session->waitForInboxFirstLoad(inboxFirstLoadWait);
     CancelScope::throwIfCancelled();
     for (;;) {
         CancelScope::throwIfCancelled();
-        if (const std::shared_ptr<ShellModel> feed = m_feed) {
-            co_await feed->reload();
-            CancelScope::throwIfCancelled(); // before touching this object again
-        }
-        co_await m_session->refreshWorkspaces(workspaceRefreshInterval);
-        CancelScope::throwIfCancelled();
-        const std::chrono::milliseconds period = hub().connected() ? sleepConnected : feedSleepOffline;
-        const QList<RealtimeTopic> topics{RealtimeTopic::Conversations};
-        co_await hub().sleep(period, topics);
-    }
-}
-
-QCoro::Task<> MainViewController::internalChatLoop(FeedKey key)
-{
-    if (key.phase != ScenePhase::Active || !key.workspace || !m_session || !can(chatUse))
-        co_return;
-    if ((!m_internalChats || m_internalChatsKey != *key.workspace) && m_services.models) {
-        setInternalChats(m_services.models->makeInternalChatList(&m_session->api(), &cache(), u"internal-"_s + *key.workspace),
-                         *key.workspace);
-    }
-    const std::shared_ptr<ShellModel> model = m_internalChats;
-    if (!model)
-        co_return;
-    for (;;) {
-        CancelScope::throwIfCancelled();
-        co_await model->reload();
+        co_await loop->turn(this, key);
         CancelScope::throwIfCancelled(); // before touching this object again
-        const std::chrono::milliseconds period = hub().connected() ? sleepConnected : internalSleepOffline;
-        const QList<RealtimeTopic> topics{RealtimeTopic::InternalChat};
-        co_await hub().sleep(period, topics);
+        const std::chrono::milliseconds period = hub().connected() ? loop->connectedPeriod : loop->offlinePeriod;
+        if (loop->wakeTopics.isEmpty())
+            co_await clock().sleep(period);
+        else
+            co_await hub().sleep(period, loop->wakeTopics);
     }
-}
-
-QCoro::Task<> MainViewController::callLoop(FeedKey key)
-{
-    if (key.phase != ScenePhase::Active || !key.workspace || !m_session || !can(Permission::inboxView))
-        co_return;
-    if ((!m_calls || m_callsKey != *key.workspace) && m_services.models)
-        setCalls(m_services.models->makeCallList(&m_session->api()), *key.workspace);
-    const std::shared_ptr<ShellModel> model = m_calls;
-    if (!model)
-        co_return;
-    for (;;) {
-        CancelScope::throwIfCancelled();
-        co_await model->reload();
-        CancelScope::throwIfCancelled(); // before touching this object again
-        // The call log has no realtime topic: it is polled.
-        co_await clock().sleep(callPeriod);
-    }
-}
-
-QCoro::Task<> MainViewController::realtimeConnection(ScenePhase phase)
-{
-    if (phase != ScenePhase::Active || !m_session)
-        co_return;
-    co_await hub().run(&m_session->api());
-}
-
-QCoro::Task<> MainViewController::remotePrintTask(FeedKey key)
-{
-    if (key.phase != ScenePhase::Active || !key.workspace || !m_session || !m_services.printing)
-        co_return;
-    APIClient* api = &m_session->api();
-    PrintingControl* printing = m_services.printing;
-    hub().setPrintJobHandler([printing, api](const PrintJobEvent& event) { printing->handle(event, api); });
-    printing->use(key.workspace, workspaceName());
-    // Read after use(): the setting saved for this workspace, not the previous one's.
-    const bool enabled = printing->allowRemotePrint();
-    co_await printing->sync(api, enabled);
-    CancelScope::throwIfCancelled();
-    co_await printing->heartbeatLoop(api);
-}
-
-QCoro::Task<> MainViewController::autoPrintTask(FeedKey key)
-{
-    if (key.phase != ScenePhase::Active || !key.workspace || !m_session || !m_services.printing)
-        co_return;
-    co_await m_services.printing->autoPrintLoop(&m_session->api(), key.workspace, workspaceName(), can(ordersView));
-}
-
-QCoro::Task<> MainViewController::orderStatusTask(std::optional<QString> workspaceId)
-{
-    if (!m_session || !m_services.orderStatuses)
-        co_return;
-    co_await m_services.orderStatuses->load(&m_session->api(), std::move(workspaceId), false);
 }
 
 } // namespace marovelle

@@ -4,6 +4,7 @@
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
 #include "mainviewservices.h"
+#include "realtime/realtimehubcontrol.h"
 #include "sidebaritemmodel.h"
 
 #include <QObject>
@@ -11,7 +12,11 @@
 #include <QSet>
 #include <QWindow>
 
+#include <array>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace marovelle {
 
@@ -24,12 +29,14 @@ class ShellModel;
 // selected tab and the tabs visited so far, the key that rebuilds the shell, and the long-lived work of the
 // signed-in window.
 //
-// The loops exist only while the shell is shown. Five are keyed by the selected workspace and the scene
-// phase (the unread feed with the workspace refresh, the internal chat list, the hotline call list, the
-// remote-print wiring and automatic printing), the realtime connection by the phase alone, and telling the
-// hub the workspace and loading the order statuses by the workspace alone. Each checks its guards once when
-// it starts; a change of its key cancels it and starts it again. A restart reuses the per-workspace models
-// as long as they belong to the selected workspace.
+// The loops exist only while the shell is shown. They come from one table (loops(), mainviewloops.cpp): five
+// are keyed by the selected workspace and the scene phase (the unread feed with the workspace refresh, the
+// internal chat list, the hotline call list, the remote-print wiring and automatic printing), the realtime
+// connection by the phase alone, and telling the hub the workspace and loading the order statuses by the
+// workspace alone. Each checks its guards once when it starts; a change of its key cancels it and starts it
+// again. A restart reuses the per-workspace models as long as they belong to the selected workspace. A
+// feature adds its loop as one row of that table and, when it has one, its per-workspace model as a slot of
+// Model (with the property screens read it by).
 //
 // Session changes are applied once per pass of the event loop, so that a workspace switch (which replaces
 // the workspace and clears the permissions in one go) is seen as one change, never half done.
@@ -55,9 +62,13 @@ public:
     enum class Tab { Chats, InternalChat, Customers, Orders, Profile };
     Q_ENUM(Tab)
 
-    // With the services the application installed (MainViewServices::install).
+    // Without services until setServices(): every later feature's loop ends at once.
     explicit MainViewController(QObject* parent = nullptr);
     MainViewController(MainViewServices services, QObject* parent = nullptr);
+
+    // Replaces the services. Meant for before the session is set: a controller that QML makes gets the
+    // application's services this way before its properties are assigned.
+    void setServices(MainViewServices services);
     ~MainViewController() override;
 
     Session* session() const { return m_session; }
@@ -79,19 +90,27 @@ public:
     // The wide layout records every tab it shows, so that a screen, once built, stays alive behind the others.
     Q_INVOKABLE void visit(marovelle::MainViewController::Tab tab);
 
-    ShellModel* feed() const { return m_feed.get(); }
-    ShellModel* internalChats() const { return m_internalChats.get(); }
-    ShellModel* calls() const { return m_calls.get(); }
+    // The per-workspace models: each has a slot, the signal of its property and the tab of its badge.
+    enum class Model { Feed, InternalChats, Calls };
+    static constexpr std::size_t modelCount = 3;
+
+    ShellModel* model(Model which) const { return m_models[std::size_t(which)].model.get(); }
+    ShellModel* feed() const { return model(Model::Feed); }
+    ShellModel* internalChats() const { return model(Model::InternalChats); }
+    ShellModel* calls() const { return model(Model::Calls); }
     QObject* feedViewModel() const;
     QObject* internalChatsViewModel() const;
     QObject* callsViewModel() const;
-    bool hasModels() const { return m_services.models != nullptr; }
+    bool hasModels() const
+    {
+        return m_services.unreadFeed || m_services.internalChatList || m_services.callList;
+    }
 
     // The tabs a member with these rights sees, in order, each with its title and symbol.
     static QList<SidebarItem> entriesFor(bool canUseInternalChat, bool canViewOrders);
 
 public Q_SLOTS:
-    // An opened notification left something to show (the session's pending ids): each moves the selection
+    // An opened notification left something to show (the push router's pending ids): each moves the selection
     // to the tab of the screen that opens it.
     void pendingConversationChanged(const QString& conversationId);
     void pendingInternalChatChanged(const QString& chatId);
@@ -111,6 +130,36 @@ Q_SIGNALS:
     void callsChanged();
 
 private:
+    // One long-lived loop of the main view: what restarts it, its start (the guards, what it prepares, and
+    // for a loop without turns the whole work), its turn, and the pause between turns by connection state,
+    // which an event of one of its topics ends early (no topics: a plain clock wait).
+    struct Loop {
+        enum class Key { WorkspaceAndPhase, Phase, Workspace };
+        using Start = QCoro::Task<bool> (*)(MainViewController* view, FeedKey key);
+        using Turn = QCoro::Task<> (*)(MainViewController* view, FeedKey key);
+
+        Key key = Key::WorkspaceAndPhase;
+        Start start = nullptr; // false: no turns under this key
+        Turn turn = nullptr;   // null: the loop ends after its start
+        std::chrono::milliseconds connectedPeriod{0};
+        std::chrono::milliseconds offlinePeriod{0};
+        QList<RealtimeTopic> wakeTopics;
+    };
+    struct ModelSlot {
+        std::shared_ptr<ShellModel> model;
+        QString workspaceId; // the workspace it was made for
+    };
+
+    // In start order.
+    static const std::vector<Loop>& loops();
+    static FeedKey keyFor(Loop::Key kind, const FeedKey& key);
+    QCoro::Task<> runLoop(const Loop* loop, FeedKey key);
+    // Whether the per-workspace loops may run under the key at all.
+    bool activeIn(const FeedKey& key) const;
+    // Makes the model of the slot anew unless it belongs to the key's workspace already; returns it.
+    ShellModel* ensureModel(Model which, const FeedKey& key, const std::function<std::shared_ptr<ShellModel>()>& make);
+    void setModel(Model which, std::shared_ptr<ShellModel> model, QString workspaceId);
+
     void scheduleEvaluation();
     void evaluate();
     State computeState() const;
@@ -124,20 +173,6 @@ private:
     Clock& clock() const;
     ListCache& cache() const;
 
-    void setFeed(std::shared_ptr<ShellModel> model, QString workspaceId);
-    void setInternalChats(std::shared_ptr<ShellModel> model, QString workspaceId);
-    void setCalls(std::shared_ptr<ShellModel> model, QString workspaceId);
-    // Swaps one of the per-workspace models, moving the badge watch from the old model to the new one.
-    void replaceModel(std::shared_ptr<ShellModel>& slot, QString& slotKey, std::shared_ptr<ShellModel> model,
-                      QString workspaceId);
-
-    QCoro::Task<> feedLoop(FeedKey key);
-    QCoro::Task<> internalChatLoop(FeedKey key);
-    QCoro::Task<> callLoop(FeedKey key);
-    QCoro::Task<> realtimeConnection(ScenePhase phase);
-    QCoro::Task<> remotePrintTask(FeedKey key);
-    QCoro::Task<> autoPrintTask(FeedKey key);
-    QCoro::Task<> orderStatusTask(std::optional<QString> workspaceId);
 
     MainViewServices m_services;
     std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
@@ -151,23 +186,11 @@ private:
     SidebarItemModel m_items;
     bool m_evaluationPending = false;
 
-    std::shared_ptr<ShellModel> m_feed;
-    QString m_feedKey;
-    std::shared_ptr<ShellModel> m_internalChats;
-    QString m_internalChatsKey;
-    std::shared_ptr<ShellModel> m_calls;
-    QString m_callsKey;
+    std::array<ModelSlot, modelCount> m_models;
 
     // Last: cancelled before anything they use goes away.
     CancelScope m_reactions;
-    KeyedTask<FeedKey> m_feedTask;
-    KeyedTask<FeedKey> m_internalChatTask;
-    KeyedTask<FeedKey> m_callTask;
-    KeyedTask<ScenePhase> m_realtimeTask;
-    KeyedTask<std::optional<QString>> m_realtimeWorkspaceTask;
-    KeyedTask<FeedKey> m_remotePrintTask;
-    KeyedTask<std::optional<QString>> m_orderStatusTask;
-    KeyedTask<FeedKey> m_autoPrintTask;
+    std::vector<KeyedTask<FeedKey>> m_loopTasks; // one per row of loops(), in its order
 };
 
 } // namespace marovelle

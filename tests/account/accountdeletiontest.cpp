@@ -1,5 +1,6 @@
 #include "account/accountdeletionrules.h"
 #include "account/accountdeletionsummary.h"
+#include "account/accountendpoints.h"
 #include "account/apiaccountservice.h"
 #include "api/apitestfixture.h"
 #include "fakes/corereplies.h"
@@ -120,7 +121,7 @@ TEST_F(AccountServiceTest, FailuresArriveAsTheServicesErrors)
         service.on("DELETE", u"/api/account"_s, c.reply);
         std::optional<APIError> error;
         try {
-            await(client->deleteAccount(u"lan@tiembanh.vn"_s));
+            await(accountapi::deleteAccount(*client, u"lan@tiembanh.vn"_s));
         } catch (const APIError& e) {
             error = e;
         }

@@ -1,12 +1,12 @@
-#include "account/loginresponse.h"
-#include "account/memberinfo.h"
+#include "account/accountendpoints.h"
 #include "api/apiclient.h"
-#include "calls/pbxcredentials.h"
+#include "calls/pbxendpoints.h"
 #include "fakes/corereplies.h"
 #include "apitestfixture.h"
 #include "fakes/fakeservice.h"
 #include "fakes/reportcapture.h"
-#include "realtime/realtimecredentials.h"
+#include "push/deviceendpoints.h"
+#include "realtime/realtimeendpoints.h"
 #include "testsupport.h"
 
 #include <QDebug>
@@ -59,47 +59,47 @@ struct WireCase {
 TEST_F(CoreEndpoints, EachEndpointSendsExactlyItsRequestAndDecodesItsReply)
 {
     const WireCase cases[] = {
-        {"login", [](APIClient& c) { EXPECT_EQ(await(c.login()), CoreReplies::login()); }, "POST", "/api/auth/login",
+        {"login", [](APIClient& c) { EXPECT_EQ(await(accountapi::login(c)), CoreReplies::login()); }, "POST", "/api/auth/login",
          "", "{}"},
         {"rename keeps the name as given",
          [](APIClient& c) {
-             const Profile profile = await(c.updateDisplayName(u"  Lan  Anh "_s));
+             const Profile profile = await(accountapi::updateDisplayName(c, u"  Lan  Anh "_s));
              EXPECT_EQ(profile.displayName, u"  Lan  Anh "_s);
              EXPECT_EQ(profile.id, CoreReplies::userId());
          },
          "PATCH", "/api/auth/me", "", R"({"display_name":"  Lan  Anh "})"},
         {"rename to an empty name",
-         [](APIClient& c) { EXPECT_EQ(await(c.updateDisplayName(QString())).displayName, QString()); }, "PATCH",
+         [](APIClient& c) { EXPECT_EQ(await(accountapi::updateDisplayName(c, QString())).displayName, QString()); }, "PATCH",
          "/api/auth/me", "", R"({"display_name":""})"},
         {"members",
-         [](APIClient& c) { EXPECT_EQ(await(c.members(u"ws-team"_s)), CoreReplies::members()); }, "GET",
+         [](APIClient& c) { EXPECT_EQ(await(accountapi::members(c, u"ws-team"_s)), CoreReplies::members()); }, "GET",
          "/api/workspaces/ws-team/members", "", std::nullopt},
         {"realtime credentials",
-         [](APIClient& c) { EXPECT_EQ(await(c.realtimeCredentials(u"mac"_s)), CoreReplies::realtime()); }, "GET",
+         [](APIClient& c) { EXPECT_EQ(await(realtimeapi::credentials(c, u"mac"_s)), CoreReplies::realtime()); }, "GET",
          "/api/auth/im", "platform=mac", std::nullopt},
         {"realtime credentials for an empty platform",
-         [](APIClient& c) { await(c.realtimeCredentials(QString())); }, "GET", "/api/auth/im", "platform=",
+         [](APIClient& c) { await(realtimeapi::credentials(c, QString())); }, "GET", "/api/auth/im", "platform=",
          std::nullopt},
         {"PBX credentials",
-         [](APIClient& c) { EXPECT_EQ(await(c.pbxCredentials()), CoreReplies::pbx(CoreReplies::pbxPassword())); },
+         [](APIClient& c) { EXPECT_EQ(await(callsapi::pbxCredentials(c)), CoreReplies::pbx(CoreReplies::pbxPassword())); },
          "GET", "/api/pbx/credentials", "", std::nullopt},
         {"PBX rotation",
          [](APIClient& c) {
-             EXPECT_EQ(await(c.rotatePbxCredentials()), CoreReplies::pbx(CoreReplies::rotatedPbxPassword()));
+             EXPECT_EQ(await(callsapi::rotatePbxCredentials(c)), CoreReplies::pbx(CoreReplies::rotatedPbxPassword()));
          },
          "POST", "/api/pbx/credentials/rotate", "", "{}"},
         {"device registration, sandbox",
-         [](APIClient& c) { await(c.registerDevice(u"a1b2c3"_s, true, u"vn.marovelle.app"_s, u"1.4(27)"_s)); },
+         [](APIClient& c) { await(pushapi::registerDevice(c, u"a1b2c3"_s, true, u"vn.marovelle.app"_s, u"1.4(27)"_s)); },
          "POST", "/api/devices", "",
          R"j({"app_version":"1.4(27)","bundle_id":"vn.marovelle.app","environment":"sandbox","token":"a1b2c3"})j"},
         {"device registration, production with empty bundle and version",
-         [](APIClient& c) { await(c.registerDevice(u"a1b2c3"_s, false, QString(), QString())); }, "POST",
+         [](APIClient& c) { await(pushapi::registerDevice(c, u"a1b2c3"_s, false, QString(), QString())); }, "POST",
          "/api/devices", "", R"({"app_version":"","bundle_id":"","environment":"production","token":"a1b2c3"})"},
-        {"device removal", [](APIClient& c) { await(c.unregisterDevice(u"a1b2c3"_s)); }, "DELETE",
+        {"device removal", [](APIClient& c) { await(pushapi::unregisterDevice(c, u"a1b2c3"_s)); }, "DELETE",
          "/api/devices/a1b2c3", "", std::nullopt},
         {"test push",
          [](APIClient& c) {
-             EXPECT_EQ(await(c.sendTestPush()), (APIClient::PushTestResult{2, 2}));
+             EXPECT_EQ(await(pushapi::sendTestPush(c)), (PushTestResult{2, 2}));
          },
          "POST", "/api/devices/test", "", "{}"},
     };
@@ -134,10 +134,10 @@ TEST_F(CoreEndpoints, IdsReachTheServiceAsOneEncodedSegment)
         std::function<void(APIClient&)> call;
         QByteArray path;
     } cases[] = {
-        {"workspace id with a slash", [](APIClient& c) { await(c.members(u"shop/../admin"_s)); },
+        {"workspace id with a slash", [](APIClient& c) { await(accountapi::members(c, u"shop/../admin"_s)); },
          "/api/workspaces/shop%2F..%2Fadmin/members"},
         {"device token with a slash, query and fragment marks",
-         [](APIClient& c) { await(c.unregisterDevice(u"ab/cd?x=1#y"_s)); }, "/api/devices/ab%2Fcd%3Fx%3D1%23y"},
+         [](APIClient& c) { await(pushapi::unregisterDevice(c, u"ab/cd?x=1#y"_s)); }, "/api/devices/ab%2Fcd%3Fx%3D1%23y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,10 +156,10 @@ TEST_F(CoreEndpoints, IdsThatCannotBeOneSegmentAreRefusedBeforeSending)
         const char* name;
         std::function<void(APIClient&)> call;
     } cases[] = {
-        {"empty workspace id", [](APIClient& c) { await(c.members(QString())); }},
-        {"workspace id ..", [](APIClient& c) { await(c.members(u".."_s)); }},
-        {"empty device token", [](APIClient& c) { await(c.unregisterDevice(QString())); }},
-        {"device token .", [](APIClient& c) { await(c.unregisterDevice(u"."_s)); }},
+        {"empty workspace id", [](APIClient& c) { await(accountapi::members(c, QString())); }},
+        {"workspace id ..", [](APIClient& c) { await(accountapi::members(c, u".."_s)); }},
+        {"empty device token", [](APIClient& c) { await(pushapi::unregisterDevice(c, QString())); }},
+        {"device token .", [](APIClient& c) { await(pushapi::unregisterDevice(c, u"."_s)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,39 +181,39 @@ TEST_F(CoreEndpoints, RepliesOfOtherShapesDecodeAsTheyShould)
     } cases[] = {
         {"PBX account with nothing but enabled false", "GET", u"/api/pbx/credentials"_s,
          FakeReply::json(R"({"enabled":false})"),
-         [](APIClient& c) { EXPECT_EQ(await(c.pbxCredentials()), PbxCredentials{}); }},
+         [](APIClient& c) { EXPECT_EQ(await(callsapi::pbxCredentials(c)), PbxCredentials{}); }},
         {"PBX account in camel case with nulls", "GET", u"/api/pbx/credentials"_s,
          FakeReply::json(R"({"enabled":true,"sipUser":"101","wssUrl":"wss://p/ws","password":null,"stun":null})"),
          [](APIClient& c) {
-             EXPECT_EQ(await(c.pbxCredentials()),
+             EXPECT_EQ(await(callsapi::pbxCredentials(c)),
                        (PbxCredentials{true, {}, u"101"_s, {}, {}, u"wss://p/ws"_s, {}}));
          }},
         {"gateway login with snake-case address and a null expiry", "GET", u"/api/auth/im"_s,
          FakeReply::json(R"({"im":{"userID":"u","token":"t","ws_addr":"wss://g","platformID":5,)"
                          R"("expireTimeSeconds":null,"extra":1}})"),
          [](APIClient& c) {
-             EXPECT_EQ(await(c.realtimeCredentials(u"mac"_s)),
+             EXPECT_EQ(await(realtimeapi::credentials(c, u"mac"_s)),
                        (RealtimeCredentials{u"u"_s, u"t"_s, u"wss://g"_s, 5, std::nullopt}));
          }},
         {"empty member list", "GET", u"/api/workspaces/*/members"_s, FakeReply::json("[]"),
-         [](APIClient& c) { EXPECT_TRUE(await(c.members(u"w"_s)).isEmpty()); }},
+         [](APIClient& c) { EXPECT_TRUE(await(accountapi::members(c, u"w"_s)).isEmpty()); }},
         {"a member with no keys", "GET", u"/api/workspaces/*/members"_s, FakeReply::json("[{}]"),
-         [](APIClient& c) { EXPECT_EQ(await(c.members(u"w"_s)), QList<MemberInfo>{MemberInfo{}}); }},
+         [](APIClient& c) { EXPECT_EQ(await(accountapi::members(c, u"w"_s)), QList<MemberInfo>{MemberInfo{}}); }},
         {"login without workspaces in the list", "POST", u"/api/auth/login"_s,
          FakeReply::json(R"({"user":{"id":"u","email":"e@x.vn"},"workspaces":[]})"),
          [](APIClient& c) {
-             const LoginResponse login = await(c.login());
+             const LoginResponse login = await(accountapi::login(c));
              EXPECT_TRUE(login.workspaces.isEmpty());
              EXPECT_EQ(login.user, (Profile{u"u"_s, u"e@x.vn"_s, {}, {}}));
          }},
         {"registration answered with text that is not JSON", "POST", u"/api/devices"_s,
          FakeReply{201, "OK", {}, 0, FakeReply::Behaviour::Respond},
-         [](APIClient& c) { await(c.registerDevice(u"t"_s, false, u"b"_s, u"v"_s)); }},
+         [](APIClient& c) { await(pushapi::registerDevice(c, u"t"_s, false, u"b"_s, u"v"_s)); }},
         {"removal answered with an empty object", "DELETE", u"/api/devices/*"_s, FakeReply::json("{}"),
-         [](APIClient& c) { await(c.unregisterDevice(u"t"_s)); }},
+         [](APIClient& c) { await(pushapi::unregisterDevice(c, u"t"_s)); }},
         {"test push that reached no device", "POST", u"/api/devices/test"_s,
          FakeReply::json(R"({"total":2,"sent":0,"failed":2})"),
-         [](APIClient& c) { EXPECT_EQ(await(c.sendTestPush()), (APIClient::PushTestResult{2, 0})); }},
+         [](APIClient& c) { EXPECT_EQ(await(pushapi::sendTestPush(c)), (PushTestResult{2, 0})); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,27 +234,27 @@ TEST_F(CoreEndpoints, RepliesThatDoNotDecodeFailWithTheirPath)
     } cases[] = {
         {"gateway user id in snake case", "GET", u"/api/auth/im"_s,
          R"({"im":{"user_id":"u","token":"t","wsAddr":"w","platformID":5}})",
-         [](APIClient& c) { await(c.realtimeCredentials(u"mac"_s)); }, u"im.userID (keyNotFound)"_s},
+         [](APIClient& c) { await(realtimeapi::credentials(c, u"mac"_s)); }, u"im.userID (keyNotFound)"_s},
         {"gateway platform id as text", "GET", u"/api/auth/im"_s,
          R"({"im":{"userID":"u","token":"t","wsAddr":"w","platformID":"5"}})",
-         [](APIClient& c) { await(c.realtimeCredentials(u"mac"_s)); }, u"im.platformID (typeMismatch Int)"_s},
+         [](APIClient& c) { await(realtimeapi::credentials(c, u"mac"_s)); }, u"im.platformID (typeMismatch Int)"_s},
         {"gateway login without im", "GET", u"/api/auth/im"_s, R"({"userID":"u"})",
-         [](APIClient& c) { await(c.realtimeCredentials(u"mac"_s)); }, u".im (keyNotFound)"_s},
+         [](APIClient& c) { await(realtimeapi::credentials(c, u"mac"_s)); }, u".im (keyNotFound)"_s},
         {"PBX account without enabled", "GET", u"/api/pbx/credentials"_s, R"({"extension":"101"})",
-         [](APIClient& c) { await(c.pbxCredentials()); }, u".enabled (keyNotFound)"_s},
+         [](APIClient& c) { await(callsapi::pbxCredentials(c)); }, u".enabled (keyNotFound)"_s},
         {"PBX stun that is not a list", "POST", u"/api/pbx/credentials/rotate"_s,
-         R"({"enabled":true,"stun":"stun:x"})", [](APIClient& c) { await(c.rotatePbxCredentials()); },
+         R"({"enabled":true,"stun":"stun:x"})", [](APIClient& c) { await(callsapi::rotatePbxCredentials(c)); },
          u"stun (typeMismatch Array<Any>)"_s},
         {"login with a workspace without name", "POST", u"/api/auth/login"_s,
          R"({"user":{"id":"u","email":"e"},"workspaces":[{"id":"w1","name":"A"},{"id":"w2"}]})",
-         [](APIClient& c) { await(c.login()); }, u"workspaces[1].name (keyNotFound)"_s},
+         [](APIClient& c) { await(accountapi::login(c)); }, u"workspaces[1].name (keyNotFound)"_s},
         {"rename reply without user", "PATCH", u"/api/auth/me"_s, R"({"id":"u","email":"e"})",
-         [](APIClient& c) { await(c.updateDisplayName(u"An"_s)); }, u".user (keyNotFound)"_s},
+         [](APIClient& c) { await(accountapi::updateDisplayName(c, u"An"_s)); }, u".user (keyNotFound)"_s},
         {"member permission that is a number", "GET", u"/api/workspaces/*/members"_s,
          R"([{"user":{"id":"a"}},{"user":{"id":"b"},"permissions":["inbox:view",7]}])",
-         [](APIClient& c) { await(c.members(u"w"_s)); }, u"[1].permissions[1] (typeMismatch String)"_s},
+         [](APIClient& c) { await(accountapi::members(c, u"w"_s)); }, u"[1].permissions[1] (typeMismatch String)"_s},
         {"test push without sent", "POST", u"/api/devices/test"_s, R"({"total":2})",
-         [](APIClient& c) { await(c.sendTestPush()); }, u".sent (keyNotFound)"_s},
+         [](APIClient& c) { await(pushapi::sendTestPush(c)); }, u".sent (keyNotFound)"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +273,7 @@ TEST_F(CoreEndpoints, RotationRetriedAfterAnExpiredTokenSendsTheSameBody)
                     {FakeReply::json(401, R"({"message":"Token hết hạn"})"),
                      FakeReply::json(CoreReplies::pbxJson(CoreReplies::rotatedPbxPassword()))});
 
-    EXPECT_EQ(await(client->rotatePbxCredentials()), CoreReplies::pbx(CoreReplies::rotatedPbxPassword()));
+    EXPECT_EQ(await(callsapi::rotatePbxCredentials(*client)), CoreReplies::pbx(CoreReplies::rotatedPbxPassword()));
 
     ASSERT_EQ(service.requests().size(), 2);
     EXPECT_EQ(service.requests()[0].body, "{}");
@@ -293,14 +293,14 @@ TEST_F(CoreEndpoints, SecretsStayOutOfLogsReportsAndDebugText)
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged.append(text); });
     fakes::ReportCapture reports;
 
-    const RealtimeCredentials realtime = await(client->realtimeCredentials(u"mac"_s));
-    const PbxCredentials rotated = await(client->rotatePbxCredentials());
+    const RealtimeCredentials realtime = await(realtimeapi::credentials(*client, u"mac"_s));
+    const PbxCredentials rotated = await(callsapi::rotatePbxCredentials(*client));
     service.on("GET", u"/api/auth/im"_s,
             FakeReply::json(R"({"im":{"userID":"u","token":"im-secret-7f3a","wsAddr":"w","platformID":"x"}})"));
     service.on("GET", u"/api/pbx/credentials"_s,
             FakeReply::json(R"({"enabled":"yes","password":"pbx-secret-1","stun":[1]})"));
-    const APIError realtimeError = failureOf([](APIClient& c) { await(c.realtimeCredentials(u"mac"_s)); });
-    const APIError pbxError = failureOf([](APIClient& c) { await(c.pbxCredentials()); });
+    const APIError realtimeError = failureOf([](APIClient& c) { await(realtimeapi::credentials(c, u"mac"_s)); });
+    const APIError pbxError = failureOf([](APIClient& c) { await(callsapi::pbxCredentials(c)); });
 
     QString debugText;
     QDebug(&debugText) << realtime << rotated;

@@ -1,5 +1,5 @@
 #include "components/keyboarddismissal.h"
-#include "media/mediacaches.h"
+#include "engine/engineservices.h"
 #include "media/mediadiskcache.h"
 
 #include <QGuiApplication>
@@ -32,14 +32,16 @@ public Q_SLOTS:
         m_folder = std::make_unique<QTemporaryDir>();
         m_network = std::make_unique<QNetworkAccessManager>();
         m_diskCache = std::make_unique<marovelle::MediaDiskCache>(m_folder->path(), *m_network);
-        MediaCaches::install(m_diskCache.get());
     }
 
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/qt/qml"_s); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(u"qrc:/qt/qml"_s);
+        EngineServices::of(engine).mediaCache = m_diskCache.get();
+    }
 
     void cleanupTestCase()
     {
-        MediaCaches::install(nullptr);
         m_diskCache.reset();
         m_network.reset();
         m_folder.reset();

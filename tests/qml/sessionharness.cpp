@@ -1,5 +1,6 @@
 #include "sessionharness.h"
 
+#include "engine/engineservices.h"
 #include "fakes/corereplies.h"
 #include "identity/browserapplesignin.h"
 #include "identity/browserauthorization.h"
@@ -7,7 +8,6 @@
 #include "identity/restidentityclient.h"
 #include "session/filelistcache.h"
 #include "session/session.h"
-#include "session/sessiontypes.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -32,7 +32,7 @@ bool waitFor(Condition condition)
 
 } // namespace
 
-SessionHarness::SessionHarness(QObject* parent) : QObject(parent)
+SessionHarness::SessionHarness(QQmlEngine* engine) : m_engineServices(&EngineServices::of(engine))
 {
     m_service.start();
     CoreReplies::install(m_service);
@@ -64,14 +64,14 @@ SessionHarness::SessionHarness(QObject* parent) : QObject(parent)
     services.preferences = m_preferences.get();
     services.clock = &m_clock;
     m_session = std::make_unique<Session>(services);
-    SessionForeign::instance = m_session.get();
+    m_engineServices->session = m_session.get();
     m_session->start();
 }
 
 SessionHarness::~SessionHarness()
 {
-    if (SessionForeign::instance == m_session.get())
-        SessionForeign::instance = nullptr;
+    if (m_engineServices && m_engineServices->session == m_session.get())
+        m_engineServices->session = nullptr;
     m_session.reset();
 }
 

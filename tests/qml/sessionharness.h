@@ -7,12 +7,15 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariantList>
 
 #include <memory>
+
+class EngineServices;
 
 namespace marovelle {
 class BrowserAppleSignIn;
@@ -34,8 +37,11 @@ class SessionHarness : public QObject {
     Q_PROPERTY(bool browserDeclines MEMBER m_browserDeclines)
 
 public:
-    explicit SessionHarness(QObject* parent = nullptr);
+    // Hands its session to the engine as the "Session" singleton. (Not default-constructible, so that QML
+    // makes the singleton through create().)
+    explicit SessionHarness(QQmlEngine* engine);
     ~SessionHarness() override;
+    static SessionHarness* create(QQmlEngine* engine, QJSEngine*) { return new SessionHarness(engine); }
 
     // Signs out if needed, sets up the account again (the password account of CoreReplies, plus the given
     // provider: "", "google.com" or "apple.com"), restores the default replies and signs in by e-mail.
@@ -72,4 +78,5 @@ private:
     std::unique_ptr<marovelle::BrowserGoogleSignIn> m_google;
     std::unique_ptr<marovelle::BrowserAppleSignIn> m_apple;
     std::unique_ptr<marovelle::Session> m_session;
+    QPointer<EngineServices> m_engineServices;
 };

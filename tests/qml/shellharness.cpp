@@ -1,16 +1,16 @@
 #include "shellharness.h"
 
+#include "engine/engineservices.h"
 #include "fakes/corereplies.h"
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
+#include "foundation/shellmodel.h"
 #include "identity/applesignin.h"
 #include "identity/googlesignin.h"
 #include "identity/restidentityclient.h"
 #include "session/filelistcache.h"
 #include "session/session.h"
-#include "session/sessiontypes.h"
 #include "shell/mainviewservices.h"
-#include "shell/shellmodel.h"
 #include "shell/sidebarpreferences.h"
 
 #include <QElapsedTimer>
@@ -74,7 +74,7 @@ private:
 };
 } // namespace
 
-class HarnessModels final : public ShellModelFactory {
+class HarnessModels final : public UnreadFeedFactory, public InternalChatListFactory, public CallListFactory {
 public:
     std::shared_ptr<ShellModel> makeUnreadFeed(APIClient*) override { return make(u"feed"_s); }
     std::shared_ptr<ShellModel> makeInternalChatList(APIClient*, ListCache*, QString) override
@@ -104,19 +104,31 @@ ShellHarness::ShellHarness(QObject* parent)
     m_cache = std::make_unique<FileListCache>(m_folder.path() + u"/caches/Marovelle"_s);
     m_preferences = std::make_unique<QSettings>(m_folder.path() + u"/prefs.ini"_s, QSettings::IniFormat);
     m_sidebar = std::make_unique<SidebarPreferences>(m_preferences.get());
+}
+
+void ShellHarness::classBegin()
+{
+    // The main views that the test's screens make take these services from the engine.
+    m_engineServices = EngineServices::of(this);
+    if (!m_engineServices)
+        return;
     MainViewServices services;
     services.cache = m_cache.get();
-    services.models = m_models.get();
-    MainViewServices::install(services);
+    services.unreadFeed = m_models.get();
+    services.internalChatList = m_models.get();
+    services.callList = m_models.get();
+    m_engineServices->mainView = services;
 }
 
 ShellHarness::~ShellHarness()
 {
-    MainViewServices::install(MainViewServices{});
+    if (m_engineServices) {
+        m_engineServices->mainView = MainViewServices{};
+        if (m_engineServices->session == m_singleton.get() || m_engineServices->session == m_session.get())
+            m_engineServices->session = nullptr;
+    }
     m_session.reset();
     m_identityClient.reset();
-    if (SessionForeign::instance == m_singleton.get())
-        SessionForeign::instance = nullptr;
     m_singleton.reset();
     m_singletonIdentity.reset();
 }
@@ -133,7 +145,7 @@ QObject* ShellHarness::sidebarPreferences() const
 
 void ShellHarness::make(bool configured)
 {
-    if (m_session && SessionForeign::instance == m_session.get()) {
+    if (m_session && m_engineServices && m_engineServices->session == m_session.get()) {
         m_singleton = std::move(m_session);
         m_singletonIdentity = std::move(m_identityClient);
     }
@@ -164,8 +176,8 @@ void ShellHarness::make(bool configured)
     services.preferences = m_preferences.get();
     services.clock = &Clock::system();
     m_session = std::make_unique<Session>(services);
-    if (!SessionForeign::instance)
-        SessionForeign::instance = m_session.get();
+    if (m_engineServices && !m_engineServices->session)
+        m_engineServices->session = m_session.get();
     Q_EMIT sessionChanged();
 }
 

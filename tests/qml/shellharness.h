@@ -3,10 +3,13 @@
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
 #include "fakes/memorysecretstore.h"
-#include "shell/shellmodelfactory.h"
+#include "calls/calllistfactory.h"
+#include "conversations/unreadfeedfactory.h"
+#include "internalchat/internalchatlistfactory.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@ class Session;
 class SidebarPreferences;
 } // namespace marovelle
 
+class EngineServices;
 class ScriptedGoogle;
 class ScriptedApple;
 class HarnessModels;
@@ -29,8 +33,9 @@ class HarnessModels;
 // private keyring, cache and preferences, scripted Google and Apple sign-ins, and per-workspace list models
 // whose counts a test sets. Made once per test file; make() starts a fresh session. Screens that read the
 // application's "Session" singleton (rather than the session they are given) see the first session made.
-class ShellHarness : public QObject {
+class ShellHarness : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QObject* session READ session NOTIFY sessionChanged)
     Q_PROPERTY(QString email READ email CONSTANT)
@@ -40,6 +45,9 @@ class ShellHarness : public QObject {
 public:
     explicit ShellHarness(QObject* parent = nullptr);
     ~ShellHarness() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     QObject* session() const;
     static QString email() { return QStringLiteral("lan@tiembanh.vn"); }
@@ -93,6 +101,7 @@ private:
     std::unique_ptr<marovelle::SidebarPreferences> m_sidebar;
     std::unique_ptr<marovelle::RestIdentityClient> m_identityClient;
     std::unique_ptr<marovelle::Session> m_session;
+    QPointer<EngineServices> m_engineServices; // of the engine that made the harness
     // The session that screens reading the app's "Session" singleton see (the first one made), kept alive
     // with its identity client for as long as the harness lives: the engine holds on to its singleton.
     std::unique_ptr<marovelle::RestIdentityClient> m_singletonIdentity;

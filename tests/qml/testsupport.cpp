@@ -1,7 +1,6 @@
 #include "testsupport.h"
 
 #include "media/imagememory.h"
-#include "media/mediacaches.h"
 #include "theme/symbolicons.h"
 
 #include <QBuffer>
@@ -90,5 +89,5 @@ int TestSupport::requestCount(const QString& path) const
 
 void TestSupport::putInMemory(const QString& url, const QColor& colour, int width, int height)
 {
-    MediaCaches::memory().set(picture(colour, width, height), QUrl(url));
+    marovelle::ImageMemory::shared().set(picture(colour, width, height), QUrl(url));
 }

@@ -168,7 +168,7 @@ TEST_F(SessionSignOutTest, SwitchingWorkspacesNeverCarriesPermissionsOrFlags)
 {
     signIn(); // in ws-own, which the user owns
     ASSERT_TRUE(session->permissions().all);
-    ASSERT_EQ(session->hasAssistant(), true);
+    ASSERT_EQ(session->capabilities().hasAssistant(), true);
     const Workspace own = session->workspaces().at(0);
     const Workspace team = session->workspaces().at(1);
 
@@ -177,14 +177,14 @@ TEST_F(SessionSignOutTest, SwitchingWorkspacesNeverCarriesPermissionsOrFlags)
     QList<PermissionSet> seen;
     QObject::connect(session.get(), &Session::permissionsChanged, [&] { seen.append(session->permissions()); });
     QList<std::optional<bool>> assistant;
-    QObject::connect(session.get(), &Session::hasAssistantChanged, [&] { assistant.append(session->hasAssistant()); });
+    QObject::connect(&session->capabilities(), &CapabilityFlags::hasAssistantChanged, [&] { assistant.append(session->capabilities().hasAssistant()); });
     capabilities.assistant = false;
     await(session->select(team));
     EXPECT_EQ(session->permissions(), PermissionSet{});
     EXPECT_EQ(seen, QList{PermissionSet{}});
-    ASSERT_TRUE(spinUntil([&] { return session->hasAssistant().has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return session->capabilities().hasAssistant().has_value(); }));
     EXPECT_EQ(assistant, (QList<std::optional<bool>>{std::nullopt, false})); // unknown first, never the old true
-    EXPECT_EQ(session->hasMisa(), std::nullopt); // no "orders:view" here: not asked
+    EXPECT_EQ(session->capabilities().hasMisa(), std::nullopt); // no "orders:view" here: not asked
     EXPECT_EQ(callEngine.calls, QStringList{u"configure:ws-team"_s});
 
     // A slow member list of a workspace already left is dropped when it arrives.

@@ -42,7 +42,7 @@ TEST_F(SessionTest, SignInLogsInChoosesTheRememberedWorkspaceAndSavesTheSnapshot
 
     await(session->signInWithEmail(u" \t"_s + email() + u"\t "_s, password()));
     ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
-    ASSERT_TRUE(spinUntil([&] { return capabilities.asks == 1 && session->hasMisa().has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return capabilities.asks == 1 && session->capabilities().hasMisa().has_value(); }));
 
     EXPECT_EQ(phases, (QList{Session::Phase::SignedOut, Session::Phase::SignedIn}));
     EXPECT_EQ(session->profile(), fakes::CoreReplies::login().user);
@@ -50,8 +50,8 @@ TEST_F(SessionTest, SignInLogsInChoosesTheRememberedWorkspaceAndSavesTheSnapshot
     EXPECT_EQ(session->workspace()->id, fakes::CoreReplies::teamWorkspaceId());
     EXPECT_EQ(session->permissions(),
               (PermissionSet{false, {u"inbox:view"_s, u"inbox:reply"_s, u"orders:view"_s, u"orders:manage"_s}}));
-    EXPECT_EQ(session->hasAssistant(), true);
-    EXPECT_EQ(session->hasMisa(), true); // asked because the member may view orders
+    EXPECT_EQ(session->capabilities().hasAssistant(), true);
+    EXPECT_EQ(session->capabilities().hasMisa(), true); // asked because the member may view orders
 
     // Login first (with the identity's token), then the members of the chosen workspace.
     const auto login = service.requestsTo("POST", u"/api/auth/login"_s);
@@ -130,8 +130,8 @@ TEST_F(SessionTest, AFreshSnapshotShowsTheSignedInStateWithoutALogin)
         ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
         EXPECT_EQ(session->workspace()->id, u"ws-team"_s);
         EXPECT_EQ(session->permissions(), (PermissionSet{false, {u"inbox:view"_s}}));
-        EXPECT_EQ(session->hasAssistant(), true);
-        EXPECT_EQ(session->hasMisa(), std::nullopt);
+        EXPECT_EQ(session->capabilities().hasAssistant(), true);
+        EXPECT_EQ(session->capabilities().hasMisa(), std::nullopt);
         EXPECT_EQ(session->api().workspaceId(), u"ws-team"_s);
         EXPECT_EQ(requestCount("POST", u"/api/auth/login"_s), 0);
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "api/apiclient.h"
+#include "calls/callenginecontrol.h"
+#include "conversations/capabilityprobe.h"
 #include "fakes/corereplies.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/memorysecretstore.h"
 #include "foundation/clock.h"
 #include "identity/restidentityclient.h"
-#include "session/callenginecontrol.h"
-#include "session/capabilityprobe.h"
+#include "push/pushtokensource.h"
 #include "session/filelistcache.h"
 #include "session/monitoringuser.h"
-#include "session/pushtokensource.h"
 #include "session/session.h"
 #include "testsupport.h"
 

@@ -182,15 +182,15 @@ TEST_F(MainViewTest, OpenedNotificationsMoveTheSelectionToTheirTab)
     signIn();
     makeController();
     QSignalSpy tabChanges(controller.get(), &MainViewController::tabChanged);
-    session->setPendingInternalChatID(u"ic-1"_s);
+    session->pushRouter().setPendingInternalChatID(u"ic-1"_s);
     EXPECT_EQ(controller->tab(), Tab::InternalChat);
-    session->setPendingCallID(u"call-9"_s);
+    session->pushRouter().setPendingCallID(u"call-9"_s);
     EXPECT_EQ(controller->tab(), Tab::Customers);
-    session->setPendingConversationID(u"conv-3"_s);
+    session->pushRouter().setPendingConversationID(u"conv-3"_s);
     EXPECT_EQ(controller->tab(), Tab::Chats);
-    session->setPendingConversationID(u"conv-4"_s); // already there: nothing changes visibly
+    session->pushRouter().setPendingConversationID(u"conv-4"_s); // already there: nothing changes visibly
     EXPECT_EQ(tabChanges.size(), 3);
-    session->setPendingCallID(std::nullopt); // opened and cleared by its screen: no move
+    session->pushRouter().setPendingCallID(std::nullopt); // opened and cleared by its screen: no move
     EXPECT_EQ(controller->tab(), Tab::Chats);
 }
 

@@ -38,7 +38,9 @@ protected:
         services.realtime = &hub;
         services.printing = &printing;
         services.orderStatuses = &orderStatuses;
-        services.models = &models;
+        services.unreadFeed = &models;
+        services.internalChatList = &models;
+        services.callList = &models;
         controller = std::make_unique<MainViewController>(services);
         controller->setSession(session.get());
     }

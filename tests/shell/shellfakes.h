@@ -2,11 +2,13 @@
 
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
-#include "shell/orderstatusloader.h"
-#include "shell/printingcontrol.h"
-#include "shell/realtimehubcontrol.h"
-#include "shell/shellmodel.h"
-#include "shell/shellmodelfactory.h"
+#include "calls/calllistfactory.h"
+#include "conversations/unreadfeedfactory.h"
+#include "foundation/shellmodel.h"
+#include "internalchat/internalchatlistfactory.h"
+#include "orders/orderstatusloader.h"
+#include "printing/printingcontrol.h"
+#include "realtime/realtimehubcontrol.h"
 
 #include <QStringList>
 
@@ -57,7 +59,7 @@ private:
     int m_count = 0;
 };
 
-class FakeModels final : public ShellModelFactory {
+class FakeModels final : public UnreadFeedFactory, public InternalChatListFactory, public CallListFactory {
 public:
     std::shared_ptr<ShellModel> makeUnreadFeed(APIClient*) override { return make(QStringLiteral("feed"), {}); }
     std::shared_ptr<ShellModel> makeInternalChatList(APIClient*, ListCache* cache, QString cacheKey) override

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printjobevent.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -8,7 +10,6 @@
 namespace marovelle {
 
 class APIClient;
-struct PrintJobEvent;
 
 // What the main view needs of receipt printing: the printer store's workspace and remote-print setting, its
 // automatic printing of paid orders, and the remote-print coordinator's job handling, device registration and

@@ -6,8 +6,10 @@
 namespace marovelle {
 
 // One of the per-workspace models the main view owns and keeps fresh: the unread feed, the internal chat
-// list or the hotline call list. The features that own those models adapt them to this; the main view reloads
-// them from its loops, shows their count as a badge and hands viewModel() to the feature's screen.
+// list or the hotline call list. The features that own those models adapt them to this (each makes its own
+// through the factory interface in its folder); the main view reloads them from its loops, shows their count
+// as a badge and hands viewModel() to the feature's screen. Provider-neutral, so that neither side includes
+// the other's folder for it.
 class ShellModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

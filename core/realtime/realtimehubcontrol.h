@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/printjobevent.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -11,9 +13,6 @@
 namespace marovelle {
 
 class APIClient;
-// A remote print request that the hub builds from a gateway event; defined by the printing feature. The
-// main view only passes it on.
-struct PrintJobEvent;
 
 enum class RealtimeTopic { Conversations, InternalChat, Orders };
 

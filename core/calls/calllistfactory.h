@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+namespace marovelle {
+
+class APIClient;
+class ShellModel;
+
+// Makes the main view's hotline call list of a workspace. The calls feature provides it when it arrives;
+// without it the main view has no list and shows no count.
+class CallListFactory {
+public:
+    virtual ~CallListFactory() = default;
+    virtual std::shared_ptr<ShellModel> makeCallList(APIClient* api) = 0;
+};
+
+} // namespace marovelle

@@ -1,0 +1,156 @@
+#include "pushrouter.h"
+
+#include "pushcoordinator.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcPush, "marovelle.push")
+
+namespace marovelle {
+
+namespace {
+std::optional<QString> idOrNone(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+} // namespace
+
+PushRouter::PushRouter(PushCoordinator* coordinator, QObject* parent) : QObject(parent), m_coordinator(coordinator)
+{
+}
+
+void PushRouter::install(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+    if (!m_coordinator)
+        return;
+    QPointer<PushRouter> self(this);
+    m_coordinator->setTokenHandler([self](const QString& token) {
+        if (self && self->m_hooks.tokenArrived)
+            self->m_hooks.tokenArrived(token);
+    });
+    m_coordinator->setForegroundPushHandler([self] {
+        if (!self)
+            return;
+        ++self->m_inboxRefreshTick;
+        Q_EMIT self->inboxRefreshTickChanged();
+    });
+    // In this order: an open buffered during a cold start reaches its handler as soon as it is set.
+    m_coordinator->setOpenConversationHandler([self](const PushOpen& open) {
+        if (self)
+            self->onOpen(&PushRouter::m_pendingConversationID, &PushRouter::pendingConversationIDChanged, open);
+    });
+    m_coordinator->setOpenCallHandler([self](const PushOpen& open) {
+        if (self)
+            self->onOpen(&PushRouter::m_pendingCallID, &PushRouter::pendingCallIDChanged, open);
+    });
+    m_coordinator->setOpenInternalChatHandler([self](const PushOpen& open) {
+        if (self)
+            self->onOpen(&PushRouter::m_pendingInternalChatID, &PushRouter::pendingInternalChatIDChanged, open);
+    });
+}
+
+void PushRouter::uninstall()
+{
+    if (m_coordinator) {
+        m_coordinator->setTokenHandler({});
+        m_coordinator->setForegroundPushHandler({});
+        m_coordinator->setOpenConversationHandler({});
+        m_coordinator->setOpenCallHandler({});
+        m_coordinator->setOpenInternalChatHandler({});
+    }
+    m_hooks = {};
+}
+
+void PushRouter::onOpen(std::optional<QString> PushRouter::*pending, void (PushRouter::*changed)(),
+                        const PushOpen& open)
+{
+    qCInfo(lcPush) << "a notification was opened";
+    // An empty workspace id names no workspace. Only one of the user's own workspaces is ever selected for
+    // it (the owner looks it up in the list the service gave).
+    m_pendingWorkspaceID = open.workspaceId && !open.workspaceId->isEmpty() ? open.workspaceId : std::nullopt;
+    if (this->*pending != open.id) {
+        this->*pending = open.id;
+        Q_EMIT(this->*changed)();
+    }
+    if (m_hooks.opened)
+        m_hooks.opened();
+}
+
+void PushRouter::openConversation(const QString& conversationId)
+{
+    m_pendingWorkspaceID.reset();
+    setPendingConversationID(conversationId);
+}
+
+QCoro::Task<std::optional<QString>> PushRouter::setUp(std::function<bool()> current)
+{
+    PushCoordinator* push = m_coordinator;
+    if (!push)
+        co_return std::nullopt;
+    const PushAuthorization status = co_await push->authorizationStatus();
+    if (!current())
+        co_return std::nullopt;
+    if (status == PushAuthorization::NotDetermined) {
+        // The primer sheet asks for permission (or snoozes); nothing is registered until then.
+        if (!push->primerSnoozed())
+            setShowPushPrimer(true);
+    } else {
+        const PushAuthorization now = co_await push->authorizationStatus();
+        if (!current())
+            co_return std::nullopt;
+        if (now == PushAuthorization::Authorized || now == PushAuthorization::Provisional)
+            push->registerForRemoteNotifications();
+    }
+    co_return push->deviceToken();
+}
+
+void PushRouter::setShowPushPrimer(bool show)
+{
+    if (m_showPushPrimer == show)
+        return;
+    m_showPushPrimer = show;
+    Q_EMIT showPushPrimerChanged();
+}
+
+void PushRouter::setPendingConversationID(std::optional<QString> id)
+{
+    if (m_pendingConversationID == id)
+        return;
+    m_pendingConversationID = std::move(id);
+    Q_EMIT pendingConversationIDChanged();
+}
+
+void PushRouter::setPendingInternalChatID(std::optional<QString> id)
+{
+    if (m_pendingInternalChatID == id)
+        return;
+    m_pendingInternalChatID = std::move(id);
+    Q_EMIT pendingInternalChatIDChanged();
+}
+
+void PushRouter::setPendingCallID(std::optional<QString> id)
+{
+    if (m_pendingCallID == id)
+        return;
+    m_pendingCallID = std::move(id);
+    Q_EMIT pendingCallIDChanged();
+}
+
+void PushRouter::setPendingConversationIDText(const QString& id)
+{
+    setPendingConversationID(idOrNone(id));
+}
+
+void PushRouter::setPendingInternalChatIDText(const QString& id)
+{
+    setPendingInternalChatID(idOrNone(id));
+}
+
+void PushRouter::setPendingCallIDText(const QString& id)
+{
+    setPendingCallID(idOrNone(id));
+}
+
+} // namespace marovelle

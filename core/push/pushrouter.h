@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace marovelle {
+
+class PushCoordinator;
+struct PushOpen;
+
+// Where notifications lead: the handlers installed on the push coordinator, the opens the screens act on
+// (a conversation, internal chat or call id, and the workspace it belongs to), the inbox refresh tick that
+// a notification in the foreground moves, and the push primer. The session owns one and wires its hooks;
+// QML reads it as Session.pushRouter. Without a coordinator it only holds what the screens set.
+class PushRouter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int inboxRefreshTick READ inboxRefreshTick NOTIFY inboxRefreshTickChanged)
+    Q_PROPERTY(bool showPushPrimer READ showPushPrimer WRITE setShowPushPrimer NOTIFY showPushPrimerChanged)
+    // What an opened notification asks the screens to open; empty when nothing. The screen that opens it
+    // sets it back to empty.
+    Q_PROPERTY(QString pendingConversationID READ pendingConversationIDText WRITE setPendingConversationIDText
+                   NOTIFY pendingConversationIDChanged)
+    Q_PROPERTY(QString pendingInternalChatID READ pendingInternalChatIDText WRITE setPendingInternalChatIDText
+                   NOTIFY pendingInternalChatIDChanged)
+    Q_PROPERTY(QString pendingCallID READ pendingCallIDText WRITE setPendingCallIDText NOTIFY pendingCallIDChanged)
+
+public:
+    // What the owner does for the router; called on the GUI thread while installed.
+    struct Hooks {
+        std::function<void(const QString& token)> tokenArrived; // register it at the service
+        std::function<void()> opened; // an open arrived: select pendingWorkspaceID() when it is one of ours
+    };
+
+    explicit PushRouter(PushCoordinator* coordinator, QObject* parent = nullptr);
+
+    // Sets the coordinator's handlers. Opens buffered during a cold start arrive at once.
+    void install(Hooks hooks);
+    // Opens that arrive afterwards wait in the coordinator again.
+    void uninstall();
+    // Push permission and registration with the platform: shows the primer while the user has not decided
+    // (and has not postponed it), otherwise asks for a token when allowed. Returns the device token the
+    // platform has already delivered, if any, for registration at the service; nothing once `current` no
+    // longer holds (it is asked after every wait).
+    QCoro::Task<std::optional<QString>> setUp(std::function<bool()> current);
+
+    int inboxRefreshTick() const { return m_inboxRefreshTick; }
+    bool showPushPrimer() const { return m_showPushPrimer; }
+    void setShowPushPrimer(bool show);
+    const std::optional<QString>& pendingConversationID() const { return m_pendingConversationID; }
+    const std::optional<QString>& pendingInternalChatID() const { return m_pendingInternalChatID; }
+    const std::optional<QString>& pendingCallID() const { return m_pendingCallID; }
+    // The workspace of the last open; none when it named none or was applied.
+    const std::optional<QString>& pendingWorkspaceID() const { return m_pendingWorkspaceID; }
+    void clearPendingWorkspace() { m_pendingWorkspaceID.reset(); }
+    void setPendingConversationID(std::optional<QString> id);
+    void setPendingInternalChatID(std::optional<QString> id);
+    void setPendingCallID(std::optional<QString> id);
+    // A conversation opened from inside the app: in the current workspace, whatever an earlier
+    // notification asked.
+    Q_INVOKABLE void openConversation(const QString& conversationId);
+
+    QString pendingConversationIDText() const { return m_pendingConversationID.value_or(QString()); }
+    QString pendingInternalChatIDText() const { return m_pendingInternalChatID.value_or(QString()); }
+    QString pendingCallIDText() const { return m_pendingCallID.value_or(QString()); }
+    void setPendingConversationIDText(const QString& id);
+    void setPendingInternalChatIDText(const QString& id);
+    void setPendingCallIDText(const QString& id);
+
+Q_SIGNALS:
+    void inboxRefreshTickChanged();
+    void showPushPrimerChanged();
+    void pendingConversationIDChanged();
+    void pendingInternalChatIDChanged();
+    void pendingCallIDChanged();
+
+private:
+    void onOpen(std::optional<QString> PushRouter::*pending, void (PushRouter::*changed)(), const PushOpen& open);
+
+    PushCoordinator* m_coordinator;
+    Hooks m_hooks;
+    int m_inboxRefreshTick = 0;
+    bool m_showPushPrimer = false;
+    std::optional<QString> m_pendingWorkspaceID;
+    std::optional<QString> m_pendingConversationID;
+    std::optional<QString> m_pendingInternalChatID;
+    std::optional<QString> m_pendingCallID;
+};
+
+} // namespace marovelle
