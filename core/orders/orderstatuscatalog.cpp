@@ -1,5 +1,7 @@
 #include "orderstatuscatalog.h"
 
+#include "apiorderlistservice.h"
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -58,6 +60,14 @@ QCoro::Task<> OrderStatusCatalog::load(OrderListService& service, std::optional<
     setList(std::move(reply));
     setLoadedFor(workspaceId);
     m_showingLoaded = true;
+}
+
+QCoro::Task<> OrderStatusCatalog::load(APIClient* api, std::optional<QString> workspaceId, bool force)
+{
+    if (!api)
+        co_return;
+    APIOrderListService service(*api);
+    co_await load(service, std::move(workspaceId), force);
 }
 
 void OrderStatusCatalog::setList(QList<OrderStatus> list)

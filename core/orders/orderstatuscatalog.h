@@ -3,6 +3,7 @@
 #include "orderdetail.h"
 #include "orderlistservice.h"
 #include "orderstatus.h"
+#include "orderstatusloader.h"
 
 #include <QObject>
 
@@ -15,7 +16,7 @@ namespace marovelle {
 // edited. Until a workspace's list has loaded it holds the built-in statuses. Loads never fail: a failed or
 // empty reply leaves everything as it was. The application makes the one catalog and hands it to whoever
 // needs it; there is no global.
-class OrderStatusCatalog : public QObject {
+class OrderStatusCatalog : public QObject, public OrderStatusLoader {
     Q_OBJECT
     Q_PROPERTY(QString initialKey READ initialKey NOTIFY listChanged)
 
@@ -37,6 +38,8 @@ public:
     // workspace is still the latest asked for, so a slow answer for the workspace left behind cannot land in
     // the new one.
     QCoro::Task<> load(OrderListService& service, std::optional<QString> workspaceId, bool force);
+    // The main view's load, over the order list endpoints of the given client.
+    QCoro::Task<> load(APIClient* api, std::optional<QString> workspaceId, bool force) override;
 
 Q_SIGNALS:
     void listChanged();
