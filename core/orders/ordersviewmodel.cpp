@@ -2,6 +2,7 @@
 
 #include "foundation/errorreporting.h"
 
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -85,6 +86,9 @@ QCoro::Task<> OrdersViewModel::reload()
 {
     const int generation = ++m_generation;
     ++m_firstPageLoads;
+    // A cancellation may mean the model is gone (its scope ends with it): the flags are only put right when
+    // it still lives, for an awaiting caller whose own work was cancelled.
+    const QPointer<OrdersViewModel> self(this);
     setLoading(m_orders.count() == 0);
     try {
         const OrderPage reply = co_await request(1);
@@ -99,9 +103,11 @@ QCoro::Task<> OrdersViewModel::reload()
         setErrorMessage(std::nullopt);
         setLoading(false);
     } catch (const CancelledError&) {
-        --m_firstPageLoads;
-        if (generation == m_generation)
-            setLoading(false);
+        if (self) {
+            --m_firstPageLoads;
+            if (generation == m_generation)
+                setLoading(false);
+        }
         throw;
     } catch (const std::exception& error) {
         --m_firstPageLoads;
@@ -121,6 +127,7 @@ QCoro::Task<> OrdersViewModel::loadMore()
         co_return;
     setLoadingMore(true);
     const int generation = m_generation;
+    const QPointer<OrdersViewModel> self(this); // see reload
     // Rows taken out by a status change moved the service's offsets back: the next page would skip as many
     // orders, so the last loaded page is asked again and its repeats dropped.
     const bool again = m_rowsRemoved;
@@ -147,7 +154,8 @@ QCoro::Task<> OrdersViewModel::loadMore()
         setHasMore(m_orders.count() < reply.total);
         setLoadingMore(false);
     } catch (const CancelledError&) {
-        setLoadingMore(false);
+        if (self)
+            setLoadingMore(false);
         throw;
     } catch (const std::exception&) {
         // Silent: the list keeps what it has and the next call asks for the same page.

@@ -261,3 +261,22 @@ TEST_F(OrdersViewModelTest, AfterRemovalsTheLastPageIsAskedAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OrdersViewModelLifetime, GoingAwayWithRequestsInFlightTouchesNothing)
+{
+    HeldOrderService service;
+    auto model = std::make_unique<OrdersViewModel>(service);
+    model->startReload();
+    service.release(0, OrderPage{orders(0, 25), 60});
+    model->startLoadMoreIfNeeded(u"o24"_s); // an append in the model's scope
+    model->setStatus(OrderStatus::paid);    // and a reload
+    ASSERT_EQ(service.calls.size(), 3);
+    model.reset();
+    QCoreApplication::processEvents(); // the cancelled work ends from the event loop
+    service.release(1, OrderPage{orders(25, 25), 60});
+    service.release(2, OrderPage{orders(0, 25), 60});
+}
+
+} // namespace
