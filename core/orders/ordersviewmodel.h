@@ -27,6 +27,7 @@ class OrdersViewModel : public QObject {
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
     Q_PROPERTY(QString errorMessage READ errorText WRITE setErrorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
 
 public:
@@ -43,6 +44,7 @@ public:
     bool hasMore() const { return m_hasMore; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     QString errorText() const { return m_errorMessage.value_or(QString()); }
+    bool hasError() const { return m_errorMessage.has_value(); }
     void setErrorMessage(std::optional<QString> message);
     void setErrorText(const QString& message) { setErrorMessage(message.isEmpty() ? std::nullopt : std::optional(message)); }
 
