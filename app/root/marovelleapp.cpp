@@ -5,6 +5,7 @@
 #include "foundation/errorreporting.h"
 #include "media/mediadiskcache.h"
 #include "monitoring/crashreportclient.h"
+#include "orders/orderstatuscatalog.h"
 #include "session/applicationsession.h"
 #include "session/session.h"
 #include "engine/engineservices.h"
@@ -38,6 +39,9 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_session = std::make_unique<ApplicationSession>(
         m_network, reporting ? m_crashReports.get() : nullptr,
         ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets});
+
+    m_orderStatuses = std::make_unique<OrderStatusCatalog>();
+    m_mainView.orderStatuses = m_orderStatuses.get();
 }
 
 MarovelleApp::~MarovelleApp()
@@ -55,8 +59,8 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services. No later feature (realtime, printing, order statuses, the per-workspace lists) is part
-    // of this build yet: the main view runs its loops with their stand-ins.
+    // view's services, with the order status catalog. No other later feature (realtime, printing, the
+    // per-workspace lists) is part of this build yet: the main view runs those loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();

@@ -17,6 +17,7 @@ namespace marovelle {
 class ApplicationSession;
 class CrashReportClient;
 class MediaDiskCache;
+class OrderStatusCatalog;
 class SecretStore;
 class Session;
 
@@ -50,6 +51,9 @@ public:
 
     Session& session();
     MediaDiskCache& mediaCache() { return *m_mediaCache; }
+    // The one order status catalog: the main view loads the chosen workspace's statuses into it; the order
+    // screens read it.
+    OrderStatusCatalog& orderStatuses() { return *m_orderStatuses; }
     // Completes when the start-up trim of the media cache has run.
     QFuture<qint64> mediaTrim() const { return m_trim; }
 
@@ -64,6 +68,7 @@ private:
     QFuture<qint64> m_trim;
     std::shared_ptr<CrashReportClient> m_crashReports;
     std::unique_ptr<ApplicationSession> m_session;
+    std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 

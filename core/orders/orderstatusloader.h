@@ -9,8 +9,8 @@ namespace marovelle {
 
 class APIClient;
 
-// What the main view needs of the order status catalog: load the selected workspace's statuses once. The
-// orders feature implements this when it arrives.
+// What the main view needs of the order status catalog (OrderStatusCatalog): load the selected workspace's
+// statuses once.
 class OrderStatusLoader {
 public:
     virtual ~OrderStatusLoader() = default;

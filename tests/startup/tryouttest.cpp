@@ -1,6 +1,7 @@
 #include "fakes/demo/demoseed.h"
 #include "fakes/memorysecretstore.h"
 #include "media/mediadiskcache.h"
+#include "orders/orderstatuscatalog.h"
 #include "root/marovelleapp.h"
 #include "session/session.h"
 #include "testsupport.h"
@@ -111,6 +112,10 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     auto* items = controller->property("items").value<QObject*>();
     ASSERT_TRUE(items);
     EXPECT_EQ(items->property("count").toInt(), 5); // the owner sees every tab
+
+    // The main view loaded the workspace's own statuses into the application's catalog.
+    ASSERT_TRUE(spinUntil([&] { return app.orderStatuses().loadedFor() == u"ws-own"_s; }, 10000));
+    EXPECT_EQ(app.orderStatuses().title(u"preparing"_s), u"Đang làm bánh"_s);
 }
 
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)

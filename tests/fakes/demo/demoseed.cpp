@@ -1,6 +1,8 @@
 #include "demoseed.h"
 
 #include "democustomers.h"
+#include "demoorders.h"
+
 #include "fakes/corereplies.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
@@ -29,6 +31,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
                                R"({"id":"m-4","user":{"id":"u-lan"},"permissions":["inbox:view","inbox:reply"],)"
                                R"("groups":[{"id":"g-sales","name":"Bán hàng","permissions":["orders:view","orders:manage"]}]},)"
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
+    DemoOrders::install(service);
 }
 
 } // namespace marovelle::fakes

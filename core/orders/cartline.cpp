@@ -1,0 +1,30 @@
+#include "cartline.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+double CartLine::basePrice() const
+{
+    double price = unitPrice;
+    for (const Topping& topping : toppings)
+        price -= topping.price;
+    return price;
+}
+
+QString CartLine::key(const QString& productID, const QList<Topping>& toppings)
+{
+    if (toppings.isEmpty())
+        return productID;
+    QStringList ids;
+    ids.reserve(toppings.size());
+    for (const Topping& topping : toppings)
+        ids.append(topping.id);
+    // Code-unit order, not the locale's: the key is only ever compared with keys built here.
+    std::sort(ids.begin(), ids.end());
+    return productID + u'|' + ids.join(u',');
+}
+
+} // namespace marovelle

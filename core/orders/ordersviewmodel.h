@@ -1,0 +1,109 @@
+#pragma once
+
+#include "orderlistmodel.h"
+#include "orderlistservice.h"
+#include "orderrange.h"
+
+#include "foundation/cancellation.h"
+#include "foundation/clock.h"
+
+#include <QObject>
+#include <QTimeZone>
+
+#include <optional>
+
+namespace marovelle {
+
+// The order list of the orders screen: the current workspace's orders page by page, the four filters and
+// the loading state. A change of status, range or sort reloads the first page; a search is applied by an
+// explicit reload. Only the newest reload applies its reply; a page append begun before it is dropped, and
+// none starts while any first-page load runs. Each operation is a coroutine (tests await it); the
+// invokables launch it in the model's scope, which ends with the model.
+class OrdersViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(marovelle::OrderListModel* orders READ orders CONSTANT)
+    Q_PROPERTY(int total READ total NOTIFY totalChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(QString errorMessage READ errorText WRITE setErrorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+
+public:
+    static constexpr int pageSize = 25;
+
+    OrdersViewModel(OrderListService& service, Clock& clock = Clock::system(),
+                    QTimeZone zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
+    ~OrdersViewModel() override;
+
+    OrderListModel* orders() { return &m_orders; }
+    int total() const { return m_total; }
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    bool hasMore() const { return m_hasMore; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    bool hasError() const { return m_errorMessage.has_value(); }
+    void setErrorMessage(std::optional<QString> message);
+    void setErrorText(const QString& message) { setErrorMessage(message.isEmpty() ? std::nullopt : std::optional(message)); }
+
+    const std::optional<OrderStatus>& status() const { return m_status; }
+    OrderRange range() const { return m_range; }
+    const OrderSort& sort() const { return m_sort; }
+    const QString& search() const { return m_search; }
+    // A different value reloads in the model's scope; the same value does nothing.
+    void setStatus(std::optional<OrderStatus> status);
+    void setRange(OrderRange range);
+    void setSort(OrderSort sort);
+    // Only stored: the screen reloads when the search is submitted or cleared.
+    void setSearch(const QString& search);
+
+    QCoro::Task<> reload();
+    QCoro::Task<> loadMore();
+    // Loads the next page when the row is among the last `prefetch` rows.
+    QCoro::Task<> loadMoreIfNeeded(QString orderId, int prefetch);
+    // The order after the change, or nothing on failure (then errorMessage says why).
+    QCoro::Task<std::optional<OrderDetail>> changeStatus(OrderDetail order, OrderStatus status);
+
+    Q_INVOKABLE void startReload();
+    Q_INVOKABLE void startLoadMoreIfNeeded(const QString& orderId, int prefetch = 8);
+
+Q_SIGNALS:
+    void totalChanged();
+    void isLoadingChanged();
+    void isLoadingMoreChanged();
+    void hasMoreChanged();
+    void errorMessageChanged();
+    void searchChanged();
+    void filtersChanged();
+
+private:
+    QCoro::Task<OrderPage> request(int page);
+    void setTotal(int total);
+    void setLoading(bool loading);
+    void setLoadingMore(bool loading);
+    void setHasMore(bool hasMore);
+    void filterChanged();
+
+    OrderListService& m_service;
+    Clock& m_clock;
+    QTimeZone m_zone;
+    OrderListModel m_orders;
+    int m_total = 0;
+    bool m_isLoading = false;
+    bool m_isLoadingMore = false;
+    bool m_hasMore = false;
+    std::optional<QString> m_errorMessage;
+    std::optional<OrderStatus> m_status;
+    OrderRange m_range = OrderRange::All;
+    OrderSort m_sort;
+    QString m_search;
+    int m_page = 1;
+    int m_generation = 0;
+    int m_firstPageLoads = 0;    // reloads still running, overtaken or not
+    bool m_rowsRemoved = false; // a status change took rows out of the loaded pages since the last page
+    CancelScope m_scope;
+};
+
+} // namespace marovelle
