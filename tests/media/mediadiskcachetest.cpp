@@ -13,6 +13,7 @@
 using namespace marovelle;
 using namespace marovelle::testing;
 using marovelle::fakes::FakeReply;
+using marovelle::fakes::ReplyGate;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -100,13 +101,16 @@ TEST(MediaDiskCacheKey, IsTheHashOfTheURLWithoutQueryAndFragment)
 
 TEST_F(MediaDiskCacheTest, ConcurrentRequestsShareOneGetAndLaterOnesComeFromDisk)
 {
-    service.on("GET", u"/media/a.jpg"_s, FakeReply{200, "picture-bytes", {}, 80});
+    ReplyGate download;
+    service.on("GET", u"/media/a.jpg"_s, FakeReply{200, "picture-bytes", {}, 0}.heldBy(download));
     const QUrl url = mediaUrl(u"/media/a.jpg"_s);
 
     CancelScope scope;
     Outcome first, second;
     fetchInto(scope, cache(), url, first);
     fetchInto(scope, cache(), url, second);
+    ASSERT_TRUE(download.waitForArrivals(1));
+    download.release();
     ASSERT_TRUE(spinUntil([&] { return first.done && second.done; }));
 
     EXPECT_EQ(gets(u"/media/a.jpg"_s), 1);
@@ -212,14 +216,16 @@ TEST_F(MediaDiskCacheTest, AnEmptyFileIsAMissAndIsReplaced)
 
 TEST_F(MediaDiskCacheTest, ACancelledCallerStopsWaitingWhileTheOthersGetTheBytes)
 {
-    service.on("GET", u"/media/c.jpg"_s, FakeReply{200, "shared", {}, 150});
+    ReplyGate download;
+    service.on("GET", u"/media/c.jpg"_s, FakeReply{200, "shared", {}, 0}.heldBy(download));
     const QUrl url = mediaUrl(u"/media/c.jpg"_s);
     CancelScope leaving, staying;
     Outcome gone, kept;
     fetchInto(leaving, cache(), url, gone);
     fetchInto(staying, cache(), url, kept);
-    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(download.waitForArrivals(1));
     leaving.cancel();
+    download.release();
     ASSERT_TRUE(spinUntil([&] { return gone.done && kept.done; }));
     EXPECT_TRUE(gone.cancelled);
     EXPECT_EQ(kept.bytes, "shared");
@@ -231,8 +237,9 @@ TEST_F(MediaDiskCacheTest, AFailedDownloadLeavesTheNextOneSingleFlight)
 {
     // The first download fails; callers woken by that failure start again at once. However their wake-ups
     // interleave, the retry is one GET, and the table is empty at the end.
+    ReplyGate failure, retry;
     service.onSequence("GET", u"/media/r.jpg"_s,
-                       {FakeReply::json(500, "{}").after(50), FakeReply{200, "retried", {}, 100}});
+                       {FakeReply::json(500, "{}").heldBy(failure), FakeReply{200, "retried", {}, 0}.heldBy(retry)});
     const QUrl url = mediaUrl(u"/media/r.jpg"_s);
     CancelScope scope;
     Outcome a, b, retryA, retryB;
@@ -250,6 +257,11 @@ TEST_F(MediaDiskCacheTest, AFailedDownloadLeavesTheNextOneSingleFlight)
     };
     failThenRetry(a, retryA);
     failThenRetry(b, retryB);
+    ASSERT_TRUE(failure.waitForArrivals(1));
+    failure.release();
+    ASSERT_TRUE(spinUntil([&] { return a.done && b.done; })); // both are asking again now
+    ASSERT_TRUE(retry.waitForArrivals(1));
+    retry.release();
     ASSERT_TRUE(spinUntil([&] { return retryA.done && retryB.done; }));
     EXPECT_EQ(a.error, MediaError::Code::BadServerResponse);
     EXPECT_EQ(b.error, MediaError::Code::BadServerResponse);
