@@ -39,6 +39,13 @@ public Q_SLOTS:
 
     void cleanupTestCase()
     {
+        // The screens and harnesses of the last test file are gone, and the work they owned was cancelled;
+        // a cancelled wait resumes from the event loop, which runs no more after this. Let that work end
+        // now, so that no coroutine frame outlives the program (LeakSanitizer watches).
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
         MediaCaches::install(nullptr);
         m_diskCache.reset();
         m_network.reset();

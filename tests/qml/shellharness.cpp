@@ -181,14 +181,16 @@ bool ShellHarness::signIn()
         return false;
     m_session->start();
     m_session->beginEmailSignIn(email(), password());
+    // The attempt is over once the session shows its signed-in state (it has chosen a workspace by then,
+    // if there is one) or the service refused the login; never wait out a time limit for a failure.
     QElapsedTimer timer;
     timer.start();
-    while (m_session->phase() != Session::Phase::SignedIn || !m_session->workspace()) {
+    while (m_session->phase() != Session::Phase::SignedIn && !m_session->loginNotice()) {
         if (timer.elapsed() > 30000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    return true;
+    return m_session->phase() == Session::Phase::SignedIn && m_session->workspace();
 }
 
 bool ShellHarness::select(const QString& workspaceId)

@@ -61,7 +61,7 @@ Item {
             const form = child(sheet, "form")
             const y = item.mapToItem(form.contentItem, 0, 0).y
             form.contentY = Math.max(0, Math.min(y - 40, form.contentHeight - form.height))
-            waitForRendering(form)
+            verify(TestSupport.nextFrame(form))
         }
 
         function control(sheet, name) {
