@@ -172,6 +172,27 @@ TEST_F(TransportTest, ARequestOfADestroyedOwnerNeverTouchesIt)
     EXPECT_TRUE(service.waitUntilDisconnected()) << "the request went away with its owner";
 }
 
+TEST_F(TransportTest, ACancelledRequestWhoseNetworkManagerIsGoneEndsQuietly)
+{
+    // The owner goes with its network manager (as a screen's harness or the app at exit does): the request
+    // was cancelled, but its wait resumes from the event loop only after the manager, and the replies it
+    // owned, are deleted.
+    service.on("GET", u"/api/slow"_s, FakeReply::never());
+    auto ownNetwork = std::make_unique<QNetworkAccessManager>();
+    auto ownClient = std::make_unique<APIClient>(service.baseUrl(), tokens, *ownNetwork);
+    bool ended = false;
+    auto scope = std::make_unique<CancelScope>();
+    scope->launch([&, api = ownClient.get()]() -> QCoro::Task<> {
+        const auto markEnded = qScopeGuard([&] { ended = true; });
+        co_await api->json<Thing>(u"GET"_s, u"/slow"_s);
+    });
+    ASSERT_TRUE(service.waitForRequests(1));
+    scope.reset();
+    ownClient.reset();
+    ownNetwork.reset();
+    ASSERT_TRUE(spinUntil([&] { return ended; })); // AddressSanitizer watches the reply going
+}
+
 TEST_F(TransportTest, AnUndecodableReplyIsReportedOnceWithItsExtras)
 {
     service.on("GET", u"/api/thing"_s, FakeReply::json(R"({"id":5,"created_at":"2024-05-01T10:00:00Z"})"));

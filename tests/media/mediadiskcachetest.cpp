@@ -2,6 +2,7 @@
 
 #include "foundation/cancellation.h"
 #include "media/mediadiskcache.h"
+#include "media/mediadownload.h"
 #include "media/mediaerror.h"
 #include "testsupport.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace marovelle;
 using namespace marovelle::testing;
@@ -231,6 +233,24 @@ TEST_F(MediaDiskCacheTest, ACancelledCallerStopsWaitingWhileTheOthersGetTheBytes
     EXPECT_EQ(kept.bytes, "shared");
     EXPECT_EQ(gets(u"/media/c.jpg"_s), 1);
     EXPECT_EQ(fileBytes(cache().filePath(url)), "shared");
+}
+
+TEST_F(MediaDiskCacheTest, ACancelledDownloadWhoseNetworkManagerIsGoneEndsQuietly)
+{
+    // The cancelled download resumes from the event loop only after its network manager, and the replies
+    // it owned, are deleted.
+    service.on("GET", u"/media/n.jpg"_s, FakeReply::never());
+    auto ownNetwork = std::make_unique<QNetworkAccessManager>();
+    bool ended = false;
+    auto scope = std::make_unique<CancelScope>();
+    scope->launch([&, url = mediaUrl(u"/media/n.jpg"_s)]() -> QCoro::Task<> {
+        const auto markEnded = qScopeGuard([&] { ended = true; });
+        co_await downloadMedia(*ownNetwork, url, 1000);
+    });
+    ASSERT_TRUE(service.waitForRequests(1));
+    scope.reset();
+    ownNetwork.reset();
+    ASSERT_TRUE(spinUntil([&] { return ended; })); // AddressSanitizer watches the reply going
 }
 
 TEST_F(MediaDiskCacheTest, AFailedDownloadLeavesTheNextOneSingleFlight)
