@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThreadPool>
 
 using namespace marovelle;
 using namespace marovelle::testing;
@@ -42,6 +43,14 @@ void fetchInto(CancelScope& scope, MediaDiskCache& cache, QUrl url, Outcome& out
         }
         outcome.done = true;
     });
+}
+
+// Callers look on disk first, on the thread pool: once every lookup has ended and its continuation has run,
+// each caller that missed waits on the download in flight.
+void letLookupsJoin()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
 }
 
 QByteArray fileBytes(const QString& path)
@@ -112,6 +121,7 @@ TEST_F(MediaDiskCacheTest, ConcurrentRequestsShareOneGetAndLaterOnesComeFromDisk
     fetchInto(scope, cache(), url, first);
     fetchInto(scope, cache(), url, second);
     ASSERT_TRUE(download.waitForArrivals(1));
+    letLookupsJoin();
     download.release();
     ASSERT_TRUE(spinUntil([&] { return first.done && second.done; }));
 
@@ -226,6 +236,7 @@ TEST_F(MediaDiskCacheTest, ACancelledCallerStopsWaitingWhileTheOthersGetTheBytes
     fetchInto(leaving, cache(), url, gone);
     fetchInto(staying, cache(), url, kept);
     ASSERT_TRUE(download.waitForArrivals(1));
+    letLookupsJoin();
     leaving.cancel();
     download.release();
     ASSERT_TRUE(spinUntil([&] { return gone.done && kept.done; }));
@@ -278,9 +289,11 @@ TEST_F(MediaDiskCacheTest, AFailedDownloadLeavesTheNextOneSingleFlight)
     failThenRetry(a, retryA);
     failThenRetry(b, retryB);
     ASSERT_TRUE(failure.waitForArrivals(1));
+    letLookupsJoin();
     failure.release();
     ASSERT_TRUE(spinUntil([&] { return a.done && b.done; })); // both are asking again now
     ASSERT_TRUE(retry.waitForArrivals(1));
+    letLookupsJoin();
     retry.release();
     ASSERT_TRUE(spinUntil([&] { return retryA.done && retryB.done; }));
     EXPECT_EQ(a.error, MediaError::Code::BadServerResponse);
