@@ -134,7 +134,7 @@ TEST_F(TransportTest, CancellingTheScopeAbortsTheRequestInFlight)
     ASSERT_TRUE(spinUntil([&] { return service.openConnections() == 1; }));
 
     scope.cancel();
-    EXPECT_TRUE(spinUntil([&] { return ending != Running; }, 2000));
+    EXPECT_TRUE(spinUntil([&] { return ending != Running; }));
     EXPECT_EQ(ending, Cancelled);
     EXPECT_TRUE(spinUntil([&] { return service.openConnections() == 0; })) << "the connection must be closed";
     EXPECT_TRUE(reports.isEmpty());

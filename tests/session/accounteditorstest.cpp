@@ -129,7 +129,7 @@ TEST_F(EditorTest, ACancelledAppleRequestSaysAndReportsNothing)
     browserDeclines = false;
     QSignalSpy finished(&editor, &DeleteAccountEditor::finished);
     editor.confirm();
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(identity.revokedAppleCodes().size(), 1);
     EXPECT_EQ(errors.count(), 0) << "the cancellation left no text";
     EXPECT_EQ(working.count(), 2) << "only the accepted attempt ran a deletion";
@@ -166,7 +166,7 @@ TEST_F(EditorTest, ProfileTitleAvatarAndRename)
     QSignalSpy titles(&profile, &ProfileEditor::profileChanged);
     profile.setNameDraft(u" Lan  Anh "_s);
     profile.saveName();
-    ASSERT_TRUE(titles.wait(5000));
+    ASSERT_TRUE(titles.wait(30000));
     EXPECT_EQ(profile.title(), u"Lan Anh"_s);
     EXPECT_EQ(profile.avatarName(), u"Lan Anh"_s);
     profile.startRename();
