@@ -263,7 +263,9 @@ FakeReply FakeService::replyFor(const RecordedRequest& request)
 
 void FakeService::answer(Connection* connection, const RecordedRequest& request)
 {
-    const FakeReply reply = replyFor(request);
+    FakeReply reply = replyFor(request);
+    // The held send must not keep its own gate alive, or a gate never released would never be freed.
+    const std::optional<ReplyGate> heldBy = std::exchange(reply.gate, std::nullopt);
     QPointer<QTcpSocket> socket = connection->socket;
     auto send = [socket, reply] {
         if (!socket)
@@ -286,11 +288,11 @@ void FakeService::answer(Connection* connection, const RecordedRequest& request)
         else
             send();
     };
-    if (!reply.gate) {
+    if (!heldBy) {
         sendWhenDue();
         return;
     }
-    const std::shared_ptr<ReplyGate::State> gate = reply.gate->m_state;
+    const std::shared_ptr<ReplyGate::State> gate = heldBy->m_state;
     ++gate->arrivals;
     if (gate->open)
         sendWhenDue();
