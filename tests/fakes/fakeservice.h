@@ -58,8 +58,8 @@ struct FakeReply {
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    // Only for a test that needs a time-out of the code under test to pass on the wall clock (none should:
-    // time-outs go through the injected Clock). Ordering uses a gate.
+    // Only for a test that needs a time-out of the code under test to pass on the wall clock, where the code
+    // has no injected Clock; nothing orders events by it (a gate does).
     int delayMs = 0;
     Behaviour behaviour = Behaviour::Respond;
     std::optional<ReplyGate> gate = std::nullopt;
