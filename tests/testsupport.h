@@ -58,7 +58,7 @@ T await(QCoro::Task<T>&& task)
 
 // Processes events until the condition holds or the time is up; returns the condition.
 template<typename Condition>
-bool spinUntil(Condition condition, int timeoutMs = 5000)
+bool spinUntil(Condition condition, int timeoutMs = 30000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -7,15 +7,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace marovelle {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 QNetworkRequest toNetworkRequest(const HttpRequest& request)
 {
@@ -37,10 +34,14 @@ QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest requ
     CancelScope::throwIfCancelled();
 
     const QNetworkRequest networkRequest = toNetworkRequest(request);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        request.body ? network.sendCustomRequest(networkRequest, request.method, *request.body)
-                     : network.sendCustomRequest(networkRequest, request.method));
-    QNetworkReply* raw = reply.get();
+    QNetworkReply* raw = request.body ? network.sendCustomRequest(networkRequest, request.method, *request.body)
+                                      : network.sendCustomRequest(networkRequest, request.method);
+    // The manager deletes the replies it still holds when it goes, and a cancelled wait resumes only later,
+    // from the event loop: let the reply go only while it still exists.
+    const auto dropReply = qScopeGuard([reply = QPointer<QNetworkReply>(raw)] {
+        if (reply)
+            reply->deleteLater();
+    });
 
     bool timedOut = false;
     QTimer idle;

@@ -7,16 +7,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 // An idle connection gives up after this long, as the platform's default session would.
 constexpr int kTransferTimeoutMs = 60'000;
@@ -41,8 +38,13 @@ QCoro::Task<QByteArray> downloadMedia(QNetworkAccessManager& network, QUrl url, 
     // Redirects may not step down from https to http; Qt follows no redirect to a non-http scheme.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMs);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(network.get(request));
-    QNetworkReply* raw = reply.get();
+    QNetworkReply* raw = network.get(request);
+    // The manager deletes the replies it still holds when it goes, and a cancelled wait resumes only later,
+    // from the event loop: let the reply go only while it still exists.
+    const auto dropReply = qScopeGuard([reply = QPointer<QNetworkReply>(raw)] {
+        if (reply)
+            reply->deleteLater();
+    });
 
     // Connections made with this frame-local context end with the frame, whatever the reply does later.
     QObject context;

@@ -3,6 +3,8 @@
 #include "foundation/cancellation.h"
 #include "foundation/errorreporting.h"
 
+#include <QScopeGuard>
+
 using namespace marovelle;
 using namespace marovelle::testing;
 using namespace marovelle::fakes;
@@ -132,7 +134,7 @@ TEST_F(TransportTest, CancellingTheScopeAbortsTheRequestInFlight)
     ASSERT_TRUE(spinUntil([&] { return service.openConnections() == 1; }));
 
     scope.cancel();
-    EXPECT_TRUE(spinUntil([&] { return ending != Running; }, 2000));
+    EXPECT_TRUE(spinUntil([&] { return ending != Running; }));
     EXPECT_EQ(ending, Cancelled);
     EXPECT_TRUE(spinUntil([&] { return service.openConnections() == 0; })) << "the connection must be closed";
     EXPECT_TRUE(reports.isEmpty());
@@ -144,22 +146,51 @@ TEST_F(TransportTest, ARequestOfADestroyedOwnerNeverTouchesIt)
         explicit Owner(APIClient& c) : client(c) {}
         APIClient& client;
         QString result;
+        std::shared_ptr<bool> ended = std::make_shared<bool>(false); // outlives the owner
         CancelScope scope;
         void load()
         {
-            scope.launch([this]() -> QCoro::Task<> {
+            scope.launch([this, ended = ended]() -> QCoro::Task<> {
+                const auto markEnded = qScopeGuard([ended] { *ended = true; });
                 const Thing thing = co_await client.json<Thing>(u"GET"_s, u"/slow"_s);
                 result = thing.id;
             });
         }
     };
-    service.on("GET", u"/api/slow"_s, FakeReply::json(R"({"id":"late","created_at":"2024-05-01T10:00:00Z"})").after(100));
+    ReplyGate late;
+    service.on("GET", u"/api/slow"_s,
+               FakeReply::json(R"({"id":"late","created_at":"2024-05-01T10:00:00Z"})").heldBy(late));
     auto owner = std::make_unique<Owner>(*client);
     owner->load();
-    ASSERT_TRUE(service.waitForRequests(1));
+    const std::shared_ptr<bool> ended = owner->ended;
+    ASSERT_TRUE(late.waitForArrivals(1));
     owner.reset();
-    // Let the late reply arrive: nothing may write into the freed owner (AddressSanitizer watches).
-    QTest::qWait(300);
+    // The reply comes after the owner is gone, and the work ends without writing into the freed owner
+    // (AddressSanitizer watches).
+    late.release();
+    ASSERT_TRUE(spinUntil([&] { return *ended; }));
+    EXPECT_TRUE(service.waitUntilDisconnected()) << "the request went away with its owner";
+}
+
+TEST_F(TransportTest, ACancelledRequestWhoseNetworkManagerIsGoneEndsQuietly)
+{
+    // The owner goes with its network manager (as a screen's harness or the app at exit does): the request
+    // was cancelled, but its wait resumes from the event loop only after the manager, and the replies it
+    // owned, are deleted.
+    service.on("GET", u"/api/slow"_s, FakeReply::never());
+    auto ownNetwork = std::make_unique<QNetworkAccessManager>();
+    auto ownClient = std::make_unique<APIClient>(service.baseUrl(), tokens, *ownNetwork);
+    bool ended = false;
+    auto scope = std::make_unique<CancelScope>();
+    scope->launch([&, api = ownClient.get()]() -> QCoro::Task<> {
+        const auto markEnded = qScopeGuard([&] { ended = true; });
+        co_await api->json<Thing>(u"GET"_s, u"/slow"_s);
+    });
+    ASSERT_TRUE(service.waitForRequests(1));
+    scope.reset();
+    ownClient.reset();
+    ownNetwork.reset();
+    ASSERT_TRUE(spinUntil([&] { return ended; })); // AddressSanitizer watches the reply going
 }
 
 TEST_F(TransportTest, AnUndecodableReplyIsReportedOnceWithItsExtras)

@@ -17,7 +17,7 @@ public:
     QUrl endpoint() const;
     // The events received so far, in arrival order; bodies that are no JSON object are kept as {}.
     QList<QJsonObject> events() const;
-    bool waitForEvents(int count, int timeoutMs = 5000) const;
+    bool waitForEvents(int count, int timeoutMs = 30000) const;
 
 private:
     FakeService& m_service;

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace marovelle::fakes {
 
 std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const
@@ -25,6 +27,54 @@ QString RecordedRequest::queryValue(const QString& name) const
             return value;
     }
     return {};
+}
+
+// Runs the event loop until the condition holds or the time is up.
+template<typename Condition>
+static bool spin(Condition condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+struct ReplyGate::State {
+    int arrivals = 0;
+    bool open = false;
+    QList<std::function<void()>> held;
+};
+
+ReplyGate::ReplyGate() : m_state(std::make_shared<State>()) {}
+
+int ReplyGate::arrivals() const
+{
+    return m_state->arrivals;
+}
+
+int ReplyGate::held() const
+{
+    return int(m_state->held.size());
+}
+
+bool ReplyGate::waitForArrivals(int count, int timeoutMs) const
+{
+    return spin([this, count] { return m_state->arrivals >= count; }, timeoutMs);
+}
+
+void ReplyGate::release()
+{
+    m_state->open = true;
+    const QList<std::function<void()>> sends = std::exchange(m_state->held, {});
+    for (const auto& send : sends)
+        send();
+}
+
+void ReplyGate::releaseOne()
+{
+    if (!m_state->held.isEmpty())
+        m_state->held.takeFirst()();
 }
 
 FakeReply FakeReply::json(int status, const QByteArray& body)
@@ -123,11 +173,17 @@ QList<RecordedRequest> FakeService::requestsTo(const QByteArray& method, const Q
 
 bool FakeService::waitForRequests(int count, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_requests.size() < count && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return m_requests.size() >= count;
+    return spin([this, count] { return m_requests.size() >= count; }, timeoutMs);
+}
+
+bool FakeService::waitForRequestsTo(const QByteArray& method, const QString& pathPattern, int count, int timeoutMs)
+{
+    return spin([&] { return requestsTo(method, pathPattern).size() >= count; }, timeoutMs);
+}
+
+bool FakeService::waitUntilDisconnected(int timeoutMs)
+{
+    return spin([this] { return m_openConnections == 0; }, timeoutMs);
 }
 
 void FakeService::onNewConnection()
@@ -207,7 +263,9 @@ FakeReply FakeService::replyFor(const RecordedRequest& request)
 
 void FakeService::answer(Connection* connection, const RecordedRequest& request)
 {
-    const FakeReply reply = replyFor(request);
+    FakeReply reply = replyFor(request);
+    // The held send must not keep its own gate alive, or a gate never released would never be freed.
+    const std::optional<ReplyGate> heldBy = std::exchange(reply.gate, std::nullopt);
     QPointer<QTcpSocket> socket = connection->socket;
     auto send = [socket, reply] {
         if (!socket)
@@ -224,10 +282,22 @@ void FakeService::answer(Connection* connection, const RecordedRequest& request)
         out += "\r\n" + reply.body;
         socket->write(out);
     };
-    if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, socket, send);
+    auto sendWhenDue = [socket, send, delayMs = reply.delayMs] {
+        if (delayMs > 0)
+            QTimer::singleShot(delayMs, socket, send);
+        else
+            send();
+    };
+    if (!heldBy) {
+        sendWhenDue();
+        return;
+    }
+    const std::shared_ptr<ReplyGate::State> gate = heldBy->m_state;
+    ++gate->arrivals;
+    if (gate->open)
+        sendWhenDue();
     else
-        send();
+        gate->held.append(sendWhenDue);
 }
 
 } // namespace marovelle::fakes

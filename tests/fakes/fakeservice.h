@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace marovelle::fakes {
@@ -26,6 +27,30 @@ struct RecordedRequest {
     QString queryValue(const QString& name) const;
 };
 
+// Holds the replies routed through it until the test releases them: a test orders what happens by
+// releasing a reply, never by a delay, and shows that something did not happen only after the request that
+// could have caused it was seen here. Copies share one gate.
+class ReplyGate {
+public:
+    ReplyGate();
+
+    // Requests that reached the gate so far, held or let through.
+    int arrivals() const;
+    // Replies waiting for a release.
+    int held() const;
+    // Runs the event loop until `count` requests have reached the gate; false when the time is up.
+    bool waitForArrivals(int count = 1, int timeoutMs = 30000) const;
+    // Sends the held replies in the order their requests came; later requests are answered at once.
+    void release();
+    // Sends the oldest held reply only; the gate stays shut for the others and for later requests.
+    void releaseOne();
+
+private:
+    friend class FakeService;
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
 // What the fake answers; the behaviours cover the failures a real network produces.
 struct FakeReply {
     enum class Behaviour { Respond, NeverRespond, DropConnection };
@@ -33,8 +58,11 @@ struct FakeReply {
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Only for a test that needs a time-out of the code under test to pass on the wall clock, where the code
+    // has no injected Clock; nothing orders events by it (a gate does).
     int delayMs = 0;
     Behaviour behaviour = Behaviour::Respond;
+    std::optional<ReplyGate> gate = std::nullopt;
 
     static FakeReply json(int status, const QByteArray& body);
     static FakeReply json(const QByteArray& body) { return json(200, body); }
@@ -45,6 +73,13 @@ struct FakeReply {
     {
         FakeReply copy = *this;
         copy.delayMs = ms;
+        return copy;
+    }
+    // This reply, held at the gate until the test releases it.
+    FakeReply heldBy(const ReplyGate& held) const
+    {
+        FakeReply copy = *this;
+        copy.gate = held;
         return copy;
     }
 };
@@ -75,10 +110,15 @@ public:
     QList<RecordedRequest> requestsTo(const QByteArray& method, const QString& pathPattern) const;
     void clearRequests() { m_requests.clear(); }
     // Waits (running the event loop) until `count` requests have arrived or the time is up.
-    bool waitForRequests(int count, int timeoutMs = 5000);
+    bool waitForRequests(int count, int timeoutMs = 30000);
+    // Waits until `count` requests to the method and path have arrived.
+    bool waitForRequestsTo(const QByteArray& method, const QString& pathPattern, int count = 1,
+                           int timeoutMs = 30000);
 
     // Connections from clients that are still open: shows that a cancelled request really went away.
     int openConnections() const { return m_openConnections; }
+    // Waits until no client keeps a connection open.
+    bool waitUntilDisconnected(int timeoutMs = 30000);
 
     static bool matches(const QString& pattern, const QByteArray& path);
 

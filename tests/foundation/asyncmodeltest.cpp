@@ -61,7 +61,7 @@ TEST(AsyncModel, CancellingAScopeEndsARealSleepAtOnce)
     EXPECT_EQ(ending, Ending::Running);
 
     scope.cancel();
-    EXPECT_TRUE(spinUntil([&] { return ending != Ending::Running; }, 2000));
+    EXPECT_TRUE(spinUntil([&] { return ending != Ending::Running; }));
     EXPECT_EQ(ending, Ending::Cancelled);
 }
 

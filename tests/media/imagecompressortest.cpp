@@ -47,28 +47,28 @@ bool near(QColor actual, QColor expected)
 
 TEST(ImageCompressor, ATurnedPhotoComesBackUprightScaledAndAtTheGivenQuality)
 {
-    // Stored sideways as 4000 × 3000: the top-left quarter green, the bottom-left quarter red, the right
-    // half blue. Its tag asks for a quarter turn clockwise, so upright it is 3000 × 4000 with red at the
+    // Stored sideways as 400 × 300: the top-left quarter green, the bottom-left quarter red, the right
+    // half blue. Its tag asks for a quarter turn clockwise, so upright it is 300 × 400 with red at the
     // top left, green at the top right and blue below.
-    QImage stored(4000, 3000, QImage::Format_RGB32);
+    QImage stored(400, 300, QImage::Format_RGB32);
     stored.fill(Qt::blue);
     QPainter painter(&stored);
-    painter.fillRect(0, 0, 2000, 1500, Qt::green);
-    painter.fillRect(0, 1500, 2000, 1500, Qt::red);
+    painter.fillRect(0, 0, 200, 150, Qt::green);
+    painter.fillRect(0, 150, 200, 150, Qt::red);
     painter.end();
     const QByteArray photo = withExifOrientation(encodedImage(stored, "JPEG", 90), 6);
 
-    const ImageCompressor::Result result = ImageCompressor::jpegData(photo, 2000, 0.82);
+    const ImageCompressor::Result result = ImageCompressor::jpegData(photo, 200, 0.82);
     ASSERT_TRUE(result.isJpeg);
     ASSERT_TRUE(isJpeg(result.data));
     EXPECT_EQ(result.data.indexOf("Exif"), -1); // no metadata survives, so nothing turns it a second time
     EXPECT_EQ(luminanceDcStep(result.data), 6);
 
     const QImage image = decoded(result.data);
-    ASSERT_EQ(image.size(), QSize(1500, 2000));
-    EXPECT_TRUE(near(image.pixelColor(375, 500), Qt::red)) << image.pixelColor(375, 500).name().toStdString();
-    EXPECT_TRUE(near(image.pixelColor(1125, 500), Qt::green)) << image.pixelColor(1125, 500).name().toStdString();
-    EXPECT_TRUE(near(image.pixelColor(750, 1500), Qt::blue)) << image.pixelColor(750, 1500).name().toStdString();
+    ASSERT_EQ(image.size(), QSize(150, 200));
+    EXPECT_TRUE(near(image.pixelColor(37, 50), Qt::red)) << image.pixelColor(37, 50).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(112, 50), Qt::green)) << image.pixelColor(112, 50).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(75, 150), Qt::blue)) << image.pixelColor(75, 150).name().toStdString();
 }
 
 TEST(ImageCompressor, ScalesTheLongerSideDownToTheLimitAndNeverUp)
@@ -79,19 +79,19 @@ TEST(ImageCompressor, ScalesTheLongerSideDownToTheLimitAndNeverUp)
         const char* format;
         QSize expected;
     } cases[] = {
-        {"landscape", {4000, 3000}, "JPEG", {2000, 1500}},
-        {"portrait", {3000, 4000}, "JPEG", {1500, 2000}},
-        {"exactly the limit, re-encoded all the same", {2000, 1000}, "PNG", {2000, 1000}},
-        // 2001 × 1001 at 2000/2001 is 2000 × 1000.4997…; the partial last row is kept.
-        {"just over the limit", {2001, 1001}, "JPEG", {2000, 1001}},
-        {"a thin strip", {1000, 3}, "PNG", {1000, 3}},
+        {"landscape", {400, 300}, "JPEG", {200, 150}},
+        {"portrait", {300, 400}, "JPEG", {150, 200}},
+        {"exactly the limit, re-encoded all the same", {200, 100}, "PNG", {200, 100}},
+        // 201 × 101 at 200/201 is 200 × 100.497…; the partial last row is kept.
+        {"just over the limit", {201, 101}, "JPEG", {200, 101}},
+        {"a thin strip", {100, 3}, "PNG", {100, 3}},
         {"small", {64, 48}, "PNG", {64, 48}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QImage source(c.input, QImage::Format_RGB32);
         source.fill(QColor(200, 120, 40));
-        const auto result = ImageCompressor::jpegData(encodedImage(source, c.format), 2000, 0.82);
+        const auto result = ImageCompressor::jpegData(encodedImage(source, c.format), 200, 0.82);
         ASSERT_TRUE(result.isJpeg);
         ASSERT_TRUE(isJpeg(result.data));
         EXPECT_EQ(decoded(result.data).size(), c.expected);

@@ -33,9 +33,11 @@ protected:
         spinUntil([&] { return cache->downloadsInFlight() == 0; });
     }
 
-    void serve(const QString& path, QColor colour, int delayMs = 0)
+    // Serves a picture, held at `gate` when one is given.
+    void serve(const QString& path, QColor colour, const fakes::ReplyGate* gate = nullptr)
     {
-        service.on("GET", path, FakeReply{200, solidPng(8, 6, colour), {}, delayMs});
+        const FakeReply reply{200, solidPng(8, 6, colour), {}, 0};
+        service.on("GET", path, gate ? reply.heldBy(*gate) : reply);
     }
 
     bool settled() const { return loader->phase() != Phase::Empty; }
@@ -115,13 +117,15 @@ TEST_F(ImageLoaderTest, AFailedDownloadFailsAndReloadTriesAgain)
 
 TEST_F(ImageLoaderTest, AStaleLoadNeverReplacesANewerPicture)
 {
-    serve(u"/media/slow.png"_s, Qt::red, 200);
+    fakes::ReplyGate slow;
+    serve(u"/media/slow.png"_s, Qt::red, &slow);
     serve(u"/media/fast.png"_s, Qt::blue);
     loader->setSource(mediaUrl(u"/media/slow.png"_s));
-    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(slow.waitForArrivals(1));
     loader->setSource(mediaUrl(u"/media/fast.png"_s));
     ASSERT_TRUE(spinUntil([&] { return loader->phase() == Phase::Success; }));
     EXPECT_EQ(loader->image().pixelColor(1, 1), QColor(Qt::blue));
+    slow.release();
 
     // The slow download still completes into the disk cache (it belongs to the cache, not to the item) …
     ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(cache->filePath(mediaUrl(u"/media/slow.png"_s))); }));
@@ -134,14 +138,17 @@ TEST_F(ImageLoaderTest, AStaleLoadNeverReplacesANewerPicture)
 
 TEST_F(ImageLoaderTest, ThePreviousPictureStaysUntilTheNextOneIsReady)
 {
+    fakes::ReplyGate two;
     serve(u"/media/one.png"_s, Qt::red);
-    serve(u"/media/two.png"_s, Qt::green, 100);
+    serve(u"/media/two.png"_s, Qt::green, &two);
     loader->setSource(mediaUrl(u"/media/one.png"_s));
     ASSERT_TRUE(spinUntil([&] { return settled(); }));
 
     loader->setSource(mediaUrl(u"/media/two.png"_s));
+    ASSERT_TRUE(two.waitForArrivals(1));
     EXPECT_EQ(loader->phase(), Phase::Success);
     EXPECT_EQ(loader->image().pixelColor(1, 1), QColor(Qt::red));
+    two.release();
     ASSERT_TRUE(spinUntil([&] { return loader->image().pixelColor(1, 1) == QColor(Qt::green); }));
 
     // An empty source shows nothing at once.
@@ -152,10 +159,12 @@ TEST_F(ImageLoaderTest, ThePreviousPictureStaysUntilTheNextOneIsReady)
 
 TEST_F(ImageLoaderTest, ALoaderDestroyedMidLoadLeavesQuietly)
 {
-    serve(u"/media/late.png"_s, Qt::red, 100);
+    fakes::ReplyGate late;
+    serve(u"/media/late.png"_s, Qt::red, &late);
     loader->setSource(mediaUrl(u"/media/late.png"_s));
-    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(late.waitForArrivals(1));
     loader.reset();
+    late.release();
     ASSERT_TRUE(spinUntil([&] { return cache->downloadsInFlight() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(memory.image(mediaUrl(u"/media/late.png"_s)));

@@ -2,6 +2,7 @@
 
 #include "foundation/cancellation.h"
 #include "media/mediadiskcache.h"
+#include "media/mediadownload.h"
 #include "media/mediaerror.h"
 #include "testsupport.h"
 
@@ -9,10 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThreadPool>
 
 using namespace marovelle;
 using namespace marovelle::testing;
 using marovelle::fakes::FakeReply;
+using marovelle::fakes::ReplyGate;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,6 +43,14 @@ void fetchInto(CancelScope& scope, MediaDiskCache& cache, QUrl url, Outcome& out
         }
         outcome.done = true;
     });
+}
+
+// Callers look on disk first, on the thread pool: once every lookup has ended and its continuation has run,
+// each caller that missed waits on the download in flight.
+void letLookupsJoin()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
 }
 
 QByteArray fileBytes(const QString& path)
@@ -100,13 +112,17 @@ TEST(MediaDiskCacheKey, IsTheHashOfTheURLWithoutQueryAndFragment)
 
 TEST_F(MediaDiskCacheTest, ConcurrentRequestsShareOneGetAndLaterOnesComeFromDisk)
 {
-    service.on("GET", u"/media/a.jpg"_s, FakeReply{200, "picture-bytes", {}, 80});
+    ReplyGate download;
+    service.on("GET", u"/media/a.jpg"_s, FakeReply{200, "picture-bytes", {}, 0}.heldBy(download));
     const QUrl url = mediaUrl(u"/media/a.jpg"_s);
 
     CancelScope scope;
     Outcome first, second;
     fetchInto(scope, cache(), url, first);
     fetchInto(scope, cache(), url, second);
+    ASSERT_TRUE(download.waitForArrivals(1));
+    letLookupsJoin();
+    download.release();
     ASSERT_TRUE(spinUntil([&] { return first.done && second.done; }));
 
     EXPECT_EQ(gets(u"/media/a.jpg"_s), 1);
@@ -212,14 +228,17 @@ TEST_F(MediaDiskCacheTest, AnEmptyFileIsAMissAndIsReplaced)
 
 TEST_F(MediaDiskCacheTest, ACancelledCallerStopsWaitingWhileTheOthersGetTheBytes)
 {
-    service.on("GET", u"/media/c.jpg"_s, FakeReply{200, "shared", {}, 150});
+    ReplyGate download;
+    service.on("GET", u"/media/c.jpg"_s, FakeReply{200, "shared", {}, 0}.heldBy(download));
     const QUrl url = mediaUrl(u"/media/c.jpg"_s);
     CancelScope leaving, staying;
     Outcome gone, kept;
     fetchInto(leaving, cache(), url, gone);
     fetchInto(staying, cache(), url, kept);
-    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(download.waitForArrivals(1));
+    letLookupsJoin();
     leaving.cancel();
+    download.release();
     ASSERT_TRUE(spinUntil([&] { return gone.done && kept.done; }));
     EXPECT_TRUE(gone.cancelled);
     EXPECT_EQ(kept.bytes, "shared");
@@ -227,12 +246,31 @@ TEST_F(MediaDiskCacheTest, ACancelledCallerStopsWaitingWhileTheOthersGetTheBytes
     EXPECT_EQ(fileBytes(cache().filePath(url)), "shared");
 }
 
+TEST_F(MediaDiskCacheTest, ACancelledDownloadWhoseNetworkManagerIsGoneEndsQuietly)
+{
+    // The cancelled download resumes from the event loop only after its network manager, and the replies
+    // it owned, are deleted.
+    service.on("GET", u"/media/n.jpg"_s, FakeReply::never());
+    auto ownNetwork = std::make_unique<QNetworkAccessManager>();
+    bool ended = false;
+    auto scope = std::make_unique<CancelScope>();
+    scope->launch([&, url = mediaUrl(u"/media/n.jpg"_s)]() -> QCoro::Task<> {
+        const auto markEnded = qScopeGuard([&] { ended = true; });
+        co_await downloadMedia(*ownNetwork, url, 1000);
+    });
+    ASSERT_TRUE(service.waitForRequests(1));
+    scope.reset();
+    ownNetwork.reset();
+    ASSERT_TRUE(spinUntil([&] { return ended; })); // AddressSanitizer watches the reply going
+}
+
 TEST_F(MediaDiskCacheTest, AFailedDownloadLeavesTheNextOneSingleFlight)
 {
     // The first download fails; callers woken by that failure start again at once. However their wake-ups
     // interleave, the retry is one GET, and the table is empty at the end.
+    ReplyGate failure, retry;
     service.onSequence("GET", u"/media/r.jpg"_s,
-                       {FakeReply::json(500, "{}").after(50), FakeReply{200, "retried", {}, 100}});
+                       {FakeReply::json(500, "{}").heldBy(failure), FakeReply{200, "retried", {}, 0}.heldBy(retry)});
     const QUrl url = mediaUrl(u"/media/r.jpg"_s);
     CancelScope scope;
     Outcome a, b, retryA, retryB;
@@ -250,6 +288,13 @@ TEST_F(MediaDiskCacheTest, AFailedDownloadLeavesTheNextOneSingleFlight)
     };
     failThenRetry(a, retryA);
     failThenRetry(b, retryB);
+    ASSERT_TRUE(failure.waitForArrivals(1));
+    letLookupsJoin();
+    failure.release();
+    ASSERT_TRUE(spinUntil([&] { return a.done && b.done; })); // both are asking again now
+    ASSERT_TRUE(retry.waitForArrivals(1));
+    letLookupsJoin();
+    retry.release();
     ASSERT_TRUE(spinUntil([&] { return retryA.done && retryB.done; }));
     EXPECT_EQ(a.error, MediaError::Code::BadServerResponse);
     EXPECT_EQ(b.error, MediaError::Code::BadServerResponse);

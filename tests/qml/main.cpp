@@ -42,12 +42,26 @@ public Q_SLOTS:
 
     void cleanupTestCase()
     {
+        // The screens and harnesses of the test file are gone, and the work they owned was cancelled; so is
+        // the work of the media cache once it goes. A cancelled wait resumes from the event loop, which runs
+        // no more after this: let that work end now, so that no coroutine frame outlives the program
+        // (LeakSanitizer watches).
+        letCancelledWorkEnd();
         m_diskCache.reset();
+        letCancelledWorkEnd();
         m_network.reset();
         m_folder.reset();
     }
 
 private:
+    static void letCancelledWorkEnd()
+    {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<marovelle::MediaDiskCache> m_diskCache;

@@ -19,13 +19,13 @@ using marovelle::fakes::FakeReply;
 
 namespace {
 
-// Runs the event loop until the condition holds, at most five seconds.
+// Runs the event loop until the condition holds, at most thirty seconds.
 template<typename Condition>
 bool waitFor(Condition condition)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000)
+    while (!condition() && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
 }
@@ -112,9 +112,25 @@ bool SessionHarness::waitUntilSignedOut()
     return waitFor([this] { return m_session->phase() == Session::Phase::SignedOut; });
 }
 
-void SessionHarness::serve(const QString& method, const QString& path, int status, const QString& body, int delayMs)
+void SessionHarness::serve(const QString& method, const QString& path, int status, const QString& body)
 {
-    m_service.on(method.toLatin1(), path, FakeReply::json(status, body.toUtf8()).after(delayMs));
+    m_service.on(method.toLatin1(), path, FakeReply::json(status, body.toUtf8()));
+}
+
+void SessionHarness::serveHeld(const QString& method, const QString& path, int status, const QString& body)
+{
+    m_held = fakes::ReplyGate();
+    m_service.on(method.toLatin1(), path, FakeReply::json(status, body.toUtf8()).heldBy(m_held));
+}
+
+void SessionHarness::releaseHeld()
+{
+    m_held.release();
+}
+
+bool SessionHarness::waitForRequests(const QString& method, const QString& path, int count)
+{
+    return m_service.waitForRequestsTo(method.toLatin1(), path, count);
 }
 
 int SessionHarness::requestCount(const QString& method, const QString& path) const

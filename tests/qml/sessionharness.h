@@ -50,10 +50,13 @@ public:
     Q_INVOKABLE bool signIn(const QString& provider = QString(), const QString& workspace = QStringLiteral("ws-own"),
                             const QVariantList& replies = {});
     Q_INVOKABLE bool waitUntilSignedOut();
-    // A scripted reply for a method and path of the REST service (overrides the default until signIn()),
-    // optionally after a delay.
-    Q_INVOKABLE void serve(const QString& method, const QString& path, int status, const QString& body,
-                           int delayMs = 0);
+    // A scripted reply for a method and path of the REST service (overrides the default until signIn()).
+    Q_INVOKABLE void serve(const QString& method, const QString& path, int status, const QString& body);
+    // The same, held until releaseHeld(): what the screen shows while the request is on its way.
+    Q_INVOKABLE void serveHeld(const QString& method, const QString& path, int status, const QString& body);
+    Q_INVOKABLE void releaseHeld();
+    // Runs the event loop until the service has seen `count` requests to the method and path.
+    Q_INVOKABLE bool waitForRequests(const QString& method, const QString& path, int count);
     Q_INVOKABLE int requestCount(const QString& method, const QString& path) const;
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
     Q_INVOKABLE void advanceClock(int milliseconds);
@@ -71,6 +74,7 @@ private:
     marovelle::fakes::FakeBrowser m_browser;
     marovelle::ManualClock m_clock;
     bool m_browserDeclines = false;
+    marovelle::fakes::ReplyGate m_held;
     std::unique_ptr<QSettings> m_preferences;
     std::unique_ptr<marovelle::FileListCache> m_cache;
     std::unique_ptr<marovelle::RestIdentityClient> m_identityClient;

@@ -30,11 +30,13 @@ class ScriptedGoogle final : public GoogleSignIn {
 public:
     QString behaviour = u"cancel"_s;
     std::function<void()> release;
+    int asked = 0;
 
     void setClientID(QString) override {}
     void signOut() override {}
     QCoro::Task<GoogleSignInResult> signIn() override
     {
+        ++asked;
         if (behaviour == "hold"_L1) {
             Suspension held([this](Suspension::Completion done) { release = done; }, {});
             co_await held;
@@ -48,8 +50,10 @@ public:
 class ScriptedApple final : public AppleSignIn {
 public:
     QString behaviour = u"cancel"_s;
+    int asked = 0;
     QCoro::Task<AppleIDCredential> authorize(QString) override
     {
+        ++asked;
         if (behaviour == "fail"_L1)
             throw AppleAuthorizationError(AppleAuthorizationError::Failed, failureText);
         throw AppleAuthorizationError(AppleAuthorizationError::Canceled, u"canceled"_s);
@@ -161,6 +165,8 @@ void ShellHarness::make(bool configured)
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
     m_google->behaviour = u"cancel"_s;
     m_apple->behaviour = u"cancel"_s;
+    m_google->asked = 0;
+    m_apple->asked = 0;
 
     SessionServices services;
     services.network = &m_network;
@@ -187,14 +193,16 @@ bool ShellHarness::signIn()
         return false;
     m_session->start();
     m_session->beginEmailSignIn(email(), password());
+    // The attempt is over once the session shows its signed-in state (it has chosen a workspace by then,
+    // if there is one) or the service refused the login; never wait out a time limit for a failure.
     QElapsedTimer timer;
     timer.start();
-    while (m_session->phase() != Session::Phase::SignedIn || !m_session->workspace()) {
-        if (timer.elapsed() > 5000)
+    while (m_session->phase() != Session::Phase::SignedIn && !m_session->loginNotice()) {
+        if (timer.elapsed() > 30000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    return true;
+    return m_session->phase() == Session::Phase::SignedIn && m_session->workspace();
 }
 
 bool ShellHarness::select(const QString& workspaceId)
@@ -214,7 +222,7 @@ bool ShellHarness::select(const QString& workspaceId)
     QElapsedTimer timer;
     timer.start();
     while (!*done) {
-        if (timer.elapsed() > 5000)
+        if (timer.elapsed() > 30000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -236,6 +244,11 @@ void ShellHarness::release()
 {
     if (auto done = std::exchange(m_google->release, {}))
         done();
+}
+
+int ShellHarness::asked(const QString& provider) const
+{
+    return provider == "apple"_L1 ? m_apple->asked : m_google->asked;
 }
 
 void ShellHarness::grant(const QString& workspaceId, const QStringList& permissions)

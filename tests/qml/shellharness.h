@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE void setGoogle(const QString& behaviour);
     Q_INVOKABLE void setApple(const QString& behaviour);
     Q_INVOKABLE void release();
+    // How often Google ("google") or Apple ("apple") was asked to sign in since make().
+    Q_INVOKABLE int asked(const QString& provider) const;
 
     // Selects a workspace of the session as the workspace menus do, and returns once the session has
     // finished (its permissions there are known) and the screens have seen it.

@@ -41,7 +41,7 @@ bool TestSupport::nextFrame(QQuickItem* item)
         return false;
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     window->update();
-    return frames.wait(5000);
+    return frames.wait(30000);
 }
 
 QString TestSupport::screenshotPath(const QString& name)

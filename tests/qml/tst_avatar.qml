@@ -85,7 +85,7 @@ Item {
             const photo = findChild(a, "photo")
             tryCompare(photo, "phase", CachedImage.Success)
             compare(TestSupport.requestCount("/avatars/lan.png"), 1)
-            waitForRendering(a)
+            verify(TestSupport.nextFrame(a))
             const image = grabImage(a)
             compare(image.green(20, 36), 255, "the photo covers the disc")
             compare(image.red(20, 36), 0)

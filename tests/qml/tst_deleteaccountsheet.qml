@@ -61,7 +61,7 @@ Item {
             const form = child(sheet, "form")
             const y = item.mapToItem(form.contentItem, 0, 0).y
             form.contentY = Math.max(0, Math.min(y - 40, form.contentHeight - form.height))
-            waitForRendering(form)
+            verify(TestSupport.nextFrame(form))
         }
 
         function control(sheet, name) {
@@ -229,13 +229,16 @@ Item {
 
         function test_successClosesTheSheetAndSignsOut() {
             verify(SessionHarness.signIn("", "ws-own"))
-            SessionHarness.serve("DELETE", "/api/account", 200, '{"transferred":[],"deleted":[{"name":"Tiệm Bánh Lan"}],"left":1}', 300)
+            SessionHarness.serveHeld("DELETE", "/api/account", 200, '{"transferred":[],"deleted":[{"name":"Tiệm Bánh Lan"}],"left":1}')
             const sheet = present()
             type(child(sheet, "emailField"), "lan@tiembanh.vn")
             sheet.editor.password = SessionHarness.accountPassword()
             reveal(sheet, control(sheet, "passwordButton"))
             mouseClick(control(sheet, "passwordButton"))
+            verify(SessionHarness.waitForRequests("DELETE", "/api/account", 1))
             tryVerify(() => child(sheet, "workingOverlay").visible)
+            verify(sheet.opened)
+            SessionHarness.releaseHeld()
             tryCompare(sheet, "opened", false)
             verify(!child(sheet, "errorText").visible)
             verify(SessionHarness.waitUntilSignedOut())

@@ -219,27 +219,31 @@ Item {
             const before = logins()
             const v = view()
             tryVerify(() => logins() === before + 1)
-            // Hidden (another tab) and shown again within 5 s: no new request; later, one.
+            // Hidden (another tab) and shown again within 5 s: no new request.
             v.visible = false
             SessionHarness.advanceClock(4000)
             v.visible = true
-            wait(0)
-            compare(logins(), before + 1)
-            v.visible = false
-            SessionHarness.advanceClock(1000)
-            v.visible = true
-            tryVerify(() => logins() === before + 2)
 
-            SessionHarness.serve("POST", "/api/auth/login", 200, JSON.stringify({
+            // Pulling always asks. Its request, seen at the service after the one the showing would have
+            // made, shows that the showing made none.
+            SessionHarness.serveHeld("POST", "/api/auth/login", 200, JSON.stringify({
                 user: { id: "u-lan", email: "lan@tiembanh.vn", display_name: "Nguyễn Thị Lan" },
                 workspaces: [{ id: "ws-own", name: "Tiệm Bánh Lan", owner_id: "u-lan" },
-                             { id: "ws-team", name: "Cửa hàng Phố Huế", owner_id: "u-boss" }] }), 300)
+                             { id: "ws-team", name: "Cửa hàng Phố Huế", owner_id: "u-boss" }] }))
             const flick = findChild(v, "profileFlick")
             mouseDrag(flick, flick.width / 2, 40, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
             tryVerify(() => v.editor.refreshing)
+            verify(SessionHarness.waitForRequests("POST", "/api/auth/login", before + 2))
             verify(findChild(v, "refreshIndicator").running)
+            SessionHarness.releaseHeld()
             tryVerify(() => !v.editor.refreshing)
-            compare(logins(), before + 3)
+            compare(logins(), before + 2)
+
+            // Five seconds after the last refresh, showing asks again.
+            v.visible = false
+            SessionHarness.advanceClock(5000)
+            v.visible = true
+            tryVerify(() => logins() === before + 3)
         }
 
         function test_signOutAtOnce() {

@@ -13,6 +13,11 @@ Item {
     ShellHarness { id: harness }
 
     Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    Component {
         id: loginComponent
         LoginView { anchors.fill: parent; session: harness.session }
     }
@@ -99,9 +104,10 @@ Item {
             email.text = harness.email
             child(view, "passwordField").text = harness.password
             email.forceActiveFocus()
+            // A submission would make the session busy before the key press returns.
+            const busy = createTemporaryObject(spyComponent, root, { target: harness.session, signalName: "busyChanged" })
             keyClick(Qt.Key_Return)
-            wait(200)
-            verify(!harness.session.busy)
+            compare(busy.count, 0)
             compare(harness.session.phase, SessionPhase.SignedOut)
         }
 
@@ -163,9 +169,9 @@ Item {
             tryCompare(child(view, "errorLine"), "text", "Lỗi đăng nhập thử nghiệm")
 
             harness.setGoogle("cancel")
+            const asked = harness.asked("google")
             mouseClick(child(view, "googleButton"))
-            tryVerify(() => !harness.session.busy)
-            wait(100)
+            tryVerify(() => harness.asked("google") === asked + 1 && !harness.session.busy)
             verify(!child(view, "errorLine").visible) // cleared when the attempt started, not set again
             verify(!child(view, "noticeLine").visible)
         }
@@ -175,7 +181,7 @@ Item {
             refusedLogin(view)
             harness.setApple("cancel")
             mouseClick(child(view, "appleButton"))
-            wait(200)
+            tryVerify(() => harness.asked("apple") === 1)
             verify(!child(view, "errorLine").visible)
             verify(child(view, "noticeLine").visible) // a cancelled Apple request touches nothing
 
@@ -186,7 +192,7 @@ Item {
 
             harness.setApple("cancel")
             mouseClick(child(view, "appleButton"))
-            wait(200)
+            tryVerify(() => harness.asked("apple") === 3)
             compare(child(view, "errorLine").text, "Lỗi đăng nhập thử nghiệm")
             verify(child(view, "noticeLine").visible)
         }

@@ -85,7 +85,7 @@ Item {
         function test_aSymbolIsDrawnInItsColour() {
             const backdrop = createTemporaryObject(backdropComponent, root)
             const icon = createTemporaryObject(iconComponent, backdrop, { name: "bubble.left.fill", color: "red" })
-            waitForRendering(icon)
+            verify(TestSupport.nextFrame(icon))
             const image = grabImage(icon)
             // The middle of the filled bubble is painted in the icon's colour on the black backdrop.
             compare(image.red(12, 10), 255)

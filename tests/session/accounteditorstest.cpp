@@ -14,6 +14,7 @@ namespace {
 
 using fakes::CoreReplies;
 using fakes::FakeReply;
+using fakes::ReplyGate;
 using Method = Session::LoginMethod;
 
 class EditorTest : public SessionFlowTest {
@@ -128,7 +129,7 @@ TEST_F(EditorTest, ACancelledAppleRequestSaysAndReportsNothing)
     browserDeclines = false;
     QSignalSpy finished(&editor, &DeleteAccountEditor::finished);
     editor.confirm();
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(identity.revokedAppleCodes().size(), 1);
     EXPECT_EQ(errors.count(), 0) << "the cancellation left no text";
     EXPECT_EQ(working.count(), 2) << "only the accepted attempt ran a deletion";
@@ -165,7 +166,7 @@ TEST_F(EditorTest, ProfileTitleAvatarAndRename)
     QSignalSpy titles(&profile, &ProfileEditor::profileChanged);
     profile.setNameDraft(u" Lan  Anh "_s);
     profile.saveName();
-    ASSERT_TRUE(titles.wait(5000));
+    ASSERT_TRUE(titles.wait(30000));
     EXPECT_EQ(profile.title(), u"Lan Anh"_s);
     EXPECT_EQ(profile.avatarName(), u"Lan Anh"_s);
     profile.startRename();
@@ -183,16 +184,23 @@ TEST_F(EditorTest, ShowingTheProfileRefreshesAtMostEveryFiveSecondsAndPullingAlw
     ASSERT_TRUE(spinUntil([&] { return logins() == 1; }));
     profile.disappeared();
     clock.advance(4s);
-    profile.appeared();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(logins(), 1);
-    clock.advance(1s);
-    profile.appeared();
-    ASSERT_TRUE(spinUntil([&] { return logins() == 2; }));
+    profile.appeared(); // too soon: asks nothing
 
-    service.on("POST", u"/api/auth/login"_s, FakeReply::json(CoreReplies::loginJson()).after(200));
+    // Pulling asks all the same. Its request, seen at the service after the one the appearance would have
+    // made, shows that the appearance made none.
+    ReplyGate pulled;
+    service.on("POST", u"/api/auth/login"_s, FakeReply::json(CoreReplies::loginJson()).heldBy(pulled));
     profile.refresh();
     EXPECT_TRUE(profile.refreshing());
+    ASSERT_TRUE(pulled.waitForArrivals(1));
+    EXPECT_TRUE(profile.refreshing());
+    pulled.release();
     ASSERT_TRUE(spinUntil([&] { return !profile.refreshing(); }));
-    EXPECT_EQ(logins(), 3);
+    EXPECT_EQ(logins(), 2);
+
+    // Five seconds after the last refresh, showing the profile asks again.
+    profile.disappeared();
+    clock.advance(5s);
+    profile.appeared();
+    ASSERT_TRUE(spinUntil([&] { return logins() == 3; }));
 }

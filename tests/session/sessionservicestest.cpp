@@ -255,7 +255,9 @@ TEST_F(SessionServicesTest, AFailedDeviceRegistrationIsReportedOnly)
 
 TEST_F(SessionServicesTest, ADeviceIsRegisteredOnceTheProfileIsKnownEvenBeforeTheSignedInState)
 {
-    service.on("GET", u"/api/workspaces/*/members"_s, FakeReply::json(CoreReplies::membersJson()).after(400));
+    // The member list holds the session short of the signed-in state.
+    fakes::ReplyGate members;
+    service.on("GET", u"/api/workspaces/*/members"_s, FakeReply::json(CoreReplies::membersJson()).heldBy(members));
     makeFullSession();
     session->start();
     ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
@@ -264,4 +266,6 @@ TEST_F(SessionServicesTest, ADeviceIsRegisteredOnceTheProfileIsKnownEvenBeforeTh
     ASSERT_NE(session->phase(), Session::Phase::SignedIn);
     await(session->registerDevice(u"a1b2"_s));
     EXPECT_EQ(requestCount("POST", u"/api/devices"_s), 1);
+    members.release();
+    EXPECT_TRUE(reachesPhase(Session::Phase::SignedIn));
 }

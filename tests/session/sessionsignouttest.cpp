@@ -146,14 +146,16 @@ TEST_F(SessionSignOutTest, SignOutGoesOnWithoutATokenOrAService)
 
 TEST_F(SessionSignOutTest, ALateLoginReplyAfterSignOutNeverShowsTheSignedInState)
 {
-    service.on("POST", u"/api/auth/login"_s, fakes::FakeReply::json(fakes::CoreReplies::loginJson()).after(300));
+    fakes::ReplyGate login;
+    service.on("POST", u"/api/auth/login"_s, fakes::FakeReply::json(fakes::CoreReplies::loginJson()).heldBy(login));
     makeSession();
     session->start();
     ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
     await(session->signInWithEmail(email(), password()));
-    ASSERT_TRUE(spinUntil([&] { return requestCount("POST", u"/api/auth/login"_s) == 1; }));
+    ASSERT_TRUE(login.waitForArrivals(1));
 
     session->signOut(); // while the login is still on its way
+    login.release();
     ASSERT_TRUE(spinUntil([&] { return finished.contains(u"/api/auth/login"_s); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(phases.contains(Session::Phase::SignedIn));
@@ -188,14 +190,17 @@ TEST_F(SessionSignOutTest, SwitchingWorkspacesNeverCarriesPermissionsOrFlags)
     EXPECT_EQ(callEngine.calls, QStringList{u"configure:ws-team"_s});
 
     // A slow member list of a workspace already left is dropped when it arrives.
-    service.on("GET", u"/api/workspaces/ws-team/members"_s, fakes::FakeReply::json(fakes::CoreReplies::membersJson()).after(300));
+    fakes::ReplyGate slow;
+    service.on("GET", u"/api/workspaces/ws-team/members"_s,
+               fakes::FakeReply::json(fakes::CoreReplies::membersJson()).heldBy(slow));
     bool firstDone = false;
     scope.launch([&]() -> QCoro::Task<> {
         co_await session->select(team);
         firstDone = true;
     });
-    ASSERT_TRUE(spinUntil([&] { return requestCount("GET", u"/api/workspaces/ws-team/members"_s) == 2; }));
+    ASSERT_TRUE(slow.waitForArrivals(1));
     await(session->select(own));
+    slow.release();
     ASSERT_TRUE(spinUntil([&] { return firstDone; }));
     EXPECT_EQ(session->workspace(), own);
     EXPECT_TRUE(session->permissions().all);

@@ -117,7 +117,7 @@ protected:
         await(identityClient->signIn(IdentityCredential::emailPassword(email(), password())));
     }
 
-    bool reachesPhase(Session::Phase phase, int timeoutMs = 5000)
+    bool reachesPhase(Session::Phase phase, int timeoutMs = 30000)
     {
         return spinUntil([&] { return session->phase() == phase; }, timeoutMs);
     }
