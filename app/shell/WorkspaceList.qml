@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Marovelle
 
 // Fills a menu with one entry per workspace of the session, in order, the selected one marked; choosing an
 // entry selects that workspace (also the one already selected). While the menu is open, a change of the
-// workspaces or of the selection calls `refresh` (by default rebuild()), so that the mark follows.
+// workspaces or of the selection rebuilds the entries (or tells the owner, see `rebuildsItself`), so that the
+// mark follows.
 QtObject {
     id: root
 
