@@ -128,7 +128,7 @@ Dialog {
                             width: content.width // not the Column's: it takes its size from its lines
                             text: "• " + modelData
                             textFormat: Text.PlainText
-                            font.pointSize: Math.max(1, Qt.application.font.pointSize - 1) // footnote
+                            font.pixelSize: 13 // footnote
                             leftPadding: 14
                             elide: Text.ElideRight
                         }

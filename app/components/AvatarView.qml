@@ -38,7 +38,7 @@ Item {
     Loader {
         id: photoLoader
         anchors.fill: parent
-        active: photoUrl.toString() !== ""
+        active: String(photoUrl) !== ""
         readonly property url photoUrl: AvatarStyle.photoUrl(root.url)
         sourceComponent: CachedImage {
             objectName: "photo"

@@ -29,8 +29,9 @@ Item {
         if (edit.text !== text)
             edit.text = text
     }
-    // Focus changes wait for the current binding update to finish.
-    onFocusedChanged: Qt.callLater(root.applyFocus)
+    // Focus changes wait for the current binding update to finish. (Qt 6.4's tooling cannot tell that
+    // Qt.callLater is a method.)
+    onFocusedChanged: Qt.callLater(root.applyFocus) // qmllint disable type
 
     function applyFocus() {
         if (focused && !edit.activeFocus)

@@ -52,10 +52,10 @@ ItemDelegate {
             visible: row.badge >= 1
             color: Theme.blue
             radius: height / 2
-            implicitWidth: Math.max(badgeText.implicitWidth + 14, height)
-            implicitHeight: badgeText.implicitHeight + 4
+            // Sized from its label (an id inside a control's content would make the content load eagerly).
+            implicitWidth: Math.max(childrenRect.width + 14, height)
+            implicitHeight: childrenRect.height + 4
             Label {
-                id: badgeText
                 objectName: "rowBadgeText"
                 anchors.centerIn: parent
                 text: String(row.badge)

@@ -292,12 +292,13 @@ Item {
             Button {
                 objectName: "renameCancel"
                 text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                // Qt 6.4's tooling does not know the roles DialogButtonBox takes over from the platform's dialogs.
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             Button {
                 objectName: "renameSave"
                 text: "Lưu"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
         // The name goes as typed; the session checks and normalises it.
@@ -326,7 +327,7 @@ Item {
             Button {
                 objectName: "renameFailedClose"
                 text: "Đóng"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }
     }

@@ -8,7 +8,7 @@ import Marovelle
 Item {
     id: root
 
-    property QtObject session
+    property AppSession session
 
     // The session decides once its identity listener is in place.
     Component.onCompleted: {
@@ -25,8 +25,8 @@ Item {
             if (!root.session)
                 return null
             switch (root.session.phase) {
-            case SessionPhase.SignedOut: return signIn
-            case SessionPhase.SignedIn: return main
+            case AppSession.SignedOut: return signIn
+            case AppSession.SignedIn: return main
             }
             return loading
         }
@@ -82,7 +82,8 @@ Item {
                 objectName: "noticeClose"
                 text: "Đóng"
                 focusPolicy: Qt.NoFocus
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                // Qt 6.4's tooling does not know the roles DialogButtonBox takes over from the platform's dialogs.
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }
     }

@@ -23,6 +23,17 @@ public:
     }
 };
 
+// The session's type and its phases by name ("AppSession.SignedIn") for the screens that are given a session:
+// a test hands each screen a session of its own, and reading an enumeration must not make QML create the
+// application's singleton. qmllint knows a class by one of its registrations only, the last by the name of
+// the registering struct: this one must sort after SessionForeign, and no third may be added.
+struct SessionPropertyTypeForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::Session)
+    QML_NAMED_ELEMENT(AppSession)
+    QML_UNCREATABLE("The application owns the one session")
+};
+
 // Parts of the session that screens read through it (Session.pushRouter, Session.capabilities).
 struct PushRouterForeign {
     Q_GADGET

@@ -76,12 +76,11 @@ Item {
                                 visible: badge >= 1
                                 x: parent.width - 8
                                 y: -4
-                                width: Math.max(18, count.implicitWidth + 10)
+                                width: Math.max(18, childrenRect.width + 10) // from its label
                                 height: 18
                                 radius: 9
                                 color: "#ff3b30"
                                 Label {
-                                    id: count
                                     objectName: "tabBadgeText"
                                     anchors.centerIn: parent
                                     text: badge

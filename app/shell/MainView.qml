@@ -8,7 +8,7 @@ import Marovelle
 Item {
     id: root
 
-    property QtObject session
+    property AppSession session
     readonly property alias controller: controller
     // A regular-width window shows the sidebar; a narrower one the tab bar.
     readonly property bool regular: width >= 600
@@ -160,7 +160,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width, 520)
         height: root.height / 2
-        contentItem: pushPrimer.item
+        contentItem: pushPrimer.item as Item
         onClosed: if (root.session) root.session.pushRouter.showPushPrimer = false
     }
 }

@@ -9,6 +9,7 @@ MenuItem {
 
     property string symbol
     property bool destructive: false
+    readonly property color textColor: destructive ? "#ff3b30" : (enabled ? palette.text : Theme.secondaryLabel)
 
     Accessible.name: text
     contentItem: RowLayout {
@@ -19,15 +20,14 @@ MenuItem {
             Layout.preferredWidth: 14
             Layout.preferredHeight: 14
             name: item.symbol
-            color: label.color
+            color: item.textColor
         }
         Label {
-            id: label
             Layout.fillWidth: true
             text: item.text
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: item.destructive ? "#ff3b30" : (item.enabled ? item.palette.text : Theme.secondaryLabel)
+            color: item.textColor
         }
     }
 }

@@ -30,6 +30,9 @@ AbstractButton {
         color: root.selected ? Qt.rgba(Theme.blue.r, Theme.blue.g, Theme.blue.b, 0.12) : "transparent"
     }
 
+    // The row's height follows whichever label it shows, so the labels keep their ids although that makes the
+    // content load with the row rather than on demand.
+    // qmllint disable deferred-property-id
     contentItem: Item {
         RowLayout {
             id: fullLabel
@@ -114,4 +117,5 @@ AbstractButton {
             }
         }
     }
+    // qmllint enable deferred-property-id
 }

@@ -14,7 +14,7 @@ Rectangle {
     property int selection
     property bool rail: false
     property bool showToggle: true
-    property QtObject session
+    property AppSession session
 
     signal selected(int tag)
     signal toggled()

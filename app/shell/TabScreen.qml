@@ -9,7 +9,7 @@ Item {
 
     property int tag: -1
     property MainViewController controller
-    property QtObject session
+    property AppSession session
     property bool regular: true
 
     Loader {

@@ -10,7 +10,7 @@ Item {
 
     property var items
     property int selection
-    property QtObject session
+    property AppSession session
     // Given by the test; the app uses the user's own preferences.
     property SidebarPreferences preferences: SidebarPreferences {}
     default property alias content: contentArea.data

@@ -8,7 +8,7 @@ import Marovelle
 Button {
     id: root
 
-    property QtObject session
+    property AppSession session
     property string name
 
     objectName: "workspaceChip"

@@ -1,19 +1,24 @@
 import QtQuick
 import QtQuick.Controls
+import Marovelle
 
 // Fills a menu with one entry per workspace of the session, in order, the selected one marked; choosing an
 // entry selects that workspace (also the one already selected). While the menu is open, a change of the
-// workspaces or of the selection calls `refresh` (by default rebuild()), so that the mark follows.
+// workspaces or of the selection rebuilds the entries (or tells the owner, see `rebuildsItself`), so that the
+// mark follows.
 QtObject {
     id: root
 
     required property Menu menu
-    property QtObject session
+    property AppSession session
     // Where the entries start in the menu.
     property int firstIndex: 0
     // False leaves the menu without entries of this list.
     property bool listed: true
-    property var refresh: rebuild
+    // While the menu is open a change of the session's workspaces rebuilds the entries. An owner whose own
+    // rows depend on the session too (the workspace menu) turns this off and refreshes on `outdated`.
+    property bool rebuildsItself: true
+    signal outdated()
     // Entries made by this list, so that a rebuild removes only its own.
     property var entries: []
 
@@ -22,6 +27,14 @@ QtObject {
             property string workspaceId
             onTriggered: root.session.selectWorkspace(workspaceId)
         }
+    }
+
+    function followSession() {
+        if (!menu.visible)
+            return
+        if (rebuildsItself)
+            rebuild()
+        outdated()
     }
 
     function rebuild() {
@@ -46,7 +59,7 @@ QtObject {
 
     readonly property Connections watcher: Connections {
         target: root.session
-        function onWorkspacesChanged() { if (root.menu.visible) root.refresh() }
-        function onWorkspaceChanged() { if (root.menu.visible) root.refresh() }
+        function onWorkspacesChanged() { root.followSession() }
+        function onWorkspaceChanged() { root.followSession() }
     }
 }

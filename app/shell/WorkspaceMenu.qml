@@ -7,7 +7,7 @@ import Marovelle
 ToolButton {
     id: root
 
-    property QtObject session
+    property AppSession session
 
     objectName: "workspaceMenuButton"
     focusPolicy: Qt.NoFocus
@@ -78,6 +78,7 @@ ToolButton {
         menu: menu
         session: root.session
         firstIndex: 1
-        refresh: root.refresh
+        rebuildsItself: false
+        onOutdated: root.refresh()
     }
 }

@@ -10,7 +10,7 @@ import Marovelle
 Item {
     id: root
 
-    property QtObject session
+    property AppSession session
     property string errorText
     property bool showEmail: false
 
@@ -99,6 +99,7 @@ Item {
                 enabled: !root.busy
 
                 Button {
+                    id: googleButton
                     objectName: "googleButton"
                     Layout.fillWidth: true
                     implicitHeight: 50
@@ -112,8 +113,8 @@ Item {
                     }
                     background: Rectangle {
                         radius: 10
-                        color: parent.down ? Qt.darker(Theme.blue, 1.15) : Theme.blue
-                        opacity: parent.enabled ? 1 : 0.4
+                        color: googleButton.down ? Qt.darker(Theme.blue, 1.15) : Theme.blue
+                        opacity: googleButton.enabled ? 1 : 0.4
                     }
                     contentItem: RowLayout {
                         spacing: 8
@@ -130,6 +131,7 @@ Item {
                 }
 
                 Button {
+                    id: appleButton
                     objectName: "appleButton"
                     Layout.fillWidth: true
                     implicitHeight: 50
@@ -139,8 +141,8 @@ Item {
                     onClicked: root.session.beginAppleSignIn()
                     background: Rectangle {
                         radius: 10
-                        color: parent.down ? "#333333" : "#000000"
-                        opacity: parent.enabled ? 1 : 0.4
+                        color: appleButton.down ? "#333333" : "#000000"
+                        opacity: appleButton.enabled ? 1 : 0.4
                     }
                     contentItem: RowLayout {
                         spacing: 6

@@ -261,7 +261,7 @@ Item {
             tryCompare(view.controller, "state", MainViewController.NoPermission)
             openAccountMenu(view)
             findChild(view, "signOutRow").triggered()
-            tryCompare(harness.session, "phase", SessionPhase.SignedOut)
+            tryCompare(harness.session, "phase", AppSession.SignedOut)
         }
 
         function test_noWorkspaceLeavesOnlyTheAccountAndSignOut() {

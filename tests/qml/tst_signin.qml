@@ -31,7 +31,7 @@ Item {
         function makeView(configured) {
             harness.make(configured)
             harness.session.start()
-            tryCompare(harness.session, "phase", SessionPhase.SignedOut)
+            tryCompare(harness.session, "phase", AppSession.SignedOut)
             return createTemporaryObject(loginComponent, root)
         }
 
@@ -94,7 +94,7 @@ Item {
             const error = child(view, "errorLine")
             tryVerify(() => error.visible && error.text !== "")
             verify(email.visible) // still there after a failure
-            compare(harness.session.phase, SessionPhase.SignedOut)
+            compare(harness.session.phase, AppSession.SignedOut)
         }
 
         function test_returnDoesNotSubmit() {
@@ -108,7 +108,7 @@ Item {
             const busy = createTemporaryObject(spyComponent, root, { target: harness.session, signalName: "busyChanged" })
             keyClick(Qt.Key_Return)
             compare(busy.count, 0)
-            compare(harness.session.phase, SessionPhase.SignedOut)
+            compare(harness.session.phase, AppSession.SignedOut)
         }
 
         function test_aCorrectPasswordSignsIn() {
@@ -117,7 +117,7 @@ Item {
             child(view, "emailField").text = harness.email
             child(view, "passwordField").text = harness.password
             mouseClick(child(view, "emailSignInButton"))
-            tryCompare(harness.session, "phase", SessionPhase.SignedIn, 5000)
+            tryCompare(harness.session, "phase", AppSession.SignedIn, 5000)
             verify(!child(view, "errorLine").visible)
         }
 
@@ -129,7 +129,7 @@ Item {
             mouseClick(child(view, "emailSignInButton"))
             const error = child(view, "errorLine")
             tryVerify(() => error.visible && error.text !== "")
-            compare(harness.session.phase, SessionPhase.SignedOut)
+            compare(harness.session.phase, AppSession.SignedOut)
         }
 
         function test_whileAnAttemptRunsTheControlsWaitUnderASpinner() {
@@ -158,7 +158,7 @@ Item {
             tryVerify(() => notice.visible, 5000)
             compare(notice.text, "Tài khoản của bạn đã bị khoá")
             verify(Qt.colorEqual(notice.color, "#ff9500"))
-            tryCompare(harness.session, "phase", SessionPhase.SignedOut)
+            tryCompare(harness.session, "phase", AppSession.SignedOut)
         }
 
         function test_cancellingGoogleShowsNothingAndStartsAfresh() {
