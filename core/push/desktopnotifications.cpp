@@ -53,7 +53,8 @@ QCoro::Task<PushAuthorization> DesktopNotifications::authorizationStatus()
         co_return PushAuthorization::NotDetermined;
     // Asked for the service's capabilities rather than whether its name has an owner: a service that the bus
     // starts on demand answers too.
-    const QDBusMessage reply = co_await call(u"GetCapabilities"_s, {});
+    QVariantList none;
+    const QDBusMessage reply = co_await call(u"GetCapabilities"_s, std::move(none));
     co_return reply.type() == QDBusMessage::ReplyMessage ? PushAuthorization::Authorized : PushAuthorization::Denied;
 }
 
@@ -76,7 +77,8 @@ void DesktopNotifications::present(const PushNotification& notification)
 
 QCoro::Task<> DesktopNotifications::show(PushNotification notification)
 {
-    const QDBusMessage capabilities = co_await call(u"GetCapabilities"_s, {});
+    QVariantList none;
+    const QDBusMessage capabilities = co_await call(u"GetCapabilities"_s, std::move(none));
     QString body = notification.body;
     // A server with markup would read a customer's "<b>" as formatting: outside text stays plain text.
     if (capabilities.type() == QDBusMessage::ReplyMessage && !capabilities.arguments().isEmpty()

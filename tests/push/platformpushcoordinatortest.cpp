@@ -1,4 +1,4 @@
-#include "fakepushplatform.h"
+#include "fakes/fakepushplatform.h"
 #include "foundation/clock.h"
 #include "push/platformpushcoordinator.h"
 #include "testsupport.h"
@@ -38,7 +38,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    FakePushPlatform platform;
+    fakes::FakePushPlatform platform;
     ManualClock clock;
     std::unique_ptr<QSettings> preferences;
     std::unique_ptr<PlatformPushCoordinator> push;

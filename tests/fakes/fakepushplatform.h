@@ -5,7 +5,7 @@
 
 #include <QList>
 
-namespace marovelle::testing {
+namespace marovelle::fakes {
 
 // A scripted platform: the permission status it reports (one per ask; the last repeats, and a request that
 // the user grants moves it to `granted`), and what it was asked to do.
@@ -37,4 +37,4 @@ public:
     void present(const PushNotification& notification) override { presented.append(notification); }
 };
 
-} // namespace marovelle::testing
+} // namespace marovelle::fakes
