@@ -16,11 +16,31 @@ Item {
     implicitWidth: 420
     implicitHeight: content.implicitHeight + 12
 
-    ListModel {
-        id: points
-        ListElement { icon: "message.fill"; line: "Biết ngay khi khách nhắn đến, kể cả lúc bạn đang không mở ứng dụng" }
-        ListElement { icon: "hand.tap.fill"; line: "Bấm vào thông báo để mở đúng cuộc trò chuyện và trả lời khách" }
-        ListElement { icon: "lock.fill"; line: "Chỉ gửi thông báo tin nhắn của workspace bạn tham gia. Bạn tắt được bất cứ lúc nào trong Cài đặt" }
+    // One point: its icon beside the first line of its text, which wraps and is never cut short.
+    component Point: Row {
+        id: point
+        property string icon
+        property string line
+        spacing: 12
+
+        Item {
+            width: 24
+            height: 20
+            SymbolIcon {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                name: point.icon
+                color: Theme.blue
+            }
+        }
+        Label {
+            text: point.line
+            textFormat: Text.PlainText
+            font.pixelSize: 15
+            wrapMode: Text.WordWrap
+            width: point.width - 24 - point.spacing
+        }
     }
 
     ColumnLayout {
@@ -50,40 +70,24 @@ Item {
             Layout.fillWidth: true
         }
 
-        // Repeated rows live in a Column, which takes its width from the layout (see the README's pitfalls).
-        Column {
+        ColumnLayout {
             spacing: 10
             Layout.fillWidth: true
 
-            Repeater {
-                objectName: "points"
-                model: points
-                delegate: Row {
-                    id: point
-                    required property string icon
-                    required property string line
-                    width: parent ? parent.width : 0
-                    spacing: 12
-
-                    Item {
-                        width: 24
-                        height: 20
-                        SymbolIcon {
-                            anchors.centerIn: parent
-                            width: 18
-                            height: 18
-                            name: point.icon
-                            color: Theme.blue
-                        }
-                    }
-                    Label {
-                        text: point.line
-                        textFormat: Text.PlainText
-                        font.pixelSize: 15
-                        wrapMode: Text.WordWrap
-                        width: point.width - 24 - point.spacing
-                    }
-                }
+            Point {
+                icon: "message.fill"
+                line: "Biết ngay khi khách nhắn đến, kể cả lúc bạn đang không mở ứng dụng"
+                Layout.fillWidth: true
+            }
+            Point {
+                icon: "hand.tap.fill"
+                line: "Bấm vào thông báo để mở đúng cuộc trò chuyện và trả lời khách"
+                Layout.fillWidth: true
+            }
+            Point {
+                icon: "lock.fill"
+                line: "Chỉ gửi thông báo tin nhắn của workspace bạn tham gia. Bạn tắt được bất cứ lúc nào trong Cài đặt"
+                Layout.fillWidth: true
             }
         }
 

@@ -159,12 +159,9 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width, 520)
         // Half the window, or what the sheet needs when that is more.
-        height: Math.min(root.height, Math.max(root.height / 2, pushPrimer.implicitHeight + topPadding + bottomPadding))
-        contentItem: Loader {
-            id: pushPrimer
-            active: pushPrimerSheet.visible
-            source: "qrc:/qt/qml/Marovelle/push/PushPrimerSheet.qml"
-            onLoaded: (pushPrimer.item as PushPrimerSheet).closeRequested.connect(pushPrimerSheet.close)
+        height: Math.min(root.height, Math.max(root.height / 2, implicitHeight))
+        contentItem: PushPrimerSheet {
+            onCloseRequested: pushPrimerSheet.close()
         }
         onClosed: if (root.session) root.session.pushRouter.showPushPrimer = false
     }

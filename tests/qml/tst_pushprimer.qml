@@ -40,8 +40,7 @@ Item {
             harness.session.pushRouter.showPushPrimer = true
             const popup = findChild(view, "pushPrimerPopup")
             tryCompare(popup, "opened", true)
-            tryVerify(() => popup.contentItem.item !== null)
-            return { view: view, popup: popup, sheet: popup.contentItem.item }
+            return { view: view, popup: popup, sheet: popup.contentItem }
         }
 
         function texts(item) {
