@@ -26,6 +26,16 @@ protected:
         push = std::make_unique<PlatformPushCoordinator>(*notifications, *preferences, clock);
     }
 
+    void TearDown() override
+    {
+        // The session lets go of the coordinator first; work still waiting on the bus ends from the event loop.
+        session.reset();
+        push.reset();
+        notifications.reset();
+        QCoreApplication::processEvents();
+        SessionTest::TearDown();
+    }
+
     void startServer(QStringList capabilities = {u"actions"_s, u"body"_s})
     {
         server.reset(); // gives up the name first

@@ -77,7 +77,9 @@ protected:
 
     MarovelleApp::Bundle bundle(const QUrl& url, const QString& identityConfig)
     {
-        return MarovelleApp::Bundle{url, identityConfig, MonitoringConfig{}, folder.filePath(u"media"_s), &keyring};
+        // No notification bus: nothing here reaches the machine's own session bus.
+        return MarovelleApp::Bundle{url, identityConfig, MonitoringConfig{}, folder.filePath(u"media"_s), &keyring,
+                                    std::nullopt};
     }
 
     QTemporaryDir folder;
@@ -111,6 +113,11 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     auto* items = controller->property("items").value<QObject*>();
     ASSERT_TRUE(items);
     EXPECT_EQ(items->property("count").toInt(), 5); // the owner sees every tab
+
+    // The try-out registers no push device: the test notification reaches none.
+    app.session().beginTestPush();
+    ASSERT_TRUE(spinUntil([&] { return app.session().notice().has_value(); }));
+    EXPECT_EQ(*app.session().notice(), u"Máy chủ không gửi được thông báo tới thiết bị nào."_s);
 }
 
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)
