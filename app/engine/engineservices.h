@@ -8,6 +8,7 @@ class QQmlEngine;
 
 namespace marovelle {
 class MediaDiskCache;
+class PlatformPushCoordinator;
 class Session;
 } // namespace marovelle
 
@@ -29,6 +30,7 @@ public:
     marovelle::Session* session = nullptr;           // the "Session" singleton
     marovelle::MediaDiskCache* mediaCache = nullptr; // every CachedImage; null: remote pictures stay empty
     marovelle::MainViewServices mainView;            // every MainViewController
+    marovelle::PlatformPushCoordinator* push = nullptr; // the "PushCoordinator" singleton
 
 private:
     using QObject::QObject;

@@ -4,8 +4,11 @@
 #include "config/appconfig.h"
 #include "foundation/errorreporting.h"
 #include "media/mediadiskcache.h"
+#include "foundation/clock.h"
 #include "monitoring/crashreportclient.h"
 #include "orders/orderstatuscatalog.h"
+#include "push/desktopnotifications.h"
+#include "push/platformpushcoordinator.h"
 #include "session/applicationsession.h"
 #include "session/session.h"
 #include "engine/engineservices.h"
@@ -21,7 +24,7 @@ namespace marovelle {
 MarovelleApp::Bundle MarovelleApp::Bundle::fromBuild()
 {
     return Bundle{AppConfig::apiURL(), AppConfig::identityConfigurationPath(), MonitoringConfig::fromBuild(),
-                  MediaDiskCache::defaultDirectory(), nullptr};
+                  MediaDiskCache::defaultDirectory(), nullptr, QDBusConnection::sessionBus()};
 }
 
 MarovelleApp::MarovelleApp(Bundle bundle)
@@ -36,9 +39,14 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_crashReports = std::make_shared<CrashReportClient>(m_network);
     const bool reporting = Monitoring::start(m_crashReports, bundle.monitoring);
 
+    // Push notifications: the coordinator exists before the session, which installs its handlers on it.
+    m_notifications = std::make_unique<DesktopNotifications>(
+        bundle.notificationBus.value_or(QDBusConnection(u"marovelle-no-bus"_s)), m_pushPreferences, u"Marovelle"_s);
+    m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, m_pushPreferences, Clock::system());
+
     m_session = std::make_unique<ApplicationSession>(
         m_network, reporting ? m_crashReports.get() : nullptr,
-        ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets});
+        ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets, m_push.get()});
 
     m_orderStatuses = std::make_unique<OrderStatusCatalog>();
     m_mainView.orderStatuses = m_orderStatuses.get();
@@ -64,6 +72,7 @@ bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();
+    services.push = m_push.get();
     services.mainView = m_mainView;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
     engine.addImportPath(u"qrc:/qt/qml"_s);

@@ -3,12 +3,15 @@
 #include "monitoring/monitoring.h"
 #include "shell/mainviewservices.h"
 
+#include <QDBusConnection>
 #include <QFuture>
 #include <QNetworkAccessManager>
+#include <QSettings>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QQmlApplicationEngine;
 
@@ -16,8 +19,10 @@ namespace marovelle {
 
 class ApplicationSession;
 class CrashReportClient;
+class DesktopNotifications;
 class MediaDiskCache;
 class OrderStatusCatalog;
+class PlatformPushCoordinator;
 class SecretStore;
 class Session;
 
@@ -39,6 +44,8 @@ public:
         MonitoringConfig monitoring;
         QString mediaDirectory;
         SecretStore* secrets = nullptr; // null: the user's keyring
+        // Where desktop notifications go: the user's session bus; none: nowhere (notifications off).
+        std::optional<QDBusConnection> notificationBus;
 
         // What the build wrote (API_URL, crash endpoint, version) and the files beside the executable.
         static Bundle fromBuild();
@@ -67,6 +74,9 @@ private:
     std::unique_ptr<MediaDiskCache> m_mediaCache;
     QFuture<qint64> m_trim;
     std::shared_ptr<CrashReportClient> m_crashReports;
+    QSettings m_pushPreferences;
+    std::unique_ptr<DesktopNotifications> m_notifications;
+    std::unique_ptr<PlatformPushCoordinator> m_push;
     std::unique_ptr<ApplicationSession> m_session;
     std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine

@@ -145,22 +145,24 @@ Item {
         }
     }
 
-    // The invitation to allow notifications, over the shell only, once the notifications feature ships it.
-    Loader {
-        id: pushPrimer
-        active: controller.state === MainViewController.Shell && root.session !== null
-                && root.session.pushRouter.showPushPrimer === true
-        source: "qrc:/qt/qml/Marovelle/push/PushPrimerSheet.qml"
-        onStatusChanged: if (status === Loader.Ready) pushPrimerSheet.open()
-    }
+    // The invitation to allow notifications, over the shell only. Only the sheet's own buttons close it.
     Popup {
         id: pushPrimerSheet
+        objectName: "pushPrimerPopup"
+        readonly property bool wanted: controller.state === MainViewController.Shell && root.session !== null
+                                       && root.session.pushRouter.showPushPrimer === true
+        onWantedChanged: if (wanted) open()
+        Component.onCompleted: if (wanted) open()
         parent: Overlay.overlay
         modal: true
+        closePolicy: Popup.NoAutoClose
         anchors.centerIn: parent
         width: Math.min(root.width, 520)
-        height: root.height / 2
-        contentItem: pushPrimer.item as Item
+        // Half the window, or what the sheet needs when that is more.
+        height: Math.min(root.height, Math.max(root.height / 2, implicitHeight))
+        contentItem: PushPrimerSheet {
+            onCloseRequested: pushPrimerSheet.close()
+        }
         onClosed: if (root.session) root.session.pushRouter.showPushPrimer = false
     }
 }

@@ -73,6 +73,7 @@ ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashRepo
     services.preferences = &m_preferences;
     services.clock = &Clock::system();
     services.monitoring = m_monitoring.get();
+    services.pushCoordinator = options.push;
     m_session = std::make_unique<Session>(services);
 }
 

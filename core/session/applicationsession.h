@@ -17,6 +17,7 @@ class CrashReportClient;
 class DesktopBrowserOpener;
 class KeychainSecretStore;
 class MonitoringUser;
+class PushCoordinator;
 class RestIdentityClient;
 class SecretStore;
 class Session;
@@ -31,6 +32,7 @@ public:
         QUrl apiURL;
         QString identityConfigurationPath; // the identity client exists only when this file does
         SecretStore* secrets = nullptr;    // null: the user's keyring
+        PushCoordinator* push = nullptr;   // null: no push notifications
     };
 
     // With the bundle's own values and the user's keyring.

@@ -43,6 +43,10 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"chevron.down", u"chevron-down"},
     {u"wifi.exclamationmark", u"wifi-off"},
     {u"lock", u"lock"},
+    {u"bell.badge.fill", u"bell-fill"},
+    {u"message.fill", u"chat-fill"},
+    {u"hand.tap.fill", u"hand-index-thumb-fill"},
+    {u"lock.fill", u"lock-fill"},
 };
 
 } // namespace

@@ -78,7 +78,9 @@ protected:
 
     MarovelleApp::Bundle bundle(const QUrl& url, const QString& identityConfig)
     {
-        return MarovelleApp::Bundle{url, identityConfig, MonitoringConfig{}, folder.filePath(u"media"_s), &keyring};
+        // No notification bus: nothing here reaches the machine's own session bus.
+        return MarovelleApp::Bundle{url, identityConfig, MonitoringConfig{}, folder.filePath(u"media"_s), &keyring,
+                                    std::nullopt};
     }
 
     QTemporaryDir folder;
@@ -116,6 +118,11 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     // The main view loaded the workspace's own statuses into the application's catalog.
     ASSERT_TRUE(spinUntil([&] { return app.orderStatuses().loadedFor() == u"ws-own"_s; }, 10000));
     EXPECT_EQ(app.orderStatuses().title(u"preparing"_s), u"Đang làm bánh"_s);
+
+    // The try-out registers no push device: the test notification reaches none.
+    app.session().beginTestPush();
+    ASSERT_TRUE(spinUntil([&] { return app.session().notice().has_value(); }));
+    EXPECT_EQ(*app.session().notice(), u"Máy chủ không gửi được thông báo tới thiết bị nào."_s);
 }
 
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)

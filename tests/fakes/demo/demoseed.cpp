@@ -32,6 +32,9 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
                                R"("groups":[{"id":"g-sales","name":"Bán hàng","permissions":["orders:view","orders:manage"]}]},)"
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
     DemoOrders::install(service);
+    // The try-out never registers a device (this platform has no push token), so a test notification goes
+    // nowhere, as the service would answer.
+    service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));
 }
 
 } // namespace marovelle::fakes

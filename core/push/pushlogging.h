@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// "marovelle.push", defined with the push router.
+Q_DECLARE_LOGGING_CATEGORY(lcPush)
