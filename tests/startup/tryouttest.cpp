@@ -2,6 +2,7 @@
 #include "fakes/memorysecretstore.h"
 #include "media/mediadiskcache.h"
 #include "orders/orderstatuscatalog.h"
+#include "realtime/realtimehub.h"
 #include "root/marovelleapp.h"
 #include "session/session.h"
 #include "testsupport.h"
@@ -116,6 +117,9 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     // The main view loaded the workspace's own statuses into the application's catalog.
     ASSERT_TRUE(spinUntil([&] { return app.orderStatuses().loadedFor() == u"ws-own"_s; }, 10000));
     EXPECT_EQ(app.orderStatuses().title(u"preparing"_s), u"Đang làm bánh"_s);
+
+    // The main view runs the realtime hub: the demo service hands out its loopback gateway, which takes it.
+    EXPECT_TRUE(spinUntil([&] { return app.realtime().connected(); }, 10000));
 }
 
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)
