@@ -2,6 +2,7 @@
 
 #include "components/keyboarddismissal.h"
 #include "config/appconfig.h"
+#include "foundation/clock.h"
 #include "foundation/errorreporting.h"
 #include "media/mediadiskcache.h"
 #include "foundation/clock.h"
@@ -9,6 +10,7 @@
 #include "orders/orderstatuscatalog.h"
 #include "push/desktopnotifications.h"
 #include "push/platformpushcoordinator.h"
+#include "realtime/realtimehub.h"
 #include "session/applicationsession.h"
 #include "session/session.h"
 #include "engine/engineservices.h"
@@ -50,11 +52,22 @@ MarovelleApp::MarovelleApp(Bundle bundle)
 
     m_orderStatuses = std::make_unique<OrderStatusCatalog>();
     m_mainView.orderStatuses = m_orderStatuses.get();
+
+    // The gateway login is the signed-in user's: signing out or another user signing in drops the cached one.
+    m_realtime = std::make_unique<RealtimeHub>(Clock::system());
+    Session& session = m_session->session();
+    const auto followUser = [hub = m_realtime.get(), &session] {
+        hub->followUser(session.phase() == Session::Phase::SignedIn ? session.userId() : QString());
+    };
+    QObject::connect(&session, &Session::profileChanged, m_realtime.get(), followUser);
+    QObject::connect(&session, &Session::phaseChanged, m_realtime.get(), followUser);
+    m_mainView.realtime = m_realtime.get();
 }
 
 MarovelleApp::~MarovelleApp()
 {
     m_session.reset();
+    m_realtime.reset();
     ErrorReporting::install({}); // the sink holds the crash client weakly; nothing reports into it any more
     m_trim.waitForFinished(); // the trim reads the cache object
 }
@@ -67,8 +80,8 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services, with the order status catalog. No other later feature (realtime, printing, the
-    // per-workspace lists) is part of this build yet: the main view runs those loops with their stand-ins.
+    // view's services, with the order status catalog and the realtime hub. No other later feature (printing,
+    // the per-workspace lists) is part of this build yet: the main view runs those loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();

@@ -23,6 +23,7 @@ class DesktopNotifications;
 class MediaDiskCache;
 class OrderStatusCatalog;
 class PlatformPushCoordinator;
+class RealtimeHub;
 class SecretStore;
 class Session;
 
@@ -31,8 +32,8 @@ class Session;
 //
 // Start-up: the media disk cache is trimmed to 1,000,000,000 bytes in the background, keyboard dismissal is
 // installed, crash reporting starts (when an endpoint is configured), and the session is made, with the
-// identity client when its configuration ships in the bundle. The window's root view then starts the
-// session.
+// identity client when its configuration ships in the bundle, and the realtime hub is handed to the main
+// view. The window's root view then starts the session.
 class MarovelleApp {
 public:
     static constexpr qint64 mediaCacheLimit = 1'000'000'000;
@@ -57,6 +58,8 @@ public:
     MarovelleApp& operator=(const MarovelleApp&) = delete;
 
     Session& session();
+    // The realtime hub of the main view's loops; it follows the session's user.
+    RealtimeHub& realtime() { return *m_realtime; }
     MediaDiskCache& mediaCache() { return *m_mediaCache; }
     // The one order status catalog: the main view loads the chosen workspace's statuses into it; the order
     // screens read it.
@@ -77,6 +80,7 @@ private:
     QSettings m_pushPreferences;
     std::unique_ptr<DesktopNotifications> m_notifications;
     std::unique_ptr<PlatformPushCoordinator> m_push;
+    std::unique_ptr<RealtimeHub> m_realtime;
     std::unique_ptr<ApplicationSession> m_session;
     std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine

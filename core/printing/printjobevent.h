@@ -1,9 +1,36 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
 namespace marovelle {
 
-// A remote print request that the realtime hub builds from a gateway event. The printing feature completes
-// it here when it arrives; until then the hub and the main view only pass references on.
-struct PrintJobEvent;
+// A remote print request as the realtime gateway announces it ("print:job"). It is only a trigger: the
+// printing feature claims the job at the service before it prints, and the claim decides.
+struct PrintJobEvent {
+    static constexpr qint64 minCopies = 1;
+    static constexpr qint64 maxCopies = 5;
+
+    QString jobID;
+    QString orderID;
+    QString orderNumber;
+    QString kind = QStringLiteral("receipt");
+    qint64 copies = 1; // always within minCopies…maxCopies
+    std::optional<QString> targetDeviceID;
+    QString requestedByName;
+
+    PrintJobEvent() = default;
+    PrintJobEvent(QString jobID, QString orderID, QString orderNumber, QString kind, qint64 copies,
+                  std::optional<QString> targetDeviceID, QString requestedByName);
+
+    bool operator==(const PrintJobEvent&) const = default;
+
+    // The job of a realtime event (its name and its payload as JSON bytes): a "print:job" whose payload is an
+    // object with text "job_id" and "order_id"; none for any other event. Optional keys of another type take
+    // their defaults. (The realtime feature calls this, so printing takes the event's parts, not the event.)
+    static std::optional<PrintJobEvent> fromEvent(const QString& name, const QByteArray& data);
+};
 
 } // namespace marovelle

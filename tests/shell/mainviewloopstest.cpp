@@ -1,14 +1,10 @@
 #include "mainviewtestfixture.h"
+#include "printing/printjobevent.h"
 
 using namespace marovelle;
 using namespace marovelle::testing;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-// Stands in for the printing feature's record, which the main view only passes on.
-struct marovelle::PrintJobEvent {
-    QString jobID;
-};
 
 namespace {
 using State = MainViewController::State;
@@ -185,7 +181,7 @@ TEST_F(MainViewTest, RemotePrintJobsGoToThePrintingFeatureWithTheSessionsClient)
     signIn();
     makeController();
     ASSERT_TRUE(hub.printJobHandler);
-    const PrintJobEvent job{u"job-1"_s};
+    const PrintJobEvent job(u"job-1"_s, u"o-1"_s, {}, u"receipt"_s, 1, std::nullopt, {});
     hub.printJobHandler(job);
     ASSERT_EQ(printing.handled.size(), 1);
     EXPECT_EQ(printing.handled.first(), &job);

@@ -2,6 +2,7 @@
 #include "fakes/memorysecretstore.h"
 #include "media/mediadiskcache.h"
 #include "orders/orderstatuscatalog.h"
+#include "realtime/realtimehub.h"
 #include "root/marovelleapp.h"
 #include "session/session.h"
 #include "testsupport.h"
@@ -123,6 +124,9 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     app.session().beginTestPush();
     ASSERT_TRUE(spinUntil([&] { return app.session().notice().has_value(); }));
     EXPECT_EQ(*app.session().notice(), u"Máy chủ không gửi được thông báo tới thiết bị nào."_s);
+
+    // The main view runs the realtime hub: the demo service hands out its loopback gateway, which takes it.
+    EXPECT_TRUE(spinUntil([&] { return app.realtime().connected(); }, 10000));
 }
 
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)

@@ -3,10 +3,11 @@
 //
 //   marovelle-demo-service [--port N] [--identity-config FILE]
 //
-// --port 0 picks a free port. --identity-config writes the identity configuration that points at this
-// service (what ships beside the app's executable) and goes on serving. The first line on standard output
+// --port 0 picks a free port (the realtime gateway always takes a free one of its own). --identity-config
+// writes the identity configuration that points at this service (what ships beside the app's executable) and goes on serving. The first line on standard output
 // is the base URL once the service listens.
 
+#include "demogateway.h"
 #include "demoseed.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
@@ -50,6 +51,12 @@ int main(int argc, char* argv[])
     }
     FakeIdentity identity(service);
     DemoSeed::install(service, identity);
+    // The realtime gateway listens on a port of its own; /api/auth/im hands its loopback address out.
+    DemoGateway gateway;
+    if (!gateway.start(service)) {
+        std::fprintf(stderr, "marovelle-demo-service: cannot start the realtime gateway\n");
+        return 1;
+    }
 
     if (options.isSet(configOption)) {
         QFile file(options.value(configOption));

@@ -1,0 +1,269 @@
+#include "realtimehub.h"
+
+#include "api/apiclient.h"
+#include "foundation/cancellation.h"
+#include "foundation/clock.h"
+#include "printing/printjobevent.h"
+#include "realtimeendpoints.h"
+#include "realtimeerror.h"
+#include "realtimelogging.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+// One call of run(). Runs are meant to follow one another, but a stale one may still be winding down when
+// the next starts: only the newest flips `connected`, and each keeps its own back-off.
+struct RealtimeHub::Run {
+    quint64 generation = 0;
+    std::chrono::seconds backoff = initialBackoff;
+};
+
+RealtimeHub::RealtimeHub(Clock& clock, QObject* parent)
+    : RealtimeHub(
+          clock,
+          [&clock](RealtimeCredentials credentials, RealtimeClient::OnOpen onOpen, RealtimeClient::OnEvent onEvent) {
+              return RealtimeClient::run(std::move(credentials), clock, std::move(onOpen), std::move(onEvent));
+          },
+          parent)
+{
+}
+
+RealtimeHub::RealtimeHub(Clock& clock, Connector connector, QObject* parent)
+    : QObject(parent), m_clock(clock), m_connector(std::move(connector))
+{
+}
+
+RealtimeHub::~RealtimeHub()
+{
+    // Sleepers still waiting would never resume: let them go; a sleep started from now on is cancelled.
+    m_destroying = true;
+    *m_alive = false;
+    wakeAll();
+}
+
+QCoro::Task<> RealtimeHub::run(APIClient* api)
+{
+    auto run = std::make_shared<Run>();
+    run->generation = ++m_runGeneration;
+    // The run may be resumed (cancelled) after the hub is gone: it then touches nothing of it.
+    const std::shared_ptr<bool> alive = m_alive;
+    try {
+        for (;;) {
+            CancelScope::throwIfCancelled();
+            co_await attempt(api, run);
+            if (!*alive)
+                throw CancelledError();
+            // However the attempt ended, the loops fall back to their short periods at once.
+            if (isCurrent(*run))
+                setConnected(false);
+            wakeAll();
+            const std::chrono::seconds wait = run->backoff;
+            co_await m_clock.sleep(wait);
+            run->backoff = std::min(run->backoff * 2, std::chrono::seconds(maxBackoff));
+        }
+    } catch (const CancelledError&) {
+        if (*alive) {
+            if (isCurrent(*run))
+                setConnected(false);
+            wakeAll();
+        }
+        throw;
+    }
+}
+
+QCoro::Task<> RealtimeHub::attempt(APIClient* api, std::shared_ptr<Run> run)
+{
+    std::optional<RealtimeCredentials> used;
+    const std::shared_ptr<bool> alive = m_alive;
+    try {
+        if (!m_credentials) {
+            const quint64 epoch = m_credentialsEpoch;
+            QString platform = u"mac"_s;
+            RealtimeCredentials fetched = co_await realtimeapi::credentials(*api, std::move(platform));
+            if (!*alive)
+                throw CancelledError();
+            used = fetched;
+            if (epoch == m_credentialsEpoch)
+                m_credentials = fetched;
+        } else {
+            used = m_credentials;
+        }
+        m_personalGroup = RealtimeEvent::groupForRoom(u"user:"_s + used->userID);
+
+        // The socket's handlers call these; the work is posted so that a woken loop never runs inside the
+        // socket's own signal (it may cancel the very connection that is delivering).
+        QPointer<RealtimeHub> self(this);
+        RealtimeClient::OnOpen onOpen = [self, run] {
+            if (!self)
+                return;
+            QTimer::singleShot(0, self, [self, run] {
+                if (!self)
+                    return;
+                run->backoff = initialBackoff;
+                if (self->isCurrent(*run))
+                    self->setConnected(true);
+                self->wakeAll();
+            });
+        };
+        RealtimeClient::OnEvent onEvent = [self](const RealtimeEvent& event) {
+            if (!self)
+                return;
+            QTimer::singleShot(0, self, [self, event] {
+                if (self)
+                    self->handle(event);
+            });
+        };
+        co_await m_connector(*used, std::move(onOpen), std::move(onEvent));
+    } catch (const RealtimeError& error) {
+        if (!*alive)
+            throw CancelledError();
+        // A refusal means the login is no good any more; an address that makes no URL would fail the same way
+        // forever. Both send the next attempt for new credentials. A dropped connection keeps them.
+        const bool stale = error.kind() == RealtimeError::Kind::Rejected || error.kind() == RealtimeError::Kind::BadURL;
+        if (stale && m_credentials && used && *m_credentials == *used)
+            m_credentials.reset();
+        qCDebug(lcRealtime) << "attempt ended:" << error.message();
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (!*alive)
+            throw CancelledError();
+        // A failed credential fetch: no connection this time; the loops do their own error handling.
+        qCDebug(lcRealtime) << "attempt failed:" << describeException(error);
+    }
+}
+
+bool RealtimeHub::isCurrent(const Run& run) const
+{
+    return run.generation == m_runGeneration;
+}
+
+void RealtimeHub::use(std::optional<QString> workspaceId)
+{
+    m_workspaceId = std::move(workspaceId);
+}
+
+void RealtimeHub::setPrintJobHandler(std::function<void(const PrintJobEvent&)> handler)
+{
+    m_printJobHandler = std::move(handler);
+}
+
+void RealtimeHub::dropCredentials()
+{
+    m_credentials.reset();
+    ++m_credentialsEpoch;
+}
+
+void RealtimeHub::followUser(const QString& userId)
+{
+    if (userId == m_userId)
+        return;
+    m_userId = userId;
+    dropCredentials();
+}
+
+std::optional<RealtimeTopic> RealtimeHub::topic(const QString& eventName)
+{
+    static const std::map<QString, RealtimeTopic> table{
+        {u"message:new"_s, RealtimeTopic::Conversations},
+        {u"message:deleted"_s, RealtimeTopic::Conversations},
+        {u"conversation:updated"_s, RealtimeTopic::Conversations},
+        {u"conversation:deleted"_s, RealtimeTopic::Conversations},
+        {u"conversation:renamed"_s, RealtimeTopic::Conversations},
+        {u"conversation:assigned"_s, RealtimeTopic::Conversations},
+        {u"unread"_s, RealtimeTopic::Conversations},
+        {u"internal:event"_s, RealtimeTopic::InternalChat},
+        {u"order:created"_s, RealtimeTopic::Orders},
+        {u"order:updated"_s, RealtimeTopic::Orders},
+    };
+    const auto it = table.find(eventName);
+    if (it == table.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void RealtimeHub::handle(const RealtimeEvent& event)
+{
+    const bool personal = m_personalGroup && *m_personalGroup == event.group;
+    const bool forWorkspace = m_workspaceId && RealtimeEvent::groupForRoom(*m_workspaceId) == event.group;
+    if (event.name == "print:job"_L1) {
+        // Only the workspace's own group may ask this device to print; the job stays a trigger, the printing
+        // feature's claim at the service decides whether it is printed here.
+        if (!forWorkspace)
+            return;
+        if (const auto job = PrintJobEvent::fromEvent(event.name, event.data); job && m_printJobHandler)
+            m_printJobHandler(*job);
+        return;
+    }
+    const std::optional<RealtimeTopic> eventTopic = topic(event.name);
+    if (!eventTopic || !(personal || forWorkspace))
+        return;
+    QList<quint64> woken;
+    for (const auto& [id, waiter] : m_waiters) {
+        if (waiter->topics.contains(*eventTopic))
+            woken.append(id);
+    }
+    for (const quint64 id : woken)
+        resume(id);
+}
+
+QCoro::Task<> RealtimeHub::sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics)
+{
+    CancelScope::throwIfCancelled();
+    if (m_destroying)
+        throw CancelledError(); // the hub is going away: so is every loop that sleeps on it
+    const quint64 id = m_nextWaiter++;
+    Suspension wait(
+        [this, id, duration, topics](Suspension::Completion done) {
+            auto waiter = std::make_unique<Waiter>();
+            waiter->topics = topics;
+            waiter->done = std::move(done);
+            waiter->timer = std::make_unique<CancelScope>();
+            CancelScope& timer = *waiter->timer;
+            m_waiters.emplace(id, std::move(waiter));
+            QPointer<RealtimeHub> self(this);
+            timer.launch([self, clock = &m_clock, duration, id]() -> QCoro::Task<> {
+                co_await clock->sleep(duration);
+                if (self)
+                    self->resume(id);
+            });
+        },
+        [this, id] { m_waiters.erase(id); });
+    co_await wait;
+}
+
+void RealtimeHub::resume(quint64 id)
+{
+    const auto it = m_waiters.find(id);
+    if (it == m_waiters.end())
+        return;
+    // Out of the table first, so that the waiter is resumed exactly once whoever comes second.
+    std::unique_ptr<Waiter> waiter = std::move(it->second);
+    m_waiters.erase(it);
+    waiter->done();
+}
+
+void RealtimeHub::wakeAll()
+{
+    QList<quint64> ids;
+    for (const auto& entry : m_waiters)
+        ids.append(entry.first);
+    for (const quint64 id : ids)
+        resume(id);
+}
+
+void RealtimeHub::setConnected(bool connected)
+{
+    if (m_connected == connected)
+        return;
+    m_connected = connected;
+    Q_EMIT connectedChanged(connected);
+}
+
+} // namespace marovelle
