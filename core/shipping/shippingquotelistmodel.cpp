@@ -1,5 +1,7 @@
 #include "shippingquotelistmodel.h"
 
+#include "formatting/format.h"
+
 namespace marovelle {
 
 int ShippingQuoteListModel::rowCount(const QModelIndex& parent) const
@@ -18,13 +20,14 @@ QVariant ShippingQuoteListModel::data(const QModelIndex& index, int role) const
     case ServiceRole: return quote.service;
     case FeeRole: return quote.fee;
     case EtaRole: return quote.eta;
+    case FeeTextRole: return Format::money(quote.fee);
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ShippingQuoteListModel::roleNames() const
 {
-    return {{IdRole, "quoteId"}, {CarrierRole, "carrier"}, {ServiceRole, "service"}, {FeeRole, "fee"}, {EtaRole, "eta"}};
+    return {{IdRole, "quoteId"}, {CarrierRole, "carrier"}, {ServiceRole, "service"}, {FeeRole, "fee"}, {EtaRole, "eta"}, {FeeTextRole, "feeText"}};
 }
 
 void ShippingQuoteListModel::setQuotes(const QList<ShippingQuote>& quotes)

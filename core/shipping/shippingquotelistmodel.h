@@ -12,7 +12,7 @@ class ShippingQuoteListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, CarrierRole, ServiceRole, FeeRole, EtaRole };
+    enum Role { IdRole = Qt::UserRole + 1, CarrierRole, ServiceRole, FeeRole, EtaRole, FeeTextRole };
 
     using QAbstractListModel::QAbstractListModel;
 
