@@ -234,6 +234,7 @@ TEST_F(OrderViewModelTest, TotalsAndDiscount)
         {"a discount", 20000, 80000, 20000},
         {"more than the subtotal", 150000, 0, 150000},
         {"a negative discount counts as none", -10000, 100000, 0},
+        {"-5,000 is sent as 0", -5000, 100000, 0},
         {"a non-finite discount is refused", qInf(), 100000, 0},
     };
     for (const auto& c : cases) {

@@ -156,6 +156,8 @@ Item {
             tap(sheet, "shipButton")
             tryCompare(child(sheet, "errorText"), "text", data.message)
             compare(sheet.model.hasQuotes, data.stage)
+            compare(child(sheet, "addressField").visible, !data.stage)
+            compare(child(sheet, "quoteList").visible, data.stage)
             verify(sheet.opened, "a failure never closes the sheet")
             compare(sheet.model.address, "12 Lê Lợi")
         }
