@@ -25,6 +25,7 @@ Popup {
     padding: 0
 
     onOpened: sheet.model.startPrefill()
+    onClosed: sheet.model.stopPrefill()
 
     Connections {
         target: sheet.model

@@ -139,7 +139,13 @@ std::optional<double> ShipOrderViewModel::weightKg(const QString& text)
 
 void ShipOrderViewModel::startPrefill()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await prefillAddress(); });
+    m_prefillScope = std::make_unique<CancelScope>(m_scope.token());
+    m_prefillScope->launch([this]() -> QCoro::Task<> { co_await prefillAddress(); });
+}
+
+void ShipOrderViewModel::stopPrefill()
+{
+    m_prefillScope.reset();
 }
 
 void ShipOrderViewModel::startLoadQuotes()

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace marovelle {
@@ -91,7 +92,9 @@ public:
     QCoro::Task<std::optional<OrderDetail>> ship();
     Q_INVOKABLE void resetQuotes();
 
+    // The prefill belongs to the sheet being on screen: the sheet stops it when it goes.
     Q_INVOKABLE void startPrefill();
+    Q_INVOKABLE void stopPrefill();
     Q_INVOKABLE void startLoadQuotes();
     Q_INVOKABLE void startShip();
 
@@ -131,6 +134,7 @@ private:
     std::optional<QString> m_providerName;
     std::optional<QString> m_errorMessage;
     CancelScope m_scope;
+    std::unique_ptr<CancelScope> m_prefillScope; // a child of m_scope, gone before it
 };
 
 } // namespace marovelle

@@ -235,6 +235,20 @@ TEST(ShipOrderViewModel, PrefillRows)
         EXPECT_EQ(loads, c.loads);
         EXPECT_EQ(model.address(), c.address);
     }
+
+    // The sheet went away before the loader answered: its prefill is over and fills nothing.
+    HeldShippingService service;
+    marovelle::testing::HeldReply<std::optional<QString>> held;
+    bool ended = false;
+    ShipOrderViewModel model(order(), service, {}, std::nullopt, [&]() -> QCoro::Task<std::optional<QString>> {
+        const auto end = qScopeGuard([&] { ended = true; });
+        co_return co_await held.wait();
+    });
+    model.startPrefill();
+    model.stopPrefill();
+    held.release(u"5 Hàng Bài"_s);
+    EXPECT_TRUE(marovelle::testing::spinUntil([&] { return ended; }));
+    EXPECT_EQ(model.address(), QString());
 }
 
 } // namespace
