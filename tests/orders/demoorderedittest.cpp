@@ -86,7 +86,6 @@ TEST_F(DemoOrderEditingTest, SavedOrdersJoinTheList)
     const CreatedOrder created = await(orders().createOrder(request));
     ASSERT_TRUE(created.customerMessage.has_value());
     EXPECT_EQ(created.total, 80000);
-    await(orders().sendOrderMessage(u"conv-c-01"_s, *created.customerMessage, created.id));
 
     OrderDetail shown = listed(created.id);
     EXPECT_EQ(shown.status, u"pending"_s);

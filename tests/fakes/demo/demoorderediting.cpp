@@ -225,10 +225,6 @@ void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBo
                                                 {u"unit_price_snapshot"_s, 35000}, {u"quantity"_s, 1}}}},
             {u"note"_s, u"Khách hẹn lấy lúc 17 giờ"_s}});
     });
-    // The service composes the message; the demo only takes it.
-    service.onRequest("POST", u"/api/conversations/*/messages"_s, [](const RecordedRequest&) {
-        return FakeReply::json(201, R"({"id":"msg-order"})");
-    });
     service.onRequest("POST", u"/api/orders"_s, [book](const RecordedRequest& request) {
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         if (body[u"line_items"_s].toArray().isEmpty())
