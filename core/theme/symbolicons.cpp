@@ -35,6 +35,8 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"person.2", u"person-vcard"},
     {u"shippingbox.fill", u"box-seam-fill"},
     {u"shippingbox", u"box-seam"},
+    {u"largecircle.fill.circle", u"record-circle"},
+    {u"circle", u"circle"},
     {u"person.crop.circle.fill", u"person-circle"},
     {u"person.crop.circle", u"person-circle"},
     {u"person.crop.circle.badge.checkmark", u"person-check-fill"},

@@ -173,6 +173,11 @@ QJsonObject bodyOf(const RecordedRequest& request)
 
 } // namespace
 
+QJsonObject DemoCustomers::seededCustomer(int i)
+{
+    return makeCustomer(i);
+}
+
 void DemoCustomers::install(FakeService& service)
 {
     auto r = seed();

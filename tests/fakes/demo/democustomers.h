@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 namespace marovelle::fakes {
 
 class FakeService;
@@ -12,6 +14,8 @@ class DemoCustomers {
 public:
     static constexpr int customerCount = 40;
     static void install(FakeService& service);
+    // The i-th customer as the register starts, in wire form (what other demo routes search).
+    static QJsonObject seededCustomer(int i);
 
     DemoCustomers() = delete;
 };
