@@ -43,6 +43,12 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"chevron.down", u"chevron-down"},
     {u"wifi.exclamationmark", u"wifi-off"},
     {u"lock", u"lock"},
+    {u"magnifyingglass", u"search"},
+    {u"tag", u"tag"},
+    {u"tag.fill", u"tag-fill"},
+    {u"person.badge.plus", u"person-plus"},
+    {u"checkmark.circle.fill", u"check-circle-fill"},
+    {u"circle", u"circle"},
 };
 
 } // namespace
