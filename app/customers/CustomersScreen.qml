@@ -82,7 +82,7 @@ Item {
                     wanted.push({ customerId: "" })
                 let keep = 0
                 while (keep < wanted.length && keep + 1 < depth
-                       && (get(keep + 1) as StackPage).customerId === wanted[keep].customerId)
+                       && get(keep + 1)["customerId"] === wanted[keep].customerId)
                     ++keep
                 if (depth > keep + 1)
                     pop(get(keep), StackView.Immediate)
