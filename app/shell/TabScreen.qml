@@ -56,12 +56,10 @@ Item {
     }
     Component {
         id: customers
-        PlaceholderScreen {
-            objectName: "customersScreen"
+        CustomersScreen {
+            session: root.session
             regular: root.regular
-            title: "Chọn một khách hàng"
-            systemImage: "person.2"
-            message: "Chọn khách hàng ở danh sách bên trái để xem thông tin và hội thoại."
+            calls: root.controller.calls
         }
     }
     Component {

@@ -49,6 +49,11 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"message.fill", u"chat-fill"},
     {u"hand.tap.fill", u"hand-index-thumb-fill"},
     {u"lock.fill", u"lock-fill"},
+    {u"magnifyingglass", u"search"},
+    {u"tag", u"tag"},
+    {u"tag.fill", u"tag-fill"},
+    {u"person.badge.plus", u"person-plus"},
+    {u"checkmark.circle.fill", u"check-circle-fill"},
 };
 
 } // namespace
