@@ -1,9 +1,9 @@
 #include "demoseed.h"
 
+#include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorderediting.h"
 #include "demoorders.h"
-
 #include "fakes/corereplies.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
@@ -17,6 +17,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
     CoreReplies::install(service);
     DemoCustomers::install(service);
     identity.addPasswordAccount(CoreReplies::userId(), email(), password());
+    DemoChatStore::install(service);
 
     // No photo address: the try-out never reaches out to the internet.
     service.on("POST", u"/api/auth/login"_s,
