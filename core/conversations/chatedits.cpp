@@ -71,13 +71,8 @@ QCoro::Task<> ChatViewModel::react(Message message, QString icon)
 
 QCoro::Task<> ChatViewModel::deleteMessage(Message message)
 {
-    auto removeAll = [this, id = message.id] {
-        QList<Message> kept = messages();
-        kept.removeIf([&](const Message& m) { return m.id == id; });
-        setMessages(kept);
-    };
     if (MessageListModel::isLocal(message)) {
-        removeAll(); // never stored at the service: nothing to ask
+        removeMessages(message.id); // never stored at the service: nothing to ask
         co_return;
     }
     QPointer<ChatViewModel> self(this);
@@ -90,7 +85,7 @@ QCoro::Task<> ChatViewModel::deleteMessage(Message message)
         co_return;
     }
     if (self)
-        removeAll();
+        removeMessages(message.id);
 }
 
 QCoro::Task<> ChatViewModel::setStatus(ConversationStatus status)

@@ -52,10 +52,16 @@ QCoro::Task<> ChatViewModel::send(QString text)
         co_return;
     const std::optional<Message> replied = m_replyingTo;
     setReplyingTo(std::nullopt); // the reply bar closes as soon as the member sends
-    Message local = localMessage(trimmed, u"text"_s,
-                                 replied ? std::optional<MessageMetadata>(quoteMetadata(*replied)) : std::nullopt);
-    co_await deliver(std::move(local), u"text"_s, std::nullopt,
-                     replied ? std::optional<QString>(replied->id) : std::nullopt);
+    std::optional<MessageMetadata> quote;
+    std::optional<QString> replyTo;
+    if (replied) {
+        quote = quoteMetadata(*replied);
+        replyTo = replied->id;
+    }
+    Message local = localMessage(trimmed, u"text"_s, std::move(quote));
+    // Named arguments only: GCC 12 destroys temporaries built inside a co_await expression twice.
+    const QString type = u"text"_s;
+    co_await deliver(std::move(local), type, std::nullopt, std::move(replyTo));
 }
 
 QCoro::Task<> ChatViewModel::deliver(Message local, QString type, std::optional<QString> mediaUrl,
@@ -97,6 +103,13 @@ void ChatViewModel::replace(const QString& localId, const Message& stored)
     setMessages(list);
 }
 
+void ChatViewModel::removeMessages(const QString& id)
+{
+    QList<Message> kept = messages();
+    kept.removeIf([&id](const Message& m) { return m.id == id; });
+    setMessages(kept);
+}
+
 void ChatViewModel::markFailed(const QString& localId)
 {
     const qsizetype at = indexOf(localId);
@@ -135,8 +148,8 @@ QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QStrin
         const UploadResult uploaded = co_await service->uploadImage(std::move(data), std::move(filename),
                                                                     std::move(mimeType), std::move(progress));
         if (self) {
-            const Message stored = co_await service->sendMessage(m_conversation.id, uploaded.url, u"image"_s,
-                                                                 uploaded.url);
+            const QString type = u"image"_s;
+            const Message stored = co_await service->sendMessage(m_conversation.id, uploaded.url, type, uploaded.url);
             if (self)
                 replace(localId, stored);
         }
@@ -157,11 +170,10 @@ QCoro::Task<> ChatViewModel::resend(Message message)
     // The photo of a failed image is not kept, so only text can go again.
     if (message.status != MessageStatus::Failed || message.messageType != u"text")
         co_return;
-    QList<Message> kept = messages();
-    kept.removeIf([&](const Message& m) { return m.id == message.id; });
-    setMessages(kept);
+    removeMessages(message.id);
     Message local = localMessage(message.content, u"text"_s, std::nullopt);
-    co_await deliver(std::move(local), u"text"_s, std::nullopt, std::nullopt);
+    const QString type = u"text"_s;
+    co_await deliver(std::move(local), type, std::nullopt, std::nullopt);
 }
 
 } // namespace marovelle

@@ -144,6 +144,7 @@ private:
                           std::optional<QString> replyTo);
     void replace(const QString& localId, const Message& stored);
     void markFailed(const QString& localId);
+    void removeMessages(const QString& id);
     void launchUserWork(std::function<QCoro::Task<>(QPointer<ChatViewModel>)> work);
 
     Conversation m_conversation;

@@ -47,8 +47,8 @@ QCoro::Task<UploadResult> uploadViaBackend(APIClient& api, QByteArray data, QStr
     const QByteArray boundary = newMultipartBoundary();
     QByteArray body = multipartBody(boundary, data, filename, mimeType);
     // The retry after a 401 sends these very bytes, boundary included.
-    co_return co_await api.perform<UploadResult>(u"POST"_s, u"/upload"_s, {}, std::move(body),
-                                                 u"multipart/form-data; boundary="_s + QString::fromLatin1(boundary),
+    QString contentType = u"multipart/form-data; boundary="_s + QString::fromLatin1(boundary);
+    co_return co_await api.perform<UploadResult>(u"POST"_s, u"/upload"_s, {}, std::move(body), std::move(contentType),
                                                  multipartTimeoutSeconds, std::move(progress));
 }
 
