@@ -87,28 +87,34 @@ QCoro::Task<Message> sendMessage(APIClient& api, QString conversationId, QString
 {
     // A named body: GCC 12 destroys a braced temporary inside a co_await expression twice.
     MessageBody body{std::move(content), std::move(type), std::move(mediaUrl), std::move(replyToMessageId)};
-    co_return co_await api.json<Message>(u"POST"_s, conversationPath(conversationId) + u"/messages"_s, {},
-                                         std::move(body));
+    Query query;
+    co_return co_await api.json<Message>(u"POST"_s, conversationPath(conversationId) + u"/messages"_s,
+                                         std::move(query), std::move(body));
 }
 
 QCoro::Task<QList<MessageReaction>> react(APIClient& api, QString conversationId, QString messageId, QString icon)
 {
     ReactBody body{std::move(icon)};
+    Query query;
     const ReactReply reply = co_await api.json<ReactReply>(
-        u"POST"_s, conversationPath(conversationId) + u"/messages/"_s + api::segment(messageId) + u"/react"_s, {},
-        std::move(body));
+        u"POST"_s, conversationPath(conversationId) + u"/messages/"_s + api::segment(messageId) + u"/react"_s,
+        std::move(query), std::move(body));
     co_return reply.reactions.value_or(QList<MessageReaction>{});
 }
 
 QCoro::Task<> markRead(APIClient& api, QString conversationId)
 {
-    co_await api.json<EmptyResponse>(u"POST"_s, conversationPath(conversationId) + u"/read"_s, {}, EmptyBody{});
+    EmptyBody body;
+    Query query;
+    co_await api.json<EmptyResponse>(u"POST"_s, conversationPath(conversationId) + u"/read"_s, std::move(query),
+                                     std::move(body));
 }
 
 QCoro::Task<> setStatus(APIClient& api, QString conversationId, ConversationStatus status)
 {
     StatusBody body{status};
-    co_await api.json<EmptyResponse>(u"PATCH"_s, conversationPath(conversationId) + u"/status"_s, {},
+    Query query;
+    co_await api.json<EmptyResponse>(u"PATCH"_s, conversationPath(conversationId) + u"/status"_s, std::move(query),
                                      std::move(body));
 }
 
@@ -121,8 +127,9 @@ QCoro::Task<> deleteMessage(APIClient& api, QString conversationId, QString mess
 QCoro::Task<QString> renameContact(APIClient& api, QString conversationId, QString name)
 {
     NameBody body{std::move(name)};
+    Query query;
     const NameReply reply = co_await api.json<NameReply>(
-        u"PATCH"_s, conversationPath(conversationId) + u"/contact-name"_s, {}, std::move(body));
+        u"PATCH"_s, conversationPath(conversationId) + u"/contact-name"_s, std::move(query), std::move(body));
     co_return QString(reply.contactName);
 }
 

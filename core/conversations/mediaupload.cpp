@@ -48,7 +48,9 @@ QCoro::Task<UploadResult> uploadViaBackend(APIClient& api, QByteArray data, QStr
     QByteArray body = multipartBody(boundary, data, filename, mimeType);
     // The retry after a 401 sends these very bytes, boundary included.
     QString contentType = u"multipart/form-data; boundary="_s + QString::fromLatin1(boundary);
-    co_return co_await api.perform<UploadResult>(u"POST"_s, u"/upload"_s, {}, std::move(body), std::move(contentType),
+    Query query;
+    co_return co_await api.perform<UploadResult>(u"POST"_s, u"/upload"_s, std::move(query), std::move(body),
+                                                 std::move(contentType),
                                                  multipartTimeoutSeconds, std::move(progress));
 }
 
@@ -97,7 +99,9 @@ QCoro::Task<UploadResult> uploadImage(APIClient& api, QByteArray data, QString f
     PresignBody body{filename, mimeType, size};
     std::optional<PresignResponse> presigned;
     try {
-        presigned = co_await api.json<PresignResponse>(u"POST"_s, u"/upload/presign"_s, {}, std::move(body));
+        Query query;
+        presigned = co_await api.json<PresignResponse>(u"POST"_s, u"/upload/presign"_s, std::move(query),
+                                                       std::move(body));
     } catch (const APIError& e) {
         // Only "not offered here" leads to the service's own upload; any other failure is the caller's.
         if (e.status() != 501)
