@@ -2,6 +2,7 @@
 
 #include "components/keyboarddismissal.h"
 #include "config/appconfig.h"
+#include "conversations/unreadfeedshellmodel.h"
 #include "foundation/errorreporting.h"
 #include "media/mediadiskcache.h"
 #include "monitoring/crashreportclient.h"
@@ -38,6 +39,9 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_session = std::make_unique<ApplicationSession>(
         m_network, reporting ? m_crashReports.get() : nullptr,
         ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets});
+    // Of the main view's per-workspace models only the unread feed is part of this build.
+    m_unreadFeed = std::make_unique<APIUnreadFeedFactory>();
+    m_mainView.unreadFeed = m_unreadFeed.get();
 }
 
 MarovelleApp::~MarovelleApp()
@@ -55,8 +59,8 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services. No later feature (realtime, printing, order statuses, the per-workspace lists) is part
-    // of this build yet: the main view runs its loops with their stand-ins.
+    // view's services. Realtime, printing, order statuses and the internal chat and call lists are not part
+    // of this build yet: the main view runs those loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();

@@ -1,5 +1,6 @@
 #include "chattestsupport.h"
 #include "conversations/chatprefetcher.h"
+#include "conversations/unreadfeedshellmodel.h"
 #include "conversations/unreadfeedviewmodel.h"
 #include "fakes/reportcapture.h"
 
@@ -137,6 +138,25 @@ TEST_F(Prefetch, LimitsAndCancellation)
     scope.launch([&]() -> QCoro::Task<> { co_await ChatPrefetcher::prefetch(inbox, service, &cache, 3); });
     QCoreApplication::processEvents();
     EXPECT_EQ(service->calls().size(), 2) << "cancelled before it started";
+}
+
+} // namespace
+
+namespace {
+
+TEST(UnreadFeedInTheMainView, ReloadRefreshesAndTheBadgeFollowsTheMessageCount)
+{
+    auto service = std::make_shared<fakes::MemoryChatService>();
+    UnreadFeedShellModel shell(service);
+    QSignalSpy counts(&shell, &ShellModel::countChanged);
+    EXPECT_EQ(shell.viewModel(), &shell.feed());
+    auto reload = shell.reload();
+    service->answer(0, Paged<Conversation>{{row(u"R"_s, 600, 4), row(u"P"_s, 540, 3)}, 2, 1, 2});
+    await(std::move(reload));
+    EXPECT_EQ(shell.count(), 7);
+    EXPECT_EQ(counts.count(), 1);
+    EXPECT_EQ(shell.viewModel()->property("totalMessages").toInt(), 7) << "what the profile screen reads";
+
 }
 
 } // namespace
