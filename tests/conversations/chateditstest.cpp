@@ -61,6 +61,21 @@ TEST_F(ChatEdits, AReactionShowsAtOnceThenTheServiceListOrTheOldOne)
     }
 }
 
+TEST_F(ChatEdits, OfTwoReactionsInFlightTheLastAnswerDecides)
+{
+    makeFrom({withReactions({ownA, otherB})});
+    auto first = model->react(model->messages().first(), u"C"_s);
+    auto second = model->react(model->messages().first(), u"D"_s);
+    EXPECT_EQ(model->messages().first().reactions, (QList<MessageReaction>{otherB, {u"D"_s, u"Bạn"_s}}));
+    const QList<MessageReaction> confirmed{otherB, {u"D"_s, u"Bạn"_s}};
+    service->answer(1, confirmed);
+    await(std::move(second));
+    EXPECT_EQ(model->messages().first().reactions, confirmed);
+    service->fail(0, APIError(500, u"Hỏng"_s)); // arrives last: its own rollback copy is shown
+    await(std::move(first));
+    EXPECT_EQ(model->messages().first().reactions, (QList<MessageReaction>{ownA, otherB}));
+}
+
 TEST_F(ChatEdits, LocalOrPendingMessagesAreNeitherReactedToNorDeletedAtTheService)
 {
     makeFrom({message(u"m1"_s, 1)});
