@@ -2,6 +2,7 @@
 
 #include "components/keyboarddismissal.h"
 #include "config/appconfig.h"
+#include "conversations/unreadfeedshellmodel.h"
 #include "foundation/errorreporting.h"
 #include "media/mediadiskcache.h"
 #include "monitoring/crashreportclient.h"
@@ -42,6 +43,9 @@ MarovelleApp::MarovelleApp(Bundle bundle)
 
     m_orderStatuses = std::make_unique<OrderStatusCatalog>();
     m_mainView.orderStatuses = m_orderStatuses.get();
+    // Of the main view's per-workspace models only the unread feed is part of this build.
+    m_unreadFeed = std::make_unique<APIUnreadFeedFactory>();
+    m_mainView.unreadFeed = m_unreadFeed.get();
 }
 
 MarovelleApp::~MarovelleApp()
@@ -59,8 +63,8 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services, with the order status catalog. No other later feature (realtime, printing, the
-    // per-workspace lists) is part of this build yet: the main view runs those loops with their stand-ins.
+    // view's services, with the order status catalog and the unread feed. Realtime, printing and the internal
+    // chat and call lists are not part of this build yet: the main view runs those loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();

@@ -15,6 +15,7 @@ class QQmlApplicationEngine;
 namespace marovelle {
 
 class ApplicationSession;
+class APIUnreadFeedFactory;
 class CrashReportClient;
 class MediaDiskCache;
 class OrderStatusCatalog;
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<CrashReportClient> m_crashReports;
     std::unique_ptr<ApplicationSession> m_session;
     std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
+    std::unique_ptr<APIUnreadFeedFactory> m_unreadFeed; // the main view's unread feed of each workspace
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Marovelle
 
 // The screen of one tab. Screens of features that are not part of the build yet show their designed detail
@@ -17,8 +16,8 @@ Item {
         sourceComponent: {
             switch (root.tag) {
             case MainViewController.Chats: return inbox
-            case MainViewController.InternalChat:
-                return root.controller.internalChats !== null || !root.controller.hasModels ? internalChats : waiting
+            // No internal chat list is part of this build: its placeholder stays.
+            case MainViewController.InternalChat: return internalChats
             case MainViewController.Customers: return customers
             case MainViewController.Orders: return orders
             case MainViewController.Profile: return profile
@@ -45,13 +44,6 @@ Item {
             title: "Chọn một cuộc trò chuyện"
             systemImage: "person.3"
             message: "Nhắn tin riêng tư với đồng nghiệp hoặc tạo nhóm. Chỉ người trong cuộc trò chuyện mới đọc được."
-        }
-    }
-    Component {
-        id: waiting
-        Item {
-            objectName: "internalChatWaiting"
-            BusyIndicator { anchors.centerIn: parent; running: true }
         }
     }
     Component {

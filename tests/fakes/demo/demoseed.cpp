@@ -1,5 +1,6 @@
 #include "demoseed.h"
 
+#include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorders.h"
 
@@ -16,6 +17,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
     CoreReplies::install(service);
     DemoCustomers::install(service);
     identity.addPasswordAccount(CoreReplies::userId(), email(), password());
+    DemoChatStore::install(service);
 
     // No photo address: the try-out never reaches out to the internet.
     service.on("POST", u"/api/auth/login"_s,
