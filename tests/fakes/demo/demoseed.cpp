@@ -2,6 +2,7 @@
 
 #include "demochatstore.h"
 #include "democustomers.h"
+#include "demoinvoices.h"
 #include "demoorders.h"
 
 #include "fakes/corereplies.h"
@@ -34,6 +35,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
                                R"("groups":[{"id":"g-sales","name":"Bán hàng","permissions":["orders:view","orders:manage"]}]},)"
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
     DemoOrders::install(service);
+    DemoInvoices::install(service);
 }
 
 } // namespace marovelle::fakes
