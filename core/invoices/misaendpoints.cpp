@@ -27,8 +27,9 @@ QCoro::Task<QList<MisaChannel>> channels(APIClient& client)
 QCoro::Task<QList<MisaItem>> items(APIClient& client, QString channelId)
 {
     const QString path = channelPath(channelId, u"/items"_s);
+    Query query; // named: no temporaries inside co_await
     const MisaItemsResponse reply =
-        co_await client.json<MisaItemsResponse>(u"GET"_s, path, Query{}, catalogueTimeoutSeconds);
+        co_await client.json<MisaItemsResponse>(u"GET"_s, path, std::move(query), catalogueTimeoutSeconds);
     co_return reply.items;
 }
 
@@ -42,7 +43,9 @@ QCoro::Task<TaxLookup> lookup(APIClient& client, QString channelId, QString taxC
 QCoro::Task<InvoiceResult> createInvoice(APIClient& client, QString channelId, CreateInvoiceRequest request)
 {
     const QString path = channelPath(channelId, u"/invoices"_s);
-    co_return co_await client.json<InvoiceResult>(u"POST"_s, path, Query{}, std::move(request), invoiceTimeoutSeconds);
+    Query query; // named: no temporaries inside co_await
+    co_return co_await client.json<InvoiceResult>(u"POST"_s, path, std::move(query), std::move(request),
+                                                  invoiceTimeoutSeconds);
 }
 
 } // namespace marovelle::misaapi

@@ -40,7 +40,8 @@ QCoro::Task<> setDefaultAccount(APIClient& client, QString id)
 {
     const QString path = accountPath(id) + u"/default"_s;
     EmptyBody body;
-    co_await client.json<EmptyResponse>(u"PATCH"_s, path, Query{}, std::move(body));
+    Query query; // named: no temporaries inside co_await
+    co_await client.json<EmptyResponse>(u"PATCH"_s, path, std::move(query), std::move(body));
 }
 
 QCoro::Task<> deleteAccount(APIClient& client, QString id)
@@ -51,8 +52,9 @@ QCoro::Task<> deleteAccount(APIClient& client, QString id)
 
 QCoro::Task<GeneratedQR> generate(APIClient& client, GenerateQRRequest request)
 {
-    co_return co_await client.json<GeneratedQR>(u"POST"_s, u"/payment-qr/generate"_s, Query{}, std::move(request),
-                                                generateTimeoutSeconds);
+    Query query; // named: no temporaries inside co_await
+    co_return co_await client.json<GeneratedQR>(u"POST"_s, u"/payment-qr/generate"_s, std::move(query),
+                                                std::move(request), generateTimeoutSeconds);
 }
 
 QCoro::Task<QList<OrderDetail>> payableOrders(APIClient& client, std::optional<QString> customerID)
