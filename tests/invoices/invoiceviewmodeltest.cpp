@@ -400,4 +400,33 @@ TEST_F(InvoiceModel, SubmitIsIdempotent)
     EXPECT_EQ(service.invoices.size(), 2);
 }
 
+TEST_F(InvoiceModel, DerivedValuesAnnounceTheirInputs)
+{
+    QSignalSpy suggestions(model.get(), &InvoiceViewModel::filteredItemsChanged);
+    QSignalSpy totals(model.get(), &InvoiceViewModel::linesChanged);
+    QSignalSpy submit(model.get(), &InvoiceViewModel::submitStateChanged);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int suggestions, totals, submit;
+    } cases[] = {
+        {"search", [&] { model->setItemSearch(u"bánh"_s); }, 1, 0, 0},
+        {"the same search again", [&] { model->setItemSearch(u"bánh"_s); }, 0, 0, 0},
+        {"catalogue", [&] { await(model->load()); }, 1, 0, 1}, // the channel is chosen too
+        {"a line", [&] { model->add(service.items[0]); }, 0, 1, 1},
+        {"a price equal to the line's", [&] { model->setUnitPrice(u"i1"_s, 10000); }, 0, 0, 0},
+        {"a buyer", [&] { model->setBuyer(buyerOf(Business, u"Lan"_s)); }, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        suggestions.clear();
+        totals.clear();
+        submit.clear();
+        c.change();
+        EXPECT_EQ(suggestions.size(), c.suggestions);
+        EXPECT_EQ(totals.size(), c.totals);
+        EXPECT_EQ(submit.size(), c.submit);
+    }
+}
+
 } // namespace

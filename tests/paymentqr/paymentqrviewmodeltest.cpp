@@ -372,6 +372,38 @@ TEST_F(PaymentQRModel, SendingTheImageThenTheText)
     }
 }
 
+TEST_F(PaymentQRModel, DerivedValuesAnnounceTheirInputs)
+{
+    await(model->load());
+    QSignalSpy picked(model.get(), &PaymentQRViewModel::pickedChanged);
+    QSignalSpy ready(model.get(), &PaymentQRViewModel::canGenerateChanged);
+    QSignalSpy sendable(model.get(), &PaymentQRViewModel::canSendChanged);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int picked, ready, sendable;
+    } cases[] = {
+        {"a pick", [&] { model->toggle(u"o1"_s); }, 1, 1, 0},
+        {"the mode", [&] { model->setMode(Mode::Manual); }, 0, 1, 0},
+        {"the amount", [&] { model->setAmount(5); }, 0, 1, 0},
+        {"the same amount", [&] { model->setAmount(5); }, 0, 0, 0},
+        {"the account", [&] { model->setSelectedAccountID(std::nullopt); }, 0, 1, 0},
+        {"the bank of a new account", [&] { model->setNewBankBin(u"970436"_s); }, 0, 1, 0},
+        {"a generated QR", [&] { model->setSelectedAccountID(u"a1"_s); await(model->generate()); }, 0, 3, 1},
+        {"the content only", [&] { model->setContent(u"x"_s); }, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        picked.clear();
+        ready.clear();
+        sendable.clear();
+        c.change();
+        EXPECT_EQ(picked.size(), c.picked);
+        EXPECT_EQ(ready.size(), c.ready);
+        EXPECT_EQ(sendable.size(), c.sendable);
+    }
+}
+
 TEST_F(PaymentQRModel, ASendKeepsTheQRItStartedWith)
 {
     await(model->load());
