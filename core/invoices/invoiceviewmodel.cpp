@@ -2,7 +2,7 @@
 
 #include "foundation/errorreporting.h"
 #include "foundation/trimming.h"
-#include "formatting/folding.h"
+#include "formatting/textfolding.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -72,7 +72,7 @@ void InvoiceViewModel::setItems(QList<MisaItem> items)
     m_folded.clear();
     m_folded.reserve(m_items.size());
     for (const MisaItem& item : std::as_const(m_items))
-        m_folded.append({foldForSearch(item.name), foldForSearch(item.code.value_or(QString()))});
+        m_folded.append({foldedForSearch(item.name), foldedForSearch(item.code.value_or(QString()))});
     Q_EMIT itemsChanged();
     Q_EMIT filteredItemsChanged();
 }
@@ -156,7 +156,7 @@ void InvoiceViewModel::setErrorMessage(std::optional<QString> message)
 
 QList<MisaItem> InvoiceViewModel::filteredItems() const
 {
-    const QString query = foldForSearch(trimSpacesAndTabs(m_itemSearch));
+    const QString query = foldedForSearch(trimSpacesAndTabs(m_itemSearch));
     QList<MisaItem> matches;
     if (query.isEmpty())
         return matches;
