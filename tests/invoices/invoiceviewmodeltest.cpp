@@ -63,7 +63,7 @@ protected:
         model = std::make_unique<InvoiceViewModel>(service, u"c-1"_s, u"cu-1"_s, u"  Chị Lan "_s, QString(),
                                                    u"0901"_s);
         tester = std::make_unique<QAbstractItemModelTester>(model->lineModel(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     QStringList ids(const QList<MisaItem>& items) const
@@ -175,7 +175,7 @@ TEST_F(InvoiceModel, LineEditsKeepLinesSane)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InvoiceViewModel fresh(service, u"c-1"_s, std::nullopt, u"Lan"_s, {}, {});
-        QAbstractItemModelTester check(fresh.lineModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester check(fresh.lineModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         c.edit(fresh);
         QList<QPair<double, double>> lines;
         for (const auto& line : fresh.lines())
