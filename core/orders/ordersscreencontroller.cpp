@@ -1,11 +1,14 @@
 #include "ordersscreencontroller.h"
 
 #include "apiorderlistservice.h"
+#include "formatting/format.h"
 #include "foundation/errorreporting.h"
 #include "ordereditorendpoints.h"
 #include "orderrange.h"
 #include "orderstatuscatalog.h"
+#include "ordertype.h"
 #include "session/session.h"
+#include "theme/hexcolor.h"
 
 #include <QSettings>
 
@@ -14,6 +17,9 @@ using namespace Qt::StringLiterals;
 namespace marovelle {
 
 namespace {
+
+// What a status without a readable colour, or a key the catalog does not hold, is drawn in.
+const QColor systemGray(0x8e, 0x8e, 0x93);
 
 QVariantList entries(const QList<OrderListField>& fields, bool customOnly)
 {
@@ -203,7 +209,7 @@ QVariantList OrdersScreenController::statusEntries() const
     for (const OrderStatus& status : list) {
         out.append(QVariantMap{{u"key"_s, status.key},
                                {u"name"_s, status.name},
-                               {u"color"_s, status.colorHex ? QVariant(*status.colorHex) : QVariant()}});
+                               {u"color"_s, colorFromHex(status.colorHex).value_or(systemGray)}});
     }
     return out;
 }
@@ -278,6 +284,31 @@ QVariantList OrdersScreenController::extrasFor(const QString& orderId, int) cons
     for (const Extra& extra : extras(m_model->orders()->orders().at(row), m_listFields, fieldTitles()))
         out.append(QVariantMap{{u"title"_s, extra.first}, {u"value"_s, extra.second}});
     return out;
+}
+
+std::optional<QString> OrdersScreenController::dateLine(const OrderDetail& order, const QDateTime& now,
+                                                      const QTimeZone& zone)
+{
+    if (!order.createdAt)
+        return std::nullopt;
+    QString line = Format::dayLabel(*order.createdAt, now, zone) + u" · "_s + Format::clock(*order.createdAt, zone)
+                   + u" · "_s + QString::number(order.lineItems.size()) + u" sản phẩm"_s;
+    if (std::optional<QString> type = orderType::titleOf(order.orderType))
+        line += u" · "_s + *type;
+    return line;
+}
+
+QString OrdersScreenController::dateLineFor(const QString& orderId, int) const
+{
+    const int row = m_model ? m_model->orders()->indexOf(orderId) : -1;
+    if (row < 0)
+        return {};
+    return dateLine(m_model->orders()->orders().at(row), Clock::system().now()).value_or(QString());
+}
+
+QString OrdersScreenController::money(double amount)
+{
+    return Format::money(amount);
 }
 
 void OrdersScreenController::refresh()

@@ -6,6 +6,7 @@
 #include "orderoption.h"
 #include "ordersviewmodel.h"
 
+#include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -42,7 +43,7 @@ class OrdersScreenController : public QObject {
     Q_PROPERTY(QVariantList sortFields READ sortFieldEntries NOTIFY optionsChanged)
     Q_PROPERTY(QVariantList builtinFields READ builtinFieldEntries CONSTANT)
     Q_PROPERTY(QVariantList customFields READ customFieldEntries NOTIFY optionsChanged)
-    // {key, name, color} of the catalog's statuses, in its order (color undefined when it has none).
+    // {key, name, color} of the catalog's statuses, in its order; a colour that does not read is gray.
     Q_PROPERTY(QVariantList statuses READ statusEntries NOTIFY statusesChanged)
     // The key of the status filter, "" for none.
     Q_PROPERTY(QString statusFilter READ statusFilter NOTIFY filtersChanged)
@@ -57,6 +58,7 @@ class OrdersScreenController : public QObject {
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     // Moves whenever the extra lines of any row may read differently.
     Q_PROPERTY(int extrasRevision READ extrasRevision NOTIFY extrasRevisionChanged)
+    Q_PROPERTY(bool workspaceLoaded READ workspaceLoaded NOTIFY workspaceLoadedChanged)
 
 public:
     using OptionSource = std::function<QCoro::Task<QList<OrderOptionDef>>()>;
@@ -110,6 +112,13 @@ public:
                                const QHash<QString, QString>& titles);
     // The same for a listed order as [{title, value}]; `revision` only ties a binding to extrasRevision.
     Q_INVOKABLE QVariantList extrasFor(const QString& orderId, int revision) const;
+    // The row's date line: day, clock, the number of lines and the order type's title when it has one;
+    // nothing without a creation time.
+    static std::optional<QString> dateLine(const OrderDetail& order, const QDateTime& now,
+                                           const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // The same for a listed order at the moment of drawing, "" when none.
+    Q_INVOKABLE QString dateLineFor(const QString& orderId, int revision) const;
+    Q_INVOKABLE static QString money(double amount);
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void select(const QString& orderId);
