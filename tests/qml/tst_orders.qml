@@ -223,5 +223,58 @@ Item {
             s.controller.listFields = []
         }
 
+
+        function test_withoutViewTheCreateButtonStays() {
+            verify(SessionHarness.signIn("", "ws-team", [{ method: "GET", path: "/api/workspaces/ws-team/members",
+                body: '[{"id":"m-2","user":{"id":"u-lan"},"permissions":["orders:manage"],"groups":[]}]' }]))
+            const s = screen()
+            tryVerify(() => findChild(s, "noPermission") !== null && findChild(s, "noPermission").visible)
+            compare(findChild(s, "noPermission").title, "Chưa được cấp quyền")
+            verify(findChild(s, "createButton").visible)
+            verify(findChild(s, "orderList") === null)
+            mouseClick(findChild(s, "createButton"))
+            verify(s.controller.showCreate)
+        }
+
+        function test_aSpinnerRowEndsTheListWhileAPageLoads() {
+            SessionHarness.serveOrders(60)
+            const s = screen()
+            const l = loaded(s, 25)
+            SessionHarness.serveHeld("GET", list, 200, '{"orders":[],"total":60}')
+            rowAt(l, 24)
+            tryVerify(() => findChild(s, "moreSpinner").visible)
+            SessionHarness.releaseHeld()
+            tryVerify(() => !findChild(s, "moreSpinner").visible)
+        }
+
+        function save(item, name) {
+            let saved = false
+            item.Window.window.contentItem.grabToImage(result => {
+                saved = result.saveToFile(TestSupport.screenshotPath(name))
+            })
+            tryVerify(() => saved, 5000, name)
+        }
+
+        function test_screenshots() {
+            SessionHarness.serveOrders(60)
+            const s = screen()
+            const l = loaded(s, 25)
+            tryCompare(s.controller, "workspaceLoaded", true)
+            s.controller.listFields = ["builtin:phone", "builtin:type"]
+            s.controller.select("o-002")
+            save(s, "orders-wide")
+            mouseClick(findChild(s, "fieldsButton"))
+            tryVerify(() => findChild(s, "fieldsSheet").opened)
+            save(s, "orders-fields-sheet")
+            findChild(s, "fieldsSheet").close()
+            tryVerify(() => !findChild(s, "fieldsSheet").visible)
+
+            root.width = 480
+            tryVerify(() => findChild(s, "ordersStack") !== null)
+            tryVerify(() => findChild(s, "orderList") !== null && findChild(s, "orderList").count >= 25)
+            waitForItemPolished(findChild(s, "orderList"))
+            save(s, "orders-narrow")
+            s.controller.listFields = []
+        }
     }
 }
