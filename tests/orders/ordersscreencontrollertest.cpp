@@ -4,6 +4,7 @@
 #include "api/apierror.h"
 #include "heldorderservice.h"
 #include "orders/ordersscreencontroller.h"
+#include "orders/orderstatuscatalog.h"
 #include "testsupport.h"
 
 #include <QSettings>
@@ -131,6 +132,44 @@ TEST_F(OrdersScreenControllerTest, ChoicesAreStoredAsTheyAreMade)
     EXPECT_EQ(prefs.value(u"orderListSort.ws-1"_s).toString(), u"asc:total"_s);
     controller->resetSort();
     EXPECT_EQ(prefs.value(u"orderListSort.ws-1"_s).toString(), u"desc:created_at"_s);
+}
+
+// A workspace's own statuses, for the catalog.
+class StatusListService final : public OrderListService {
+public:
+    QList<OrderStatus> statuses;
+
+    QCoro::Task<OrderPage> orders(std::optional<OrderStatus>, std::optional<QString>, std::optional<QDateTime>, int,
+                                  int) override
+    {
+        co_return OrderPage{};
+    }
+    QCoro::Task<OrderDetail> setOrderStatus(QString, OrderStatus) override { co_return OrderDetail{}; }
+    QCoro::Task<OrderDetail> order(QString) override { co_return OrderDetail{}; }
+    QCoro::Task<QList<OrderStatus>> orderStatuses() override { co_return statuses; }
+};
+
+TEST_F(OrdersScreenControllerTest, StatusColoursThatDoNotReadAreGrayAndTheFilterKeepsItsKey)
+{
+    const auto controller = start({});
+    OrderStatusCatalog catalog;
+    controller->setCatalogObject(&catalog);
+    controller->setStatusFilter(u"pending"_s);
+    ASSERT_EQ(controller->statusFilter(), u"pending"_s);
+
+    StatusListService statuses;
+    statuses.statuses = {OrderStatus{u"pending"_s, u"Mới đặt"_s, u"10b981"_s},
+                         OrderStatus{u"short"_s, u"Ngắn"_s, u"#abc"_s}, OrderStatus{u"none"_s, u"Không màu"_s, std::nullopt}};
+    marovelle::testing::await(catalog.load(statuses, u"ws-1"_s, false));
+
+    const QVariantList entries = controller->statusEntries();
+    ASSERT_EQ(entries.size(), 3);
+    const QColor gray(0x8e, 0x8e, 0x93);
+    EXPECT_EQ(entries.at(0).toMap().value(u"color"_s).value<QColor>(), QColor(0x10, 0xb9, 0x81));
+    EXPECT_EQ(entries.at(1).toMap().value(u"color"_s).value<QColor>(), gray);
+    EXPECT_EQ(entries.at(2).toMap().value(u"color"_s).value<QColor>(), gray);
+    // Renamed and recoloured, the status is still the filter in force.
+    EXPECT_EQ(controller->statusFilter(), u"pending"_s);
 }
 
 TEST(OrdersScreenExtras, SkipFieldsWithoutValueAndGiveUnknownTitlesEmpty)

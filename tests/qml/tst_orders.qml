@@ -224,6 +224,22 @@ Item {
         }
 
 
+        function test_noCustomSectionWithoutActiveOptions() {
+            SessionHarness.serveOrders(3)
+            SessionHarness.serve("GET", "/api/order-options", 200,
+                                 '[{"id":"d1","key":"table","name":"Số bàn","active":false}]')
+            const s = screen()
+            loaded(s, 3)
+            tryCompare(s.controller, "workspaceLoaded", true)
+            const popup = findChild(s, "fieldsSheet")
+            popup.open()
+            tryVerify(() => popup.opened)
+            verify(!findChild(popup.contentItem, "customHeader").visible)
+            verify(findChild(popup.contentItem, "field_option:table") === null)
+            verify(findChild(popup.contentItem, "field_builtin:note") !== null)
+            popup.close()
+        }
+
         function test_withoutViewTheCreateButtonStays() {
             verify(SessionHarness.signIn("", "ws-team", [{ method: "GET", path: "/api/workspaces/ws-team/members",
                 body: '[{"id":"m-2","user":{"id":"u-lan"},"permissions":["orders:manage"],"groups":[]}]' }]))
