@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/engineservices.h"
+#include "orders/orderlistmodel.h"
+#include "orders/ordersscreencontroller.h"
+#include "orders/orderstatuscatalog.h"
+#include "orders/ordersviewmodel.h"
 #include "shipping/shiporderviewmodel.h"
 #include "shipping/shippingquotelistmodel.h"
 
@@ -18,4 +23,44 @@ struct ShippingQuoteListModelForeign {
     QML_FOREIGN(marovelle::ShippingQuoteListModel)
     QML_NAMED_ELEMENT(ShippingQuoteListModel)
     QML_UNCREATABLE("Owned by its view model")
+};
+
+// The orders screen's own state, one per screen, given the session and the status catalog by the screen.
+struct OrdersScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrdersScreenController)
+    QML_NAMED_ELEMENT(OrdersScreenController)
+};
+
+struct OrdersViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrdersViewModel)
+    QML_NAMED_ELEMENT(OrdersViewModel)
+    QML_UNCREATABLE("The orders screen makes its view model")
+};
+
+struct OrderListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderListModel)
+    QML_NAMED_ELEMENT(OrderListModel)
+    QML_UNCREATABLE("The orders view model owns its list")
+};
+
+// The one status catalog that the main view keeps loaded for the selected workspace (from the engine's
+// services); an engine without one gets a catalog of the built-in statuses of its own.
+struct OrderStatuses {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderStatusCatalog)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(OrderStatuses)
+
+public:
+    static marovelle::OrderStatusCatalog* create(QQmlEngine* engine, QJSEngine*)
+    {
+        auto* catalog = dynamic_cast<marovelle::OrderStatusCatalog*>(EngineServices::of(engine).mainView.orderStatuses);
+        if (!catalog)
+            catalog = new marovelle::OrderStatusCatalog(engine);
+        QJSEngine::setObjectOwnership(catalog, QJSEngine::CppOwnership);
+        return catalog;
+    }
 };

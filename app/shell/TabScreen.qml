@@ -56,12 +56,9 @@ Item {
     }
     Component {
         id: orders
-        PlaceholderScreen {
-            objectName: "ordersScreen"
+        OrdersScreen {
+            session: root.session
             regular: root.regular
-            title: "Chọn một đơn hàng"
-            systemImage: "shippingbox"
-            message: "Chọn đơn ở danh sách bên trái để xem chi tiết, đổi trạng thái và tạo mã QR thanh toán."
         }
     }
     Component {

@@ -100,6 +100,8 @@ public:
     ~Session() override;
 
     APIClient& api() const { return *m_api; }
+    // The user's preferences the session was made with (private ones in tests).
+    QSettings* preferences() const { return m_services.preferences; }
 
     Phase phase() const { return m_phase; }
     const std::optional<Profile>& profile() const { return m_profile; }

@@ -68,6 +68,9 @@ public:
     // array) first, then `count` more ("Khách 1" …), five labels (one whose colour does not parse); search,
     // label filter and paging, label changes and new customers kept. Call after signIn().
     Q_INVOKABLE void serveCustomers(int count, const QString& firstJson = QString());
+    // An order list (harnessorders.cpp) of `count` orders "DH0001" … over three statuses, searchable by
+    // number, filtered by status and paged, and one active order option ("Số bàn"). Call after signIn().
+    Q_INVOKABLE void serveOrders(int count);
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;

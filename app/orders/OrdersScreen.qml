@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Marovelle
+
+// The orders tab: the list column beside the detail pane when wide, else one navigation stack of the list
+// and the opened orders. Its state (one view model for the screen's life, the workspace's row fields and
+// sort, the selection) is C++; the shell makes a new screen for every workspace.
+Item {
+    id: root
+
+    // The signed-in session.
+    property AppSession session
+    property bool regular: true
+    readonly property alias controller: ordersController
+
+    objectName: "ordersScreen"
+
+    OrdersScreenController {
+        id: ordersController
+        session: root.session
+        catalog: OrderStatuses
+    }
+
+    Loader {
+        objectName: "layout"
+        anchors.fill: parent
+        sourceComponent: root.regular ? wideLayout : stackedLayout
+    }
+
+    // The order detail comes with its own screen; until then both layouts show the empty detail.
+    Component {
+        id: placeholder
+        DetailPlaceholder {
+            objectName: "detailPlaceholder"
+            title: "Chọn một đơn hàng"
+            systemImage: "shippingbox"
+            message: "Chọn đơn ở danh sách bên trái để xem chi tiết, đổi trạng thái và tạo mã QR thanh toán."
+        }
+    }
+
+    Component {
+        id: wideLayout
+        TwoPane {
+            listWidth: 360
+            list: Component {
+                OrdersPane {
+                    wide: true
+                }
+            }
+            detail: Component {
+                Loader {
+                    objectName: "detailSide"
+                    // A fresh detail for every order chosen.
+                    property string orderId: ordersController.selectedId
+                    sourceComponent: placeholder
+                }
+            }
+        }
+    }
+
+    Component {
+        id: stackedLayout
+        StackView {
+            id: stack
+            objectName: "ordersStack"
+            initialItem: OrdersPane {
+                wide: false
+                onOpened: orderId => stack.push(stackPage, { orderId: orderId }, StackView.Immediate)
+            }
+        }
+    }
+
+    component OrdersPane: Page {
+        id: pane
+
+        property bool wide: false
+
+        signal opened(string orderId)
+
+        objectName: "ordersPane"
+        title: "Đơn hàng"
+        background: Rectangle { color: "white" }
+
+        header: ToolBar {
+            background: Rectangle { color: Theme.barBackground }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 8
+
+                Label {
+                    text: "Đơn hàng"
+                    font.pixelSize: 20
+                    font.bold: true
+                    Layout.fillWidth: true
+                }
+                // Needs only "orders:manage": the list's own permission does not matter here.
+                ToolButton {
+                    objectName: "createButton"
+                    visible: ordersController.canManage
+                    Accessible.name: "Tạo đơn hàng"
+                    onClicked: ordersController.showCreate = true
+
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        name: "plus.circle.fill"
+                        color: Theme.blue
+                    }
+                }
+            }
+        }
+
+        EmptyStateView {
+            objectName: "noPermission"
+            anchors.fill: parent
+            visible: !ordersController.canView
+            title: "Chưa được cấp quyền"
+            systemImage: "lock"
+            message: "Tài khoản của bạn chưa có quyền xem đơn hàng. Liên hệ quản trị viên."
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: ordersController.canView && ordersController.model === null
+            visible: running
+        }
+        Loader {
+            anchors.fill: parent
+            active: ordersController.canView && ordersController.model !== null
+            sourceComponent: OrderList {
+                controller: ordersController
+                selectable: pane.wide
+                selectedId: pane.wide ? ordersController.selectedId : ""
+                onPicked: orderId => ordersController.select(orderId)
+                onOpened: orderId => pane.opened(orderId)
+                onPickFields: fieldsSheet.open()
+            }
+        }
+    }
+
+    component StackPage: Page {
+        id: page
+
+        property string orderId
+
+        objectName: "orderPage"
+        background: Rectangle { color: "white" }
+        header: ToolBar {
+            background: Rectangle { color: Theme.barBackground }
+            ToolButton {
+                objectName: "backButton"
+                text: "‹ Đơn hàng"
+                Accessible.name: "Quay lại"
+                onClicked: page.StackView.view.pop(StackView.Immediate)
+            }
+        }
+        Loader {
+            anchors.fill: parent
+            sourceComponent: placeholder
+        }
+    }
+
+    Component {
+        id: stackPage
+        StackPage {}
+    }
+
+    OrderListFieldsSheet {
+        id: fieldsSheet
+        parent: Overlay.overlay
+        controller: ordersController
+    }
+}
