@@ -2,10 +2,10 @@
 
 #include "components/keyboarddismissal.h"
 #include "config/appconfig.h"
+#include "conversations/unreadfeedshellmodel.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
 #include "media/mediadiskcache.h"
-#include "foundation/clock.h"
 #include "monitoring/crashreportclient.h"
 #include "orders/orderstatuscatalog.h"
 #include "push/desktopnotifications.h"
@@ -62,6 +62,8 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     QObject::connect(&session, &Session::profileChanged, m_realtime.get(), followUser);
     QObject::connect(&session, &Session::phaseChanged, m_realtime.get(), followUser);
     m_mainView.realtime = m_realtime.get();
+    m_unreadFeed = std::make_unique<APIUnreadFeedFactory>();
+    m_mainView.unreadFeed = m_unreadFeed.get();
 }
 
 MarovelleApp::~MarovelleApp()
@@ -80,8 +82,9 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services, with the order status catalog and the realtime hub. No other later feature (printing,
-    // the per-workspace lists) is part of this build yet: the main view runs those loops with their stand-ins.
+    // view's services, with the order status catalog, the realtime hub and the unread feed. No other later
+    // feature (printing, the internal chat and call lists) is part of this build yet: the main view runs those
+    // loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();

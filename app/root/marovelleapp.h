@@ -18,6 +18,7 @@ class QQmlApplicationEngine;
 namespace marovelle {
 
 class ApplicationSession;
+class APIUnreadFeedFactory;
 class CrashReportClient;
 class DesktopNotifications;
 class MediaDiskCache;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<RealtimeHub> m_realtime;
     std::unique_ptr<ApplicationSession> m_session;
     std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
+    std::unique_ptr<APIUnreadFeedFactory> m_unreadFeed; // the main view's unread feed of each workspace
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Marovelle
 
 // The screen of one tab. Screens of features that are not part of the build yet show their designed detail
@@ -17,8 +16,8 @@ Item {
         sourceComponent: {
             switch (root.tag) {
             case MainViewController.Chats: return inbox
-            case MainViewController.InternalChat:
-                return root.controller.internalChats !== null || !root.controller.hasModels ? internalChats : waiting
+            // No internal chat list is part of this build: its placeholder stays.
+            case MainViewController.InternalChat: return internalChats
             case MainViewController.Customers: return customers
             case MainViewController.Orders: return orders
             case MainViewController.Profile: return profile
@@ -48,20 +47,11 @@ Item {
         }
     }
     Component {
-        id: waiting
-        Item {
-            objectName: "internalChatWaiting"
-            BusyIndicator { anchors.centerIn: parent; running: true }
-        }
-    }
-    Component {
         id: customers
-        PlaceholderScreen {
-            objectName: "customersScreen"
+        CustomersScreen {
+            session: root.session
             regular: root.regular
-            title: "Chọn một khách hàng"
-            systemImage: "person.2"
-            message: "Chọn khách hàng ở danh sách bên trái để xem thông tin và hội thoại."
+            calls: root.controller.calls
         }
     }
     Component {

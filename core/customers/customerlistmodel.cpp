@@ -1,5 +1,7 @@
 #include "customerlistmodel.h"
 
+#include "customerrow.h"
+
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,9 @@ QVariant CustomerListModel::data(const QModelIndex& index, int role) const
     case AddressRole: return optionalText(customer.address);
     case LabelIdsRole: return customer.labelIds;
     case ConversationCountRole: return customer.conversationCount;
+    case ContactLineRole: return customerrow::contactLine(customer);
+    case ChannelsRole: return customerrow::channels(customer);
+    case AvatarAddressRole: return optionalText(customerrow::avatarAddress(customer));
     default: return {};
     }
 }
@@ -48,7 +53,8 @@ QHash<int, QByteArray> CustomerListModel::roleNames() const
 {
     return {{IdRole, "customerId"}, {NameRole, "name"}, {DisplayNameRole, "displayName"}, {PhoneRole, "phone"},
             {EmailRole, "email"}, {AvatarRole, "avatar"}, {AddressRole, "address"}, {LabelIdsRole, "labelIds"},
-            {ConversationCountRole, "conversationCount"}};
+            {ConversationCountRole, "conversationCount"}, {ContactLineRole, "contactLine"},
+            {ChannelsRole, "channels"}, {AvatarAddressRole, "avatarAddress"}};
 }
 
 int CustomerListModel::indexOf(const QString& id) const
@@ -167,6 +173,12 @@ QList<int> CustomerListModel::changedRoles(const Customer& before, const Custome
         roles << LabelIdsRole;
     if (before.conversationCount != after.conversationCount)
         roles << ConversationCountRole;
+    if (customerrow::contactLine(before) != customerrow::contactLine(after))
+        roles << ContactLineRole;
+    if (customerrow::channels(before) != customerrow::channels(after))
+        roles << ChannelsRole;
+    if (customerrow::avatarAddress(before) != customerrow::avatarAddress(after))
+        roles << AvatarAddressRole;
     return roles;
 }
 

@@ -15,7 +15,8 @@ class CustomerListModel : public QAbstractListModel {
 
 public:
     enum Role { IdRole = Qt::UserRole + 1, NameRole, DisplayNameRole, PhoneRole, EmailRole, AvatarRole,
-                AddressRole, LabelIdsRole, ConversationCountRole };
+                AddressRole, LabelIdsRole, ConversationCountRole, ContactLineRole, ChannelsRole,
+                AvatarAddressRole };
 
     explicit CustomerListModel(QObject* parent = nullptr);
 

@@ -44,6 +44,33 @@ QList<CustomerLabel> CustomersViewModel::labelList() const
     return list;
 }
 
+namespace {
+
+QVariantMap labelEntry(const CustomerLabel& label)
+{
+    QVariantMap entry{{u"id"_s, label.id}, {u"name"_s, label.name}};
+    entry.insert(u"color"_s, label.color ? QVariant(*label.color) : QVariant());
+    return entry;
+}
+
+} // namespace
+
+QVariantMap CustomersViewModel::labelMap() const
+{
+    QVariantMap map;
+    for (const CustomerLabel& label : m_labels)
+        map.insert(label.id, labelEntry(label));
+    return map;
+}
+
+QVariantList CustomersViewModel::labelEntries() const
+{
+    QVariantList list;
+    for (const CustomerLabel& label : labelList())
+        list.append(labelEntry(label));
+    return list;
+}
+
 void CustomersViewModel::setSearch(const QString& search)
 {
     if (search == m_search)

@@ -31,6 +31,9 @@ class CustomersViewModel : public QObject {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     // Undefined for no filter, else the label id or "__none__".
     Q_PROPERTY(QVariant labelFilter READ labelFilterValue WRITE setLabelFilterValue NOTIFY labelFilterChanged)
+    // For the screens: the labels by id and by name, each {id, name, color} (color undefined when absent).
+    Q_PROPERTY(QVariantMap labelMap READ labelMap NOTIFY labelsChanged)
+    Q_PROPERTY(QVariantList labelEntries READ labelEntries NOTIFY labelsChanged)
 
 public:
     static constexpr int pageSize = 25;
@@ -51,6 +54,8 @@ public:
     const QMap<QString, CustomerLabel>& labels() const { return m_labels; }
     // The labels by name, case-insensitively in Vietnamese order.
     QList<CustomerLabel> labelList() const;
+    QVariantMap labelMap() const;
+    QVariantList labelEntries() const;
     bool isLoading() const { return m_isLoading; }
     bool isLoadingMore() const { return m_isLoadingMore; }
     bool hasMore() const { return m_hasMore; }

@@ -15,3 +15,19 @@ QString trimSpacesAndTabs(const QString& text)
 }
 
 } // namespace marovelle
+
+namespace marovelle {
+
+QString trimBlanks(const QString& text)
+{
+    auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace marovelle

@@ -9,3 +9,11 @@ namespace marovelle {
 QString trimSpacesAndTabs(const QString& text);
 
 } // namespace marovelle
+
+namespace marovelle {
+
+// Removes horizontal blanks at both ends: tabs and every Unicode space separator (" ", U+00A0, U+3000, …);
+// line breaks stay.
+QString trimBlanks(const QString& text);
+
+} // namespace marovelle

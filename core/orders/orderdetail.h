@@ -3,7 +3,7 @@
 #include "orderoption.h"
 #include "paymentqr.h"
 #include "product.h"
-#include "shipping/shippinginfo.h"
+#include "shippinginfo.h"
 
 #include <QDateTime>
 #include <QList>

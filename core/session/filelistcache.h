@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listcache.h"
+#include "foundation/listcache.h"
 
 #include <QMutex>
 

@@ -35,6 +35,8 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"person.2", u"person-vcard"},
     {u"shippingbox.fill", u"box-seam-fill"},
     {u"shippingbox", u"box-seam"},
+    {u"largecircle.fill.circle", u"record-circle"},
+    {u"circle", u"circle"},
     {u"person.crop.circle.fill", u"person-circle"},
     {u"person.crop.circle", u"person-circle"},
     {u"person.crop.circle.badge.checkmark", u"person-check-fill"},
@@ -47,6 +49,11 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"message.fill", u"chat-fill"},
     {u"hand.tap.fill", u"hand-index-thumb-fill"},
     {u"lock.fill", u"lock-fill"},
+    {u"magnifyingglass", u"search"},
+    {u"tag", u"tag"},
+    {u"tag.fill", u"tag-fill"},
+    {u"person.badge.plus", u"person-plus"},
+    {u"checkmark.circle.fill", u"check-circle-fill"},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include "hexcolor.h"
+
 namespace marovelle {
 
 QColor Theme::blue()
@@ -76,6 +78,11 @@ QColor Theme::named(Named name)
         return QColor(0xa2, 0x84, 0x5e);
     }
     return QColor(0x8e, 0x8e, 0x93);
+}
+
+QColor Theme::displayColor(const QVariant& hex)
+{
+    return marovelle::displayColor(hex.typeId() == QMetaType::QString ? std::optional(hex.toString()) : std::nullopt);
 }
 
 } // namespace marovelle

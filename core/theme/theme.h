@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QVariant>
 
 namespace marovelle {
 
@@ -42,6 +43,9 @@ public:
     // The platform's standard named colours, in the shades the rest of the theme uses.
     enum class Named { Gray, Teal, Orange, Indigo, Pink, Purple, Blue, Green, Brown };
     static QColor named(Named name);
+
+    // The colour of a label or status whose colour the service sent as text (undefined: none), else blue.
+    Q_INVOKABLE static QColor displayColor(const QVariant& hex);
 
     Q_INVOKABLE static marovelle::ChannelStyle channelStyle(const QString& type) { return ChannelStyle::of(type); }
 };

@@ -1,4 +1,5 @@
 #include "api/apitestfixture.h"
+#include "api/apierror.h"
 #include "customers/apicustomerservice.h"
 #include "fakes/demo/democustomers.h"
 #include "fakes/reportcapture.h"
@@ -34,7 +35,7 @@ TEST_F(DemoCustomersTest, EveryReplyDecodesWithNothingSkipped)
     ASSERT_EQ(all.size(), fakes::DemoCustomers::customerCount);
 
     const QList<CustomerLabel> labels = await(customers->labels());
-    EXPECT_EQ(labels.size(), 4);
+    EXPECT_EQ(labels.size(), 5);
     const QList<CustomerFieldDef> fields = await(customers->customerFields());
     QSet<CustomFieldType> kinds;
     for (const auto& field : fields)
@@ -53,7 +54,7 @@ TEST_F(DemoCustomersTest, EveryReplyDecodesWithNothingSkipped)
             channels.insert(contact.channelType.value_or(QString()));
         EXPECT_EQ(await(customers->customer(customer.id)).customer, customer);
     }
-    EXPECT_EQ(channels, (QSet<QString>{u"facebook"_s, u"zalo_oa"_s}));
+    EXPECT_EQ(channels, (QSet<QString>{u"email"_s, u"facebook"_s, u"telegram"_s, u"zalo_oa"_s}));
     EXPECT_TRUE(reports.entries().isEmpty());
 }
 
@@ -84,6 +85,14 @@ TEST_F(DemoCustomersTest, FiltersAndWritesHoldForTheRun)
 
     client->setWorkspace(u"ws-team"_s);
     EXPECT_EQ(await(customers->customers(std::nullopt, std::nullopt, 1, 25)).total, 0);
+    // The member there may not manage customers: the service says so.
+    try {
+        await(customers->setCustomerLabels(created.id, {}));
+        ADD_FAILURE() << "a write from the other workspace went through";
+    } catch (const APIError& e) {
+        EXPECT_EQ(e.status(), 403);
+        EXPECT_EQ(e.message(), u"Bạn không có quyền quản lý khách hàng"_s);
+    }
 }
 
 } // namespace

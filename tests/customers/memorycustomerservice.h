@@ -20,6 +20,7 @@ public:
         int page = 0;
         QString id;
         QStringList list;
+        QList<std::optional<QString>> texts; // createCustomer: phone, email, notes, address
         QMap<QString, CustomFieldValue> values;
         CustomFieldType type = CustomFieldType::Text;
         bool done = false;
@@ -106,6 +107,16 @@ public:
         call->id = std::move(customerID);
         call->list = std::move(labelIds);
         co_await waitVoid(call);
+    }
+
+    using CustomerService::createCustomer;
+    QCoro::Task<Customer> createCustomer(QString name, std::optional<QString> phone, std::optional<QString> email,
+                                         std::optional<QString> notes, std::optional<QString> address) override
+    {
+        auto call = record(QStringLiteral("createCustomer"));
+        call->id = std::move(name);
+        call->texts = {std::move(phone), std::move(email), std::move(notes), std::move(address)};
+        co_return co_await wait<Customer>(call);
     }
 
 private:

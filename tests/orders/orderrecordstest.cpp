@@ -5,7 +5,7 @@
 #include "foundation/json.h"
 #include "orders/orderdetail.h"
 #include "orders/orderstatus.h"
-#include "shipping/shippinginfo.h"
+#include "orders/shippinginfo.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

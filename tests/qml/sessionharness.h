@@ -58,6 +58,16 @@ public:
     // Runs the event loop until the service has seen `count` requests to the method and path.
     Q_INVOKABLE bool waitForRequests(const QString& method, const QString& path, int count);
     Q_INVOKABLE int requestCount(const QString& method, const QString& path) const;
+    // A path that never answers (a load that stays running).
+    Q_INVOKABLE void serveNothing(const QString& method, const QString& path);
+    // The decoded queries of the requests to a method and path, oldest first, each as "key=value&…".
+    Q_INVOKABLE QStringList queries(const QString& method, const QString& path) const;
+    // The last of them; "" when none came.
+    Q_INVOKABLE QString lastQuery(const QString& method, const QString& path) const;
+    // A customer register (harnesscustomers.cpp) for the signed-in user: the given wire customers (a JSON
+    // array) first, then `count` more ("Khách 1" …), five labels (one whose colour does not parse); search,
+    // label filter and paging, label changes and new customers kept. Call after signIn().
+    Q_INVOKABLE void serveCustomers(int count, const QString& firstJson = QString());
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;

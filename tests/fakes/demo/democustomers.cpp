@@ -55,9 +55,13 @@ QJsonObject makeCustomer(int i)
         labels.removeLast();
     customer.insert(u"label_ids"_s, labels);
     const QString channel = i % 2 ? u"zalo_oa"_s : u"facebook"_s;
-    customer.insert(u"contacts"_s, QJsonArray{QJsonObject{{u"id"_s, u"ct-%1"_s.arg(i + 1)},
-                                                          {u"name"_s, name},
-                                                          {u"channel_type"_s, channel}}});
+    QJsonArray contacts{QJsonObject{{u"id"_s, u"ct-%1"_s.arg(i + 1)}, {u"name"_s, name}, {u"channel_type"_s, channel}}};
+    // The newest customer wrote on three channels (the list shows three overlapping badges).
+    if (i == DemoCustomers::customerCount - 1) {
+        contacts.append(QJsonObject{{u"id"_s, u"ct-%1-tg"_s.arg(i + 1)}, {u"name"_s, name}, {u"channel_type"_s, u"telegram"_s}});
+        contacts.append(QJsonObject{{u"id"_s, u"ct-%1-mail"_s.arg(i + 1)}, {u"name"_s, name}, {u"channel_type"_s, u"email"_s}});
+    }
+    customer.insert(u"contacts"_s, contacts);
     customer.insert(u"status"_s, i % 3 == 0 ? u"open"_s : u"resolved"_s);
     QJsonObject values;
     if (i % 2 == 0)
@@ -81,7 +85,9 @@ std::shared_ptr<Register> seed()
     r->labels = QJsonArray{QJsonObject{{u"id"_s, u"lb-regular"_s}, {u"name"_s, u"Khách quen"_s}, {u"color"_s, u"#2E86DE"_s}},
                            QJsonObject{{u"id"_s, u"lb-vip"_s}, {u"name"_s, u"VIP"_s}, {u"color"_s, u"#E74C3C"_s}},
                            QJsonObject{{u"id"_s, u"lb-party"_s}, {u"name"_s, u"Đặt tiệc"_s}, {u"color"_s, u"#8E44AD"_s}},
-                           QJsonObject{{u"id"_s, u"lb-wholesale"_s}, {u"name"_s, u"Khách sỉ"_s}, {u"color"_s, u"#27AE60"_s}}};
+                           QJsonObject{{u"id"_s, u"lb-wholesale"_s}, {u"name"_s, u"Khách sỉ"_s}, {u"color"_s, u"#27AE60"_s}},
+                           // A colour the web version let through that is not "#RRGGBB": drawn blue.
+                           QJsonObject{{u"id"_s, u"lb-online"_s}, {u"name"_s, u"Mua online"_s}, {u"color"_s, u"#F0A"_s}}};
     r->fields = QJsonArray{
         QJsonObject{{u"id"_s, u"cf-birthday"_s}, {u"name"_s, u"Ngày sinh"_s}, {u"type"_s, u"date"_s}, {u"options"_s, QJsonArray()}, {u"order"_s, 1}},
         QJsonObject{{u"id"_s, u"cf-cake"_s}, {u"name"_s, u"Bánh yêu thích"_s}, {u"type"_s, u"combobox"_s},
@@ -103,6 +109,12 @@ FakeReply jsonReply(const QJsonValue& value)
 {
     const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     return FakeReply::json(document.toJson(QJsonDocument::Compact));
+}
+
+// Members of other workspaces may not manage customers there.
+FakeReply refused()
+{
+    return FakeReply::json(403, R"({"message":"Bạn không có quyền quản lý khách hàng"})");
 }
 
 FakeReply notFound()
@@ -173,6 +185,11 @@ QJsonObject bodyOf(const RecordedRequest& request)
 
 } // namespace
 
+QJsonObject DemoCustomers::seededCustomer(int i)
+{
+    return makeCustomer(i);
+}
+
 void DemoCustomers::install(FakeService& service)
 {
     auto r = seed();
@@ -186,7 +203,9 @@ void DemoCustomers::install(FakeService& service)
         return jsonReply(detail);
     });
     service.onRequest("PUT", u"/api/customers/*"_s, [r](const RecordedRequest& request) {
-        QJsonObject* customer = ownWorkspaceAsked(request) ? find(*r, customerIdOf(request)) : nullptr;
+        if (!ownWorkspaceAsked(request))
+            return refused();
+        QJsonObject* customer = find(*r, customerIdOf(request));
         if (!customer)
             return notFound();
         const QJsonObject body = bodyOf(request);
@@ -195,13 +214,17 @@ void DemoCustomers::install(FakeService& service)
         return jsonReply(*customer);
     });
     service.onRequest("PATCH", u"/api/customers/*/labels"_s, [r](const RecordedRequest& request) {
-        QJsonObject* customer = ownWorkspaceAsked(request) ? find(*r, customerIdOf(request)) : nullptr;
+        if (!ownWorkspaceAsked(request))
+            return refused();
+        QJsonObject* customer = find(*r, customerIdOf(request));
         if (!customer)
             return notFound();
         customer->insert(u"label_ids"_s, bodyOf(request).value(u"label_ids"_s).toArray());
         return FakeReply::empty(204);
     });
     service.onRequest("POST", u"/api/customers"_s, [r](const RecordedRequest& request) {
+        if (!ownWorkspaceAsked(request))
+            return refused();
         QJsonObject customer = bodyOf(request);
         if (customer.value(u"name"_s).toString().trimmed().isEmpty())
             return FakeReply::json(422, R"({"message":"Tên khách hàng không hợp lệ"})");
@@ -210,8 +233,7 @@ void DemoCustomers::install(FakeService& service)
         customer.insert(u"contacts"_s, QJsonArray());
         customer.insert(u"conversation_count"_s, 0);
         customer.insert(u"custom_fields"_s, QJsonObject());
-        if (ownWorkspaceAsked(request))
-            r->customers.append(customer);
+        r->customers.append(customer);
         return jsonReply(customer);
     });
     service.onRequest("GET", u"/api/labels"_s, [r](const RecordedRequest& request) {

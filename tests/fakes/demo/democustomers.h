@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QJsonObject>
+
 namespace marovelle::fakes {
 
 class FakeService;
 
-// The customer register of the try-out's own workspace ("Tiệm Bánh Lan"): 40 customers, four coloured labels
-// and five custom fields, one of each kind, with values. The handlers honour page, limit, search and label and
-// keep every write (rename, address, labels, custom field values, new customers and fields) for the run.
-// Other workspaces have no customers.
+// The customer register of the try-out's own workspace ("Tiệm Bánh Lan"): 40 customers (the newest on three
+// channels), five labels (one whose colour text does not parse) and five custom fields, one of each kind, with
+// values. The handlers honour page, limit, search and label and keep every write (rename, address, labels,
+// custom field values, new customers and fields) for the run. Other workspaces have no customers, and the
+// member there may not change any (403 with the service's message).
 class DemoCustomers {
 public:
     static constexpr int customerCount = 40;
     static void install(FakeService& service);
+    // The i-th customer as the register starts, in wire form (what other demo routes search).
+    static QJsonObject seededCustomer(int i);
 
     DemoCustomers() = delete;
 };

@@ -179,10 +179,7 @@ QJsonObject orderJson(int n, const QDateTime& now)
     return order;
 }
 
-// The orders of the run, by workspace; status changes land here.
-struct Store {
-    QMap<QString, QList<QJsonObject>> orders;
-};
+using Store = DemoOrderBook;
 
 QString workspaceOf(const RecordedRequest& request)
 {
@@ -263,7 +260,7 @@ FakeReply notFound()
 
 } // namespace
 
-void DemoOrders::install(FakeService& service)
+std::shared_ptr<DemoOrderBook> DemoOrders::install(FakeService& service)
 {
     auto store = std::make_shared<Store>();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -298,6 +295,7 @@ void DemoOrders::install(FakeService& service)
         }
         return notFound();
     });
+    return store;
 }
 
 } // namespace marovelle::fakes

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QString>
+
+#include <memory>
 
 namespace marovelle::fakes {
 
@@ -10,11 +15,17 @@ class FakeService;
 // about 60 orders of "Tiệm Bánh Lan" over six statuses and the last 40 days, with toppings, options, the
 // three order types, payment codes, one payment QR and one order with the courier. The list honours its
 // query (page, limit, status, sort, search, from) and status changes are kept for the run.
+// The orders of the run by workspace id, in wire form; the order editor's and the courier's demo routes
+// write into it too, so that what they create or change shows in the list.
+struct DemoOrderBook {
+    QMap<QString, QList<QJsonObject>> orders;
+};
+
 class DemoOrders {
 public:
     static constexpr int ownOrderCount = 60;
 
-    static void install(FakeService& service);
+    static std::shared_ptr<DemoOrderBook> install(FakeService& service);
 
     DemoOrders() = delete;
 };

@@ -1,8 +1,9 @@
 #include "demoseed.h"
 
+#include "demochatstore.h"
 #include "democustomers.h"
+#include "demoorderediting.h"
 #include "demoorders.h"
-
 #include "fakes/corereplies.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
@@ -16,6 +17,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
     CoreReplies::install(service);
     DemoCustomers::install(service);
     identity.addPasswordAccount(CoreReplies::userId(), email(), password());
+    DemoChatStore::install(service);
 
     // No photo address: the try-out never reaches out to the internet.
     service.on("POST", u"/api/auth/login"_s,
@@ -31,7 +33,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
                                R"({"id":"m-4","user":{"id":"u-lan"},"permissions":["inbox:view","inbox:reply"],)"
                                R"("groups":[{"id":"g-sales","name":"Bán hàng","permissions":["orders:view","orders:manage"]}]},)"
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
-    DemoOrders::install(service);
+    DemoOrderEditing::install(service, DemoOrders::install(service));
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/json.h"
+#include "json.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import Marovelle
+
+// The customers tab: the list pane beside the detail pane when wide, else one navigation stack of the list
+// and the pushed customer pages. Its state (one view model for the screen's life, the selection, the path,
+// the call list, the sheets) is C++; the shell makes a new screen for every workspace.
+Item {
+    id: root
+
+    // The signed-in session.
+    property AppSession session
+    property bool regular: true
+    // The main view's call-queue model (its `count` is the waiting calls); null until the main view has one.
+    property var calls: null
+    readonly property int waitingCount: calls ? calls.count : 0
+    readonly property alias screenState: customersState
+
+    objectName: "customersScreen"
+
+    CustomersScreenState {
+        id: customersState
+        session: root.session
+        wide: root.regular
+    }
+
+    Loader {
+        objectName: "layout"
+        anchors.fill: parent
+        sourceComponent: root.regular ? wideLayout : stackedLayout
+    }
+
+    // The call list screen comes with the calls feature; until then both layouts take the path of a missing
+    // call-queue model: the placeholder beside the list, an empty page on the stack.
+    Component {
+        id: placeholder
+        DetailPlaceholder {
+            objectName: "detailPlaceholder"
+            title: "Chọn một khách hàng"
+            systemImage: "person.2"
+            message: "Chọn khách hàng ở danh sách bên trái để xem thông tin và hội thoại."
+        }
+    }
+
+    Component {
+        id: wideLayout
+        TwoPane {
+            listWidth: 360
+            list: Component {
+                CustomersPane {
+                    screenState: customersState
+                    wide: true
+                    waitingCount: root.waitingCount
+                }
+            }
+            detail: Component {
+                Loader {
+                    objectName: customersState.hasSelection ? "customerDetail" : "detailSide"
+                    // A fresh detail for every customer chosen.
+                    property string customerId: customersState.selectedId
+                    sourceComponent: placeholder
+                }
+            }
+        }
+    }
+
+    Component {
+        id: stackedLayout
+        StackView {
+            id: stack
+            objectName: "customersStack"
+            initialItem: CustomersPane {
+                screenState: customersState
+                wide: false
+                waitingCount: root.waitingCount
+            }
+
+            // The pages above the list follow the path, with the call page on top while it is shown.
+            function sync() {
+                const wanted = customersState.path.map(id => ({ customerId: id }))
+                if (customersState.showCalls)
+                    wanted.push({ customerId: "" })
+                let keep = 0
+                while (keep < wanted.length && keep + 1 < depth
+                       && get(keep + 1)["customerId"] === wanted[keep].customerId)
+                    ++keep
+                if (depth > keep + 1)
+                    pop(get(keep), StackView.Immediate)
+                for (let i = keep; i < wanted.length; ++i)
+                    push(stackPage, wanted[i], StackView.Immediate)
+            }
+
+            Connections {
+                target: customersState
+                function onPathChanged() { stack.sync() }
+                function onShowCallsChanged() { stack.sync() }
+            }
+            Component.onCompleted: sync()
+        }
+    }
+
+    component StackPage: Page {
+        id: page
+        // The customer shown, or "" for the call page.
+        property string customerId
+
+        objectName: customerId !== "" ? "customerPage" : "callsPage"
+        background: Rectangle { color: "white" }
+        header: ToolBar {
+            background: Rectangle { color: Theme.barBackground }
+            ToolButton {
+                objectName: "backButton"
+                text: "‹ Khách hàng"
+                Accessible.name: "Quay lại"
+                onClicked: page.customerId !== "" ? customersState.popTo(page.StackView.index - 1)
+                                                  : customersState.closeCalls()
+            }
+        }
+        Loader {
+            anchors.fill: parent
+            sourceComponent: page.customerId !== "" ? placeholder : null
+        }
+    }
+
+    Component {
+        id: stackPage
+        StackPage {}
+    }
+
+    NewCustomerSheet {
+        objectName: "newCustomerSheet"
+        editor: customersState.newCustomer
+        onClosed: customersState.endNewCustomer()
+    }
+}

@@ -1,0 +1,34 @@
+#include "chatprefetcher.h"
+
+#include "chatservice.h"
+#include "chatviewmodel.h"
+#include "foundation/listcache.h"
+#include "foundation/cancellation.h"
+
+#include <algorithm>
+
+namespace marovelle {
+
+QCoro::Task<> ChatPrefetcher::prefetch(QList<Conversation> conversations, std::shared_ptr<ChatService> service,
+                                       ListCache* cache, int limit)
+{
+    const qsizetype count = std::min<qsizetype>(std::max(limit, 0), conversations.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        CancelScope::throwIfCancelled();
+        const QString id = conversations[i].id;
+        QList<Message> page;
+        try {
+            page = (co_await service->messages(id, 1, ChatViewModel::pageSize)).data;
+        } catch (const CancelledError&) {
+            throw;
+        } catch (const std::exception&) {
+            continue; // the next conversation may still load
+        }
+        if (page.isEmpty() || !cache)
+            continue; // an empty page leaves an earlier entry in place
+        std::reverse(page.begin(), page.end());
+        cache->save(page, ChatViewModel::cacheKey(id));
+    }
+}
+
+} // namespace marovelle

@@ -1,0 +1,179 @@
+// Sending: typed text, a photo and a resend, each shown at once as a local message that the stored copy
+// replaces or that ends failed.
+
+#include "chatviewmodel.h"
+
+#include "foundation/clock.h"
+#include "foundation/errorreporting.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+MessageMetadata ChatViewModel::quoteMetadata(const Message& message) const
+{
+    MessageMetadata quote;
+    if (message.messageType == u"text")
+        quote.replyToPreview = message.content;
+    else if (message.messageType == u"image")
+        quote.replyToPreview = u"[Hình ảnh]"_s;
+    else
+        quote.replyToPreview = u"[Tệp đính kèm]"_s;
+    if (message.senderType == SenderType::Agent)
+        quote.replyToSenderName = u"Bạn"_s;
+    else if (message.metadata && message.metadata->senderName)
+        quote.replyToSenderName = message.metadata->senderName;
+    else
+        quote.replyToSenderName = m_conversation.displayName();
+    return quote;
+}
+
+Message ChatViewModel::localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const
+{
+    Message local;
+    local.id = u"local-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    local.conversationId = m_conversation.id;
+    local.senderType = SenderType::Agent;
+    local.content = std::move(content);
+    local.messageType = std::move(type);
+    local.createdAt = m_clock->now();
+    local.metadata = std::move(metadata);
+    local.isPending = true;
+    return local;
+}
+
+QCoro::Task<> ChatViewModel::send(QString text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        co_return;
+    const std::optional<Message> replied = m_replyingTo;
+    setReplyingTo(std::nullopt); // the reply bar closes as soon as the member sends
+    std::optional<MessageMetadata> quote;
+    std::optional<QString> replyTo;
+    if (replied) {
+        quote = quoteMetadata(*replied);
+        replyTo = replied->id;
+    }
+    Message local = localMessage(trimmed, u"text"_s, std::move(quote));
+    // Named arguments only: GCC 12 destroys temporaries built inside a co_await expression twice.
+    const QString type = u"text"_s;
+    co_await deliver(std::move(local), type, std::nullopt, std::move(replyTo));
+}
+
+QCoro::Task<> ChatViewModel::deliver(Message local, QString type, std::optional<QString> mediaUrl,
+                                     std::optional<QString> replyTo)
+{
+    QPointer<ChatViewModel> self(this);
+    auto service = m_service;
+    const QString localId = local.id;
+    const QString content = local.content;
+    QList<Message> appended = messages();
+    appended.append(std::move(local));
+    setMessages(appended);
+    setIsSending(true);
+    try {
+        const Message stored = co_await service->sendMessage(m_conversation.id, content, std::move(type),
+                                                             std::move(mediaUrl), std::move(replyTo));
+        if (!self)
+            co_return;
+        replace(localId, stored);
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return;
+        markFailed(localId);
+        fail(e, u"ChatViewModel.send"_s);
+    }
+    setIsSending(false);
+}
+
+void ChatViewModel::replace(const QString& localId, const Message& stored)
+{
+    const qsizetype at = indexOf(localId);
+    if (at < 0)
+        return; // deleted meanwhile, or a load replaced the list: the next refresh brings the stored copy
+    QList<Message> list = messages();
+    if (indexOf(stored.id) >= 0)
+        list.removeAt(at); // a refresh already merged the stored copy
+    else
+        list[at] = stored;
+    setMessages(list);
+}
+
+void ChatViewModel::removeMessages(const QString& id)
+{
+    QList<Message> kept = messages();
+    kept.removeIf([&id](const Message& m) { return m.id == id; });
+    setMessages(kept);
+}
+
+void ChatViewModel::markFailed(const QString& localId)
+{
+    const qsizetype at = indexOf(localId);
+    if (at < 0)
+        return;
+    Message failed = messages()[at];
+    failed.isPending = false;
+    failed.status = MessageStatus::Failed;
+    m_messages.setRow(at, failed);
+}
+
+QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QString mimeType)
+{
+    QPointer<ChatViewModel> self(this);
+    auto service = m_service;
+    Message local = localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt);
+    const QString localId = local.id;
+    QList<Message> appended = messages();
+    appended.append(std::move(local));
+    setMessages(appended);
+    setIsSending(true);
+    setUploadProgress(0);
+
+    // Reports may come from any thread; each one hops to the GUI thread and never moves the bar backwards.
+    // A report that arrives after this send ended (no progress shown) is dropped.
+    ProgressHandler progress = [self](double fraction) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, fraction] {
+                if (self && self->m_uploadProgress)
+                    self->setUploadProgress(std::max(*self->m_uploadProgress, fraction));
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        const UploadResult uploaded = co_await service->uploadImage(std::move(data), std::move(filename),
+                                                                    std::move(mimeType), std::move(progress));
+        if (self) {
+            const QString type = u"image"_s;
+            const Message stored = co_await service->sendMessage(m_conversation.id, uploaded.url, type, uploaded.url);
+            if (self)
+                replace(localId, stored);
+        }
+    } catch (const std::exception& e) {
+        if (self) {
+            markFailed(localId);
+            fail(e, u"ChatViewModel.sendImage"_s);
+        }
+    }
+    if (!self)
+        co_return;
+    setIsSending(false);
+    setUploadProgress(std::nullopt);
+}
+
+QCoro::Task<> ChatViewModel::resend(Message message)
+{
+    // The photo of a failed image is not kept, so only text can go again.
+    if (message.status != MessageStatus::Failed || message.messageType != u"text")
+        co_return;
+    removeMessages(message.id);
+    Message local = localMessage(message.content, u"text"_s, std::nullopt);
+    const QString type = u"text"_s;
+    co_await deliver(std::move(local), type, std::nullopt, std::nullopt);
+}
+
+} // namespace marovelle

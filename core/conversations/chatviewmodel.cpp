@@ -1,0 +1,317 @@
+// The chat model's state, its start from the cache and its reading operations.
+
+#include "chatviewmodel.h"
+
+#include "foundation/listcache.h"
+#include "foundation/clock.h"
+#include "foundation/errorreporting.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+namespace {
+
+QList<Message> reversed(QList<Message> page)
+{
+    std::reverse(page.begin(), page.end());
+    return page;
+}
+
+} // namespace
+
+ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
+                             QObject* parent)
+    : QObject(parent), m_conversation(std::move(conversation)), m_service(std::move(service)), m_cache(cache),
+      m_clock(&Clock::system()), m_launch(processWorkLauncher())
+{
+    if (m_cache) {
+        if (auto cached = m_cache->load<QList<Message>>(cacheKey(m_conversation.id)); cached && !cached->isEmpty())
+            m_messages.setRows(*cached);
+    }
+}
+
+ChatViewModel::~ChatViewModel() = default;
+
+QString ChatViewModel::statusText() const
+{
+    return json::rawValue(m_conversation.status);
+}
+
+QCoro::Task<> ChatViewModel::load()
+{
+    QPointer<ChatViewModel> self(this);
+    auto service = m_service;
+    setIsLoading(messages().isEmpty());
+    std::optional<Paged<Message>> page;
+    try {
+        page = co_await service->messages(m_conversation.id, 1, pageSize);
+    } catch (const CancelledError&) {
+    } catch (const std::exception& e) {
+        if (self)
+            fail(e, u"ChatViewModel.load"_s);
+    }
+    if (!self)
+        co_return;
+    if (page) {
+        // Messages of this device that the service has not stored (sending, or failed with their text) stay
+        // after the page: replacing them would lose a failed message and what the member typed.
+        QList<Message> loaded = reversed(page->data);
+        for (const Message& message : messages()) {
+            if (MessageListModel::isLocal(message))
+                loaded.append(message);
+        }
+        setMessages(loaded);
+        m_olderPage = 1;
+        setHasOlder(page->data.size() < page->total);
+        setErrorMessage(std::nullopt);
+        persist();
+    }
+    setIsLoading(false);
+    if (page) {
+        m_scope.launch([self]() -> QCoro::Task<> {
+            if (self)
+                co_await self->markReadIfNeeded(true);
+        });
+    }
+}
+
+QCoro::Task<> ChatViewModel::refresh()
+{
+    QPointer<ChatViewModel> self(this);
+    auto service = m_service;
+    try {
+        const Paged<Message> page = co_await service->messages(m_conversation.id, 1, pageSize);
+        if (!self)
+            co_return;
+        const QList<Message> fresh = reversed(page.data);
+        const bool pageWasFull = page.data.size() >= pageSize && page.data.size() < page.total;
+        const QList<Message> merged = merge(messages(), fresh, pageWasFull);
+        if (merged != messages()) {
+            setMessages(merged);
+            persist();
+        }
+        setErrorMessage(std::nullopt);
+    } catch (const CancelledError&) {
+        co_return;
+    } catch (const std::exception& e) {
+        ErrorReporting::report(e, u"ChatViewModel.refresh"_s);
+        co_return;
+    }
+    if (self)
+        co_await markReadIfNeeded(false);
+}
+
+QList<Message> ChatViewModel::merge(const QList<Message>& existing, const QList<Message>& latestPage,
+                                    bool pageWasFull)
+{
+    QHash<QString, qsizetype> latestIndex; // the last occurrence of an id wins
+    latestIndex.reserve(latestPage.size());
+    for (qsizetype i = 0; i < latestPage.size(); ++i)
+        latestIndex.insert(latestPage[i].id, i);
+    const std::optional<QDateTime> cutOff = !latestPage.isEmpty() && pageWasFull
+                                                ? std::optional<QDateTime>(latestPage.first().createdAt)
+                                                : std::nullopt;
+
+    QList<Message> result;
+    result.reserve(existing.size() + latestPage.size());
+    for (const Message& message : existing) {
+        if (MessageListModel::isLocal(message))
+            result.append(message);
+        else if (auto found = latestIndex.constFind(message.id); found != latestIndex.cend())
+            result.append(latestPage[*found]);
+        else if (cutOff && message.createdAt < *cutOff)
+            result.append(message);
+    }
+    QSet<QString> retained;
+    retained.reserve(result.size());
+    for (const Message& message : result)
+        retained.insert(message.id);
+    for (const Message& message : latestPage) {
+        if (!retained.contains(message.id))
+            result.append(message);
+    }
+    std::stable_sort(result.begin(), result.end(), [](const Message& a, const Message& b) {
+        const bool aLocal = MessageListModel::isLocal(a);
+        const bool bLocal = MessageListModel::isLocal(b);
+        if (aLocal != bLocal)
+            return bLocal;
+        return a.createdAt < b.createdAt;
+    });
+    return result;
+}
+
+QCoro::Task<> ChatViewModel::loadOlder()
+{
+    if (!m_hasOlder || m_isLoadingOlder)
+        co_return;
+    QPointer<ChatViewModel> self(this);
+    auto service = m_service;
+    setIsLoadingOlder(true);
+    std::optional<Paged<Message>> page;
+    try {
+        page = co_await service->messages(m_conversation.id, m_olderPage + 1, pageSize);
+    } catch (const CancelledError&) {
+    } catch (const std::exception& e) {
+        if (self)
+            fail(e, u"ChatViewModel.loadOlder"_s);
+    }
+    if (!self)
+        co_return;
+    if (page) {
+        QSet<QString> shown;
+        for (const Message& message : messages())
+            shown.insert(message.id);
+        QList<Message> combined;
+        for (const Message& message : reversed(page->data)) {
+            if (!shown.contains(message.id))
+                combined.append(message);
+        }
+        combined.append(messages());
+        setMessages(combined);
+        ++m_olderPage;
+        // Only what the service has stored counts against its total: a failed local message would otherwise
+        // end paging one page early.
+        const auto confirmed = std::count_if(combined.cbegin(), combined.cend(), [](const Message& m) {
+            return !m.isPending && !MessageListModel::isLocal(m);
+        });
+        setHasOlder(confirmed < page->total);
+    }
+    setIsLoadingOlder(false);
+}
+
+QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
+{
+    QPointer<ChatViewModel> self(this);
+    auto service = m_service;
+    std::optional<QString> newest;
+    for (auto it = messages().crbegin(); it != messages().crend(); ++it) {
+        if (it->senderType == SenderType::Contact) {
+            newest = it->id;
+            break;
+        }
+    }
+    if (!force && (!newest || m_lastReadContactMessageId == newest))
+        co_return;
+    m_lastReadContactMessageId = newest;
+    bool cancelled = false;
+    try {
+        co_await service->markRead(m_conversation.id);
+    } catch (const CancelledError&) {
+        cancelled = true;
+    } catch (const std::exception&) {
+        // Not sent again until a newer customer message arrives: the marker above already moved.
+    }
+    if (!self || cancelled)
+        co_return;
+    Conversation read = m_conversation;
+    read.unreadCount = 0;
+    setConversation(std::move(read));
+}
+
+void ChatViewModel::persist()
+{
+    if (!m_cache)
+        return;
+    QList<Message> kept;
+    for (const Message& message : messages()) {
+        if (message.isPending || MessageListModel::isLocal(message) || message.status == MessageStatus::Failed)
+            continue;
+        kept.append(message);
+    }
+    if (kept.size() > pageSize)
+        kept = kept.mid(kept.size() - pageSize);
+    m_cache->save(kept, cacheKey(m_conversation.id));
+}
+
+std::optional<Message> ChatViewModel::findMessage(const QString& id) const
+{
+    const qsizetype at = indexOf(id);
+    return at < 0 ? std::nullopt : std::optional<Message>(messages()[at]);
+}
+
+qsizetype ChatViewModel::indexOf(const QString& id) const
+{
+    const QList<Message>& list = messages();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+void ChatViewModel::fail(const std::exception& error, const QString& where)
+{
+    ErrorReporting::report(error, where);
+    setErrorMessage(describeException(error));
+}
+
+void ChatViewModel::setConversation(Conversation conversation)
+{
+    if (m_conversation == conversation)
+        return;
+    m_conversation = std::move(conversation);
+    Q_EMIT conversationChanged();
+}
+
+void ChatViewModel::setErrorMessage(std::optional<QString> text)
+{
+    if (m_errorMessage == text)
+        return;
+    m_errorMessage = std::move(text);
+    Q_EMIT errorMessageChanged();
+}
+
+void ChatViewModel::setReplyingTo(std::optional<Message> message)
+{
+    if (m_replyingTo == message)
+        return;
+    m_replyingTo = std::move(message);
+    Q_EMIT replyingToChanged();
+}
+
+void ChatViewModel::setIsLoading(bool value)
+{
+    if (m_isLoading == value)
+        return;
+    m_isLoading = value;
+    Q_EMIT isLoadingChanged();
+}
+
+void ChatViewModel::setIsLoadingOlder(bool value)
+{
+    if (m_isLoadingOlder == value)
+        return;
+    m_isLoadingOlder = value;
+    Q_EMIT isLoadingOlderChanged();
+}
+
+void ChatViewModel::setHasOlder(bool value)
+{
+    if (m_hasOlder == value)
+        return;
+    m_hasOlder = value;
+    Q_EMIT hasOlderChanged();
+}
+
+void ChatViewModel::setIsSending(bool value)
+{
+    if (m_isSending == value)
+        return;
+    m_isSending = value;
+    Q_EMIT isSendingChanged();
+}
+
+void ChatViewModel::setUploadProgress(std::optional<double> value)
+{
+    if (m_uploadProgress == value)
+        return;
+    m_uploadProgress = value;
+    Q_EMIT uploadProgressChanged();
+}
+
+} // namespace marovelle

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "chatservice.h"
+#include "conversation.h"
+#include "messagelistmodel.h"
+#include "worklauncher.h"
+#include "foundation/cancellation.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace marovelle {
+
+class Clock;
+class ListCache;
+
+// One open customer conversation: its messages (oldest first, local ones last), paging back, read marking,
+// optimistic sending with photo upload and resend, reactions, deletion, status and contact rename.
+//
+// Reads (load, refresh, loadOlder) belong to the screen and end with it. What the user started (send, photo,
+// resend, react, delete, status, rename) runs through the launcher to its end even after the screen closes;
+// its result lands here only while the model exists. Every wait may let other operations change the list,
+// so each operation looks its message up by id again afterwards. No operation throws: failures are reported
+// under "ChatViewModel.<operation>" and, where the user must see them, land in errorMessage.
+class ChatViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
+    Q_PROPERTY(QString status READ statusText NOTIFY conversationChanged)
+    Q_PROPERTY(marovelle::MessageListModel* messages READ messageModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
+    Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY hasOlderChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    Q_PROPERTY(bool isUploading READ isUploading NOTIFY uploadProgressChanged)
+    Q_PROPERTY(double uploadProgress READ uploadFraction NOTIFY uploadProgressChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString replyingToId READ replyingToId NOTIFY replyingToChanged)
+
+public:
+    static constexpr int pageSize = 40;
+    // The contact name rule's limit, the same as a customer's name.
+    static constexpr int maxContactNameLength = 100;
+    static QString cacheKey(const QString& conversationId) { return QStringLiteral("chat-") + conversationId; }
+
+    ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
+                  QObject* parent = nullptr);
+    ~ChatViewModel() override;
+
+    // Where user-started work runs (processWorkLauncher() unless set) and the clock of new local messages.
+    void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
+    void setClock(Clock& clock) { m_clock = &clock; }
+
+    const Conversation& conversation() const { return m_conversation; }
+    QString conversationId() const { return m_conversation.id; }
+    QString displayName() const { return m_conversation.displayName(); }
+    QString statusText() const;
+    const QList<Message>& messages() const { return m_messages.rows(); }
+    MessageListModel* messageModel() { return &m_messages; }
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingOlder() const { return m_isLoadingOlder; }
+    bool hasOlder() const { return m_hasOlder; }
+    bool isSending() const { return m_isSending; }
+    const std::optional<double>& uploadProgress() const { return m_uploadProgress; }
+    bool isUploading() const { return m_uploadProgress.has_value(); }
+    double uploadFraction() const { return m_uploadProgress.value_or(0); }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    bool hasError() const { return m_errorMessage.has_value(); }
+    void setErrorMessage(std::optional<QString> text);
+    const std::optional<Message>& replyingTo() const { return m_replyingTo; }
+    QString replyingToId() const { return m_replyingTo ? m_replyingTo->id : QString(); }
+    void setReplyingTo(std::optional<Message> message);
+
+    // --- Loading and merging (chatviewmodel.cpp) --------------------------------------------------------
+    QCoro::Task<> load();
+    QCoro::Task<> refresh();
+    QCoro::Task<> loadOlder();
+    // The shown list with a fresh newest page (oldest first) merged in: the page's copies replace theirs,
+    // shown messages the service no longer lists go (unless older than a full page reaches), local ones stay
+    // and sort last.
+    static QList<Message> merge(const QList<Message>& existing, const QList<Message>& latestPage, bool pageWasFull);
+
+    // --- Sending (chatsending.cpp) ----------------------------------------------------------------------
+    QCoro::Task<> send(QString text);
+    QCoro::Task<> sendImage(QByteArray data, QString filename, QString mimeType);
+    QCoro::Task<> resend(Message message);
+
+    // --- Edits (chatedits.cpp) --------------------------------------------------------------------------
+    QCoro::Task<> react(Message message, QString icon);
+    QCoro::Task<> deleteMessage(Message message);
+    QCoro::Task<> setStatus(ConversationStatus status);
+    // True when the service saved the name.
+    QCoro::Task<bool> rename(QString name);
+
+    // What the screen calls: reads end with the model, the rest runs through the launcher.
+    Q_INVOKABLE void beginLoad();
+    Q_INVOKABLE void beginRefresh();
+    Q_INVOKABLE void beginLoadOlder();
+    Q_INVOKABLE void beginSend(const QString& text);
+    Q_INVOKABLE void beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType);
+    Q_INVOKABLE void beginResend(const QString& messageId);
+    Q_INVOKABLE void beginReact(const QString& messageId, const QString& icon);
+    Q_INVOKABLE void beginDelete(const QString& messageId);
+    Q_INVOKABLE void beginSetStatus(const QString& status);
+    // Ends with renamed(saved).
+    Q_INVOKABLE void beginRename(const QString& name);
+    Q_INVOKABLE void replyTo(const QString& messageId);
+    Q_INVOKABLE void cancelReply() { setReplyingTo(std::nullopt); }
+    Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
+
+Q_SIGNALS:
+    void conversationChanged();
+    void isLoadingChanged();
+    void isLoadingOlderChanged();
+    void hasOlderChanged();
+    void isSendingChanged();
+    void uploadProgressChanged();
+    void errorMessageChanged();
+    void replyingToChanged();
+    void renamed(bool saved);
+
+private:
+    std::optional<Message> findMessage(const QString& id) const;
+    qsizetype indexOf(const QString& id) const;
+    void setMessages(const QList<Message>& messages) { m_messages.setRows(messages); }
+    void persist();
+    QCoro::Task<> markReadIfNeeded(bool force);
+    void setConversation(Conversation conversation);
+    void setIsLoading(bool value);
+    void setIsLoadingOlder(bool value);
+    void setHasOlder(bool value);
+    void setIsSending(bool value);
+    void setUploadProgress(std::optional<double> value);
+    void fail(const std::exception& error, const QString& where);
+
+    MessageMetadata quoteMetadata(const Message& message) const;
+    Message localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const;
+    QCoro::Task<> deliver(Message local, QString type, std::optional<QString> mediaUrl,
+                          std::optional<QString> replyTo);
+    void replace(const QString& localId, const Message& stored);
+    void markFailed(const QString& localId);
+    void removeMessages(const QString& id);
+    void launchUserWork(std::function<QCoro::Task<>(QPointer<ChatViewModel>)> work);
+
+    Conversation m_conversation;
+    std::shared_ptr<ChatService> m_service;
+    ListCache* m_cache = nullptr;
+    Clock* m_clock = nullptr;
+    WorkLauncher m_launch;
+    MessageListModel m_messages;
+    bool m_isLoading = false;
+    bool m_isLoadingOlder = false;
+    bool m_hasOlder = false;
+    bool m_isSending = false;
+    std::optional<double> m_uploadProgress;
+    std::optional<QString> m_errorMessage;
+    std::optional<Message> m_replyingTo;
+    int m_olderPage = 1;
+    std::optional<QString> m_lastReadContactMessageId;
+    CancelScope m_scope; // last: cancelled first, while the members it might touch still exist
+};
+
+} // namespace marovelle

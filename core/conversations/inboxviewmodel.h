@@ -1,0 +1,108 @@
+#pragma once
+
+#include "chatservice.h"
+#include "conversationlistmodel.h"
+#include "foundation/cancellation.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace marovelle {
+
+class ListCache;
+
+// The inbox of one workspace: conversations page by page with a status filter and a search, a background
+// refresh that merges the first page into what is listed, and the unfiltered first page kept in the list cache
+// so that the inbox shows at once on the next start. A generation counter, raised by every reload, drops the
+// late answers of requests that a newer reload overtook. No operation throws.
+class InboxViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(marovelle::ConversationListModel* conversations READ conversationModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString status READ statusText WRITE setStatusText NOTIFY statusChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+    Q_PROPERTY(int totalUnread READ totalUnread NOTIFY totalUnreadChanged)
+
+public:
+    static constexpr int pageSize = 20;
+
+    InboxViewModel(std::shared_ptr<ChatService> service, ListCache* cache, std::optional<QString> cacheKey,
+                   QObject* parent = nullptr);
+    ~InboxViewModel() override;
+
+    const QList<Conversation>& conversations() const { return m_conversations.rows(); }
+    ConversationListModel* conversationModel() { return &m_conversations; }
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    bool hasMore() const { return m_hasMore; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    bool hasError() const { return m_errorMessage.has_value(); }
+    Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
+
+    const std::optional<ConversationStatus>& status() const { return m_status; }
+    // A different value starts a reload; the same one starts nothing.
+    void setStatus(std::optional<ConversationStatus> status);
+    QString statusText() const;
+    void setStatusText(const QString& raw); // "" for every status
+    const QString& search() const { return m_search; }
+    // Only stored: the screen reloads when the search is submitted or cleared.
+    void setSearch(const QString& search);
+    int totalUnread() const;
+
+    QCoro::Task<> reload();
+    QCoro::Task<> refreshInBackground();
+    QCoro::Task<> loadMore();
+    // Runs `change` on a copy of the listed conversation with that id; a copy equal to the row changes nothing.
+    void apply(const std::function<void(Conversation&)>& change, const QString& id);
+
+    // A fresh first page merged into the listed rows: the page first, then the listed rows it does not hold
+    // whose last message is older than the page's oldest one. A page that holds everything, an empty page or
+    // one whose last row has no time replaces the list.
+    static QList<Conversation> mergeFirstPage(const QList<Conversation>& existing, const QList<Conversation>& fresh,
+                                              int total);
+
+    Q_INVOKABLE void beginReload();
+    Q_INVOKABLE void beginRefresh();
+    Q_INVOKABLE void beginLoadMore();
+
+Q_SIGNALS:
+    void isLoadingChanged();
+    void isLoadingMoreChanged();
+    void hasMoreChanged();
+    void errorMessageChanged();
+    void statusChanged();
+    void searchChanged();
+    void totalUnreadChanged();
+
+private:
+    void setRows(const QList<Conversation>& rows);
+    void persist();
+    void setIsLoading(bool value);
+    void setIsLoadingMore(bool value);
+    void setHasMore(bool value);
+    void setErrorMessage(std::optional<QString> text);
+
+    std::shared_ptr<ChatService> m_service;
+    ListCache* m_cache = nullptr;
+    std::optional<QString> m_cacheKey;
+    ConversationListModel m_conversations;
+    bool m_isLoading = false;
+    bool m_isLoadingMore = false;
+    bool m_hasMore = false;
+    std::optional<QString> m_errorMessage;
+    std::optional<ConversationStatus> m_status;
+    QString m_search;
+    int m_page = 1;
+    quint64 m_generation = 0;
+    CancelScope m_scope;
+};
+
+} // namespace marovelle

@@ -1,0 +1,249 @@
+#include "customersscreenstate.h"
+
+#include "account/permission.h"
+#include "apicustomerservice.h"
+#include "customersviewmodel.h"
+#include "labelpicker.h"
+#include "newcustomereditor.h"
+#include "push/pushrouter.h"
+#include "session/session.h"
+
+namespace marovelle {
+
+CustomersScreenState::CustomersScreenState(QObject* parent) : QObject(parent) {}
+
+CustomersScreenState::~CustomersScreenState() = default;
+
+QObject* CustomersScreenState::sessionObject() const
+{
+    return m_session;
+}
+
+void CustomersScreenState::setSessionObject(QObject* object)
+{
+    auto* session = qobject_cast<Session*>(object);
+    if (!session || m_session || m_model)
+        return;
+    m_session = session;
+    connect(session, &Session::permissionsChanged, this, [this] {
+        if (m_session)
+            setPermissions(m_session->permissions());
+    });
+    setPermissions(session->permissions());
+    QPointer<Session> weak(session);
+    attach(std::make_shared<APICustomerService>(session->api()), &session->pushRouter(),
+           [weak](std::function<QCoro::Task<>()> work) {
+               if (weak)
+                   weak->launch(std::move(work));
+           });
+    Q_EMIT sessionChanged();
+}
+
+void CustomersScreenState::attach(std::shared_ptr<CustomerService> service, PushRouter* router, Launch detached)
+{
+    if (m_model)
+        return;
+    m_service = std::move(service);
+    m_model = std::make_unique<CustomersViewModel>(*m_service);
+    m_detached = std::move(detached);
+    m_router = router;
+    Q_EMIT modelChanged();
+    if (router) {
+        connect(router, &PushRouter::pendingCallIDChanged, this, &CustomersScreenState::openPendingCall);
+        openPendingCall();
+    }
+}
+
+void CustomersScreenState::setPermissions(const PermissionSet& permissions)
+{
+    if (m_permissions == permissions)
+        return;
+    m_permissions = permissions;
+    Q_EMIT permissionsChanged();
+}
+
+bool CustomersScreenState::canCalls() const
+{
+    return m_permissions.can(Permission::inboxView);
+}
+
+void CustomersScreenState::setWide(bool wide)
+{
+    if (m_wide == wide)
+        return;
+    m_wide = wide;
+    Q_EMIT wideChanged();
+}
+
+QStringList CustomersScreenState::pathIds() const
+{
+    QStringList ids;
+    for (const Customer& customer : m_path)
+        ids.append(customer.id);
+    return ids;
+}
+
+void CustomersScreenState::refresh()
+{
+    if (!m_model || m_refreshing)
+        return;
+    m_refreshing = true;
+    Q_EMIT refreshingChanged();
+    m_scope.launch([this]() -> QCoro::Task<> {
+        co_await m_model->reload();
+        m_refreshing = false;
+        Q_EMIT refreshingChanged();
+    });
+}
+
+void CustomersScreenState::select(const QString& customerId)
+{
+    setSelected(listed(customerId));
+    setShowCalls(false);
+}
+
+void CustomersScreenState::push(const QString& customerId)
+{
+    if (std::optional<Customer> customer = listed(customerId))
+        setPath(m_path + QList<Customer>{*customer});
+}
+
+void CustomersScreenState::popTo(int depth)
+{
+    if (depth >= 0 && depth < m_path.size())
+        setPath(m_path.first(depth));
+}
+
+void CustomersScreenState::openCalls()
+{
+    if (m_wide)
+        setSelected(std::nullopt);
+    setShowCalls(true);
+}
+
+void CustomersScreenState::closeCalls()
+{
+    setShowCalls(false);
+}
+
+void CustomersScreenState::startTagging(const QString& customerId)
+{
+    if (!m_model)
+        return;
+    endTagging();
+    const std::optional<Customer> customer = listed(customerId);
+    CustomersViewModel* model = m_model.get();
+    LabelPicker::Save save = [model, customerId](QStringList ids) { return model->setLabels(std::move(ids), customerId); };
+    LabelPicker::Launch launch = [this](std::function<QCoro::Task<>()> work) { m_scope.launch(std::move(work)); };
+    m_picker = new LabelPicker(customer ? customer->displayName() : QString(),
+                               customer ? customer->labelIds : QStringList(), std::move(save), std::move(launch), this);
+    Q_EMIT pickerChanged();
+}
+
+void CustomersScreenState::endTagging()
+{
+    if (!m_picker)
+        return;
+    m_picker->deleteLater();
+    m_picker = nullptr;
+    Q_EMIT pickerChanged();
+}
+
+void CustomersScreenState::startNewCustomer()
+{
+    endNewCustomer();
+    std::shared_ptr<CustomerService> service = m_service;
+    NewCustomerEditor::Create create = [service](QString name, std::optional<QString> phone,
+                                                 std::optional<QString> email, std::optional<QString> notes,
+                                                 std::optional<QString> address) {
+        return service->createCustomer(std::move(name), std::move(phone), std::move(email), std::move(notes),
+                                       std::move(address));
+    };
+    QPointer<CustomersScreenState> self(this);
+    m_newCustomer = new NewCustomerEditor(
+        std::move(create), [self](std::function<QCoro::Task<>()> work) {
+            if (self)
+                self->launchDetached(std::move(work));
+        },
+        [self](const Customer& customer) {
+            if (self)
+                self->created(customer);
+        },
+        this);
+    Q_EMIT newCustomerChanged();
+}
+
+void CustomersScreenState::endNewCustomer()
+{
+    if (!m_newCustomer)
+        return;
+    m_newCustomer->deleteLater();
+    m_newCustomer = nullptr;
+    Q_EMIT newCustomerChanged();
+}
+
+void CustomersScreenState::created(const Customer& customer)
+{
+    if (m_model)
+        m_model->insertCreated(customer);
+    if (m_wide) {
+        setSelected(customer);
+        setShowCalls(false);
+    } else {
+        setPath({customer});
+    }
+}
+
+void CustomersScreenState::openPendingCall()
+{
+    if (!m_router || !m_router->pendingCallID())
+        return;
+    setSelected(std::nullopt);
+    setShowCalls(true);
+    m_router->setPendingCallID(std::nullopt);
+}
+
+void CustomersScreenState::setSelected(std::optional<Customer> customer)
+{
+    if (m_selected == customer)
+        return;
+    m_selected = std::move(customer);
+    Q_EMIT selectedChanged();
+}
+
+void CustomersScreenState::setShowCalls(bool show)
+{
+    if (m_showCalls == show)
+        return;
+    m_showCalls = show;
+    Q_EMIT showCallsChanged();
+}
+
+void CustomersScreenState::setPath(QList<Customer> path)
+{
+    if (m_path == path)
+        return;
+    m_path = std::move(path);
+    Q_EMIT pathChanged();
+}
+
+std::optional<Customer> CustomersScreenState::listed(const QString& customerId) const
+{
+    if (m_model) {
+        for (const Customer& customer : m_model->customers()) {
+            if (customer.id == customerId)
+                return customer;
+        }
+    }
+    return std::nullopt;
+}
+
+void CustomersScreenState::launchDetached(std::function<QCoro::Task<>()> work)
+{
+    if (m_detached)
+        m_detached(std::move(work));
+    else
+        m_scope.launch(std::move(work));
+}
+
+} // namespace marovelle

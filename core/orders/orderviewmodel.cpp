@@ -1,0 +1,272 @@
+#include "orderviewmodel.h"
+
+#include <cmath>
+
+namespace marovelle {
+
+OrderViewModel::OrderViewModel(OrderService& service, const OrderStatusCatalog& catalog, Origin origin,
+                               QObject* parent)
+    : QObject(parent), m_service(service), m_catalog(catalog), m_origin(std::move(origin))
+{
+}
+
+OrderViewModel::~OrderViewModel() = default;
+
+// --- Screen-edited values --------------------------------------------------------------------------------
+
+void OrderViewModel::setSearch(const QString& search)
+{
+    if (m_search == search)
+        return;
+    m_search = search;
+    Q_EMIT searchChanged();
+}
+
+void OrderViewModel::setDiscount(double discount)
+{
+    // A discount that cannot travel as a JSON number would only fail the save later.
+    if (!std::isfinite(discount) || m_discount == discount)
+        return;
+    m_discount = discount;
+    Q_EMIT discountChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setNote(const QString& note)
+{
+    if (m_note == note)
+        return;
+    m_note = note;
+    Q_EMIT noteChanged();
+}
+
+void OrderViewModel::setOrderType(std::optional<OrderType> type)
+{
+    if (m_orderType == type)
+        return;
+    m_orderType = type;
+    Q_EMIT orderTypeChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setCustomerMode(CustomerMode mode)
+{
+    if (m_customerMode == mode)
+        return;
+    m_customerMode = mode;
+    Q_EMIT customerModeChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setCustomerQuery(const QString& query)
+{
+    if (m_customerQuery == query)
+        return;
+    m_customerQuery = query;
+    Q_EMIT customerQueryChanged();
+}
+
+void OrderViewModel::setNewName(const QString& name)
+{
+    if (m_newName == name)
+        return;
+    m_newName = name;
+    Q_EMIT newCustomerChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setNewPhone(const QString& phone)
+{
+    if (m_newPhone == phone)
+        return;
+    m_newPhone = phone;
+    Q_EMIT newCustomerChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setNewEmail(const QString& email)
+{
+    if (m_newEmail == email)
+        return;
+    m_newEmail = email;
+    Q_EMIT newCustomerChanged();
+    Q_EMIT derivedChanged();
+}
+
+// --- Totals ----------------------------------------------------------------------------------------------
+
+double OrderViewModel::subtotal() const
+{
+    double sum = 0;
+    for (const CartLine& line : m_cart.lines())
+        sum += line.lineTotal();
+    return sum;
+}
+
+double OrderViewModel::total() const
+{
+    const double sub = subtotal();
+    const double result = m_discount > 0 ? sub - m_discount : sub;
+    return result > 0 ? result : 0;
+}
+
+// --- Invokables ------------------------------------------------------------------------------------------
+
+void OrderViewModel::startSearch()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await runSearch(); });
+}
+
+void OrderViewModel::startCustomerSearch()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await runCustomerSearch(); });
+}
+
+void OrderViewModel::startLoadOptionDefs()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await loadOptionDefs(); });
+}
+
+void OrderViewModel::startLoadForEdit()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await loadForEdit(); });
+}
+
+void OrderViewModel::startAIDraft(const QString& messageID)
+{
+    m_scope.launch([this, messageID]() -> QCoro::Task<> { co_await applyAIDraft(messageID); });
+}
+
+void OrderViewModel::startSubmit()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await submit(); });
+}
+
+// --- Stored state ----------------------------------------------------------------------------------------
+
+void OrderViewModel::setResults(QList<Product> results)
+{
+    if (m_results == results)
+        return;
+    m_results = std::move(results);
+    Q_EMIT resultsChanged();
+}
+
+void OrderViewModel::setIsSearching(bool searching)
+{
+    if (m_isSearching == searching)
+        return;
+    m_isSearching = searching;
+    Q_EMIT isSearchingChanged();
+}
+
+void OrderViewModel::setIsDrafting(bool drafting)
+{
+    if (m_isDrafting == drafting)
+        return;
+    m_isDrafting = drafting;
+    Q_EMIT isDraftingChanged();
+}
+
+void OrderViewModel::setIsSubmitting(bool submitting)
+{
+    if (m_isSubmitting == submitting)
+        return;
+    m_isSubmitting = submitting;
+    Q_EMIT isSubmittingChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setCreated(std::optional<CreatedOrder> created)
+{
+    if (m_created == created)
+        return;
+    m_created = std::move(created);
+    Q_EMIT createdChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setErrorMessage(std::optional<QString> message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = std::move(message);
+    Q_EMIT errorMessageChanged();
+}
+
+void OrderViewModel::setIsLoadingOrder(bool loading)
+{
+    if (m_isLoadingOrder == loading)
+        return;
+    m_isLoadingOrder = loading;
+    Q_EMIT isLoadingOrderChanged();
+}
+
+void OrderViewModel::setEditBlocked(std::optional<QString> blocked)
+{
+    if (m_editBlocked == blocked)
+        return;
+    m_editBlocked = std::move(blocked);
+    Q_EMIT editBlockedChanged();
+}
+
+void OrderViewModel::setEditing(std::optional<OrderDetail> order)
+{
+    if (m_editing == order)
+        return;
+    m_editing = std::move(order);
+    Q_EMIT editingChanged();
+}
+
+void OrderViewModel::setMessageWarning(std::optional<QString> warning)
+{
+    if (m_messageWarning == warning)
+        return;
+    m_messageWarning = std::move(warning);
+    Q_EMIT messageWarningChanged();
+}
+
+void OrderViewModel::setOptionDefs(QList<OrderOptionDef> defs)
+{
+    if (m_optionDefs == defs)
+        return;
+    m_optionDefs = std::move(defs);
+    Q_EMIT optionsChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setOptionInputs(QMap<QString, OptionValue> inputs)
+{
+    if (m_optionInputs == inputs)
+        return;
+    m_optionInputs = std::move(inputs);
+    Q_EMIT optionsChanged();
+    Q_EMIT derivedChanged();
+}
+
+void OrderViewModel::setCustomerResults(QList<OrderCustomer> results)
+{
+    if (m_customerResults == results)
+        return;
+    m_customerResults = std::move(results);
+    Q_EMIT customerResultsChanged();
+}
+
+void OrderViewModel::setIsSearchingCustomers(bool searching)
+{
+    if (m_isSearchingCustomers == searching)
+        return;
+    m_isSearchingCustomers = searching;
+    Q_EMIT isSearchingCustomersChanged();
+}
+
+void OrderViewModel::setSelectedCustomer(std::optional<OrderCustomer> customer)
+{
+    if (m_selectedCustomer == customer)
+        return;
+    m_selectedCustomer = std::move(customer);
+    Q_EMIT selectedCustomerChanged();
+    Q_EMIT derivedChanged();
+}
+
+} // namespace marovelle

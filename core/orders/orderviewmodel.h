@@ -1,0 +1,246 @@
+#pragma once
+
+#include "cartlistmodel.h"
+#include "orderservice.h"
+#include "orderstatuscatalog.h"
+
+#include "foundation/cancellation.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+
+#include <optional>
+
+namespace marovelle {
+
+// The order form: product search and cart, the AI draft, an order loaded for editing, order type and
+// options, the customer, and the submit with the service's message to the customer. Opened from a
+// conversation (its id, linked customer, name and phone, perhaps an order to edit) or from the orders
+// screen (none of them). Each operation is a coroutine (tests await it); the invokables launch it in the
+// model's scope, which ends with the model, and work cancelled that way touches nothing.
+//
+// The derived values (subtotal, total, visible and missing options, the new customer's problem,
+// canSubmit) are computed on each read and announced by derivedChanged whenever one of their inputs changes.
+// The files are split by job: this header's state and derived values (orderviewmodel.cpp), search and cart
+// (orderviewmodelcart.cpp), AI draft and edit load (orderviewmodeldraft.cpp), options, customer and submit
+// (orderviewmodelsubmit.cpp).
+class OrderViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(marovelle::CartListModel* cart READ cart CONSTANT)
+    Q_PROPERTY(double discount READ discount WRITE setDiscount NOTIFY discountChanged)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+    Q_PROPERTY(bool isDrafting READ isDrafting NOTIFY isDraftingChanged)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY isSubmittingChanged)
+    Q_PROPERTY(bool hasCreated READ hasCreated NOTIFY createdChanged)
+    Q_PROPERTY(QString createdOrderNumber READ createdOrderNumber NOTIFY createdChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
+    Q_PROPERTY(bool isLoadingOrder READ isLoadingOrder NOTIFY isLoadingOrderChanged)
+    Q_PROPERTY(QString editBlocked READ editBlockedText NOTIFY editBlockedChanged)
+    Q_PROPERTY(QString messageWarning READ messageWarningText NOTIFY messageWarningChanged)
+    Q_PROPERTY(QString orderType READ orderTypeRaw WRITE setOrderTypeRaw NOTIFY orderTypeChanged)
+    Q_PROPERTY(CustomerMode customerMode READ customerMode WRITE setCustomerMode NOTIFY customerModeChanged)
+    Q_PROPERTY(QString customerQuery READ customerQuery WRITE setCustomerQuery NOTIFY customerQueryChanged)
+    Q_PROPERTY(bool isSearchingCustomers READ isSearchingCustomers NOTIFY isSearchingCustomersChanged)
+    Q_PROPERTY(QString newName READ newName WRITE setNewName NOTIFY newCustomerChanged)
+    Q_PROPERTY(QString newPhone READ newPhone WRITE setNewPhone NOTIFY newCustomerChanged)
+    Q_PROPERTY(QString newEmail READ newEmail WRITE setNewEmail NOTIFY newCustomerChanged)
+    Q_PROPERTY(bool picksCustomer READ picksCustomer CONSTANT)
+    Q_PROPERTY(bool messagesCustomer READ messagesCustomer NOTIFY editingChanged)
+    Q_PROPERTY(double subtotal READ subtotal NOTIFY derivedChanged)
+    Q_PROPERTY(double total READ total NOTIFY derivedChanged)
+    Q_PROPERTY(QStringList missingRequiredOptions READ missingRequiredOptions NOTIFY derivedChanged)
+    Q_PROPERTY(QString newCustomerProblem READ newCustomerProblemText NOTIFY derivedChanged)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY derivedChanged)
+
+public:
+    enum class CustomerMode { Search, New };
+    Q_ENUM(CustomerMode)
+
+    static constexpr int resultLimit = 30;
+    static constexpr int maxQuantity = 999;
+
+    struct Origin {
+        std::optional<QString> conversationID;
+        std::optional<QString> customerID;
+        std::optional<QString> customerName;
+        std::optional<QString> customerPhone;
+        std::optional<QString> editingOrderID;
+    };
+
+    // `catalog` tells whether a loaded order may still be edited; both must outlive the model.
+    OrderViewModel(OrderService& service, const OrderStatusCatalog& catalog, Origin origin = {},
+                   QObject* parent = nullptr);
+    ~OrderViewModel() override;
+
+    // Product search and cart.
+    const QString& search() const { return m_search; }
+    void setSearch(const QString& search);
+    const QList<Product>& results() const { return m_results; }
+    bool isSearching() const { return m_isSearching; }
+    CartListModel* cart() { return &m_cart; }
+    const QList<CartLine>& lines() const { return m_cart.lines(); }
+    double discount() const { return m_discount; }
+    void setDiscount(double discount);
+    const QString& note() const { return m_note; }
+    void setNote(const QString& note);
+    std::optional<Product> productFor(const CartLine& line) const;
+
+    QCoro::Task<> runSearch();
+    void add(const Product& product, int quantity, const QList<Topping>& toppings);
+    void changeToppings(const QString& lineID, const QList<Topping>& toppings);
+    void setQuantity(const QString& lineID, int quantity);
+    void remove(const QString& lineID);
+    double subtotal() const;
+    double total() const;
+
+    // Draft and edit.
+    bool isDrafting() const { return m_isDrafting; }
+    bool isEditing() const { return m_origin.editingOrderID.has_value(); }
+    bool isLoadingOrder() const { return m_isLoadingOrder; }
+    const std::optional<OrderDetail>& editing() const { return m_editing; }
+    const std::optional<QString>& editBlocked() const { return m_editBlocked; }
+    QString editBlockedText() const { return m_editBlocked.value_or(QString()); }
+    QCoro::Task<> applyAIDraft(QString messageID);
+    QCoro::Task<> loadForEdit();
+
+    // Order type and options.
+    const std::optional<OrderType>& orderType() const { return m_orderType; }
+    void setOrderType(std::optional<OrderType> type);
+    QString orderTypeRaw() const { return m_orderType ? orderType::rawValue(*m_orderType) : QString(); }
+    void setOrderTypeRaw(const QString& raw) { setOrderType(orderType::fromRaw(raw)); }
+    const QList<OrderOptionDef>& optionDefs() const { return m_optionDefs; }
+    const QMap<QString, OptionValue>& optionInputs() const { return m_optionInputs; }
+    QList<OrderOptionDef> visibleOptions() const;
+    QStringList missingRequiredOptions() const;
+    void setOption(const QString& key, std::optional<OptionValue> value);
+    QCoro::Task<> loadOptionDefs();
+
+    // Customer.
+    CustomerMode customerMode() const { return m_customerMode; }
+    void setCustomerMode(CustomerMode mode);
+    const QString& customerQuery() const { return m_customerQuery; }
+    void setCustomerQuery(const QString& query);
+    const QList<OrderCustomer>& customerResults() const { return m_customerResults; }
+    bool isSearchingCustomers() const { return m_isSearchingCustomers; }
+    const std::optional<OrderCustomer>& selectedCustomer() const { return m_selectedCustomer; }
+    const QString& newName() const { return m_newName; }
+    const QString& newPhone() const { return m_newPhone; }
+    const QString& newEmail() const { return m_newEmail; }
+    void setNewName(const QString& name);
+    void setNewPhone(const QString& phone);
+    void setNewEmail(const QString& email);
+    bool picksCustomer() const;
+    bool messagesCustomer() const;
+    std::optional<QString> newCustomerProblem() const;
+    QString newCustomerProblemText() const { return newCustomerProblem().value_or(QString()); }
+    QCoro::Task<> runCustomerSearch();
+    void selectCustomer(const OrderCustomer& customer);
+    void clearCustomer();
+
+    // Submit.
+    bool isSubmitting() const { return m_isSubmitting; }
+    const std::optional<CreatedOrder>& created() const { return m_created; }
+    bool hasCreated() const { return m_created.has_value(); }
+    QString createdOrderNumber() const { return m_created ? m_created->orderNumber : QString(); }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    const std::optional<QString>& messageWarning() const { return m_messageWarning; }
+    QString messageWarningText() const { return m_messageWarning.value_or(QString()); }
+    bool canSubmit() const;
+    QCoro::Task<> submit();
+
+    Q_INVOKABLE void startSearch();
+    Q_INVOKABLE void startCustomerSearch();
+    Q_INVOKABLE void startLoadOptionDefs();
+    Q_INVOKABLE void startLoadForEdit();
+    Q_INVOKABLE void startAIDraft(const QString& messageID);
+    Q_INVOKABLE void startSubmit();
+    Q_INVOKABLE void setQuantityOf(const QString& lineID, int quantity) { setQuantity(lineID, quantity); }
+    Q_INVOKABLE void removeLine(const QString& lineID) { remove(lineID); }
+
+Q_SIGNALS:
+    void searchChanged();
+    void resultsChanged();
+    void isSearchingChanged();
+    void discountChanged();
+    void noteChanged();
+    void isDraftingChanged();
+    void isSubmittingChanged();
+    void createdChanged();
+    void errorMessageChanged();
+    void isLoadingOrderChanged();
+    void editBlockedChanged();
+    void editingChanged();
+    void messageWarningChanged();
+    void orderTypeChanged();
+    void optionsChanged(); // definitions or entered values
+    void customerModeChanged();
+    void customerQueryChanged();
+    void customerResultsChanged();
+    void isSearchingCustomersChanged();
+    void selectedCustomerChanged();
+    void newCustomerChanged();
+    void derivedChanged();
+
+private:
+    void setResults(QList<Product> results);
+    void setIsSearching(bool searching);
+    void setIsDrafting(bool drafting);
+    void setIsSubmitting(bool submitting);
+    void setCreated(std::optional<CreatedOrder> created);
+    void setErrorMessage(std::optional<QString> message);
+    void setIsLoadingOrder(bool loading);
+    void setEditBlocked(std::optional<QString> blocked);
+    void setEditing(std::optional<OrderDetail> order);
+    void setMessageWarning(std::optional<QString> warning);
+    void setOptionDefs(QList<OrderOptionDef> defs);
+    void setOptionInputs(QMap<QString, OptionValue> inputs);
+    void setCustomerResults(QList<OrderCustomer> results);
+    void setIsSearchingCustomers(bool searching);
+    void setSelectedCustomer(std::optional<OrderCustomer> customer);
+    void cartChanged() { Q_EMIT derivedChanged(); }
+    bool usable(const QString& key) const;
+    bool newCustomerTyped() const;
+    std::optional<CreateOrderRequest::NewCustomer> pendingNewCustomer() const;
+    CreateOrderRequest buildRequest() const;
+
+    OrderService& m_service;
+    const OrderStatusCatalog& m_catalog;
+    const Origin m_origin;
+
+    QString m_search;
+    QList<Product> m_results;
+    bool m_isSearching = false;
+    CartListModel m_cart;
+    double m_discount = 0;
+    QString m_note;
+    bool m_isDrafting = false;
+    bool m_isSubmitting = false;
+    std::optional<CreatedOrder> m_created;
+    std::optional<QString> m_errorMessage;
+    std::optional<OrderDetail> m_editing;
+    bool m_isLoadingOrder = false;
+    std::optional<QString> m_editBlocked;
+    std::optional<QString> m_messageWarning;
+    std::optional<OrderType> m_orderType;
+    QMap<QString, OptionValue> m_optionInputs;
+    QList<OrderOptionDef> m_optionDefs;
+    CustomerMode m_customerMode = CustomerMode::Search;
+    QString m_customerQuery;
+    QList<OrderCustomer> m_customerResults;
+    bool m_isSearchingCustomers = false;
+    std::optional<OrderCustomer> m_selectedCustomer;
+    QString m_newName;
+    QString m_newPhone;
+    QString m_newEmail;
+    int m_customerGeneration = 0;
+    int m_searchGeneration = 0;
+    QHash<QString, Product> m_known;
+    CancelScope m_scope;
+};
+
+} // namespace marovelle

@@ -1,0 +1,150 @@
+// The order form's product search and cart.
+
+#include "orderviewmodel.h"
+
+#include "formatting/textfolding.h"
+#include "foundation/errorreporting.h"
+#include "foundation/trimming.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+namespace {
+
+double toppingsPrice(const QList<Topping>& toppings)
+{
+    double sum = 0;
+    for (const Topping& topping : toppings)
+        sum += topping.price;
+    return sum;
+}
+
+} // namespace
+
+std::optional<Product> OrderViewModel::productFor(const CartLine& line) const
+{
+    const auto found = m_known.constFind(line.productID);
+    if (found == m_known.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QCoro::Task<> OrderViewModel::runSearch()
+{
+    const int generation = ++m_searchGeneration;
+    const QString query = trimBlanks(m_search);
+    const QPointer<OrderViewModel> self(this);
+    setIsSearching(true);
+    try {
+        // The empty query shows a first screenful; a typed one asks for more than is shown, since the
+        // client's own folding match may keep fewer than the service found.
+        std::optional<QString> search = query.isEmpty() ? std::nullopt : std::optional(query);
+        const QList<Product> reply = co_await m_service.products(std::move(search), query.isEmpty() ? 20 : 60);
+        if (generation != m_searchGeneration)
+            co_return;
+        QList<Product> kept;
+        for (const Product& product : reply) {
+            m_known.insert(product.id, product);
+            if (!product.isActive || kept.size() >= resultLimit)
+                continue;
+            if (containsFolded(product.name, query) || containsFolded(product.code.value_or(QString()), query))
+                kept.append(product);
+        }
+        setResults(std::move(kept));
+        setErrorMessage(std::nullopt);
+        setIsSearching(false);
+    } catch (const CancelledError&) {
+        if (self && generation == m_searchGeneration)
+            setIsSearching(false);
+        throw;
+    } catch (const std::exception& error) {
+        if (generation != m_searchGeneration)
+            co_return;
+        ErrorReporting::report(error, u"OrderViewModel.runSearch"_s);
+        setErrorMessage(describeException(error));
+        setIsSearching(false);
+    }
+}
+
+void OrderViewModel::add(const Product& product, int quantity, const QList<Topping>& toppings)
+{
+    m_known.insert(product.id, product);
+    const int row = m_cart.indexOf(CartLine::key(product.id, toppings));
+    if (row >= 0) {
+        CartLine line = m_cart.at(row);
+        line.quantity = std::min(line.quantity + quantity, maxQuantity);
+        m_cart.replace(row, line);
+    } else {
+        CartLine line;
+        line.productID = product.id;
+        line.name = product.name;
+        line.unitPrice = product.price + toppingsPrice(toppings);
+        line.unit = product.unit;
+        line.quantity = std::max(quantity, 1);
+        line.toppings = toppings;
+        m_cart.append(line);
+    }
+    cartChanged();
+}
+
+void OrderViewModel::changeToppings(const QString& lineID, const QList<Topping>& toppings)
+{
+    const int row = m_cart.indexOf(lineID);
+    if (row < 0)
+        return;
+    CartLine line = m_cart.at(row);
+    line.unitPrice = line.unitPrice - toppingsPrice(line.toppings) + toppingsPrice(toppings);
+    line.toppings = toppings;
+    const QString key = line.id();
+    int into = -1;
+    for (int other = 0; other < m_cart.count(); ++other) {
+        if (other != row && m_cart.at(other).id() == key) {
+            into = other;
+            break;
+        }
+    }
+    if (into < 0) {
+        m_cart.replace(row, line);
+    } else {
+        CartLine merged = m_cart.at(into);
+        merged.quantity = std::min(merged.quantity + line.quantity, maxQuantity);
+        m_cart.replace(into, merged);
+        m_cart.remove(row);
+    }
+    cartChanged();
+}
+
+void OrderViewModel::setQuantity(const QString& lineID, int quantity)
+{
+    const int row = m_cart.indexOf(lineID);
+    if (row < 0)
+        return;
+    if (quantity <= 0) {
+        m_cart.remove(row);
+    } else {
+        CartLine line = m_cart.at(row);
+        line.quantity = std::min(quantity, maxQuantity);
+        m_cart.replace(row, line);
+    }
+    cartChanged();
+}
+
+void OrderViewModel::remove(const QString& lineID)
+{
+    bool removed = false;
+    for (int row = m_cart.count() - 1; row >= 0; --row) {
+        if (m_cart.at(row).id() == lineID) {
+            m_cart.remove(row);
+            removed = true;
+        }
+    }
+    if (removed)
+        cartChanged();
+}
+
+} // namespace marovelle

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+
+namespace marovelle::fakes {
+
+class FakeService;
+struct RecordedRequest;
+struct FakeReply;
+
+// The conversations of the try-out, kept as the service would keep them: the list, one conversation, its
+// messages page by page, and every write (send, react, read, status, delete, rename, photo uploads) changes
+// what later requests see. "Tiệm Bánh Lan" holds a dozen conversations on every kind of channel, in every
+// status, with unread counts and one group, and between them every kind of message the chat draws; photos are
+// presigned to the service's own loopback address and then served back from it.
+class DemoChatStore {
+public:
+    static void install(FakeService& service);
+
+    explicit DemoChatStore(QUrl base);
+
+    FakeReply list(const RecordedRequest& request) const;
+    FakeReply conversation(const RecordedRequest& request) const;
+    FakeReply messages(const RecordedRequest& request) const;
+    FakeReply send(const RecordedRequest& request);
+    FakeReply react(const RecordedRequest& request);
+    FakeReply read(const RecordedRequest& request);
+    FakeReply setStatus(const RecordedRequest& request);
+    FakeReply deleteMessage(const RecordedRequest& request);
+    FakeReply rename(const RecordedRequest& request);
+    FakeReply presign(const RecordedRequest& request);
+    FakeReply store(const RecordedRequest& request);
+    FakeReply media(const RecordedRequest& request) const;
+
+private:
+    struct Chat {
+        QString workspaceId;
+        QJsonObject conversation; // wire form
+        QList<QJsonObject> messages; // oldest first, wire form
+    };
+    struct Media {
+        QByteArray type;
+        QByteArray bytes;
+    };
+
+    void seed();
+    Chat& add(const QString& workspaceId, QJsonObject conversation);
+    QJsonObject& append(Chat& chat, QJsonObject message);
+    Chat* chatFor(const RecordedRequest& request);
+    const Chat* chatFor(const RecordedRequest& request) const;
+    QString mediaUrl(const QString& id) const;
+
+    QUrl m_base;
+    QList<std::shared_ptr<Chat>> m_chats;
+    QHash<QString, Media> m_media;
+    int m_nextId = 1;
+};
+
+} // namespace marovelle::fakes

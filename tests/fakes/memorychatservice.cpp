@@ -1,0 +1,180 @@
+#include "memorychatservice.h"
+
+#include "foundation/cancellation.h"
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle::fakes {
+
+struct MemoryChatService::Slot {
+    bool answered = false;
+    std::any value;
+    std::exception_ptr error;
+    Suspension::Completion resume;
+};
+
+int MemoryChatService::indexOf(const QString& operation, int nth) const
+{
+    for (int i = 0; i < m_calls.size(); ++i) {
+        if (m_calls[i].operation == operation && nth-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+int MemoryChatService::count(const QString& operation) const
+{
+    return int(std::count_if(m_calls.cbegin(), m_calls.cend(), [&](const Call& c) { return c.operation == operation; }));
+}
+
+bool MemoryChatService::isAnswered(int index) const
+{
+    return m_slots.at(index)->answered;
+}
+
+void MemoryChatService::settle(int index, std::any value, std::exception_ptr error)
+{
+    const std::shared_ptr<Slot> slot = m_slots.at(index);
+    Q_ASSERT(!slot->answered);
+    slot->answered = true;
+    slot->value = std::move(value);
+    slot->error = std::move(error);
+    if (slot->resume)
+        slot->resume();
+}
+
+QCoro::Task<std::any> MemoryChatService::wait(Call call)
+{
+    const auto slot = std::make_shared<Slot>();
+    m_calls.append(std::move(call));
+    m_slots.append(slot);
+    if (responder)
+        responder(*this, int(m_calls.size() - 1));
+    if (!slot->answered) {
+        Suspension answered([slot](Suspension::Completion done) { slot->resume = std::move(done); }, {});
+        co_await answered;
+    }
+    if (slot->error)
+        std::rethrow_exception(slot->error);
+    co_return std::any(slot->value);
+}
+
+QCoro::Task<Paged<Conversation>> MemoryChatService::conversations(std::optional<ConversationStatus> status,
+                                                                  std::optional<QString> search, int page, int limit)
+{
+    Call call;
+    call.operation = u"conversations"_s;
+    call.status = status;
+    call.search = std::move(search);
+    call.page = page;
+    call.limit = limit;
+    co_return co_await ask<Paged<Conversation>>(std::move(call));
+}
+
+QCoro::Task<Conversation> MemoryChatService::conversation(QString id)
+{
+    Call call;
+    call.operation = u"conversation"_s;
+    call.conversationId = std::move(id);
+    co_return co_await ask<Conversation>(std::move(call));
+}
+
+QCoro::Task<Paged<Message>> MemoryChatService::messages(QString conversationId, int page, int limit)
+{
+    Call call;
+    call.operation = u"messages"_s;
+    call.conversationId = std::move(conversationId);
+    call.page = page;
+    call.limit = limit;
+    co_return co_await ask<Paged<Message>>(std::move(call));
+}
+
+QCoro::Task<Message> MemoryChatService::sendMessage(QString conversationId, QString content, QString type,
+                                                    std::optional<QString> mediaUrl)
+{
+    Call call;
+    call.operation = u"sendMessage"_s;
+    call.conversationId = std::move(conversationId);
+    call.content = std::move(content);
+    call.type = std::move(type);
+    call.mediaUrl = std::move(mediaUrl);
+    co_return co_await ask<Message>(std::move(call));
+}
+
+QCoro::Task<Message> MemoryChatService::sendMessage(QString conversationId, QString content, QString type,
+                                                    std::optional<QString> mediaUrl,
+                                                    std::optional<QString> replyToMessageId)
+{
+    Call call;
+    call.operation = u"sendMessage"_s;
+    call.conversationId = std::move(conversationId);
+    call.content = std::move(content);
+    call.type = std::move(type);
+    call.mediaUrl = std::move(mediaUrl);
+    call.replyToMessageId = std::move(replyToMessageId);
+    co_return co_await ask<Message>(std::move(call));
+}
+
+QCoro::Task<QList<MessageReaction>> MemoryChatService::react(QString conversationId, QString messageId, QString icon)
+{
+    Call call;
+    call.operation = u"react"_s;
+    call.conversationId = std::move(conversationId);
+    call.messageId = std::move(messageId);
+    call.icon = std::move(icon);
+    co_return co_await ask<QList<MessageReaction>>(std::move(call));
+}
+
+QCoro::Task<> MemoryChatService::markRead(QString conversationId)
+{
+    Call call;
+    call.operation = u"markRead"_s;
+    call.conversationId = std::move(conversationId);
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<> MemoryChatService::setStatus(QString conversationId, ConversationStatus status)
+{
+    Call call;
+    call.operation = u"setStatus"_s;
+    call.conversationId = std::move(conversationId);
+    call.status = status;
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<> MemoryChatService::deleteMessage(QString conversationId, QString messageId)
+{
+    Call call;
+    call.operation = u"deleteMessage"_s;
+    call.conversationId = std::move(conversationId);
+    call.messageId = std::move(messageId);
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<QString> MemoryChatService::renameContact(QString conversationId, QString name)
+{
+    Call call;
+    call.operation = u"renameContact"_s;
+    call.conversationId = std::move(conversationId);
+    call.name = std::move(name);
+    co_return co_await ask<QString>(std::move(call));
+}
+
+QCoro::Task<UploadResult> MemoryChatService::uploadImage(QByteArray data, QString filename, QString mimeType)
+{
+    co_return co_await uploadImage(std::move(data), std::move(filename), std::move(mimeType), ProgressHandler{});
+}
+
+QCoro::Task<UploadResult> MemoryChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
+                                                         ProgressHandler progress)
+{
+    Call call;
+    call.operation = u"uploadImage"_s;
+    call.data = std::move(data);
+    call.filename = std::move(filename);
+    call.mimeType = std::move(mimeType);
+    call.progress = std::move(progress);
+    co_return co_await ask<UploadResult>(std::move(call));
+}
+
+} // namespace marovelle::fakes
