@@ -184,6 +184,11 @@ TEST_F(MediaUpload, AFileNameOrTypeCannotAddHeaderLines)
          R"(Content-Disposition: form-data; name="file"; filename="a.jpgX-Evil: 1")", "Content-Type: image/jpeg"},
         {"a quote in the name", u"a\".jpg"_s, u"image/jpeg"_s,
          R"(Content-Disposition: form-data; name="file"; filename="a\".jpg")", "Content-Type: image/jpeg"},
+        // An escaped quote's backslash, or a trailing one, must not close the quoted name early.
+        {"a backslash before a quote", u"a\\\"; name=\"evil"_s, u"image/jpeg"_s,
+         R"(Content-Disposition: form-data; name="file"; filename="a\\\"; name=\"evil")", "Content-Type: image/jpeg"},
+        {"a trailing backslash", u"a\\"_s, u"image/jpeg"_s,
+         R"(Content-Disposition: form-data; name="file"; filename="a\\")", "Content-Type: image/jpeg"},
         {"a line break in the type", u"a.jpg"_s, u"image/jpeg\r\nX-Evil: 1"_s,
          R"(Content-Disposition: form-data; name="file"; filename="a.jpg")", "Content-Type: application/octet-stream"},
         {"Vietnamese name stays", u"ảnh bánh.jpg"_s, u"image/jpeg"_s,
