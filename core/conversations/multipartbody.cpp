@@ -23,7 +23,9 @@ QByteArray safeFilename(const QString& filename)
 
 QByteArray safeMimeType(const QString& mimeType)
 {
-    static const QRegularExpression plainType(u"^[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*/[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*$"_s);
+    // Anchored to the whole text: "$" alone would also match before a final line feed.
+    static const QRegularExpression plainType(QRegularExpression::anchoredPattern(
+        u"[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*/[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*"_s));
     if (plainType.match(mimeType).hasMatch())
         return mimeType.toLatin1();
     return "application/octet-stream";

@@ -191,6 +191,8 @@ TEST_F(MediaUpload, AFileNameOrTypeCannotAddHeaderLines)
          R"(Content-Disposition: form-data; name="file"; filename="a\\")", "Content-Type: image/jpeg"},
         {"a line break in the type", u"a.jpg"_s, u"image/jpeg\r\nX-Evil: 1"_s,
          R"(Content-Disposition: form-data; name="file"; filename="a.jpg")", "Content-Type: application/octet-stream"},
+        {"a line feed ending the type", u"a.jpg"_s, u"image/jpeg\n"_s,
+         R"(Content-Disposition: form-data; name="file"; filename="a.jpg")", "Content-Type: application/octet-stream"},
         {"Vietnamese name stays", u"ảnh bánh.jpg"_s, u"image/jpeg"_s,
          "Content-Disposition: form-data; name=\"file\"; filename=\"" + u"ảnh bánh.jpg"_s.toUtf8() + "\"",
          "Content-Type: image/jpeg"},
