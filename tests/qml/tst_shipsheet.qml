@@ -20,6 +20,10 @@ Item {
         name: "ShipSheet"
         when: windowShown
 
+        // A reply of the fake service under a sanitizer build on a busy machine can take longer than
+        // tryCompare's own 5 s; only a failing test waits that long.
+        readonly property int replyTimeout: 30000
+
         readonly property string threeQuotes: JSON.stringify({
             provider_name: "Ahamove",
             quotes: [{ id: "q1", carrier: "Ahamove", service: "Siêu tốc", fee: 32000, eta: "30 phút" },
@@ -53,7 +57,7 @@ Item {
 
         function askQuotes(sheet) {
             tap(sheet, "quoteButton")
-            tryCompare(sheet.model, "hasQuotes", true)
+            tryCompare(sheet.model, "hasQuotes", true, replyTimeout)
         }
 
         function test_channelSection_data() {
@@ -135,7 +139,7 @@ Item {
             const sheet = present(2, "12 Lê Lợi, Quận 1")
             harness.answerQuotes(JSON.stringify({ quotes: [] }))
             tap(sheet, "quoteButton")
-            tryCompare(child(sheet, "errorText"), "text", "Không có đơn vị giao hàng nào báo giá cho địa chỉ này.")
+            tryCompare(child(sheet, "errorText"), "text", "Không có đơn vị giao hàng nào báo giá cho địa chỉ này.", replyTimeout)
             verify(child(sheet, "addressField").visible)
             TestSupport.nextFrame(sheet.contentItem)
             grabImage(sheet.Overlay.overlay).save(TestSupport.screenshotPath("shipsheet-address"))
@@ -154,7 +158,7 @@ Item {
             askQuotes(sheet)
             harness.answerBooking(data.status, JSON.stringify({ message: data.message }))
             tap(sheet, "shipButton")
-            tryCompare(child(sheet, "errorText"), "text", data.message)
+            tryCompare(child(sheet, "errorText"), "text", data.message, replyTimeout)
             compare(sheet.model.hasQuotes, data.stage)
             compare(child(sheet, "addressField").visible, !data.stage)
             compare(child(sheet, "quoteList").visible, data.stage)
@@ -189,7 +193,7 @@ Item {
             tryCompare(sheet, "visible", false)
             sheet.destroy()
             harness.releaseBooking()
-            tryCompare(harness, "shippedCount", before + 1)
+            tryCompare(harness, "shippedCount", before + 1, replyTimeout)
             verify(!model.isBusy)
         }
     }

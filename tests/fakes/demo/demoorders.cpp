@@ -1,5 +1,7 @@
 #include "demoorders.h"
 
+#include "demopaymentqr.h"
+
 #include "fakes/fakeservice.h"
 
 #include <QDateTime>
@@ -221,11 +223,19 @@ FakeReply listOrders(const Store& store, const RecordedRequest& request)
     const QList<QJsonObject> all = store.orders.value(workspaceOf(request));
     const QString status = request.queryValue(u"status"_s);
     const QString search = request.queryValue(u"search"_s);
+    // The payment QR sheet lists one customer's orders.
+    std::optional<QString> customer;
+    for (const auto& [name, value] : request.query) {
+        if (name == "customer_id"_L1)
+            customer = value;
+    }
     const auto from = QDateTime::fromString(request.queryValue(u"from"_s), Qt::ISODate);
 
     QList<QJsonObject> kept;
     for (const QJsonObject& order : all) {
         if (!status.isEmpty() && order.value("status"_L1).toString() != status)
+            continue;
+        if (customer && order.value("customer_id"_L1).toString() != *customer)
             continue;
         if (from.isValid() && QDateTime::fromString(order.value("created_at"_L1).toString(), Qt::ISODate) < from)
             continue;
@@ -266,6 +276,23 @@ std::shared_ptr<DemoOrderBook> DemoOrders::install(FakeService& service)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int n = 0; n < ownOrderCount; ++n)
         store->orders[ownWorkspace].append(orderJson(n, now));
+    // The first order's QR picture is served here too: the try-out never reaches out to the internet.
+    QJsonObject first = store->orders[ownWorkspace].first();
+    QJsonObject firstQR = first.value("payment_qr"_L1).toObject();
+    firstQR.insert(u"url"_s, DemoPaymentQR::imageUrl(service, first.value("id"_L1).toString()));
+    first.insert(u"payment_qr"_s, firstQR);
+    store->orders[ownWorkspace].first() = first;
+    DemoPaymentQR::install(service, [store](const QString& workspace, const QString& id,
+                                            const std::function<void(QJsonObject&)>& edit) -> std::optional<QJsonObject> {
+        for (QJsonObject& order : store->orders[workspace]) {
+            if (order.value("id"_L1).toString() != id)
+                continue;
+            if (edit)
+                edit(order);
+            return order;
+        }
+        return std::nullopt;
+    });
 
     service.onRequest("GET", u"/api/order-statuses"_s, [](const RecordedRequest& request) {
         const QJsonArray list = workspaceOf(request) == teamWorkspace ? teamStatuses() : ownStatuses();

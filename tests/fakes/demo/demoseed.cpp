@@ -3,6 +3,7 @@
 #include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorderediting.h"
+#include "demoinvoices.h"
 #include "demoorders.h"
 #include "fakes/corereplies.h"
 #include "fakes/fakeidentity.h"
@@ -34,6 +35,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
                                R"("groups":[{"id":"g-sales","name":"Bán hàng","permissions":["orders:view","orders:manage"]}]},)"
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
     DemoOrderEditing::install(service, DemoOrders::install(service));
+    DemoInvoices::install(service);
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));

@@ -1,0 +1,393 @@
+#include "invoiceviewmodel.h"
+
+#include "foundation/errorreporting.h"
+#include "foundation/trimming.h"
+#include "formatting/textfolding.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+namespace {
+
+QString newRequestID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool isBlank(const QString& text)
+{
+    return trimSpacesAndTabs(text).isEmpty();
+}
+
+} // namespace
+
+InvoiceViewModel::InvoiceViewModel(MisaService& service, QString conversationID, std::optional<QString> customerID,
+                                   const QString& buyerName, const QString& email, const QString& phone,
+                                   QObject* parent)
+    : QObject(parent)
+    , m_service(service)
+    , m_conversationID(std::move(conversationID))
+    , m_customerID(std::move(customerID))
+    , m_requestID(newRequestID())
+{
+    m_buyer.name = buyerName;
+    m_buyer.email = email;
+    m_buyer.phone = phone;
+}
+
+InvoiceViewModel::~InvoiceViewModel() = default;
+
+// --- Stored properties ---------------------------------------------------------------------------------
+
+void InvoiceViewModel::setChannels(QList<MisaChannel> channels)
+{
+    if (channels == m_channels)
+        return;
+    m_channels = std::move(channels);
+    Q_EMIT channelsChanged();
+}
+
+void InvoiceViewModel::setChannelID(std::optional<QString> id)
+{
+    if (id == m_channelID)
+        return;
+    m_channelID = std::move(id);
+    Q_EMIT channelIDChanged();
+    Q_EMIT submitStateChanged();
+}
+
+void InvoiceViewModel::setItems(QList<MisaItem> items)
+{
+    if (items == m_items)
+        return;
+    m_items = std::move(items);
+    m_folded.clear();
+    m_folded.reserve(m_items.size());
+    for (const MisaItem& item : std::as_const(m_items))
+        m_folded.append({foldedForSearch(item.name), foldedForSearch(item.code.value_or(QString()))});
+    Q_EMIT itemsChanged();
+    Q_EMIT filteredItemsChanged();
+}
+
+void InvoiceViewModel::setItemSearch(const QString& text)
+{
+    if (text == m_itemSearch)
+        return;
+    m_itemSearch = text;
+    Q_EMIT itemSearchChanged();
+    Q_EMIT filteredItemsChanged();
+}
+
+void InvoiceViewModel::setBuyer(const InvoiceBuyer& buyer)
+{
+    if (buyer == m_buyer)
+        return;
+    m_buyer = buyer;
+    Q_EMIT buyerChanged();
+    Q_EMIT submitStateChanged();
+}
+
+void InvoiceViewModel::setLines(const QList<InvoiceLine>& lines)
+{
+    if (!m_lines.setRows(lines))
+        return;
+    Q_EMIT linesChanged();
+    Q_EMIT submitStateChanged();
+}
+
+void InvoiceViewModel::setLoading(bool loading)
+{
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void InvoiceViewModel::setLookingUp(bool lookingUp)
+{
+    if (lookingUp == m_isLookingUp)
+        return;
+    m_isLookingUp = lookingUp;
+    Q_EMIT isLookingUpChanged();
+}
+
+void InvoiceViewModel::setSubmitting(bool submitting)
+{
+    if (submitting == m_isSubmitting)
+        return;
+    m_isSubmitting = submitting;
+    Q_EMIT isSubmittingChanged();
+    Q_EMIT submitStateChanged();
+}
+
+// Every lookup's outcome is announced, also the same hint again: the screen shows it anew.
+void InvoiceViewModel::setLookupHint(std::optional<LookupHint> hint)
+{
+    m_lookupHint = std::move(hint);
+    Q_EMIT lookupHintChanged();
+}
+
+void InvoiceViewModel::setResult(InvoiceResult result)
+{
+    if (m_result == result)
+        return;
+    m_result = std::move(result);
+    Q_EMIT resultChanged();
+    Q_EMIT submitStateChanged();
+}
+
+void InvoiceViewModel::setErrorMessage(std::optional<QString> message)
+{
+    if (message == m_errorMessage)
+        return;
+    m_errorMessage = std::move(message);
+    Q_EMIT errorMessageChanged();
+}
+
+// --- Derived values ------------------------------------------------------------------------------------
+
+QList<MisaItem> InvoiceViewModel::filteredItems() const
+{
+    const QString query = foldedForSearch(trimSpacesAndTabs(m_itemSearch));
+    QList<MisaItem> matches;
+    if (query.isEmpty())
+        return matches;
+    for (qsizetype i = 0; i < m_items.size() && matches.size() < suggestionLimit; ++i) {
+        const FoldedItem& folded = m_folded.at(i);
+        if (folded.name.contains(query) || folded.code.contains(query))
+            matches.append(m_items.at(i));
+    }
+    return matches;
+}
+
+InvoiceTotals InvoiceViewModel::totals() const
+{
+    InvoiceTotals totals;
+    for (const InvoiceLine& line : lines()) {
+        const double amount = std::round(line.quantity * line.unitPrice); // halves away from zero
+        totals.sale += amount;
+        totals.vat += std::trunc(line.vatRate * amount / 100);
+    }
+    totals.total = totals.sale + totals.vat;
+    return totals;
+}
+
+bool InvoiceViewModel::hasMixedVAT() const
+{
+    QSet<double> rates;
+    for (const InvoiceLine& line : lines())
+        rates.insert(line.vatRate);
+    return rates.size() > 1;
+}
+
+bool InvoiceViewModel::isValidTaxID(const QString& text)
+{
+    static const QRegularExpression pattern(u"^\\d{10}(-?\\d{3})?$"_s);
+    return pattern.match(trimSpacesAndTabs(text)).hasMatch();
+}
+
+std::optional<QString> InvoiceViewModel::blocker() const
+{
+    const bool personal = m_buyer.type == InvoiceBuyer::Kind::Personal;
+    if (!m_channelID)
+        return u"Chưa có kênh MISA đang hoạt động"_s;
+    if (isBlank(m_buyer.name))
+        return u"Nhập tên người mua"_s;
+    // Only the length: the card number is neither trimmed nor checked for digits.
+    if (personal && !m_buyer.idCard.isEmpty() && m_buyer.idCard.size() != 12)
+        return u"CCCD phải đủ 12 số (hoặc để trống)"_s;
+    if (!personal && !isValidTaxID(m_buyer.taxId))
+        return u"Mã số thuế phải gồm 10 hoặc 13 số"_s;
+    if (!personal && isBlank(m_buyer.companyName))
+        return u"Nhập tên đơn vị"_s;
+    if (lines().isEmpty())
+        return u"Chọn ít nhất 1 hàng hóa"_s;
+    if (hasMixedVAT())
+        return u"Các dòng phải cùng thuế suất GTGT"_s;
+    for (const InvoiceLine& line : lines()) {
+        if (line.quantity <= 0)
+            return u"Số lượng phải lớn hơn 0"_s;
+    }
+    return std::nullopt;
+}
+
+// --- Lines ---------------------------------------------------------------------------------------------
+
+void InvoiceViewModel::add(const MisaItem& item)
+{
+    QList<InvoiceLine> lines = this->lines();
+    for (InvoiceLine& line : lines) {
+        if (line.id == item.id) {
+            line.quantity += 1; // the line keeps its own price, also a changed one
+            setLines(lines);
+            return;
+        }
+    }
+    lines.append({item.id, item.code.value_or(QString()), item.name, item.unit.value_or(QString()), 1, item.price,
+                  item.vatRate});
+    setLines(lines);
+}
+
+void InvoiceViewModel::setQuantity(const QString& id, double quantity)
+{
+    // An infinite or NaN quantity would make the totals meaningless and the invoice unsendable.
+    if (!std::isfinite(quantity))
+        return;
+    QList<InvoiceLine> lines = this->lines();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].id != id)
+            continue;
+        if (quantity <= 0)
+            lines.removeAt(i);
+        else
+            lines[i].quantity = quantity;
+        setLines(lines);
+        return;
+    }
+}
+
+void InvoiceViewModel::setUnitPrice(const QString& id, double price)
+{
+    QList<InvoiceLine> lines = this->lines();
+    for (InvoiceLine& line : lines) {
+        if (line.id != id)
+            continue;
+        // Negative, NaN and infinite prices all become 0: an infinite one would make the totals infinite.
+        line.unitPrice = std::isfinite(price) && price >= 0 ? price : 0;
+        setLines(lines);
+        return;
+    }
+}
+
+void InvoiceViewModel::remove(const QString& id)
+{
+    QList<InvoiceLine> lines = this->lines();
+    lines.removeIf([&id](const InvoiceLine& line) { return line.id == id; });
+    setLines(lines);
+}
+
+// --- Operations ----------------------------------------------------------------------------------------
+
+void InvoiceViewModel::startLoad()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+}
+
+void InvoiceViewModel::startLookupTaxCode()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await lookupTaxCode(); });
+}
+
+void InvoiceViewModel::startSubmit()
+{
+    m_scope.launch([this]() -> QCoro::Task<> { co_await submit(); });
+}
+
+QCoro::Task<> InvoiceViewModel::load()
+{
+    // A cancellation may mean the model is gone (its scope ends with it): only a live model is touched.
+    const QPointer<InvoiceViewModel> self(this);
+    setLoading(true);
+    try {
+        setChannels(co_await m_service.misaChannels());
+        if (!m_channelID && !m_channels.isEmpty())
+            setChannelID(m_channels.first().id);
+        setErrorMessage(std::nullopt);
+        if (m_channelID) {
+            const QString channel = *m_channelID;
+            setItems(co_await m_service.misaItems(channel));
+        }
+    } catch (const CancelledError&) {
+        if (self)
+            setLoading(false);
+        co_return;
+    } catch (const std::exception& error) {
+        ErrorReporting::report(error, u"InvoiceViewModel.load"_s);
+        setErrorMessage(u"Không tải được danh mục MISA: "_s + describeException(error));
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> InvoiceViewModel::lookupTaxCode()
+{
+    if (!m_channelID || !validTaxID() || m_isLookingUp)
+        co_return;
+    const QPointer<InvoiceViewModel> self(this);
+    setLookingUp(true);
+    const QString channel = *m_channelID;
+    const QString code = trimSpacesAndTabs(m_buyer.taxId);
+    try {
+        const TaxLookup reply = co_await m_service.misaLookup(channel, code);
+        // The member changed the tax id meanwhile: this business is not the buyer any more, and its name and
+        // address must not land on the invoice.
+        if (trimSpacesAndTabs(m_buyer.taxId) != code) {
+            setLookingUp(false);
+            co_return;
+        }
+        if (reply.found) {
+            InvoiceBuyer buyer = m_buyer;
+            const auto filled = [](const std::optional<QString>& value) { return value && !value->isEmpty(); };
+            if (filled(reply.name))
+                buyer.companyName = *reply.name;
+            if (filled(reply.address))
+                buyer.address = *reply.address;
+            if (filled(reply.email) && buyer.email.isEmpty())
+                buyer.email = *reply.email;
+            if (filled(reply.phone) && buyer.phone.isEmpty())
+                buyer.phone = *reply.phone;
+            setBuyer(buyer);
+            QString text = u"Đã điền: "_s + (reply.name ? *reply.name : u"—"_s);
+            if (reply.activeStatus)
+                text += u" · "_s + *reply.activeStatus;
+            if (reply.isInactive())
+                text += u" — kiểm tra lại trước khi xuất hóa đơn"_s;
+            setLookupHint(LookupHint{text, reply.isInactive()});
+        } else {
+            setLookupHint(LookupHint{u"Không tìm thấy doanh nghiệp với mã số thuế này — hãy nhập tay."_s, true});
+        }
+    } catch (const CancelledError&) {
+        if (self)
+            setLookingUp(false);
+        co_return;
+    } catch (const std::exception& error) {
+        ErrorReporting::report(error, u"InvoiceViewModel.lookupTaxCode"_s);
+        setLookupHint(LookupHint{u"Tra cứu thất bại: "_s + describeException(error), true});
+    }
+    setLookingUp(false);
+}
+
+QCoro::Task<> InvoiceViewModel::submit()
+{
+    if (!canSubmit() || !m_channelID)
+        co_return;
+    const QPointer<InvoiceViewModel> self(this);
+    setSubmitting(true);
+    const QString channel = *m_channelID;
+    CreateInvoiceRequest request{m_conversationID, m_customerID, m_requestID, m_buyer, lines()};
+    request.buyer.name = trimSpacesAndTabs(request.buyer.name);
+    try {
+        InvoiceResult reply = co_await m_service.createInvoice(channel, std::move(request));
+        setResult(std::move(reply));
+        m_requestID = newRequestID();
+        setErrorMessage(std::nullopt);
+    } catch (const CancelledError&) {
+        if (self)
+            setSubmitting(false);
+        co_return;
+    } catch (const std::exception& error) {
+        // The request id stays: the member's retry must repeat it, so the service makes one invoice at most.
+        ErrorReporting::report(error, u"InvoiceViewModel.submit"_s);
+        setErrorMessage(u"Tạo hóa đơn thất bại: "_s + describeException(error));
+    }
+    setSubmitting(false);
+}
+
+} // namespace marovelle

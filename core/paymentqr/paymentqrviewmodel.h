@@ -1,0 +1,182 @@
+#pragma once
+
+#include "paymentqrservice.h"
+
+#include "foundation/cancellation.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <optional>
+
+namespace marovelle {
+
+// The payment QR sheet of one conversation: what the customer pays (picked payable orders or a typed
+// amount), the transfer content, the receiving account (saved, or typed and optionally saved on the way),
+// the QR the service makes, and its sending into the chat as an image and then the transfer text. Setting a
+// property loads or rewrites nothing: the screen calls the operations. Derived values are computed on read
+// and announced when one of their inputs changes. Each operation is a coroutine (tests await it; a
+// cancellation only lowers its busy flag and ends it with CancelledError); the start* invokables launch it in
+// the model's scope, which ends with the model.
+class PaymentQRViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(bool allOrders READ allOrders WRITE setAllOrders NOTIFY allOrdersChanged)
+    Q_PROPERTY(double amount READ amount WRITE setAmount NOTIFY amountChanged)
+    Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
+    Q_PROPERTY(QString newBankBin READ newBankBin WRITE setNewBankBin NOTIFY newAccountChanged)
+    Q_PROPERTY(QString newAccountNo READ newAccountNo WRITE setNewAccountNo NOTIFY newAccountChanged)
+    Q_PROPERTY(QString newAccountName READ newAccountName WRITE setNewAccountName NOTIFY newAccountChanged)
+    Q_PROPERTY(bool saveNewAccount READ saveNewAccount WRITE setSaveNewAccount NOTIFY newAccountChanged)
+    Q_PROPERTY(bool sendText READ sendText WRITE setSendText NOTIFY sendTextChanged)
+    Q_PROPERTY(bool isBooting READ isBooting NOTIFY isBootingChanged)
+    Q_PROPERTY(bool isLoadingOrders READ isLoadingOrders NOTIFY isLoadingOrdersChanged)
+    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY isGeneratingChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    Q_PROPERTY(bool didSend READ didSend NOTIFY didSendChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString autoContent READ autoContent NOTIFY pickedChanged)
+    Q_PROPERTY(double pickedTotal READ pickedTotal NOTIFY pickedChanged)
+    Q_PROPERTY(bool usesNewAccount READ usesNewAccount NOTIFY selectedAccountIDChanged)
+    Q_PROPERTY(bool canGenerate READ canGenerate NOTIFY canGenerateChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+
+public:
+    enum class Mode { Orders, Manual };
+    Q_ENUM(Mode)
+
+    static constexpr int contentLimit = 50; // user-perceived characters
+
+    PaymentQRViewModel(PaymentQRService& service, QString conversationID, std::optional<QString> customerID,
+                       QObject* parent = nullptr);
+    ~PaymentQRViewModel() override;
+
+    const QString& conversationID() const { return m_conversationID; }
+    const std::optional<QString>& customerID() const { return m_customerID; }
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+    bool allOrders() const { return m_allOrders; }
+    void setAllOrders(bool all);
+    const QList<OrderDetail>& orders() const { return m_orders; }
+    bool isLoadingOrders() const { return m_isLoadingOrders; }
+    const QSet<QString>& pickedIDs() const { return m_pickedIDs; }
+    double amount() const { return m_amount; }
+    void setAmount(double amount);
+    const QString& content() const { return m_content; }
+    void setContent(const QString& content);
+    const QList<BankAccountInfo>& accounts() const { return m_accounts; }
+    const QList<Bank>& banks() const { return m_banks; }
+    const std::optional<QString>& selectedAccountID() const { return m_selectedAccountID; }
+    void setSelectedAccountID(std::optional<QString> id);
+    const QString& newBankBin() const { return m_newBankBin; }
+    void setNewBankBin(const QString& bin);
+    const QString& newAccountNo() const { return m_newAccountNo; }
+    void setNewAccountNo(const QString& number);
+    const QString& newAccountName() const { return m_newAccountName; }
+    void setNewAccountName(const QString& name);
+    bool saveNewAccount() const { return m_saveNewAccount; }
+    void setSaveNewAccount(bool save);
+    const std::optional<PaymentQR>& result() const { return m_result; }
+    bool sendText() const { return m_sendText; }
+    void setSendText(bool send);
+    bool isBooting() const { return m_isBooting; }
+    bool isGenerating() const { return m_isGenerating; }
+    bool isSending() const { return m_isSending; }
+    bool didSend() const { return m_didSend; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+
+    QList<OrderDetail> pickedOrders() const;
+    double pickedTotal() const;
+    // "Thanh toan " and the picked orders' payment codes (else numbers) in list order, cut at 50 characters.
+    QString autoContent() const;
+    bool usesNewAccount() const { return !m_selectedAccountID; }
+    bool canGenerate() const;
+    bool canSend() const { return m_result && !m_isSending; }
+
+    Q_INVOKABLE void toggle(const QString& orderId);
+
+    QCoro::Task<> load();
+    QCoro::Task<> loadAccounts();
+    QCoro::Task<> loadOrders();
+    QCoro::Task<> makeDefault(BankAccountInfo account);
+    QCoro::Task<> remove(BankAccountInfo account);
+    QCoro::Task<> generate();
+    QCoro::Task<> send();
+    Q_INVOKABLE void startLoad();
+    Q_INVOKABLE void startLoadOrders();
+    Q_INVOKABLE void startGenerate();
+    Q_INVOKABLE void startSend();
+    Q_INVOKABLE void startMakeDefault(const QString& accountId);
+    Q_INVOKABLE void startRemove(const QString& accountId);
+
+Q_SIGNALS:
+    void modeChanged();
+    void allOrdersChanged();
+    void ordersChanged();
+    void isLoadingOrdersChanged();
+    void pickedIDsChanged();
+    void pickedChanged(); // pickedOrders, pickedTotal, autoContent
+    void amountChanged();
+    void contentChanged();
+    void accountsChanged();
+    void banksChanged();
+    void selectedAccountIDChanged();
+    void newAccountChanged();
+    void resultChanged();
+    void sendTextChanged();
+    void isBootingChanged();
+    void isGeneratingChanged();
+    void isSendingChanged();
+    void didSendChanged();
+    void errorMessageChanged();
+    void canGenerateChanged();
+    void canSendChanged();
+
+private:
+    void setOrders(QList<OrderDetail> orders);
+    void setPickedIDs(QSet<QString> ids);
+    void setAccounts(QList<BankAccountInfo> accounts);
+    void setBanks(QList<Bank> banks);
+    void setResult(std::optional<PaymentQR> result);
+    void setLoadingOrders(bool loading);
+    void setBooting(bool booting);
+    void setGenerating(bool generating);
+    void setSending(bool sending);
+    void setDidSend(bool didSend);
+    void setErrorMessage(std::optional<QString> message);
+    void pickDefaultAccount();
+    GenerateQRRequest request() const;
+    void launch(QCoro::Task<> (PaymentQRViewModel::*operation)());
+
+    PaymentQRService& m_service;
+    const QString m_conversationID;
+    const std::optional<QString> m_customerID;
+    Mode m_mode = Mode::Orders;
+    bool m_allOrders = false;
+    QList<OrderDetail> m_orders;
+    bool m_isLoadingOrders = false;
+    QSet<QString> m_pickedIDs;
+    double m_amount = 0;
+    QString m_content;
+    QList<BankAccountInfo> m_accounts;
+    QList<Bank> m_banks;
+    std::optional<QString> m_selectedAccountID;
+    QString m_newBankBin;
+    QString m_newAccountNo;
+    QString m_newAccountName;
+    bool m_saveNewAccount = true;
+    std::optional<PaymentQR> m_result;
+    bool m_sendText = true;
+    bool m_isBooting = false;
+    bool m_isGenerating = false;
+    bool m_isSending = false;
+    bool m_didSend = false;
+    std::optional<QString> m_errorMessage;
+    bool m_accountsLoaded = false;
+    int m_ordersGeneration = 0; // only the newest order load applies its reply
+    CancelScope m_scope;
+};
+
+} // namespace marovelle
