@@ -1,9 +1,8 @@
 #include "mediaupload.h"
 
 #include "api/apiclient.h"
+#include "multipartbody.h"
 
-#include <QRegularExpression>
-#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -54,43 +53,7 @@ QCoro::Task<UploadResult> uploadViaBackend(APIClient& api, QByteArray data, QStr
                                                  multipartTimeoutSeconds, std::move(progress));
 }
 
-QByteArray safeFilename(const QString& filename)
-{
-    QString name = filename;
-    name.remove(u'\r');
-    name.remove(u'\n');
-    name.replace(u'"', u"\\\""_s);
-    return name.toUtf8();
-}
-
-QByteArray safeMimeType(const QString& mimeType)
-{
-    static const QRegularExpression plainType(u"^[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*/[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]*$"_s);
-    if (plainType.match(mimeType).hasMatch())
-        return mimeType.toLatin1();
-    return "application/octet-stream";
-}
-
 } // namespace
-
-QByteArray newMultipartBoundary()
-{
-    return "Boundary-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper();
-}
-
-QByteArray multipartBody(const QByteArray& boundary, const QByteArray& data, const QString& filename,
-                         const QString& mimeType)
-{
-    QByteArray body;
-    body.reserve(data.size() + 256);
-    body += "--" + boundary + "\r\n";
-    body += "Content-Disposition: form-data; name=\"file\"; filename=\"" + safeFilename(filename) + "\"\r\n";
-    body += "Content-Type: " + safeMimeType(mimeType) + "\r\n";
-    body += "\r\n";
-    body += data;
-    body += "\r\n--" + boundary + "--\r\n";
-    return body;
-}
 
 QCoro::Task<UploadResult> uploadImage(APIClient& api, QByteArray data, QString filename, QString mimeType,
                                       ProgressHandler progress)

@@ -19,13 +19,5 @@ namespace chatapi {
 QCoro::Task<UploadResult> uploadImage(APIClient& api, QByteArray data, QString filename, QString mimeType,
                                       ProgressHandler progress = {});
 
-// The multipart form of the fallback, one part named "file". The part's header lines cannot be forged from
-// the outside: CR and LF are dropped from the file name and a quote is escaped, and a MIME type that is not
-// a plain type/subtype goes out as "application/octet-stream".
-QByteArray multipartBody(const QByteArray& boundary, const QByteArray& data, const QString& filename,
-                         const QString& mimeType);
-// "Boundary-" and a new random UUID in upper case.
-QByteArray newMultipartBoundary();
-
 } // namespace chatapi
 } // namespace marovelle

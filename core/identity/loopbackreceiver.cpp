@@ -1,27 +1,15 @@
 #include "loopbackreceiver.h"
 
+#include "loopbackrequest.h"
+
 #include <QPointer>
 #include <QTcpSocket>
-#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
 namespace {
-
-constexpr qsizetype maximumRequestBytes = 64 * 1024;
-
-QMap<QString, QString> formParameters(QByteArray encoded)
-{
-    // application/x-www-form-urlencoded: "+" is a space.
-    encoded.replace('+', "%20");
-    QMap<QString, QString> parameters;
-    const QUrlQuery query(QString::fromUtf8(encoded));
-    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded))
-        parameters.insert(name, value);
-    return parameters;
-}
 
 const QByteArray donePage = u"<!doctype html><html lang=\"vi\"><meta charset=\"utf-8\"><title>Marovelle</title>"
                             "<p>Marovelle đã nhận kết quả đăng nhập. Bạn có thể đóng trang này.</p></html>"_s.toUtf8();
@@ -91,49 +79,23 @@ void LoopbackReceiver::onReadyRead(Connection* connection)
     if (!connection->socket)
         return;
     connection->buffer += connection->socket->readAll();
-    if (connection->buffer.size() > maximumRequestBytes) {
+    const LoopbackRequest request = LoopbackRequest::parse(connection->buffer);
+    switch (request.state) {
+    case LoopbackRequest::State::Incomplete:
+        return;
+    case LoopbackRequest::State::TooLarge:
         connection->socket->abort();
         return;
-    }
-    const qsizetype headerEnd = connection->buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
-        return;
-    const QList<QByteArray> lines = connection->buffer.left(headerEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    if (requestLine.size() < 3) {
+    case LoopbackRequest::State::Malformed:
         answer(connection, 400, waitingPage);
         return;
-    }
-    qsizetype contentLength = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
-            contentLength = line.mid(colon + 1).trimmed().toLongLong();
-    }
-    if (contentLength < 0 || contentLength > maximumRequestBytes) {
-        connection->socket->abort();
-        return;
-    }
-    const QByteArray body = connection->buffer.mid(headerEnd + 4);
-    if (body.size() < contentLength)
-        return; // the rest of the form is still on its way
-
-    const QByteArray method = requestLine.at(0);
-    const QByteArray target = requestLine.at(1);
-    const qsizetype question = target.indexOf('?');
-    const QByteArray path = question < 0 ? target : target.left(question);
-    if (path != "/callback" || (method != "GET" && method != "POST")) {
+    case LoopbackRequest::State::NotCallback:
         answer(connection, 404, waitingPage);
         return;
+    case LoopbackRequest::State::Complete:
+        break;
     }
-    QMap<QString, QString> parameters = question < 0 ? QMap<QString, QString>() : formParameters(target.mid(question + 1));
-    if (method == "POST") {
-        const QMap<QString, QString> form = formParameters(body.left(contentLength));
-        for (auto it = form.constBegin(); it != form.constEnd(); ++it)
-            parameters.insert(it.key(), it.value());
-    }
-    const bool accepted = m_acceptor && m_acceptor(parameters);
+    const bool accepted = m_acceptor && m_acceptor(request.parameters);
     answer(connection, accepted ? 200 : 400, accepted ? donePage : waitingPage);
 }
 

@@ -72,32 +72,40 @@ void ImageLoader::start()
 
 QCoro::Task<> ImageLoader::load(QUrl url, quint64 generation)
 {
-    QByteArray bytes;
-    try {
-        bytes = co_await m_cache.data(url);
-    } catch (const MediaError& e) {
-        if (generation == m_generation) {
-            m_loading = false;
-            setPhase(Phase::Failure, {}, e);
+    // A file of the disk cache cut short or overwritten (a crash mid-write, a full disk) decodes to nothing:
+    // it is dropped and the picture fetched once more. (Bytes the service sends that are no picture cost that
+    // second fetch too; they stay on disk as the service sent them.)
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QByteArray bytes;
+        try {
+            bytes = co_await m_cache.data(url);
+        } catch (const MediaError& e) {
+            if (generation == m_generation) {
+                m_loading = false;
+                setPhase(Phase::Failure, {}, e);
+            }
+            co_return;
         }
-        co_return;
-    }
-    // Cancellation (a newer source, or the loader going away) leaves by CancelledError before this point;
-    // the generation check is the second guard, for a wait that ended just as a newer load began.
-    if (generation != m_generation)
-        co_return;
+        // Cancellation (a newer source, or the loader going away) leaves by CancelledError before this point;
+        // the generation check is the second guard, for a wait that ended just as a newer load began.
+        if (generation != m_generation)
+            co_return;
 
-    auto decoding = onThreadPool([bytes = std::move(bytes)] { return decodePicture(bytes); });
-    QImage image = co_await std::move(decoding);
-    if (generation != m_generation)
-        co_return;
-    m_loading = false;
-    if (image.isNull()) {
-        setPhase(Phase::Failure, {}, MediaError(MediaError::Code::CannotDecode));
-        co_return;
+        auto decoding = onThreadPool([bytes = std::move(bytes)] { return decodePicture(bytes); });
+        QImage image = co_await std::move(decoding);
+        if (generation != m_generation)
+            co_return;
+        if (!image.isNull()) {
+            m_loading = false;
+            m_memory.set(image, url);
+            setPhase(Phase::Success, image, std::nullopt);
+            co_return;
+        }
+        if (attempt == 0)
+            m_cache.remove(url);
     }
-    m_memory.set(image, url);
-    setPhase(Phase::Success, image, std::nullopt);
+    m_loading = false;
+    setPhase(Phase::Failure, {}, MediaError(MediaError::Code::CannotDecode));
 }
 
 void ImageLoader::setPhase(Phase phase, const QImage& image, std::optional<MediaError> error)

@@ -133,6 +133,11 @@ void MediaDiskCache::store(const QByteArray& bytes, const QUrl& url) const
     writeEntry(filePath(url), bytes);
 }
 
+void MediaDiskCache::remove(const QUrl& url) const
+{
+    QFile::remove(filePath(url));
+}
+
 QCoro::Task<QByteArray> MediaDiskCache::data(QUrl url)
 {
     if (!isFetchableMediaURL(url))

@@ -55,6 +55,8 @@ public:
     std::optional<QByteArray> cachedData(const QUrl& url) const;
     // Disk only; empty bytes are not stored; failures are ignored.
     void store(const QByteArray& bytes, const QUrl& url) const;
+    // Disk only: forgets the file of `url` (bytes that turned out to be no picture); failures are ignored.
+    void remove(const QUrl& url) const;
 
     // Removes the least recently used files until the folder holds at most maxBytes; returns how many it
     // tried to remove.

@@ -167,6 +167,7 @@ QString FakeIdentity::issueIdToken(const QString& uid)
     const QString token = u"idt-"_s + uid + u'-' + QString::number(++m_serial);
     m_idTokens.insert(token, uid);
     m_lastIdToken.insert(uid, token);
+    m_issuedSecrets.append(token);
     return token;
 }
 
@@ -174,6 +175,7 @@ FakeReply FakeIdentity::signedIn(const Account& account, const QString& provider
 {
     const QString refreshToken = u"rt-"_s + account.uid + u'-' + QString::number(++m_serial);
     m_refresh.insert(refreshToken, {account.uid, account.tokenEpoch});
+    m_issuedSecrets.append(refreshToken);
     return ok({{"localId"_L1, account.uid},
                {"email"_L1, account.email},
                {"providerId"_L1, providerId},
@@ -285,6 +287,7 @@ FakeReply FakeIdentity::refresh(const RecordedRequest& request)
         m_refresh.erase(found);
         refreshToken = u"rt-"_s + uid + u'-' + QString::number(++m_serial);
         m_refresh.insert(refreshToken, {uid, account.tokenEpoch});
+        m_issuedSecrets.append(refreshToken);
     }
     return ok({{"id_token"_L1, issueIdToken(uid)},
                {"refresh_token"_L1, refreshToken},
@@ -311,6 +314,7 @@ FakeReply FakeIdentity::googleToken(const RecordedRequest& request)
     const QString googleIdToken = u"google-idt-"_s + pending.uid + u'-' + QString::number(++m_serial);
     m_googleTokens.insert(googleIdToken, pending.uid);
     m_googleAccessTokens.insert(u"google-at-"_s + QString::number(m_serial), pending.uid);
+    m_issuedSecrets << googleIdToken << u"google-at-"_s + QString::number(m_serial);
     return ok({{"access_token"_L1, u"google-at-"_s + QString::number(m_serial)},
                {"id_token"_L1, googleIdToken},
                {"expires_in"_L1, 3599},
@@ -369,6 +373,7 @@ FakeIdentity::Redirect FakeIdentity::authorize(const QUrl& page, const QString& 
         const QString hashedNonce = query.queryItemValue(u"nonce"_s, QUrl::FullyDecoded);
         const QString appleIdToken = u"apple-idt-"_s + uid + u'-' + QString::number(++m_serial);
         m_appleTokens.insert(appleIdToken, {uid, hashedNonce});
+        m_issuedSecrets.append(appleIdToken);
         m_appleCodes.insert(code, uid);
         QList<QPair<QString, QString>> form{{u"state"_s, state}, {u"code"_s, code}, {u"id_token"_s, appleIdToken}};
         if (firstAppleAuthorization) {
@@ -410,6 +415,15 @@ int FakeIdentity::follow(QNetworkAccessManager& network, const Redirect& redirec
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
     return status;
+}
+
+QStringList FakeIdentity::issuedSecrets() const
+{
+    QStringList secrets = m_issuedSecrets;
+    for (const Account& account : m_accounts)
+        if (!account.password.isEmpty())
+            secrets.append(account.password);
+    return secrets;
 }
 
 } // namespace marovelle::fakes

@@ -62,6 +62,10 @@ public:
     // The most recent ID token issued to the user (what the REST service would verify).
     QString lastIdToken(const QString& uid) const { return m_lastIdToken.value(uid); }
 
+    // Every password of an account and every token handed out so far (ID, refresh, Google and Apple tokens):
+    // what must never show up in a log or a crash report.
+    QStringList issuedSecrets() const;
+
     // Grants withdrawn so far: Apple authorization codes (through the identity service) and Google access
     // tokens (at Google's revocation endpoint), in order.
     const QStringList& revokedAppleCodes() const { return m_revokedAppleCodes; }
@@ -112,6 +116,7 @@ private:
     int m_refreshCount = 0;
     bool m_rotatesRefreshTokens = false;
     int m_serial = 0;
+    QStringList m_issuedSecrets;
 };
 
 // The browser of a test: remembers what it was asked to open, or refuses like a desktop without one.

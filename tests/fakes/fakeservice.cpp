@@ -1,5 +1,7 @@
 #include "fakeservice.h"
 
+#include "faultinjection.h"
+
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QPointer>
@@ -263,7 +265,7 @@ FakeReply FakeService::replyFor(const RecordedRequest& request)
 
 void FakeService::answer(Connection* connection, const RecordedRequest& request)
 {
-    FakeReply reply = replyFor(request);
+    FakeReply reply = m_faults ? m_faults->apply(request, [&] { return replyFor(request); }) : replyFor(request);
     // The held send must not keep its own gate alive, or a gate never released would never be freed.
     const std::optional<ReplyGate> heldBy = std::exchange(reply.gate, std::nullopt);
     QPointer<QTcpSocket> socket = connection->socket;
@@ -273,14 +275,19 @@ void FakeService::answer(Connection* connection, const RecordedRequest& request)
         switch (reply.behaviour) {
         case FakeReply::Behaviour::NeverRespond: return;
         case FakeReply::Behaviour::DropConnection: socket->abort(); return;
-        case FakeReply::Behaviour::Respond: break;
+        case FakeReply::Behaviour::Respond:
+        case FakeReply::Behaviour::TruncateBody: break;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        const bool truncate = reply.behaviour == FakeReply::Behaviour::TruncateBody;
+        const qsizetype promised = truncate ? std::max<qsizetype>(reply.body.size(), 16) : reply.body.size();
+        out += "Content-Length: " + QByteArray::number(promised) + "\r\n";
         for (const auto& [name, value] : reply.headers)
             out += name + ": " + value + "\r\n";
-        out += "\r\n" + reply.body;
+        out += "\r\n" + (truncate ? reply.body.left(reply.body.size() / 2) : reply.body);
         socket->write(out);
+        if (truncate)
+            socket->disconnectFromHost();
     };
     auto sendWhenDue = [socket, send, delayMs = reply.delayMs] {
         if (delayMs > 0)

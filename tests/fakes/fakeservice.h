@@ -13,6 +13,8 @@
 
 namespace marovelle::fakes {
 
+class FaultInjection;
+
 // One request as it reached the fake, byte for byte where encoding matters.
 struct RecordedRequest {
     QByteArray method;
@@ -53,7 +55,8 @@ private:
 
 // What the fake answers; the behaviours cover the failures a real network produces.
 struct FakeReply {
-    enum class Behaviour { Respond, NeverRespond, DropConnection };
+    // TruncateBody: the status and headers, then the connection closes halfway through the promised body.
+    enum class Behaviour { Respond, NeverRespond, DropConnection, TruncateBody };
 
     int status = 200;
     QByteArray body;
@@ -122,6 +125,9 @@ public:
 
     static bool matches(const QString& pattern, const QByteArray& path);
 
+    // Every later reply goes through the injection first (faultinjection.h); null: none.
+    void setFaultInjection(std::shared_ptr<FaultInjection> faults) { m_faults = std::move(faults); }
+
 Q_SIGNALS:
     void requestReceived(const marovelle::fakes::RecordedRequest& request);
 
@@ -137,6 +143,7 @@ private:
     QList<Route*> m_routes;
     QList<RecordedRequest> m_requests;
     int m_openConnections = 0;
+    std::shared_ptr<FaultInjection> m_faults;
 };
 
 } // namespace marovelle::fakes

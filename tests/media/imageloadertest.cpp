@@ -97,6 +97,7 @@ TEST_F(ImageLoaderTest, BytesThatAreNoPictureFailWithCannotDecode)
     EXPECT_TRUE(loader->image().isNull());
     EXPECT_FALSE(memory.image(url));
     EXPECT_TRUE(QFileInfo::exists(cache->filePath(url))); // the bytes themselves stay on disk
+    EXPECT_EQ(gets(u"/media/notes.txt"_s), 2); // fetched once more, as for a broken file of the cache
 }
 
 TEST_F(ImageLoaderTest, AFailedDownloadFailsAndReloadTriesAgain)
