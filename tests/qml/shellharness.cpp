@@ -1,6 +1,7 @@
 #include "shellharness.h"
 
 #include "engine/engineservices.h"
+#include "fakes/conversationreplies.h"
 #include "fakes/corereplies.h"
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
@@ -160,6 +161,7 @@ void ShellHarness::make(bool configured)
     m_preferences->remove(u"lastWorkspaceId"_s);
     // Later routes win: this puts back the typical replies over whatever the last test scripted.
     fakes::CoreReplies::install(m_service);
+    fakes::ConversationReplies::install(m_service);
     setWorkspaces({fakes::CoreReplies::ownedWorkspaceId(), u"Tiệm Bánh Lan"_s, fakes::CoreReplies::teamWorkspaceId(),
                    u"Cửa hàng Phố Huế"_s});
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
@@ -300,4 +302,27 @@ void ShellHarness::setCount(const QString& model, int count)
 {
     if (const std::shared_ptr<HarnessModel> target = m_models->latest.value(model).lock())
         target->setCount(count);
+}
+
+void ShellHarness::serveConversations(const QString& conversationsJson, int total, int status, const QString& message)
+{
+    if (status != 0) {
+        const QJsonObject error{{u"error"_s, message}};
+        m_service.on("GET", u"/api/conversations"_s, FakeReply::json(status, QJsonDocument(error).toJson()));
+        return;
+    }
+    const QByteArray body = "{\"data\":" + conversationsJson.toUtf8() + ",\"total\":" + QByteArray::number(total)
+                            + ",\"page\":1,\"limit\":20}";
+    m_service.on("GET", u"/api/conversations"_s, FakeReply::json(body));
+}
+
+int ShellHarness::conversationLists() const
+{
+    return int(m_service.requestsTo("GET", u"/api/conversations"_s).size());
+}
+
+QString ShellHarness::lastConversationQuery(const QString& name) const
+{
+    const auto requests = m_service.requestsTo("GET", u"/api/conversations"_s);
+    return requests.isEmpty() ? QString() : requests.last().queryValue(name);
 }

@@ -85,6 +85,13 @@ public:
 
     // The count of the latest unread feed ("feed"), internal chat list ("internal") or call list ("calls").
     Q_INVOKABLE void setCount(const QString& model, int count);
+    // The conversation list answers with these conversations (JSON objects of the service's shape), with
+    // `total` as the service's total; status 0 keeps 200, any other status fails with `message`.
+    Q_INVOKABLE void serveConversations(const QString& conversationsJson, int total, int status = 0,
+                                        const QString& message = {});
+    // GETs of the conversation list so far, and one query value of the last of them.
+    Q_INVOKABLE int conversationLists() const;
+    Q_INVOKABLE QString lastConversationQuery(const QString& name) const;
 
 Q_SIGNALS:
     void sessionChanged();
