@@ -47,13 +47,13 @@ RowLayout {
         clip: true
         spacing: 3
 
-        RowLayout {
+        Row {
+            id: nameLine
             Layout.fillWidth: true
             spacing: 5
             Label {
                 objectName: "name"
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                width: Math.min(implicitWidth, nameLine.width - (statusIcon.visible ? statusIcon.width + 5 : 0))
                 text: root.displayName
                 textFormat: Text.PlainText
                 maximumLineCount: 1
@@ -65,13 +65,13 @@ RowLayout {
                 id: statusIcon
                 objectName: "statusIcon"
                 visible: root.status === "pending" || root.status === "resolved"
-                Layout.preferredWidth: 12
-                Layout.preferredHeight: 12
+                width: 12
+                height: 12
+                y: (nameLine.height - height) / 2
                 name: root.status === "pending" ? "clock.fill" : "checkmark.circle.fill"
                 color: root.status === "pending" ? "orange" : "green"
                 Accessible.name: root.status === "pending" ? "Đang chờ" : "Đã giải quyết"
             }
-            Item { Layout.fillWidth: true }
         }
         Label {
             objectName: "preview"

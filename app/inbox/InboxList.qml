@@ -21,6 +21,11 @@ Item {
 
     objectName: "inboxList"
 
+    Rectangle {
+        anchors.fill: parent
+        color: "white"
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

@@ -197,6 +197,35 @@ Item {
             tryCompare(findChild(s, "inboxStack"), "depth", 2)
         }
 
+        function save(item, name) {
+            waitForRendering(item)
+            let saved = false
+            item.grabToImage(result => { saved = result.saveToFile(TestSupport.screenshotPath(name)) })
+            tryVerify(() => saved, 5000, name)
+        }
+
+        function test_screenshots() {
+            serve([conversation("c-1", { unread_count: 3, contact_name: "Trần Thị Hoa", last_message: "Bánh kem dâu còn không chị?" }),
+                   conversation("c-2", { status: "pending", contact_name: "Lê Minh", channel_type: "facebook" }),
+                   conversation("c-3", { status: "resolved", contact_name: "Phạm An", last_message_type: "image",
+                                         unread_count: 120 })])
+            const wide = screen()
+            const l = listOf(wide, 3)
+            mouseClick(rowAt(l, 0))
+            save(wide, "inbox-wide-selected")
+            wide.destroy()
+            root.width = 420
+            const compact = createTemporaryObject(inboxComponent, root)
+            listOf(compact, 3)
+            save(compact, "inbox-compact")
+            compact.destroy()
+            PushHarness.reset()
+            PushHarness.setStatus(2)
+            const n = notifications()
+            tryCompare(findChild(n, "pushActionButton"), "text", "Gửi thông báo thử")
+            save(n, "notifications")
+        }
+
         function notifications() {
             verify(harness.signIn())
             const s = createTemporaryObject(notificationsComponent, root)
