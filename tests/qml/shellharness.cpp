@@ -1,6 +1,8 @@
 #include "shellharness.h"
 
 #include "engine/engineservices.h"
+#include "conversations/apichatservice.h"
+#include "conversations/unreadfeedviewmodel.h"
 #include "fakes/conversationreplies.h"
 #include "fakes/corereplies.h"
 #include "foundation/cancellation.h"
@@ -150,6 +152,7 @@ QObject* ShellHarness::sidebarPreferences() const
 
 void ShellHarness::make(bool configured)
 {
+    m_feed.reset();
     if (m_session && m_engineServices && m_engineServices->session == m_session.get()) {
         m_singleton = std::move(m_session);
         m_singletonIdentity = std::move(m_identityClient);
@@ -325,4 +328,12 @@ QString ShellHarness::lastConversationQuery(const QString& name) const
 {
     const auto requests = m_service.requestsTo("GET", u"/api/conversations"_s);
     return requests.isEmpty() ? QString() : requests.last().queryValue(name);
+}
+
+QObject* ShellHarness::unreadFeed()
+{
+    m_feed = std::make_unique<UnreadFeedViewModel>(std::make_shared<APIChatService>(m_session->api()));
+    QJSEngine::setObjectOwnership(m_feed.get(), QJSEngine::CppOwnership);
+    m_feed->beginRefresh();
+    return m_feed.get();
 }

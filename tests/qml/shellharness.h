@@ -20,6 +20,7 @@ namespace marovelle {
 class FileListCache;
 class RestIdentityClient;
 class Session;
+class UnreadFeedViewModel;
 class SidebarPreferences;
 } // namespace marovelle
 
@@ -92,6 +93,8 @@ public:
     // GETs of the conversation list so far, and one query value of the last of them.
     Q_INVOKABLE int conversationLists() const;
     Q_INVOKABLE QString lastConversationQuery(const QString& name) const;
+    // An unread feed over the signed-in session, refreshing once, as the main view makes it.
+    Q_INVOKABLE QObject* unreadFeed();
 
 Q_SIGNALS:
     void sessionChanged();
@@ -115,4 +118,5 @@ private:
     // with its identity client for as long as the harness lives: the engine holds on to its singleton.
     std::unique_ptr<marovelle::RestIdentityClient> m_singletonIdentity;
     std::unique_ptr<marovelle::Session> m_singleton;
+    std::unique_ptr<marovelle::UnreadFeedViewModel> m_feed;
 };

@@ -26,6 +26,10 @@ Item {
         id: notificationsComponent
         NotificationsView { anchors.fill: parent; session: harness.session }
     }
+    Component {
+        id: feedComponent
+        NotificationsView { anchors.fill: parent; session: harness.session; feed: harness.unreadFeed() }
+    }
 
     TestCase {
         name: "Inbox"
@@ -272,6 +276,37 @@ Item {
                 compare(PushHarness.permissionRequests(), c.asked, c.name)
                 s.destroy()
             }
+        }
+
+        function test_notificationsListTheFeedAndARowOpensChats() {
+            PushHarness.reset()
+            serve([conversation("c-1", { unread_count: 2 }), conversation("c-2", { unread_count: 5 }),
+                   conversation("c-3", { unread_count: 1 }), conversation("c-4", { unread_count: 0 })])
+            verify(harness.signIn())
+            const s = createTemporaryObject(feedComponent, root)
+            const l = findChild(s, "unreadList")
+            tryCompare(l, "count", 3)
+            compare(findChild(s, "unreadTotal").text, "(8)")
+            verify(findChild(s, "unreadTotal").visible)
+            verify(!findChild(s, "feedSpinner").visible)
+            verify(!findChild(s, "unreadEmpty").visible)
+            waitForItemPolished(l)
+            harness.session.pushRouter.pendingConversationID = ""
+            mouseClick(rowAt(l, 1))
+            compare(harness.session.pushRouter.pendingConversationID, "c-2")
+        }
+
+        function test_notificationsWithAnEmptyFeedShowTheEmptyState() {
+            PushHarness.reset()
+            serve([conversation("c-1", { unread_count: 0 })])
+            verify(harness.signIn())
+            const s = createTemporaryObject(feedComponent, root)
+            tryVerify(() => harness.conversationLists() >= 1)
+            const empty = findChild(s, "unreadEmpty")
+            tryVerify(() => empty.visible)
+            compare(empty.title, "Không có tin chưa đọc")
+            compare(empty.message, "Tin mới của khách sẽ hiện ở đây.")
+            verify(!findChild(s, "unreadTotal").visible)
         }
 
         function test_notificationsWithoutAFeedShowASpinner() {
