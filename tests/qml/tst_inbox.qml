@@ -27,6 +27,10 @@ Item {
         NotificationsView { anchors.fill: parent; session: harness.session }
     }
     Component {
+        id: chipComponent
+        InboxWorkspaceChip { session: harness.session; name: "Tiệm Bánh Lan" }
+    }
+    Component {
         id: feedComponent
         NotificationsView { anchors.fill: parent; session: harness.session; feed: harness.unreadFeed() }
     }
@@ -228,6 +232,19 @@ Item {
             const n = notifications()
             tryCompare(findChild(n, "pushActionButton"), "text", "Gửi thông báo thử")
             save(n, "notifications")
+        }
+
+        function test_oneWorkspaceHidesTheHeaderChipAndDisablesAChip() {
+            root.width = 500
+            harness.setWorkspaces(["ws-own", "Tiệm Bánh Lan"])
+            serve([conversation("c-1", {})])
+            const s = screen()
+            listOf(s, 1)
+            verify(findChild(s, "titleRow").visible)
+            verify(!findChild(s, "inboxWorkspaceChip").visible)
+            const chip = createTemporaryObject(chipComponent, root)
+            verify(!chip.enabled)
+            verify(!findChild(chip, "chevron").visible)
         }
 
         function notifications() {
