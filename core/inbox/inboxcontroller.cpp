@@ -87,7 +87,7 @@ void InboxController::ensureModel()
     if (m_model || !m_session || m_workspaceId.isEmpty())
         return;
     m_service = std::make_shared<APIChatService>(m_session->api());
-    m_model = std::make_unique<InboxViewModel>(m_service, cache(), u"inbox-"_s + m_workspaceId);
+    m_model = std::make_shared<InboxViewModel>(m_service, cache(), u"inbox-"_s + m_workspaceId);
     // Clearing the search, by its button or by deleting every character, lists everything again at once.
     connect(m_model.get(), &InboxViewModel::searchChanged, this, [this] {
         if (m_model->search().isEmpty())
@@ -194,14 +194,13 @@ void InboxController::restartLoop()
         return;
     }
     const LoopKey key{m_phase, m_regular};
-    m_loop.run(key, [this, phase = m_phase]() { return inboxLoop(phase); });
+    m_loop.run(key, [this, phase = m_phase, model = m_model]() { return inboxLoop(phase, model); });
 }
 
-QCoro::Task<> InboxController::inboxLoop(ScenePhase phase)
+QCoro::Task<> InboxController::inboxLoop(ScenePhase phase, std::shared_ptr<InboxViewModel> model)
 {
     if (phase != ScenePhase::Active)
         co_return;
-    InboxViewModel* model = m_model.get();
     if (model->conversations().isEmpty())
         co_await model->reload();
     else
@@ -217,7 +216,8 @@ QCoro::Task<> InboxController::inboxLoop(ScenePhase phase)
     }
     QList<RealtimeTopic> topics{RealtimeTopic::Conversations};
     std::function<QCoro::Task<>()> turn = [model]() { return model->refreshInBackground(); };
-    co_await refreshLoop(hub(), refreshPeriods, std::move(topics), std::move(turn));
+    RealtimeHubControl* realtime = hub();
+    co_await refreshLoop(realtime, refreshPeriods, std::move(topics), std::move(turn));
 }
 
 void InboxController::evaluateOpen()

@@ -109,7 +109,8 @@ private:
     void ensureModel();
     void restartLoop();
     void evaluateOpen();
-    QCoro::Task<> inboxLoop(ScenePhase phase);
+    // The model comes by value: a run ended by a cancellation unwinds later, after the controller may be gone.
+    QCoro::Task<> inboxLoop(ScenePhase phase, std::shared_ptr<InboxViewModel> model);
     QCoro::Task<> openFromNotification(QString pending);
     void show(const Conversation& conversation);
     RealtimeHubControl* hub() const;
@@ -120,7 +121,7 @@ private:
     QPointer<Session> m_session;
     QString m_workspaceId;
     std::shared_ptr<ChatService> m_service;
-    std::unique_ptr<InboxViewModel> m_model;
+    std::shared_ptr<InboxViewModel> m_model;
     bool m_regular = true;
     QWindow::Visibility m_visibility = QWindow::Windowed;
     ScenePhase m_phase = ScenePhase::Active;
