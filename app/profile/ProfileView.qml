@@ -15,7 +15,7 @@ Item {
     property var callEngine: null
     // The screens the rows open (URLs or components); a row whose screen is not set opens nothing.
     property var printersView: null
-    property var notificationsView: null
+    property var notificationsView: notificationsScreen
     property var membersView: null
     property var groupsView: null
 
@@ -39,6 +39,11 @@ Item {
         id: stack
         anchors.fill: parent
         initialItem: listPage
+    }
+
+    Component {
+        id: notificationsScreen
+        NotificationsView {}
     }
 
     Component {

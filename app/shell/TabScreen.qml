@@ -28,12 +28,10 @@ Item {
 
     Component {
         id: inbox
-        PlaceholderScreen {
-            objectName: "inboxScreen"
+        InboxView {
+            session: root.session
+            workspaceId: root.session ? root.session.workspaceId : ""
             regular: root.regular
-            title: "Chọn một hội thoại"
-            systemImage: "bubble.left.and.bubble.right"
-            message: "Chọn hội thoại ở danh sách bên trái để trả lời khách hàng."
         }
     }
     Component {

@@ -1,5 +1,7 @@
 #include "conversationlistmodel.h"
 
+#include "formatting/format.h"
+
 namespace marovelle {
 
 namespace {
@@ -30,6 +32,8 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const
     case LastMessageTypeRole: return optionalValue(c.lastMessageType);
     case LastMessageAtRole: return optionalValue(c.lastMessageAt);
     case UnreadCountRole: return c.unread();
+    case PreviewRole: return Format::lastPreview(c.lastMessageType, c.lastMessage);
+    case TimeTextRole: return Format::shortTime(c.lastMessageAt);
     default: return {};
     }
 }
@@ -41,7 +45,8 @@ QHash<int, QByteArray> ConversationListModel::roleNames() const
             {ChannelNameRole, "channelName"}, {ContactAvatarRole, "contactAvatar"},
             {IsGroupRole, "isGroup"},         {LastMessageRole, "lastMessage"},
             {LastMessageTypeRole, "lastMessageType"}, {LastMessageAtRole, "lastMessageAt"},
-            {UnreadCountRole, "unreadCount"}};
+            {UnreadCountRole, "unreadCount"}, {PreviewRole, "preview"},
+            {TimeTextRole, "timeText"}};
 }
 
 } // namespace marovelle

@@ -6,7 +6,7 @@
 namespace marovelle {
 
 // Customer conversations as the inbox and the notifications screen list them.
-class ConversationListModel final : public RecordListModel<Conversation> {
+class ConversationListModel : public RecordListModel<Conversation> {
     Q_OBJECT
 
 public:
@@ -22,6 +22,8 @@ public:
         LastMessageTypeRole,
         LastMessageAtRole,
         UnreadCountRole,
+        PreviewRole,  // the last message as a row shows it ("📷 Hình ảnh" for a picture)
+        TimeTextRole, // the last message's short time against now ("" without one)
     };
 
     using RecordListModel::RecordListModel;

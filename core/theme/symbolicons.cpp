@@ -59,6 +59,13 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"tag.fill", u"tag-fill"},
     {u"person.badge.plus", u"person-plus"},
     {u"checkmark.circle.fill", u"check-circle-fill"},
+    {u"clock.fill", u"clock-fill"},
+    {u"bell", u"bell"},
+    {u"bell.slash", u"bell-slash"},
+    {u"bell.badge", u"bell"},
+    {u"paperplane", u"send"},
+    {u"gearshape", u"gear"},
+    {u"checkmark.bubble", u"chat-square-text"},
 };
 
 } // namespace

@@ -29,6 +29,15 @@ public:
     Q_INVOKABLE qint64 snoozeSecondsFromNow() const;
     // Forgets the postponement and the requests.
     Q_INVOKABLE void reset();
+    // The permission status the platform reports from now on (its raw value), and after a request.
+    Q_INVOKABLE void setStatus(int status, int afterRequest = -1)
+    {
+        m_platform.statuses = {marovelle::PushAuthorization(status)};
+        if (afterRequest >= 0)
+            m_platform.granted = marovelle::PushAuthorization(afterRequest);
+        else
+            m_platform.granted.reset();
+    }
 
 private:
     QTemporaryDir m_folder;

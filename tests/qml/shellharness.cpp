@@ -1,6 +1,9 @@
 #include "shellharness.h"
 
 #include "engine/engineservices.h"
+#include "conversations/apichatservice.h"
+#include "conversations/unreadfeedviewmodel.h"
+#include "fakes/conversationreplies.h"
 #include "fakes/corereplies.h"
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
@@ -149,6 +152,7 @@ QObject* ShellHarness::sidebarPreferences() const
 
 void ShellHarness::make(bool configured)
 {
+    m_feed.reset();
     if (m_session && m_engineServices && m_engineServices->session == m_session.get()) {
         m_singleton = std::move(m_session);
         m_singletonIdentity = std::move(m_identityClient);
@@ -160,6 +164,7 @@ void ShellHarness::make(bool configured)
     m_preferences->remove(u"lastWorkspaceId"_s);
     // Later routes win: this puts back the typical replies over whatever the last test scripted.
     fakes::CoreReplies::install(m_service);
+    fakes::ConversationReplies::install(m_service);
     setWorkspaces({fakes::CoreReplies::ownedWorkspaceId(), u"Tiệm Bánh Lan"_s, fakes::CoreReplies::teamWorkspaceId(),
                    u"Cửa hàng Phố Huế"_s});
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
@@ -300,4 +305,35 @@ void ShellHarness::setCount(const QString& model, int count)
 {
     if (const std::shared_ptr<HarnessModel> target = m_models->latest.value(model).lock())
         target->setCount(count);
+}
+
+void ShellHarness::serveConversations(const QString& conversationsJson, int total, int status, const QString& message)
+{
+    if (status != 0) {
+        const QJsonObject error{{u"error"_s, message}};
+        m_service.on("GET", u"/api/conversations"_s, FakeReply::json(status, QJsonDocument(error).toJson()));
+        return;
+    }
+    const QByteArray body = "{\"data\":" + conversationsJson.toUtf8() + ",\"total\":" + QByteArray::number(total)
+                            + ",\"page\":1,\"limit\":20}";
+    m_service.on("GET", u"/api/conversations"_s, FakeReply::json(body));
+}
+
+int ShellHarness::conversationLists() const
+{
+    return int(m_service.requestsTo("GET", u"/api/conversations"_s).size());
+}
+
+QString ShellHarness::lastConversationQuery(const QString& name) const
+{
+    const auto requests = m_service.requestsTo("GET", u"/api/conversations"_s);
+    return requests.isEmpty() ? QString() : requests.last().queryValue(name);
+}
+
+QObject* ShellHarness::unreadFeed()
+{
+    m_feed = std::make_unique<UnreadFeedViewModel>(std::make_shared<APIChatService>(m_session->api()));
+    QJSEngine::setObjectOwnership(m_feed.get(), QJSEngine::CppOwnership);
+    m_feed->beginRefresh();
+    return m_feed.get();
 }

@@ -20,6 +20,7 @@ namespace marovelle {
 class FileListCache;
 class RestIdentityClient;
 class Session;
+class UnreadFeedViewModel;
 class SidebarPreferences;
 } // namespace marovelle
 
@@ -85,6 +86,15 @@ public:
 
     // The count of the latest unread feed ("feed"), internal chat list ("internal") or call list ("calls").
     Q_INVOKABLE void setCount(const QString& model, int count);
+    // The conversation list answers with these conversations (JSON objects of the service's shape), with
+    // `total` as the service's total; status 0 keeps 200, any other status fails with `message`.
+    Q_INVOKABLE void serveConversations(const QString& conversationsJson, int total, int status = 0,
+                                        const QString& message = {});
+    // GETs of the conversation list so far, and one query value of the last of them.
+    Q_INVOKABLE int conversationLists() const;
+    Q_INVOKABLE QString lastConversationQuery(const QString& name) const;
+    // An unread feed over the signed-in session, refreshing once, as the main view makes it.
+    Q_INVOKABLE QObject* unreadFeed();
 
 Q_SIGNALS:
     void sessionChanged();
@@ -108,4 +118,5 @@ private:
     // with its identity client for as long as the harness lives: the engine holds on to its singleton.
     std::unique_ptr<marovelle::RestIdentityClient> m_singletonIdentity;
     std::unique_ptr<marovelle::Session> m_singleton;
+    std::unique_ptr<marovelle::UnreadFeedViewModel> m_feed;
 };

@@ -135,7 +135,8 @@ Item {
             const inbox = findChild(view, "inboxScreen")
             verify(inbox && inbox.visible)
             compare(findChild(inbox, "listPane").width, 360)
-            const placeholder = findChild(inbox, "detailPane").item
+            const placeholder = findChild(findChild(inbox, "detailPane"), "detailPlaceholder")
+            verify(placeholder !== null)
             compare(placeholder.title, "Chọn một hội thoại")
             compare(placeholder.message, "Chọn hội thoại ở danh sách bên trái để trả lời khách hàng.")
 

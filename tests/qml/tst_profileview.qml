@@ -170,6 +170,15 @@ Item {
                 compare(findChild(row, "rowBadgeText").text, data.text)
         }
 
+        function test_theNotificationsRowOpensTheNotificationsScreen() {
+            PushHarness.reset() // the notifications screen reads the push coordinator
+            const v = view()
+            click(v, "notificationsRow")
+            tryCompare(v.stack, "depth", 2)
+            compare(v.stack.currentItem.objectName, "notificationsView")
+            compare(v.stack.currentItem.title, "Thông báo")
+        }
+
         function test_rename() {
             const v = view()
             click(v, "renameRow")

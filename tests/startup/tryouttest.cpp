@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,6 +25,20 @@ using namespace marovelle::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Screens made by loaders hang in the item tree, not always in the object tree.
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
 
 // The demo service as scripts/run starts it, on a free port, writing the identity configuration that the
 // try-out's build ships beside the app.
@@ -115,6 +130,13 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     auto* items = controller->property("items").value<QObject*>();
     ASSERT_TRUE(items);
     EXPECT_EQ(items->property("count").toInt(), 5); // the owner sees every tab
+
+    // The Chats tab lists the demo conversations, and its first load set the session's flag.
+    ASSERT_TRUE(spinUntil([&] {
+        QQuickItem* inbox = findItem(qobject_cast<QQuickItem*>(screenOf(engine)), u"conversationList"_s);
+        return inbox && inbox->property("count").toInt() >= 10;
+    }, 10000));
+    EXPECT_TRUE(app.session().inboxLoaded());
 
     // The main view loaded the workspace's own statuses into the application's catalog.
     ASSERT_TRUE(spinUntil([&] { return app.orderStatuses().loadedFor() == u"ws-own"_s; }, 10000));

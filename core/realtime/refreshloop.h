@@ -1,0 +1,28 @@
+#pragma once
+
+#include "realtimehubcontrol.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <chrono>
+#include <functional>
+
+namespace marovelle {
+
+// How long a screen's refresh loop sleeps between turns: longer while the realtime connection is up (its
+// events wake the loop early), shorter while it is down and only polling keeps the screen fresh.
+struct RefreshPeriods {
+    std::chrono::milliseconds connected;
+    std::chrono::milliseconds offline;
+};
+
+// The refresh loop of a screen that lists what the realtime hub announces (the inbox, an open chat, the
+// internal chat): sleeps on the hub for the period of the current connection state, read anew before every
+// sleep, then runs one turn; again and again until the calling work is cancelled. An event of one of the
+// topics, or the connection opening or closing, ends a sleep early, so a change of connection state both
+// wakes the loop and switches its period. Ends with CancelledError.
+QCoro::Task<> refreshLoop(RealtimeHubControl* hub, RefreshPeriods periods, QList<RealtimeTopic> topics,
+                          std::function<QCoro::Task<>()> turn);
+
+} // namespace marovelle
