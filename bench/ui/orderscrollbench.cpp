@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -151,9 +152,12 @@ void BM_OrderListScroll(benchmark::State& state)
         view->setProperty("contentY", view->property("originY"));
         nextFrame();
         state.ResumeTiming();
-        // Until the last row is on screen. (Rows of other heights than the estimate move the list's origin
-        // near the end, so the end of the content is no fixed mark.)
-        for (int step = 0; step < 4 * count; ++step) {
+        // Until the last row is on screen, and at most the content's length at the start in half screens:
+        // rows of other heights than the estimate move the list's origin as it goes, so neither the end of
+        // the content nor the row at the bottom is a mark the loop can count on alone.
+        const int steps = int(std::ceil((view->property("contentHeight").toReal() - view->height())
+                                        / (view->height() / 2)));
+        for (int step = 0; step < steps; ++step) {
             const qreal y = view->property("contentY").toReal();
             int bottom = -1;
             QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, bottom), Q_ARG(qreal, view->width() / 2),
