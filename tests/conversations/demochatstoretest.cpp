@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ApiTest::SetUp();
-        fakes::DemoChatStore::install(service);
+        store = fakes::DemoChatStore::install(service);
         client->setWorkspace(u"ws-own"_s);
         chat = std::make_unique<APIChatService>(*client);
     }
@@ -36,7 +36,25 @@ protected:
     }
 
     std::unique_ptr<APIChatService> chat;
+    std::shared_ptr<fakes::DemoChatStore> store;
 };
+
+TEST_F(DemoChats, TheDemoCustomerWritesIntoAnOpenChatOfTheOwnWorkspace)
+{
+    const QString id = store->customerWrites();
+    ASSERT_FALSE(id.isEmpty());
+    const Conversation before = find(id);
+    const QString again = store->customerWrites();
+    ASSERT_EQ(again, id);
+    const Conversation after = find(id);
+    EXPECT_EQ(after.status, ConversationStatus::Open);
+    EXPECT_EQ(after.unread(), before.unread() + 1);
+    ASSERT_TRUE(after.lastMessage.has_value());
+    const QList<Message> page = await(chat->messages(id, 1, 40)).data;
+    EXPECT_TRUE(std::any_of(page.cbegin(), page.cend(), [&](const Message& m) {
+        return m.senderType == SenderType::Contact && m.content == *after.lastMessage;
+    }));
+}
 
 TEST_F(DemoChats, TheShopHasADozenConversationsOfEveryKind)
 {

@@ -86,7 +86,7 @@ QByteArray cakePicture()
 
 } // namespace
 
-void DemoChatStore::install(FakeService& service)
+std::shared_ptr<DemoChatStore> DemoChatStore::install(FakeService& service)
 {
     auto store = std::make_shared<DemoChatStore>(service.baseUrl());
     const auto route = [&](const QByteArray& method, const QString& pattern, auto member) {
@@ -106,6 +106,23 @@ void DemoChatStore::install(FakeService& service)
     route("POST", u"/api/upload/presign"_s, &DemoChatStore::presign);
     route("PUT", u"/demo-storage/*"_s, &DemoChatStore::store);
     route("GET", u"/demo-media/*"_s, &DemoChatStore::media);
+    return store;
+}
+
+QString DemoChatStore::customerWrites()
+{
+    static const QStringList lines{u"Shop ơi, bánh kem dâu còn không ạ?"_s, u"Mình muốn đặt thêm 2 hộp bánh quy"_s,
+                                   u"Chiều nay giao được không shop?"_s, u"Cảm ơn shop nhiều nha!"_s};
+    for (const auto& chat : m_chats) {
+        if (chat->workspaceId != u"ws-own"_s || chat->conversation.value(u"status"_s) != u"open"_s
+            || chat->conversation.value(u"channel_type"_s) == u"casso"_s)
+            continue;
+        const int turn = m_customerTurn++;
+        append(*chat, text(u"contact"_s, lines.at(turn % lines.size()), 0));
+        chat->conversation.insert(u"unread_count"_s, chat->conversation.value(u"unread_count"_s).toInt() + 1);
+        return chat->conversation.value(u"id"_s).toString();
+    }
+    return {};
 }
 
 DemoChatStore::DemoChatStore(QUrl base) : m_base(std::move(base))

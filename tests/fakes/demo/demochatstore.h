@@ -20,7 +20,8 @@ struct FakeReply;
 // presigned to the service's own loopback address and then served back from it.
 class DemoChatStore {
 public:
-    static void install(FakeService& service);
+    // Installs the routes over one store and hands the store back (the demo customer writes into it).
+    static std::shared_ptr<DemoChatStore> install(FakeService& service);
 
     explicit DemoChatStore(QUrl base);
 
@@ -36,6 +37,10 @@ public:
     FakeReply presign(const RecordedRequest& request);
     FakeReply store(const RecordedRequest& request);
     FakeReply media(const RecordedRequest& request) const;
+
+    // The demo customer writes again in one of the own workspace's open chats, as a customer would: the
+    // message arrives, the chat's last message and unread count follow. Returns the conversation's id.
+    QString customerWrites();
 
 private:
     struct Chat {
@@ -59,6 +64,7 @@ private:
     QList<std::shared_ptr<Chat>> m_chats;
     QHash<QString, Media> m_media;
     int m_nextId = 1;
+    int m_customerTurn = 0;
 };
 
 } // namespace marovelle::fakes

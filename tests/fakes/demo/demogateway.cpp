@@ -37,7 +37,10 @@ bool DemoGateway::start(FakeService& service)
 void DemoGateway::customerWrites()
 {
     const QString group = RealtimeEvent::groupForRoom(demoWorkspace);
-    const QByteArray conversation = R"({"conversation_id":"c-demo-1"})";
+    const QString written = m_writes ? m_writes() : QString();
+    const QByteArray conversation =
+        QJsonDocument(QJsonObject{{u"conversation_id"_s, written.isEmpty() ? u"c-demo-1"_s : written}})
+            .toJson(QJsonDocument::Compact);
     m_gateway.push({FakeGateway::event(u"message:new"_s, group, conversation),
                     FakeGateway::event(u"unread"_s, group, conversation)});
 }

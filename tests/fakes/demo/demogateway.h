@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace marovelle::fakes {
 
@@ -25,12 +26,16 @@ public:
     bool start(FakeService& service);
     FakeGateway& gateway() { return m_gateway; }
 
+    // What the demo customer writes into; it answers the conversation written to ("" for none).
+    void setCustomer(std::function<QString()> writes) { m_writes = std::move(writes); }
+
     // One message of the demo customer: the events the service sends when a customer writes.
     void customerWrites();
 
 private:
     FakeGateway m_gateway;
     QTimer m_customer;
+    std::function<QString()> m_writes;
 };
 
 } // namespace marovelle::fakes

@@ -13,12 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle::fakes {
 
-void DemoSeed::install(FakeService& service, FakeIdentity& identity)
+std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdentity& identity)
 {
     CoreReplies::install(service);
     DemoCustomers::install(service);
     identity.addPasswordAccount(CoreReplies::userId(), email(), password());
-    DemoChatStore::install(service);
+    std::shared_ptr<DemoChatStore> chats = DemoChatStore::install(service);
 
     // No photo address: the try-out never reaches out to the internet.
     service.on("POST", u"/api/auth/login"_s,
@@ -39,6 +39,7 @@ void DemoSeed::install(FakeService& service, FakeIdentity& identity)
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));
+    return chats;
 }
 
 } // namespace marovelle::fakes

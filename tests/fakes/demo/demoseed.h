@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace marovelle::fakes {
 
 class FakeIdentity;
 class FakeService;
+class DemoChatStore;
 
 // The small data set of the try-out: one user with a password account, two workspaces (one she owns, one
 // where she is a member with the conversation and order rights) and a few colleagues. The account is a
@@ -16,7 +19,8 @@ public:
     static QString password() { return QStringLiteral("marovelle-demo"); }
     static QString ownWorkspaceName() { return QStringLiteral("Tiệm Bánh Lan"); }
 
-    static void install(FakeService& service, FakeIdentity& identity);
+    // Installs the data set; the conversation store comes back for the demo customer to write into.
+    static std::shared_ptr<DemoChatStore> install(FakeService& service, FakeIdentity& identity);
 
     DemoSeed() = delete;
 };

@@ -7,6 +7,7 @@
 // writes the identity configuration that points at this service (what ships beside the app's executable) and goes on serving. The first line on standard output
 // is the base URL once the service listens.
 
+#include "demochatstore.h"
 #include "demogateway.h"
 #include "demoseed.h"
 #include "fakes/fakeidentity.h"
@@ -50,9 +51,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     FakeIdentity identity(service);
-    DemoSeed::install(service, identity);
+    const std::shared_ptr<DemoChatStore> chats = DemoSeed::install(service, identity);
     // The realtime gateway listens on a port of its own; /api/auth/im hands its loopback address out.
     DemoGateway gateway;
+    gateway.setCustomer([chats] { return chats->customerWrites(); });
     if (!gateway.start(service)) {
         std::fprintf(stderr, "marovelle-demo-service: cannot start the realtime gateway\n");
         return 1;
