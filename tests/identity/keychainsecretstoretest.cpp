@@ -1,3 +1,4 @@
+#include "fakes/privatebus.h"
 #include "foundation/cancellation.h"
 #include "identity/keychainsecretstore.h"
 #include "testsupport.h"
@@ -46,10 +47,11 @@ public:
     {
         if (!m_folder.isValid())
             return u"no temporary folder"_s;
-        const QString busDaemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
         const QString keyringDaemon = QStandardPaths::findExecutable(u"gnome-keyring-daemon"_s);
-        if (busDaemon.isEmpty() || keyringDaemon.isEmpty())
-            return u"dbus-daemon or gnome-keyring-daemon is not installed (scripts/setup installs them)"_s;
+        if (keyringDaemon.isEmpty())
+            return u"gnome-keyring-daemon is not installed (scripts/setup installs it)"_s;
+        if (const QString failure = m_bus.start(); !failure.isEmpty())
+            return failure;
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"}) {
@@ -58,38 +60,10 @@ public:
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             environment.insert(QString::fromLatin1(name), path);
         }
+        // A test that crashes takes its keyring daemon with it (the bus does so by itself).
+        m_keyring.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 
-        // No service folders: nothing on this bus starts by activation, least of all the user's own daemons.
-        QFile config(m_folder.filePath(u"bus.conf"_s));
-        if (!config.open(QIODevice::WriteOnly))
-            return u"cannot write the bus configuration"_s;
-        config.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=)" + m_folder.path().toUtf8() + R"(</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
-        config.close();
-
-        // A test that crashes takes its daemons with it.
-        for (QProcess* process : {&m_bus, &m_keyring})
-            process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_bus.setProcessEnvironment(environment);
-        m_bus.start(busDaemon, {u"--config-file="_s + config.fileName(), u"--nofork"_s, u"--print-address=1"_s});
-        if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead())
-            return u"dbus-daemon did not start: "_s + m_bus.errorString();
-        m_address = QString::fromUtf8(m_bus.readLine().trimmed());
-        if (m_address.isEmpty())
-            return u"dbus-daemon printed no address"_s;
-
-        QDBusConnection connection = QDBusConnection::connectToBus(m_address, connectionName());
+        QDBusConnection connection = m_bus.connect(connectionName());
         if (!connection.isConnected())
             return u"cannot connect to the private bus"_s;
         QDBusServiceWatcher watcher(secretsName, connection, QDBusServiceWatcher::WatchForRegistration);
@@ -97,7 +71,7 @@ public:
 
         // An empty line is the empty login password: the daemon creates the login keyring unlocked with it
         // and makes it the default collection, so no prompt is ever needed.
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
         m_keyring.setProcessEnvironment(environment);
         m_keyring.start(keyringDaemon, {u"--foreground"_s, u"--unlock"_s, u"--components=secrets"_s});
         if (!m_keyring.waitForStarted())
@@ -111,18 +85,16 @@ public:
         return {};
     }
 
-    const QString& address() const { return m_address; }
+    const QString& address() const { return m_bus.address(); }
 
+    // The keyring goes first; the bus, with the connection to it, after.
     ~PrivateSecretService()
     {
-        QDBusConnection::disconnectFromBus(connectionName());
-        for (QProcess* process : {&m_keyring, &m_bus}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished())
-                    process->kill();
-                process->waitForFinished();
-            }
+        if (m_keyring.state() != QProcess::NotRunning) {
+            m_keyring.terminate();
+            if (!m_keyring.waitForFinished())
+                m_keyring.kill();
+            m_keyring.waitForFinished();
         }
     }
 
@@ -139,9 +111,8 @@ private:
     }
 
     QTemporaryDir m_folder;
-    QProcess m_bus;
+    fakes::PrivateBus m_bus;
     QProcess m_keyring;
-    QString m_address;
 };
 
 class KeychainSecretStoreTest : public ::testing::Test {
