@@ -111,11 +111,10 @@ QCoro::Task<HttpReply> APIClient::sendRaw(HttpRequest request, ProgressHandler p
 QCoro::Task<APIClient::Performed> APIClient::performRaw(QString method, QString path, Query query,
                                                        std::optional<QByteArray> body,
                                                        std::optional<QString> contentType, double timeout,
-                                                       ProgressHandler progress)
+                                                       ProgressHandler progress, std::optional<QString> workspace)
 {
-    // The retry goes to the workspace of the first attempt: a workspace switched meanwhile must never
-    // receive a write meant for the previous shop.
-    const std::optional<QString> workspace = m_workspaceId;
+    // The retry goes to the workspace of the first attempt (taken by the caller before any wait): a
+    // workspace switched meanwhile must never receive a write meant for the previous shop.
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const bool retry = attempt == 2;

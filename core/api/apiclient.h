@@ -59,7 +59,18 @@ public:
     {
         auto [reply, request] = co_await performRaw(std::move(method), std::move(path), std::move(query),
                                                     std::move(body), std::move(contentType), timeout,
-                                                    std::move(progress));
+                                                    std::move(progress), m_workspaceId);
+        co_return decodeReply<T>(reply, request);
+    }
+
+    // perform() naming the given workspace in "X-Workspace-Id" instead of the selected one: for work bound
+    // to one workspace that may still be running after the user switched to another.
+    template<typename T>
+    QCoro::Task<T> performIn(QString workspaceId, QString method, QString path, std::optional<QByteArray> body,
+                             double timeout)
+    {
+        auto [reply, request] = co_await performRaw(std::move(method), std::move(path), Query(), std::move(body),
+                                                    std::nullopt, timeout, {}, std::move(workspaceId));
         co_return decodeReply<T>(reply, request);
     }
 
@@ -92,7 +103,8 @@ private:
     // One transfer; an unsuccessful status or a failed transfer leaves as APIError (or CancelledError).
     QCoro::Task<HttpReply> sendRaw(HttpRequest request, ProgressHandler progress);
     QCoro::Task<Performed> performRaw(QString method, QString path, Query query, std::optional<QByteArray> body,
-                                      std::optional<QString> contentType, double timeout, ProgressHandler progress);
+                                      std::optional<QString> contentType, double timeout, ProgressHandler progress,
+                                      std::optional<QString> workspace);
 
     // Reports the reply that did not decode under "APIClient.decode" and returns the error to throw.
     static APIError decodeFailure(const HttpReply& reply, const HttpRequest& request, const QString& description,

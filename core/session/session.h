@@ -36,6 +36,7 @@ class IdentityClient;
 class MonitoringUser;
 class PushCoordinator;
 class PushTokenSource;
+class TeamViewModel;
 
 // What the session is built from. Pointers to later features (call engine, push coordinator, crash-report
 // user, capability probe) may be null until those features exist; the session then skips their calls.
@@ -166,6 +167,9 @@ public:
     QCoro::Task<> renameMe(QString name);
     // Runs work that must outlive the screen that started it; it ends with the session.
     void launch(std::function<QCoro::Task<>()> work);
+    // A new team view model of the selected workspace over this session's client (sessionteam.cpp); none
+    // without a selected workspace. Its changes refresh the permissions while the session exists.
+    std::shared_ptr<TeamViewModel> teamViewModel();
     Q_INVOKABLE void beginTestPush();
 
     // --- Notifications (sessionpush.cpp) ---------------------------------------------------------------

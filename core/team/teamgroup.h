@@ -1,0 +1,28 @@
+#pragma once
+
+#include "datascope.h"
+
+namespace marovelle {
+
+// A permission group of the workspace. Only the id is required; every other field falls back to its
+// default. The system group (the workspace's built-in administrators) always holds every permission and is
+// neither edited nor deleted.
+struct TeamGroup {
+    QString id;
+    QString name;
+    QStringList permissions; // slugs
+    DataScope dataScope;
+    bool isSystem = false;
+
+    bool operator==(const TeamGroup&) const = default;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &TeamGroup::id), json::lenient("name", &TeamGroup::name),
+                          json::lenient("permissions", &TeamGroup::permissions),
+                          json::lenient("dataScope", &TeamGroup::dataScope),
+                          json::lenient("isSystem", &TeamGroup::isSystem)};
+    }
+};
+
+} // namespace marovelle
