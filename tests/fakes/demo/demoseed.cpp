@@ -8,10 +8,54 @@
 #include "fakes/corereplies.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
+#include "fakes/teamstore.h"
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle::fakes {
+
+namespace {
+
+// The teams of both workspaces. Their member lists are also where the session reads the user's rights: she
+// owns "Tiệm Bánh Lan"; in "Cửa hàng Phố Huế" she holds the conversation rights herself and the order rights
+// through "Bán hàng" (no internal chat).
+void installTeams(FakeService& service)
+{
+    const QJsonObject vipOnly{{u"all_customers"_s, false}, {u"label_ids"_s, QJsonArray{u"lb-vip"_s}},
+                              {u"customer_ids"_s, QJsonArray{}}};
+    const QJsonObject everyone{{u"all_customers"_s, true}, {u"label_ids"_s, QJsonArray{}},
+                               {u"customer_ids"_s, QJsonArray{}}};
+    TeamStore::install(
+        service, u"ws-own"_s,
+        QJsonArray{TeamStore::member(u"m-1"_s, u"u-lan"_s, u"lan@tiembanh.vn"_s, u"Nguyễn Thị Lan"_s,
+                                     QJsonArray{u"g-admin"_s}),
+                   TeamStore::member(u"m-2"_s, u"u-minh"_s, u"minh@tiembanh.vn"_s, u"Trần Văn Minh"_s,
+                                     QJsonArray{u"g-sales"_s}, QJsonArray{u"chat:use"_s}),
+                   TeamStore::member(u"m-6"_s, u"u-thu"_s, u"thu@tiembanh.vn"_s, u"Lê Thu"_s, QJsonArray{u"g-care"_s}),
+                   TeamStore::invitation(u"m-7"_s, u"tuan.nguyen@gmail.com"_s, QJsonArray{u"g-sales"_s},
+                                         u"https://app.marovelle.vn/join/demo-7Kq2"_s)},
+        QJsonArray{TeamStore::group(u"g-admin"_s, u"Quản trị"_s, {}, {}, true),
+                   TeamStore::group(u"g-sales"_s, u"Bán hàng"_s,
+                                    QJsonArray{u"inbox:view"_s, u"inbox:reply"_s, u"contacts:view"_s, u"orders:view"_s,
+                                               u"orders:manage"_s},
+                                    vipOnly),
+                   TeamStore::group(u"g-care"_s, u"CSKH"_s,
+                                    QJsonArray{u"inbox:view"_s, u"inbox:reply"_s, u"contacts:view"_s,
+                                               u"contacts:manage"_s},
+                                    everyone)});
+    TeamStore::install(
+        service, u"ws-team"_s,
+        QJsonArray{TeamStore::member(u"m-3"_s, u"u-boss"_s, u"boss@phohue.vn"_s, u"Phạm Quốc Bảo"_s,
+                                     QJsonArray{u"g-admin-2"_s}),
+                   TeamStore::member(u"m-4"_s, u"u-lan"_s, u"lan@tiembanh.vn"_s, u"Nguyễn Thị Lan"_s,
+                                     QJsonArray{u"g-sales-2"_s}, QJsonArray{u"inbox:view"_s, u"inbox:reply"_s}),
+                   TeamStore::member(u"m-5"_s, u"u-hoa"_s, u"hoa@phohue.vn"_s, u"Đỗ Hoa"_s, QJsonArray{},
+                                     QJsonArray{u"inbox:view"_s})},
+        QJsonArray{TeamStore::group(u"g-admin-2"_s, u"Quản trị"_s, {}, {}, true),
+                   TeamStore::group(u"g-sales-2"_s, u"Bán hàng"_s, QJsonArray{u"orders:view"_s, u"orders:manage"_s})});
+}
+
+} // namespace
 
 std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdentity& identity)
 {
@@ -25,15 +69,7 @@ std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdent
                FakeReply::json(R"({"user":{"id":"u-lan","email":"lan@tiembanh.vn","display_name":"Nguyễn Thị Lan"},)"
                                R"("workspaces":[{"id":"ws-own","name":"Tiệm Bánh Lan","owner_id":"u-lan"},)"
                                R"({"id":"ws-team","name":"Cửa hàng Phố Huế","owner_id":"u-boss"}]})"));
-    service.on("GET", u"/api/workspaces/ws-own/members"_s,
-               FakeReply::json(R"([{"id":"m-1","user":{"id":"u-lan","email":"lan@tiembanh.vn"},"permissions":[],"groups":[]},)"
-                               R"({"id":"m-2","user":{"id":"u-minh","email":"minh@tiembanh.vn"},)"
-                               R"("permissions":["inbox:view","inbox:reply","chat:use"],"groups":[]}])"));
-    service.on("GET", u"/api/workspaces/ws-team/members"_s,
-               FakeReply::json(R"([{"id":"m-3","user":{"id":"u-boss","email":"boss@phohue.vn"},"permissions":[],"groups":[]},)"
-                               R"({"id":"m-4","user":{"id":"u-lan"},"permissions":["inbox:view","inbox:reply"],)"
-                               R"("groups":[{"id":"g-sales","name":"Bán hàng","permissions":["orders:view","orders:manage"]}]},)"
-                               R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
+    installTeams(service);
     DemoOrderEditing::install(service, DemoOrders::install(service));
     DemoInvoices::install(service);
     // The try-out never registers a device (this platform has no push token), so a test notification goes
