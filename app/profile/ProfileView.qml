@@ -16,8 +16,8 @@ Item {
     // The screens the rows open (URLs or components); a row whose screen is not set opens nothing.
     property var printersView: null
     property var notificationsView: notificationsScreen
-    property var membersView: null
-    property var groupsView: null
+    property var membersView: membersScreen
+    property var groupsView: groupsScreen
 
     readonly property alias editor: editor
     readonly property alias stack: stack
@@ -44,6 +44,14 @@ Item {
     Component {
         id: notificationsScreen
         NotificationsView {}
+    }
+    Component {
+        id: membersScreen
+        MembersView {}
+    }
+    Component {
+        id: groupsScreen
+        GroupsView {}
     }
 
     Component {

@@ -66,6 +66,8 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"paperplane", u"send"},
     {u"gearshape", u"gear"},
     {u"checkmark.bubble", u"chat-square-text"},
+    {u"plus", u"plus-lg"},
+    {u"chevron.right", u"chevron-right"},
 };
 
 } // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "foundation/cancellation.h"
+#include "session/session.h"
+#include "team/groupform.h"
+#include "team/inviteform.h"
+#include "team/memberform.h"
+#include "team/teamviewmodel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <memory>
+
+// What a team screen (members or groups) keeps: the session's team view model, made the first time the
+// screen is shown and kept while it lives, the load bound to the screen, the notice of the members screen and
+// the fresh form of each sheet. The work a user starts (retry, resend, removal, deletion, the forms' changes)
+// runs in the session and keeps the view model alive to its end, even when the screen is gone.
+class TeamScreen : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(marovelle::Session* session READ session WRITE setSession NOTIFY sessionChanged)
+    Q_PROPERTY(marovelle::TeamViewModel* model READ model NOTIFY modelChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(bool hasNotice READ hasNotice NOTIFY noticeChanged)
+    // The notice shows the last invitation's link: "Sao chép link" is offered.
+    Q_PROPERTY(bool canCopyLink READ canCopyLink NOTIFY noticeChanged)
+
+public:
+    explicit TeamScreen(QObject* parent = nullptr);
+    ~TeamScreen() override;
+
+    marovelle::Session* session() const { return m_session; }
+    void setSession(marovelle::Session* session);
+    marovelle::TeamViewModel* model() const { return m_model.get(); }
+    bool refreshing() const { return m_refreshing; }
+    QString notice() const { return m_notice.value_or(QString()); }
+    bool hasNotice() const { return m_notice.has_value(); }
+    bool canCopyLink() const;
+
+    // Shown (again): the view model once, then a load that ends with the screen.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void disappeared();
+    // Pull to refresh: `refreshing` until the load has ended.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void resend(const QString& memberId);
+    Q_INVOKABLE void remove(const QString& memberId);
+    Q_INVOKABLE void deleteGroup(const QString& groupId);
+    // The last invitation's link as plain text on the clipboard.
+    Q_INVOKABLE void copyLink();
+    Q_INVOKABLE void dismissNotice();
+
+    // A fresh form per opening; null without a view model (or a member or group no longer listed).
+    Q_INVOKABLE marovelle::InviteForm* newInviteForm();
+    Q_INVOKABLE marovelle::MemberForm* newMemberForm(const QString& memberId);
+    // An empty id: a new group.
+    Q_INVOKABLE marovelle::GroupForm* newGroupForm(const QString& groupId);
+
+Q_SIGNALS:
+    void sessionChanged();
+    void modelChanged();
+    void refreshingChanged();
+    void noticeChanged();
+    // A sheet's change succeeded: its screen closes it.
+    void inviteDone();
+    void memberDone();
+    void groupDone();
+
+private:
+    void launch(std::function<QCoro::Task<>(std::shared_ptr<marovelle::TeamViewModel>)> work);
+    marovelle::AccessForm::Launch launcher() const;
+    void setRefreshing(bool refreshing);
+    void setNotice(std::optional<QString> text);
+
+    QPointer<marovelle::Session> m_session;
+    std::shared_ptr<marovelle::TeamViewModel> m_model;
+    bool m_refreshing = false;
+    std::optional<QString> m_notice;
+    std::unique_ptr<marovelle::CancelScope> m_scope = std::make_unique<marovelle::CancelScope>();
+};

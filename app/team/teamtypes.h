@@ -1,0 +1,61 @@
+#pragma once
+
+#include "team/accessform.h"
+#include "team/groupform.h"
+#include "team/inviteform.h"
+#include "team/memberform.h"
+#include "team/teamgrouplistmodel.h"
+#include "team/teammemberlistmodel.h"
+#include "team/teamviewmodel.h"
+
+#include <QQmlEngine>
+
+// What the team screens are handed by their TeamScreen; made in C++ only.
+struct TeamViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::TeamViewModel)
+    QML_NAMED_ELEMENT(TeamViewModel)
+    QML_UNCREATABLE("A team screen gets its view model from the session")
+};
+
+struct TeamMemberListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::TeamMemberListModel)
+    QML_NAMED_ELEMENT(TeamMemberListModel)
+    QML_UNCREATABLE("The team view model owns its lists")
+};
+
+struct TeamGroupListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::TeamGroupListModel)
+    QML_NAMED_ELEMENT(TeamGroupListModel)
+    QML_UNCREATABLE("The team view model owns its lists")
+};
+
+struct AccessFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::AccessForm)
+    QML_NAMED_ELEMENT(AccessForm)
+    QML_UNCREATABLE("A team screen makes its forms")
+};
+
+struct InviteFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InviteForm)
+    QML_NAMED_ELEMENT(InviteForm)
+    QML_UNCREATABLE("A team screen makes its forms")
+};
+
+struct MemberFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::MemberForm)
+    QML_NAMED_ELEMENT(MemberForm)
+    QML_UNCREATABLE("A team screen makes its forms")
+};
+
+struct GroupFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::GroupForm)
+    QML_NAMED_ELEMENT(GroupForm)
+    QML_UNCREATABLE("A team screen makes its forms")
+};
