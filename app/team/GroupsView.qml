@@ -181,11 +181,10 @@ Page {
                     color: "white"
                     font.weight: Font.DemiBold
                 }
-                TapHandler {
-                    onTapped: {
-                        row.swipe.close()
-                        page.askDeletion(row.groupId, row.name)
-                    }
+                // The delegate takes the press; its attached signal says which action was tapped.
+                SwipeDelegate.onClicked: {
+                    row.swipe.close()
+                    page.askDeletion(row.groupId, row.name)
                 }
             }
 

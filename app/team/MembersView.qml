@@ -155,12 +155,11 @@ Page {
                     color: "white"
                     font.weight: Font.DemiBold
                 }
-                TapHandler {
-                    onTapped: {
-                        row.swipe.close()
-                        if (page.canManage)
-                            screen.resend(row.memberId)
-                    }
+                // The delegate takes the press; its attached signal says which action was tapped.
+                SwipeDelegate.onClicked: {
+                    row.swipe.close()
+                    if (page.canManage)
+                        screen.resend(row.memberId)
                 }
             }
             swipe.right: Rectangle {
@@ -176,11 +175,10 @@ Page {
                     color: "white"
                     font.weight: Font.DemiBold
                 }
-                TapHandler {
-                    onTapped: {
-                        row.swipe.close()
-                        page.askRemoval(row.memberId, row.email)
-                    }
+                // The delegate takes the press; its attached signal says which action was tapped.
+                SwipeDelegate.onClicked: {
+                    row.swipe.close()
+                    page.askRemoval(row.memberId, row.email)
                 }
             }
 

@@ -3,6 +3,7 @@
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
 #include "fakes/memorysecretstore.h"
+#include "fakes/teamstore.h"
 #include "foundation/clock.h"
 
 #include <QNetworkAccessManager>
@@ -72,6 +73,15 @@ public:
     // number, filtered by status and paged, and one active order option ("Số bàn"). Call after signIn().
     Q_INVOKABLE void serveOrders(int count);
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
+    // A team (harnessteam.cpp) for the workspace on the fake's team store: the signed-in user, a colleague
+    // with a group, an option and a customer id no screen shows, a pending invitation with a link, the system
+    // group, "Sale" (a label in its scope), "Kho" (nothing) and, where the user is not the owner, "Quản lý"
+    // (members and groups management) holding her unless `userManages` is false; three labels. The members
+    // route also feeds the session's permissions. Call after signIn().
+    Q_INVOKABLE void serveTeam(const QString& workspaceId, bool userManages = true);
+    // The link the team store hands out for the next invitation ("" for none).
+    Q_INVOKABLE void setNextInviteUrl(const QString& url);
+    Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;
     Q_INVOKABLE QString accountEmail() const;
@@ -96,4 +106,5 @@ private:
     std::unique_ptr<marovelle::BrowserAppleSignIn> m_apple;
     std::unique_ptr<marovelle::Session> m_session;
     QPointer<EngineServices> m_engineServices;
+    std::shared_ptr<marovelle::fakes::TeamStore> m_team;
 };
