@@ -171,6 +171,8 @@ Page {
 
             swipe.right: Rectangle {
                 objectName: "deleteAction"
+                // Qt 6.4 gives a swipe action no owner, so a row that goes would leave it behind.
+                Component.onCompleted: screen.keep(this)
                 width: 96
                 height: row.height
                 anchors.right: parent.right

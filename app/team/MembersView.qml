@@ -145,6 +145,8 @@ Page {
 
             swipe.left: Rectangle {
                 objectName: "resendAction"
+                // Qt 6.4 gives a swipe action no owner, so a row that goes would leave it behind.
+                Component.onCompleted: screen.keep(this)
                 visible: page.canManage && row.isInvited
                 width: 96
                 height: row.height
@@ -164,6 +166,8 @@ Page {
             }
             swipe.right: Rectangle {
                 objectName: "removeAction"
+                // Qt 6.4 gives a swipe action no owner, so a row that goes would leave it behind.
+                Component.onCompleted: screen.keep(this)
                 visible: page.canManage && !row.isOwner
                 width: 96
                 height: row.height

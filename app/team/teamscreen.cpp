@@ -122,6 +122,12 @@ void TeamScreen::dismissNotice()
     setNotice(std::nullopt);
 }
 
+void TeamScreen::keep(QObject* item)
+{
+    if (item && !item->parent())
+        item->setParent(this);
+}
+
 InviteForm* TeamScreen::newInviteForm()
 {
     if (!m_model)

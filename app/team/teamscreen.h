@@ -52,6 +52,9 @@ public:
     // The last invitation's link as plain text on the clipboard.
     Q_INVOKABLE void copyLink();
     Q_INVOKABLE void dismissNotice();
+    // Owns an item the screen's rows make without an owner (their swipe actions), so that it goes with the
+    // screen at the latest.
+    Q_INVOKABLE void keep(QObject* item);
 
     // A fresh form per opening; null without a view model (or a member or group no longer listed).
     Q_INVOKABLE marovelle::InviteForm* newInviteForm();

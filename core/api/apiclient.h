@@ -69,8 +69,11 @@ public:
     QCoro::Task<T> performIn(QString workspaceId, QString method, QString path, std::optional<QByteArray> body,
                              double timeout)
     {
-        auto [reply, request] = co_await performRaw(std::move(method), std::move(path), Query(), std::move(body),
-                                                    std::nullopt, timeout, {}, std::move(workspaceId));
+        Query query;
+        ProgressHandler progress;
+        auto [reply, request] = co_await performRaw(std::move(method), std::move(path), std::move(query),
+                                                    std::move(body), std::nullopt, timeout, std::move(progress),
+                                                    std::move(workspaceId));
         co_return decodeReply<T>(reply, request);
     }
 

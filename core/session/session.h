@@ -167,8 +167,9 @@ public:
     QCoro::Task<> renameMe(QString name);
     // Runs work that must outlive the screen that started it; it ends with the session.
     void launch(std::function<QCoro::Task<>()> work);
-    // A new team view model of the selected workspace over this session's client (sessionteam.cpp); none
-    // without a selected workspace. Its changes refresh the permissions while the session exists.
+    // A new team view model of the selected workspace over this session's client; none without a selected
+    // workspace. Its changes refresh the permissions while the session exists. Defined with the team feature
+    // (core/team/sessionteam.cpp), which builds on the session.
     std::shared_ptr<TeamViewModel> teamViewModel();
     Q_INVOKABLE void beginTestPush();
 

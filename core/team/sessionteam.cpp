@@ -1,7 +1,10 @@
-#include "session.h"
+// The session's team view model lives with the team feature: the team builds on the session (and on the
+// customers' labels, which build on the session too), never the other way round.
 
-#include "team/apiteamservice.h"
-#include "team/teamviewmodel.h"
+#include "session/session.h"
+
+#include "apiteamservice.h"
+#include "teamviewmodel.h"
 
 #include <QPointer>
 
@@ -17,7 +20,7 @@ std::shared_ptr<TeamViewModel> Session::teamViewModel()
             co_await self->refreshPermissions();
     };
     // The model may outlive a screen but not the session: its work runs in the session's scope.
-    return std::make_shared<TeamViewModel>(std::make_shared<APITeamService>(*m_api), m_workspace->id,
+    return std::make_shared<TeamViewModel>(std::make_shared<APITeamService>(api()), m_workspace->id,
                                            m_workspace->ownerId, std::move(onChanged));
 }
 

@@ -23,7 +23,7 @@ Item {
     }
 
     TestCase {
-        name: "Team"
+        name: "TeamMembers"
         when: windowShown
 
         // "ws-own" is the user's own workspace; in "ws-team" she manages members and groups through a group.
@@ -223,77 +223,6 @@ Item {
             compare(body.group_ids.sort(), ["g-gone", "g-sales"])
             compare(body.permissions.sort(), ["inbox:reply", "legacy:slug"])
             compare(body.data_scope, { all_customers: false, label_ids: ["lb-c"], customer_ids: ["c-7"] })
-        }
-
-        function test_groupRowsAndTheirDeletion() {
-            const v = groups()
-            const system = row(v, "groupRow_g-admin")
-            verify(findChild(system, "defaultTag").visible)
-            compare(findChild(system, "groupSummary").text, "Luôn đủ quyền")
-            compare(findChild(system, "memberCount").text, "1 người")
-            verify(!system.swipe.enabled)
-            const sale = row(v, "groupRow_g-sales")
-            compare(findChild(sale, "groupSummary").text, "2 quyền · Khách chưa có nhãn + VIP")
-            compare(findChild(sale, "memberCount").text, "2 người")
-            const empty = row(v, "groupRow_g-empty")
-            compare(findChild(empty, "groupSummary").text, "0 quyền · Khách chưa có nhãn")
-            compare(findChild(empty, "memberCount").text, "0 người")
-            verify(findChild(v, "createButton").visible)
-            shot(v, "team-groups")
-
-            swipe(empty, -1)
-            mouseClick(empty.swipe.rightItem)
-            tryVerify(() => findChild(v, "deleteDialog").opened)
-            compare(findChild(v, "deleteMessage").text, "“Kho” sẽ bị gỡ khỏi tất cả thành viên đang thuộc nhóm.")
-            click(v, "deleteConfirm")
-            tryVerify(() => findChild(v.list, "groupRow_g-empty") === null)
-        }
-
-        function test_theSystemGroupIsReadOnly() {
-            const v = groups()
-            click(row(v, "groupRow_g-admin"))
-            const editor = findChild(v, "groupEditor")
-            tryVerify(() => editor.opened)
-            compare(findChild(editor, "sheetTitle").text, "Chỉnh sửa nhóm")
-            verify(find(editor, "lockNotice").visible)
-            verify(!find(editor, "nameField").enabled)
-            verify(!find(editor, "groupPermissions").enabled)
-            verify(!find(editor, "groupScope").enabled)
-            verify(!findChild(editor, "confirmButton").enabled)
-            click(editor, "cancelButton")
-            tryVerify(() => !editor.visible)
-            compare(SessionHarness.requestCount("PUT", "/api/workspaces/ws-own/groups/g-admin"), 0)
-        }
-
-        function test_labelSwitchesKeepTheChoice() {
-            const v = groups()
-            click(v, "createButton")
-            const editor = findChild(v, "groupEditor")
-            tryVerify(() => editor.opened)
-            compare(findChild(editor, "sheetTitle").text, "Tạo nhóm")
-            compare(findChild(editor, "confirmButton").text, "Tạo")
-            const form = editor.form.access
-            click(editor, "label_lb-c")
-            compare(form.labelIds, ["lb-c"])
-            click(editor, "label_lb-a")
-            compare(form.labelIds, ["lb-c", "lb-a"])
-            click(editor, "label_lb-c")
-            compare(form.labelIds, ["lb-a"])
-            verify(!find(editor, "label_lb-c").checked)
-            click(editor, "allCustomersSwitch")
-            verify(form.allCustomers)
-            tryVerify(() => !find(editor, "label_lb-a").visible)
-            click(editor, "allCustomersSwitch")
-            compare(form.labelIds, ["lb-a"])
-            verify(find(editor, "label_lb-a").checked)
-            click(editor, "permission_orders:view")
-            type(find(editor, "nameField"), " Kho 2 ")
-            shot(editor.contentItem.parent, "team-group-editor")
-            click(editor, "confirmButton")
-            tryVerify(() => !editor.visible)
-            compare(JSON.parse(SessionHarness.lastBody("POST", "/api/workspaces/ws-own/groups")),
-                    { name: "Kho 2", permissions: ["orders:view"],
-                      data_scope: { all_customers: false, label_ids: ["lb-a"], customer_ids: [] } })
         }
 
         function test_losingMembersManagementHidesTheProfileRow() {
