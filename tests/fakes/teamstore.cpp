@@ -78,7 +78,8 @@ QJsonObject TeamStore::member(const QString& id, const QString& userId, const QS
                        {u"group_ids"_s, groupIds},
                        {u"permissions"_s, permissions},
                        {u"data_scope"_s, defaultScope()},
-                       {u"user"_s, QJsonObject{{u"id"_s, userId}, {u"display_name"_s, displayName}, {u"email"_s, email}}}};
+                       {u"user"_s,
+                        QJsonObject{{u"id"_s, userId}, {u"display_name"_s, displayName}, {u"email"_s, email}}}};
 }
 
 QJsonObject TeamStore::invitation(const QString& id, const QString& email, const QJsonArray& groupIds,

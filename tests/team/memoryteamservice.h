@@ -39,7 +39,8 @@ public:
 
     int count(const QString& operation) const
     {
-        return int(std::count_if(calls.cbegin(), calls.cend(), [&](const Call& c) { return c.operation == operation; }));
+        return int(std::count_if(calls.cbegin(), calls.cend(),
+                                 [&](const Call& c) { return c.operation == operation; }));
     }
     // Lets the held calls of an operation through, oldest first.
     void release(const QString& operation)

@@ -171,7 +171,8 @@ TEST_F(TeamEndpoints, RepliesOfTheWrongShapeFail)
             ADD_FAILURE() << "no failure";
         } catch (const APIError& e) {
             EXPECT_EQ(e.status(), 200);
-            EXPECT_TRUE(e.message().startsWith(u"Dữ liệu trả về không đúng định dạng"_s)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(u"Dữ liệu trả về không đúng định dạng"_s))
+                << e.message().toStdString();
         }
     }
 }

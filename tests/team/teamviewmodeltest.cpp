@@ -195,7 +195,8 @@ TEST_F(TeamViewModelTest, GuardsRefuseWithoutARequest)
         {"the owner", [&] { return model->remove(owner); }, u"Không thể xóa chủ workspace"_s},
         {"a blank group name", [&] { return model->saveGroup(std::nullopt, u" \n\t "_s, {}, {}); },
          u"Vui lòng nhập tên nhóm"_s},
-        {"the system group", [&] { return model->deleteGroup(system); }, u"Không thể xóa nhóm Quản trị mặc định"_s},
+        {"the system group", [&] { return model->deleteGroup(system); },
+         u"Không thể xóa nhóm Quản trị mặc định"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
