@@ -89,6 +89,9 @@ Item {
         }
 
         function shot(item, name) {
+            // A few frames, so that the switches' handles have slid to where their values put them.
+            for (let frame = 0; frame < 30; ++frame)
+                verify(TestSupport.nextFrame(item))
             let saved = false
             item.grabToImage(result => { saved = result.saveToFile(TestSupport.screenshotPath(name)) })
             tryVerify(() => saved)
