@@ -48,6 +48,8 @@ struct SessionServices {
     FileListCache* cache = nullptr;
     QSettings* preferences = nullptr;
     Clock* clock = nullptr;
+    // The clock of the API client's request time limits; null is the wall clock (a test moves its own).
+    Clock* requestClock = nullptr;
     CallEngineControl* callEngine = nullptr;
     PushTokenSource* push = nullptr;
     MonitoringUser* monitoring = nullptr;
