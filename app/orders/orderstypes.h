@@ -2,6 +2,7 @@
 
 #include "engine/engineservices.h"
 #include "orders/orderlistmodel.h"
+#include "orders/orderpaymentviewmodel.h"
 #include "orders/ordersscreencontroller.h"
 #include "orders/orderstatuscatalog.h"
 #include "orders/ordersviewmodel.h"
@@ -16,6 +17,14 @@ struct ShipOrderViewModelForeign {
     QML_FOREIGN(marovelle::ShipOrderViewModel)
     QML_NAMED_ELEMENT(ShipOrderViewModel)
     QML_UNCREATABLE("Made by the sheet's opener")
+};
+
+// The payment section's view model, made and owned by the order detail's state.
+struct OrderPaymentViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderPaymentViewModel)
+    QML_NAMED_ELEMENT(OrderPaymentViewModel)
+    QML_UNCREATABLE("The order detail makes it")
 };
 
 struct ShippingQuoteListModelForeign {

@@ -82,13 +82,16 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services, with the order status catalog, the realtime hub and the unread feed. No other later
+    // view's services, with the order status catalog, the realtime hub and the unread feed, the receipt
+    // printer (a store without printers until printing is part of the build) and the browser. No other later
     // feature (printing, the internal chat and call lists) is part of this build yet: the main view runs those
     // loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();
     services.push = m_push.get();
+    services.printer = &m_printer;
+    services.browser = &m_browser;
     services.mainView = m_mainView;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
     engine.addImportPath(u"qrc:/qt/qml"_s);

@@ -88,19 +88,25 @@ void OrderDetailController::setCatalogObject(QObject* catalog)
 
 void OrderDetailController::setOrderId(const QString& id)
 {
-    if (m_order.id == id && !id.isEmpty())
+    // One controller shows one order: the screen makes a new one for another.
+    if (m_started || (m_order.id == id && !id.isEmpty()))
         return;
     OrderDetail order;
     order.id = id;
-    if (m_list) {
-        for (const OrderDetail& listed : m_list->orders()->orders()) {
-            if (listed.id == id) {
-                order = listed;
-                break;
-            }
+    setOrder(order);
+    takeListedCopy();
+}
+
+void OrderDetailController::takeListedCopy()
+{
+    if (!m_list)
+        return;
+    for (const OrderDetail& listed : m_list->orders()->orders()) {
+        if (listed.id == m_order.id) {
+            setOrder(listed);
+            return;
         }
     }
-    setOrder(order);
 }
 
 void OrderDetailController::setOrder(const OrderDetail& order)
@@ -156,6 +162,10 @@ QCoro::Task<> OrderDetailController::load()
     if (!m_session)
         co_return;
     APIClient& api = m_session->api();
+    // Opened by id alone (no listed copy): the order comes first, for the customer its address belongs to.
+    const bool copyless = m_order.orderNumber.isEmpty();
+    if (copyless)
+        co_await loadFreshCopy();
     if (canManage()) {
         QList<ShippingOption> options;
         try {
@@ -168,8 +178,14 @@ QCoro::Task<> OrderDetailController::load()
     }
     APICustomerService customers(api);
     setCustomerAddress(co_await CustomerAddress::load(m_order.customerId, customers));
+    if (!copyless)
+        co_await loadFreshCopy();
+}
+
+QCoro::Task<> OrderDetailController::loadFreshCopy()
+{
     try {
-        setOrder(co_await orderapi::order(api, m_order.id));
+        setOrder(co_await orderapi::order(m_session->api(), m_order.id));
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception&) {
@@ -256,6 +272,9 @@ void OrderDetailController::start()
     if (m_started || !m_session)
         return;
     m_started = true;
+    // The list may have been given after the id.
+    if (m_order.orderNumber.isEmpty())
+        takeListedCopy();
     m_payment = new OrderPaymentViewModel(*m_paymentService, m_order, this);
     connect(m_payment, &OrderPaymentViewModel::orderChanged, this, [this] {
         if (m_payment->order() != m_order)

@@ -64,7 +64,7 @@ public:
     QObject* catalogObject() const;
     void setCatalogObject(QObject* catalog);
     QString orderId() const { return m_order.id; }
-    // The order to show, found in the list by id when it holds it (else only the id, until the load).
+    // The order to show, the list's copy when it holds it (else only the id, until the load).
     void setOrderId(const QString& id);
     const OrderDetail& order() const { return m_order; }
     void setOrder(const OrderDetail& order);
@@ -90,7 +90,8 @@ public:
     OrderPaymentViewModel* payment() const { return m_payment; }
 
     // The screen's load: the shipping channels (with the manage right), the customer's address, then a fresh
-    // copy of the order. A failing step leaves its state as it was and shows nothing.
+    // copy of the order (first, when the screen was opened by id alone). A failing step leaves its state as
+    // it was and shows nothing.
     QCoro::Task<> load();
     QCoro::Task<> changeStatus(OrderStatus status);
     QCoro::Task<> printOrder();
@@ -122,6 +123,8 @@ Q_SIGNALS:
     void paymentChanged();
 
 private:
+    void takeListedCopy();
+    QCoro::Task<> loadFreshCopy();
     void setBusy(bool busy);
     void setError(std::optional<QString> error);
     void setPrintNote(std::optional<QString> note);

@@ -45,6 +45,8 @@ QVariantMap qr(const OrderDetail& order)
     const PaymentQR& qr = *order.paymentQr;
     return {
         {u"url"_s, qr.url},
+        // An address that does not read is a failed image, not a picture forever on its way.
+        {u"urlValid"_s, QUrl(qr.url, QUrl::StrictMode).isValid() && !QUrl(qr.url).host().isEmpty()},
         {u"bankName"_s, qr.bankName},
         {u"accountNo"_s, qr.accountNo},
         {u"accountName"_s, qr.accountName.value_or(QString())},

@@ -13,7 +13,7 @@ namespace marovelle {
 //   number, created ("" without a date), status, typeLabel ("" for a type outside the table), origin,
 //   hasInfoSection, options [{key, name, value}], customerId, customerName (the link or row text),
 //   customerIsLink, phone, lines [{name, quantity, amount, toppings [text]}], subtotal, discount ("" when
-//   none), total, note, paymentCode, qr ({} or {url, bankName, accountNo, accountName, amount, content}),
+//   none), total, note, paymentCode, qr ({} or {url, urlValid, bankName, accountNo, accountName, amount, content}),
 //   shipping ({} or {unit, state, fee, driver, trackingUrl}).
 namespace orderDetailRows {
 

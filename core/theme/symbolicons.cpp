@@ -66,6 +66,14 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"paperplane", u"send"},
     {u"gearshape", u"gear"},
     {u"checkmark.bubble", u"chat-square-text"},
+    {u"qrcode", u"qr-code"},
+    {u"location", u"geo-alt"},
+    {u"xmark.circle", u"x-circle"},
+    {u"arrow.clockwise", u"arrow-clockwise"},
+    {u"arrow.triangle.2.circlepath", u"arrow-repeat"},
+    {u"chevron.up.chevron.down", u"chevron-expand"},
+    {u"exclamationmark.triangle", u"exclamation-triangle"},
+    {u"chevron.right", u"chevron-right"},
 };
 
 } // namespace

@@ -46,3 +46,11 @@ void SessionHarness::serveOrders(int count)
                                          {u"active"_s, true}}};
     m_service.on("GET", u"/api/order-options"_s, FakeReply::json(QJsonDocument(options).toJson(QJsonDocument::Compact)));
 }
+
+QStringList SessionHarness::openedPages() const
+{
+    QStringList out;
+    for (const QUrl& url : m_pageBrowser.opened)
+        out.append(url.toString());
+    return out;
+}

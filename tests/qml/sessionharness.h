@@ -71,6 +71,8 @@ public:
     // An order list (harnessorders.cpp) of `count` orders "DH0001" … over three statuses, searchable by
     // number, filtered by status and paged, and one active order option ("Số bàn"). Call after signIn().
     Q_INVOKABLE void serveOrders(int count);
+    // The web addresses the screens opened (a shipment's tracking page), in order.
+    Q_INVOKABLE QStringList openedPages() const;
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;
@@ -85,6 +87,7 @@ private:
     QNetworkAccessManager m_browserNetwork;
     marovelle::fakes::MemorySecretStore m_keyring;
     marovelle::fakes::FakeBrowser m_browser;
+    marovelle::fakes::FakeBrowser m_pageBrowser; // the engine's browser for the screens' links
     marovelle::ManualClock m_clock;
     bool m_browserDeclines = false;
     marovelle::fakes::ReplyGate m_held;
