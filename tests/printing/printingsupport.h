@@ -45,3 +45,32 @@ inline std::shared_ptr<SendOutcome> startSend(CancelScope& scope, PrintTransport
 }
 
 } // namespace marovelle::testing
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+
+namespace marovelle::testing {
+
+// A PNG under the build folder's screenshots folder.
+inline QString screenshotPath(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(MAROVELLE_SCREENSHOT_DIR));
+    return QStringLiteral(MAROVELLE_SCREENSHOT_DIR "/") + name;
+}
+
+// Runs an oracle program (tesseract, zbarimg, qrencode) to its end and returns its standard output.
+inline QByteArray runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    // Tesseract's OpenMP threads crawl on a busy machine (tens of seconds instead of a fraction of one).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+} // namespace marovelle::testing
