@@ -1,7 +1,7 @@
 #pragma once
 
 #include "orders/orderdetail.h"
-#include "printing/receiptstore.h"
+#include "printing/receiptdocument.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -57,6 +57,13 @@ inline OrderDetail fixtureOrder()
                                 QStringLiteral("Vietcombank"), QStringLiteral("0123456789"),
                                 QStringLiteral("NGUYEN THI LAN")};
     return order;
+}
+
+// The fixture order's receipt with the default options, printed on the evening before.
+inline ReceiptDocument fixtureReceiptDocument()
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(21, 40), receiptZone);
+    return ReceiptDocument::make(fixtureOrder(), fixtureStore(), PrintOptions(), now, receiptToday(), receiptZone);
 }
 
 } // namespace marovelle::testing

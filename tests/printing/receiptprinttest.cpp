@@ -41,12 +41,6 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return !printer.connections().isEmpty() && printer.connections().first().closed; }));
         return EscPosDecoder::decode(printer.connections().value(0).bytes);
     }
-
-    static ReceiptDocument fixtureReceipt()
-    {
-        const QDateTime now(QDate(2026, 12, 16), QTime(21, 40), receiptZone);
-        return ReceiptDocument::make(fixtureOrder(), fixtureStore(), PrintOptions(), now, receiptToday(), receiptZone);
-    }
 };
 
 QString row(const QString& left, const QString& right, int columns = 32)
@@ -56,7 +50,7 @@ QString row(const QString& left, const QString& right, int columns = 32)
 
 TEST_F(ReceiptPrintTest, ATextReceiptPrintsFoldedLines)
 {
-    const EscPosDecoded decoded = print(fixtureReceipt().escPosText(PaperWidth::mm58, true), PaperWidth::mm58,
+    const EscPosDecoded decoded = print(fixtureReceiptDocument().escPosText(PaperWidth::mm58, true), PaperWidth::mm58,
                                         PrintMode::Text);
     const QString rule(32, u'-');
     EXPECT_EQ(decoded.textLines(),
@@ -112,7 +106,7 @@ TEST_F(ReceiptPrintTest, AnImageReceiptIsOneImageOfThePaperWidth)
 {
     for (PaperWidth paper : paperWidth::allCases()) {
         SCOPED_TRACE(paperWidth::rawValue(paper));
-        auto rendering = ReceiptRenderer::render(fixtureReceipt(), paper, QImage());
+        auto rendering = ReceiptRenderer::render(fixtureReceiptDocument(), paper, QImage());
         const std::optional<MonochromeBitmap> bitmap = await(std::move(rendering));
         ASSERT_TRUE(bitmap);
         const EscPosDecoded decoded = print(ReceiptDocument::escPosImage(*bitmap, false), paper, PrintMode::Image);
