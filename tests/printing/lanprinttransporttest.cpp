@@ -12,11 +12,16 @@ using marovelle::fakes::FakePrinter;
 
 namespace {
 
+// Bytes that differ from one position to the next, so that a lost or repeated chunk shows.
 QByteArray payload(qsizetype size)
 {
-    QByteArray bytes(size, '\0');
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(i * 31 + i / 251);
+    QByteArray block(251, '\0');
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char(i * 31 + 7);
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size)
+        bytes.append(block.constData(), std::min<qsizetype>(block.size(), size - bytes.size()));
     return bytes;
 }
 

@@ -168,6 +168,15 @@ TEST_F(ReceiptPrintTest, TheQrOfAnUnpaidOrderIsFetchedAndPrinted)
         ASSERT_TRUE(image.save(path));
         EXPECT_EQ(runTool(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, path}).trimmed(), content);
         EXPECT_EQ(decoded.textLines().last(), u"Quet ma de thanh toan"_s);
+
+        // In an image receipt the code is drawn under its caption, in the one image of the receipt.
+        const auto whole = ReceiptRenderer::bitmap(doc, paper, *qr);
+        ASSERT_TRUE(whole);
+        const EscPosDecoded printed = print(ReceiptDocument::escPosImage(*whole, true), paper, PrintMode::Image);
+        ASSERT_EQ(printed.images().size(), 1);
+        const QString wholePath = screenshotPath(u"receipt-image-qr-%1mm.png"_s.arg(paperWidth::rawValue(paper)));
+        ASSERT_TRUE(printed.images().first().save(wholePath));
+        EXPECT_EQ(runTool(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, wholePath}).trimmed(), content);
     }
 }
 
