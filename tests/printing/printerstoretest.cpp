@@ -70,7 +70,12 @@ TEST_F(PrinterStoreTest, AFirstTimeWorkspaceLoadsTheDefaultsAndWritesOnTheFirstC
     EXPECT_EQ(saved["printedIDs"_L1], QJsonArray());
     EXPECT_EQ(saved["allowRemotePrint"_L1], false);
     EXPECT_FALSE(saved.contains("autoSince"_L1));
-    EXPECT_EQ(settings.value(PrinterStore::preferencesKey(u"w1"_s)).typeId(), QMetaType::QByteArray);
+    settings.sync();
+    const QSettings reread(folder.filePath(u"prefs.ini"_s), QSettings::IniFormat);
+    EXPECT_EQ(reread.value(PrinterStore::preferencesKey(u"w1"_s)).typeId(), QMetaType::QByteArray) << "kept as bytes";
+    PrinterStore again(&settings, clock);
+    again.use(u"w1"_s, {});
+    EXPECT_EQ(again.printers(), store.printers());
 }
 
 TEST_F(PrinterStoreTest, ReadsStoredSettingsOrFallsBackToTheDefaults)
