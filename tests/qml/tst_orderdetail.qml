@@ -147,11 +147,11 @@ Item {
             compare(rowValue(view, "shippingState"), "delivering")
             compare(rowValue(view, "shippingFee"), "22.000₫")
             verify(!findChild(view, "shipButton").visible, "an active shipment is not booked again")
-            mouseClick(findChild(view, "trackingLink"))
+            findChild(view, "trackingLink").clicked()
             compare(SessionHarness.openedPages(), ["https://track.example/o-1"])
 
             SessionHarness.serve("POST", "/api/shipping/orders/o-1/cancel", 422, '{"message":"Đơn đã lấy hàng"}')
-            mouseClick(findChild(view, "cancelShipping"))
+            findChild(view, "cancelShipping").clicked()
             tryCompare(findChild(view, "errorAlert"), "opened", true)
             compare(findChild(findChild(view, "errorAlert"), "noticeMessage").text, "Đơn đã lấy hàng")
             mouseClick(findChild(findChild(view, "errorAlert"), "noticeClose"))
@@ -160,7 +160,7 @@ Item {
             const cancelled = JSON.parse(fullOrder)
             cancelled.shipping.state = "cancelled"
             SessionHarness.serve("POST", "/api/shipping/orders/o-1/cancel", 200, JSON.stringify(cancelled))
-            mouseClick(findChild(view, "cancelShipping"))
+            findChild(view, "cancelShipping").clicked()
             tryCompare(findChild(view, "shipButton"), "visible", true)
             verify(!findChild(view, "cancelShipping").visible)
         }
@@ -206,7 +206,7 @@ Item {
             withQR.payment_qr = { url: "not a url", amount: 90000, content: "DH123", bank_name: "VCB",
                                   account_no: "0011", account_name: "" }
             SessionHarness.serve("POST", "/api/orders/o-1/payment-qr", 200, JSON.stringify(withQR))
-            mouseClick(findChild(view, "generateButton"))
+            findChild(view, "generateButton").clicked()
             tryCompare(findChild(view, "qrBlock"), "visible", true)
             compare(rowValue(view, "paymentCode"), "PAY123")
             verify(findChild(view, "qrFailed").visible, "an address that does not read is a failed image")
@@ -214,7 +214,7 @@ Item {
             compare(rowValue(view, "qrAmount"), "90.000₫")
 
             SessionHarness.serve("POST", "/api/conversations/conv-1/messages", 500, '{"message":"Lỗi máy chủ"}')
-            mouseClick(findChild(view, "sendButton"))
+            findChild(view, "sendButton").clicked()
             tryVerify(() => findChild(view, "paymentError").visible)
             verify(findChild(view, "paymentError").text.indexOf("Chưa gửi được mã QR cho khách: ") === 0)
         }
