@@ -207,12 +207,16 @@ Item {
         function test_pictureOpensTheViewer() {
             const chat = open([message("m-1", 5, { message_type: "image", content: "",
                                                   media_url: "https://cdn.example.vn/a.jpg" })])
-            bubble(chat, "m-1").imageTapped("https://cdn.example.vn/a.jpg")
+            const picture = findChild(bubble(chat, "m-1"), "picture")
+            tryVerify(() => picture !== null && picture.width > 0)
+            mouseClick(picture)
             tryVerify(() => findChild(chat, "viewedImage") !== null)
             const viewer = findChild(chat, "viewedImage")
             tryVerify(() => viewer.opened)
+            compare(viewer.url, "https://cdn.example.vn/a.jpg")
             viewer.close()
             tryCompare(chat, "viewing", "")
+            compare(viewer.url, "")
         }
     }
 }
