@@ -90,8 +90,12 @@ void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
 {
     QList<Message> messages = history();
     ManualClock clock(messages.last().createdAt);
+    // A minute after the newest message, from the same side: it joins that message's run.
+    Message next = message(count);
+    next.senderType = messages.last().senderType;
+    next.createdAt = messages.last().createdAt.addSecs(60);
     QList<Message> appended = messages;
-    appended.append(message(count));
+    appended.append(next);
     Counters counters;
     int runs = 0;
     for (auto _ : state) {
