@@ -6,4 +6,5 @@ void QmlChatController::classBegin()
 {
     if (const EngineServices* services = EngineServices::of(this))
         setServices(services->mainView, services->push);
+    holdStart(true);
 }

@@ -22,7 +22,7 @@ public:
     using ChatController::ChatController;
 
     void classBegin() override;
-    void componentComplete() override {}
+    void componentComplete() override { holdStart(false); }
 };
 
 struct ChatControllerForeign {

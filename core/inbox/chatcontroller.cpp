@@ -116,9 +116,15 @@ void ChatController::setScenePhase(ScenePhase phase)
     restartLoop();
 }
 
+void ChatController::holdStart(bool hold)
+{
+    m_held = hold;
+    ensureModel();
+}
+
 void ChatController::ensureModel()
 {
-    if (m_model || !m_session || m_conversationId.isEmpty())
+    if (m_held || m_model || !m_session || m_conversationId.isEmpty())
         return;
     // The inbox's row when it lists the conversation; one opened from elsewhere starts from its id and
     // shows the default name until the inbox lists it.

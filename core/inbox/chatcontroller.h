@@ -61,6 +61,9 @@ public:
 
     // Meant for before the session is set (a controller that QML makes gets the engine's services this way).
     void setServices(MainViewServices services, PlatformPushCoordinator* push);
+    // While held, the chat waits for all its inputs (QML assigns them one by one, in no fixed order), then
+    // starts at the release.
+    void holdStart(bool hold);
 
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
@@ -128,6 +131,7 @@ private:
     QString m_newestId;
     QWindow::Visibility m_visibility = QWindow::Windowed;
     ScenePhase m_phase = ScenePhase::Active;
+    bool m_held = false;
 
     // Last: cancelled before anything they use goes away.
     CancelScope m_work;

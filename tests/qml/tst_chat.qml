@@ -199,6 +199,7 @@ Item {
             tryVerify(() => findChild(inbox, "chatView") !== null)
             const chat = findChild(inbox, "chatView")
             tryCompare(chat.list, "count", 3)
+            compare(findChild(chat, "chatTitle").text, "Nhóm bánh")
             verify(findChild(bubble(chat, "m-1"), "senderName").visible)
             verify(!findChild(bubble(chat, "m-2"), "senderName").visible)
             verify(!bubble(chat, "m-1").showsAvatar)
