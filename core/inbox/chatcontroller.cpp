@@ -44,7 +44,8 @@ ChatController::~ChatController()
         m_inbox->apply([](Conversation& row) { row.unreadCount = 0; }, m_conversationId);
     // Work the member started still runs through the session and may hold the model; it must not call back.
     disconnect(m_model.get(), nullptr, this, nullptr);
-    m_rows.setSource(nullptr);
+    disconnect(m_model->messageModel(), nullptr, this, nullptr);
+    disconnect(m_model->messageModel(), nullptr, &m_rows, nullptr);
 }
 
 void ChatController::setServices(MainViewServices services, PlatformPushCoordinator* push)

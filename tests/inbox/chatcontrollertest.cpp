@@ -107,6 +107,7 @@ TEST_F(ChatControllerTest, SleepsByConnectionStateAndCopiesBackOnlyAfterLoopRefr
     ChatController& chat = open();
     ASSERT_TRUE(sleepsReach(1));
     // The first load marked the chat read, but only the loop's refreshes are copied into the inbox row.
+    ASSERT_TRUE(spinUntil([&] { return chat.model()->conversation().unreadCount == 0; }));
     EXPECT_EQ(row().unreadCount, 4);
     struct Case {
         const char* name;
