@@ -136,7 +136,10 @@ Page {
                 spacing: 4
                 model: chatController.rows
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: ScrollBar {
+                    policy: ScrollBar.AsNeeded
+                    onPressedChanged: if (pressed) root.followsEnd = false
+                }
                 header: Item {
                     width: ListView.view ? ListView.view.width : 0
                     height: olderButton.visible ? olderButton.implicitHeight + 16 : 0
@@ -159,6 +162,8 @@ Page {
                 onHeightChanged: if (atYEnd) root.scrollToBottom()
                 onContentHeightChanged: root.keepAtEnd()
                 onMovementStarted: root.followsEnd = false
+                onMovementEnded: if (atYEnd) root.followsEnd = true
+                onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
             }
 
             BusyIndicator {
