@@ -23,6 +23,10 @@ Item {
         }
     }
     Component {
+        id: mainComponent
+        MainView { anchors.fill: parent; session: harness.session }
+    }
+    Component {
         id: inboxComponent
         InboxView {
             anchors.fill: parent
@@ -218,6 +222,30 @@ Item {
             viewer.close()
             tryCompare(chat, "viewing", "")
             compare(viewer.url, "")
+        }
+
+        function test_compactChatHidesTheTabBar() {
+            root.width = 480
+            serve([message("m-1", 5)])
+            harness.serveConversations(JSON.stringify([{ id: "c-1", status: "open", channel_type: "zalo",
+                                                         contact_name: "Chị Hoa", last_message: "x",
+                                                         last_message_type: "text",
+                                                         last_message_at: new Date().toISOString() }]), 1)
+            verify(harness.signIn())
+            const view = createTemporaryObject(mainComponent, root)
+            tryCompare(view.controller, "state", MainViewController.Shell)
+            tryVerify(() => findChild(view, "compactShell") !== null)
+            const bar = findChild(view, "tabBar")
+            tryVerify(() => findChild(view, "inboxScreen") !== null)
+            const inbox = findChild(view, "inboxScreen")
+            tryVerify(() => inbox.controller.model.conversations.rowCount() === 1)
+            verify(bar.visible)
+            inbox.controller.open("c-1")
+            tryVerify(() => findChild(inbox, "chatView") !== null)
+            tryVerify(() => !bar.visible)
+            inbox.controller.popTo(0)
+            tryVerify(() => bar.visible)
+            root.width = 900
         }
     }
 }
