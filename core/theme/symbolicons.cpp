@@ -66,6 +66,14 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"paperplane", u"send"},
     {u"gearshape", u"gear"},
     {u"checkmark.bubble", u"chat-square-text"},
+    {u"chevron.left", u"chevron-left"},
+    {u"chevron.right", u"chevron-right"},
+    {u"play.circle.fill", u"play-circle-fill"},
+    {u"pause.circle.fill", u"pause-circle-fill"},
+    {u"phone.arrow.up.right", u"telephone-outbound"},
+    {u"phone.arrow.down.left", u"telephone-inbound-fill"},
+    {u"plus.circle", u"plus-circle"},
+    {u"mappin.and.ellipse", u"geo-alt"},
 };
 
 } // namespace
