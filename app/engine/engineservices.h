@@ -7,6 +7,7 @@
 class QQmlEngine;
 
 namespace marovelle {
+class CallRequester;
 class MediaDiskCache;
 class PlatformPushCoordinator;
 class Session;
@@ -31,6 +32,7 @@ public:
     marovelle::MediaDiskCache* mediaCache = nullptr; // every CachedImage; null: remote pictures stay empty
     marovelle::MainViewServices mainView;            // every MainViewController
     marovelle::PlatformPushCoordinator* push = nullptr; // the "PushCoordinator" singleton
+    marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
 
 private:
     using QObject::QObject;
