@@ -135,8 +135,19 @@ Item {
                 onClicked: page.customerId !== "" ? customersState.popTo(page.StackView.index - 1)
                                                   : customersState.closeCalls()
             }
+            // The shown customer's name, inline.
+            Label {
+                objectName: "pageTitle"
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 240)
+                text: pageContent.item ? (pageContent.item as CustomerDetailView).title : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.bold: true
+            }
         }
         Loader {
+            id: pageContent
             anchors.fill: parent
             sourceComponent: page.customerId !== "" ? customerPage : null
         }

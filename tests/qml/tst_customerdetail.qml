@@ -413,6 +413,7 @@ Item {
                             && findChild(findChild(narrow, "customerPage"), "customerDetailView") !== null)
             const pushed = findChild(findChild(narrow, "customerPage"), "customerDetailView")
             tryVerify(() => findChild(pushed, "call-k1") !== null)
+            compare(findChild(findChild(narrow, "customerPage"), "pageTitle").text, "Chị Lan")
             save(pushed, "customer-detail-narrow")
             root.width = 1100
             root.height = 1700
