@@ -23,6 +23,7 @@ namespace marovelle {
 
 class APIClient;
 class CustomerService;
+struct OneAtATime;
 class PushRouter;
 class Session;
 
@@ -184,8 +185,6 @@ Q_SIGNALS:
     void pickerChanged();
 
 private:
-    struct OneAtATime;
-
     void launchDetached(std::function<QCoro::Task<>()> work);
     void setRenameError(std::optional<QString> text);
     void setAddressError(std::optional<QString> text);
