@@ -129,6 +129,7 @@ Item {
         header: ToolBar {
             background: Rectangle { color: Theme.barBackground }
             ToolButton {
+                id: backButton
                 objectName: "backButton"
                 text: "‹ Khách hàng"
                 Accessible.name: "Quay lại"
@@ -138,8 +139,9 @@ Item {
             // The shown customer's name, inline.
             Label {
                 objectName: "pageTitle"
-                anchors.centerIn: parent
-                width: Math.min(implicitWidth, parent.width - 240)
+                anchors.verticalCenter: backButton.verticalCenter
+                x: (page.width - width) / 2
+                width: Math.min(implicitWidth, Math.max(0, page.width - 2 * backButton.width - 16))
                 text: pageContent.item ? (pageContent.item as CustomerDetailView).title : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -61,6 +61,12 @@ Item {
             tryVerify(() => findChild(s, "customerDetailView") !== null)
             return findChild(s, "customerDetailView")
         }
+        // Clicks an item once the frame that lays it out is on screen (rows appear as replies arrive).
+        function tap(item) {
+            verify(item)
+            waitForRendering(item)
+            mouseClick(item)
+        }
         function visibleChild(item, name) {
             const child = findChild(item, name)
             return child !== null && child.visible
@@ -108,7 +114,7 @@ Item {
             verify(!findChild(cv2, "unreadBadge").visible)
 
             Session.pushRouter.pendingConversationID = ""
-            mouseClick(cv1)
+            tap(cv1)
             compare(Session.pushRouter.pendingConversationID, "cv1")
         }
 
@@ -127,32 +133,32 @@ Item {
 
         function test_renameAndItsErrors() {
             const d = detailOf("ws-own", full)
-            mouseClick(findChild(d, "renameButton"))
+            tap(findChild(d, "renameButton"))
             const alert = d.renameAlert
             tryVerify(() => alert.opened)
             compare(alert.field.text, "Chị Lan")
             alert.field.text = "  Chị   Hoa "
-            mouseClick(findChild(alert, "alertSave"))
+            tap(findChild(alert, "alertSave"))
             tryCompare(findChild(d, "shownName"), "text", "Chị Hoa")
             compare(JSON.parse(SessionHarness.lastBody("PUT", "/api/customers/c-full")), { name: "Chị Hoa" })
 
-            mouseClick(findChild(d, "renameButton"))
+            tap(findChild(d, "renameButton"))
             tryVerify(() => alert.opened)
             compare(alert.field.text, "Chị Hoa", "the saved name")
             alert.field.text = "   "
-            mouseClick(findChild(alert, "alertSave"))
+            tap(findChild(alert, "alertSave"))
             const error = findChild(d, "renameErrorAlert")
             tryVerify(() => error.opened)
             compare(findChild(error, "alertMessage").text, "Tên không được để trống và tối đa 100 ký tự")
-            mouseClick(findChild(error, "alertClose"))
+            tap(findChild(error, "alertClose"))
             tryVerify(() => !error.visible)
             verify(!d.controller.hasRenameError)
 
             SessionHarness.serve("PUT", "/api/customers/c-full", 403, '{"message":"Bạn không có quyền <i>sửa</i>"}')
-            mouseClick(findChild(d, "renameButton"))
+            tap(findChild(d, "renameButton"))
             tryVerify(() => alert.opened)
             alert.field.text = "Chị Mai"
-            mouseClick(findChild(alert, "alertSave"))
+            tap(findChild(alert, "alertSave"))
             tryVerify(() => error.opened)
             compare(findChild(error, "alertMessage").text, "Bạn không có quyền <i>sửa</i>")
             compare(findChild(d, "shownName").text, "Chị Hoa")
@@ -160,34 +166,34 @@ Item {
 
         function test_addressAddClearAndError() {
             const d = detailOf("ws-own", bare)
-            mouseClick(findChild(d, "addAddressButton"))
+            tap(findChild(d, "addAddressButton"))
             const alert = d.addressAlert
             tryVerify(() => alert.opened)
             compare(alert.field.text, "")
             alert.field.text = "  5 Lý Thái Tổ "
-            mouseClick(findChild(alert, "alertSave"))
+            tap(findChild(alert, "alertSave"))
             tryVerify(() => visibleChild(d, "addressRow"))
             compare(findChild(findChild(d, "addressRow"), "value").text, "5 Lý Thái Tổ")
             verify(!visibleChild(d, "addAddressButton"))
 
-            mouseClick(findChild(findChild(d, "addressRow"), "value"))
+            tap(findChild(findChild(d, "addressRow"), "value"))
             tryVerify(() => alert.opened)
             compare(alert.field.text, "5 Lý Thái Tổ")
             alert.field.text = " "
-            mouseClick(findChild(alert, "alertSave"))
+            tap(findChild(alert, "alertSave"))
             tryVerify(() => visibleChild(d, "addAddressButton"))
             compare(JSON.parse(SessionHarness.lastBody("PUT", "/api/customers/c-bare")), { address: "" })
 
             SessionHarness.serve("PUT", "/api/customers/c-bare", 500, '{"message":"Máy chủ bận"}')
-            mouseClick(findChild(d, "addAddressButton"))
+            tap(findChild(d, "addAddressButton"))
             tryVerify(() => alert.opened)
             alert.field.text = "Mới"
-            mouseClick(findChild(alert, "alertSave"))
+            tap(findChild(alert, "alertSave"))
             const error = findChild(d, "addressErrorAlert")
             tryVerify(() => error.opened)
             compare(findChild(error, "alertTitle").text, "Không lưu được địa chỉ")
             compare(findChild(error, "alertMessage").text, "Máy chủ bận")
-            mouseClick(findChild(error, "alertClose"))
+            tap(findChild(error, "alertClose"))
             tryVerify(() => !error.visible)
             verify(!d.controller.hasAddressError)
         }
@@ -232,17 +238,17 @@ Item {
             verify(SessionHarness.waitForRequests("PUT", path, 3))
 
             // A switch saves at once; off is stored as false.
-            mouseClick(findChild(d, "flagSwitch"))
+            tap(findChild(d, "flagSwitch"))
             verify(SessionHarness.waitForRequests("PUT", path, 4))
             compare(lastValues()["f-flag"], false)
 
             // Choice: "— Chọn —" until chosen, then the option.
             const choice = findChild(d, "choiceButton")
             compare(choice.contentItem.text, "— Chọn —")
-            mouseClick(choice)
+            tap(choice)
             const menu = choice.menu
             tryVerify(() => menu.opened)
-            mouseClick(findChild(menu.contentItem, "choice-Vàng"))
+            tap(findChild(menu.contentItem, "choice-Vàng"))
             verify(SessionHarness.waitForRequests("PUT", path, 5))
             compare(lastValues()["f-choice"], "Vàng")
             tryCompare(choice.contentItem, "text", "Vàng")
@@ -250,11 +256,11 @@ Item {
             // Date: the stored timestamp shows its day; clearing removes it, "Chọn ngày" stores today.
             const dateRow = findChild(d, "field-f-date")
             compare(findChild(dateRow, "datePicker").displayText, "01/05/2024")
-            mouseClick(findChild(dateRow, "clearDate"))
+            tap(findChild(dateRow, "clearDate"))
             verify(SessionHarness.waitForRequests("PUT", path, 6))
             verify(!("f-date" in lastValues()))
             tryVerify(() => findChild(dateRow, "pickDate").visible)
-            mouseClick(findChild(dateRow, "pickDate"))
+            tap(findChild(dateRow, "pickDate"))
             verify(SessionHarness.waitForRequests("PUT", path, 7))
             verify(/^\d{4}-\d{2}-\d{2}$/.test(lastValues()["f-date"]))
         }
@@ -263,12 +269,12 @@ Item {
             const d = detailOf("ws-own", full)
             SessionHarness.serve("PUT", "/api/customers/c-full", 500, '{"message":"Không ghi được"}')
             tryVerify(() => findChild(d, "flagSwitch") !== null)
-            mouseClick(findChild(d, "flagSwitch"))
+            tap(findChild(d, "flagSwitch"))
             const alert = findChild(d, "fieldsErrorAlert")
             tryVerify(() => alert.opened)
             compare(findChild(alert, "alertTitle").text, "Không lưu được")
             compare(findChild(alert, "alertMessage").text, "Không ghi được")
-            mouseClick(findChild(alert, "alertClose"))
+            tap(findChild(alert, "alertClose"))
             tryVerify(() => !alert.visible)
             compare(d.controller.fields.errorMessage, "")
         }
@@ -286,7 +292,7 @@ Item {
         function test_addFieldSheet() {
             const d = detailOf("ws-own", bare)
             tryVerify(() => visibleChild(d, "addFieldButton"))
-            mouseClick(findChild(d, "addFieldButton"))
+            tap(findChild(d, "addFieldButton"))
             const sheet = d.addFieldSheet
             tryVerify(() => sheet.opened)
             const save = findChild(sheet, "saveButton")
@@ -301,21 +307,21 @@ Item {
             sheet.optionsField.text = "Bạc, Vàng\nBạc"
 
             SessionHarness.serve("POST", "/api/customer-fields", 500, '{"message":"Trùng tên"}')
-            mouseClick(save)
+            tap(save)
             const alert = findChild(d, "fieldsErrorAlert")
             tryVerify(() => alert.opened)
             verify(sheet.opened, "a failure keeps the sheet")
             compare(JSON.parse(SessionHarness.lastBody("POST", "/api/customer-fields")),
                     { name: "Hạng khách", type: "combobox", options: ["Bạc", "Vàng"] })
-            mouseClick(findChild(alert, "alertClose"))
+            tap(findChild(alert, "alertClose"))
             tryVerify(() => save.enabled)
 
             // "Hủy" during a save: the field still comes.
             SessionHarness.serveHeld("POST", "/api/customer-fields", 200,
                                      '{"id":"f-new","name":"Hạng khách","type":"combobox","options":["Bạc","Vàng"]}')
-            mouseClick(save)
+            tap(save)
             verify(!save.enabled)
-            mouseClick(findChild(sheet, "cancelButton"))
+            tap(findChild(sheet, "cancelButton"))
             tryVerify(() => !sheet.visible)
             SessionHarness.releaseHeld()
             tryVerify(() => findChild(d, "field-f-new") !== null)
@@ -343,7 +349,7 @@ Item {
             verify(!findChild(k2, "playButton").visible)
 
             SessionHarness.serve("GET", "/api/calls/k1/recording", 404, '{"message":"Không tìm thấy"}')
-            mouseClick(findChild(k1, "playButton"))
+            tap(findChild(k1, "playButton"))
             tryCompare(findChild(d, "callsError"), "visible", true)
             compare(findChild(d, "callsError").text,
                     "Cuộc gọi này chưa có ghi âm (có thể đang được xử lý, thử lại sau ít phút).")
@@ -351,7 +357,7 @@ Item {
 
             SessionHarness.serve("GET", "/api/calls/k1/recording", 200,
                                  '{"url":"http://127.0.0.1:9/none.wav"}')
-            mouseClick(findChild(k1, "playButton"))
+            tap(findChild(k1, "playButton"))
             tryVerify(() => d.playerSheet !== null && d.playerSheet.opened)
             const player = d.playerSheet
             compare(findChild(player, "recordingTitle").text, "Chị Lan")
@@ -396,13 +402,13 @@ Item {
             tryVerify(() => findChild(d, "call-k2") !== null && findChild(d, "conversation-cv2") !== null)
             root.height = 900
             save(d, "customer-detail-wide")
-            mouseClick(findChild(d, "addFieldButton"))
+            tap(findChild(d, "addFieldButton"))
             tryVerify(() => d.addFieldSheet.opened)
             d.addFieldSheet.nameField.text = "Hạng khách"
             d.addFieldSheet.typeBox.currentIndex = 2
             d.addFieldSheet.optionsField.text = "Bạc\nVàng"
             save(d, "customer-detail-add-field")
-            mouseClick(findChild(d.addFieldSheet, "cancelButton"))
+            tap(findChild(d.addFieldSheet, "cancelButton"))
             tryVerify(() => !d.addFieldSheet.visible)
 
             root.width = 480
