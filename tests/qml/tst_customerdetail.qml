@@ -265,6 +265,19 @@ Item {
             verify(/^\d{4}-\d{2}-\d{2}$/.test(lastValues()["f-date"]))
         }
 
+        function test_theStatusSlotSpinsWhileSaving() {
+            const d = detailOf("ws-own", full, undefined,
+                               () => SessionHarness.serveHeld("PUT", "/api/customers/c-full", 200, "{}"))
+            tryVerify(() => findChild(d, "flagSwitch") !== null)
+            const slot = findChild(d, "field-f-flag")
+            tap(findChild(d, "flagSwitch"))
+            tryVerify(() => findChild(slot, "savingSpinner").visible)
+            verify(!findChild(slot, "savedMark").visible)
+            SessionHarness.releaseHeld()
+            tryVerify(() => findChild(slot, "savedMark").visible)
+            verify(!findChild(slot, "savingSpinner").visible)
+        }
+
         function test_aFailedSaveShowsTheAlertThatClearsIt() {
             const d = detailOf("ws-own", full)
             SessionHarness.serve("PUT", "/api/customers/c-full", 500, '{"message":"Không ghi được"}')
@@ -361,6 +374,7 @@ Item {
             tryVerify(() => d.playerSheet !== null && d.playerSheet.opened)
             const player = d.playerSheet
             compare(findChild(player, "recordingTitle").text, "Chị Lan")
+            compare(findChild(player, "recordingDate").text, "01-05")
             compare(findChild(player, "durationText").text, "0:01")
             player.close()
             tryVerify(() => !d.controller.hasPlaying)
