@@ -126,6 +126,7 @@ Dialog {
                     Layout.minimumHeight: 3 * font.pixelSize * 1.6
                     Layout.maximumHeight: 8 * font.pixelSize * 1.6
                     placeholderText: "Mỗi dòng một lựa chọn"
+                    textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
                     background: Rectangle { color: "white"; radius: 8 }
                 }

@@ -86,6 +86,7 @@ RowLayout {
             id: textArea
             objectName: "textEditor"
             implicitWidth: 200
+            textFormat: TextEdit.PlainText
             placeholderText: "—"
             wrapMode: TextEdit.Wrap
             horizontalAlignment: TextEdit.AlignRight

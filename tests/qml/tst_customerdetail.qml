@@ -208,6 +208,7 @@ Item {
             // Text: typing saves nothing, losing focus saves the whole map.
             const text = findChild(findChild(d, "field-f-text"), "textEditor")
             compare(text.text, "cũ")
+            compare(text.textFormat, TextEdit.PlainText)
             text.forceActiveFocus()
             text.selectAll()
             keyClick(Qt.Key_M)
