@@ -108,6 +108,7 @@ Dialog {
                 ComboBox {
                     id: typeBox
                     objectName: "typeBox"
+                    implicitWidth: 190
                     model: ["Văn bản", "Số", "Danh sách chọn", "Ngày", "Có / Không"]
                 }
             }
