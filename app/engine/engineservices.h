@@ -8,6 +8,7 @@ class QQmlEngine;
 
 namespace marovelle {
 class BrowserOpener;
+class CallRequester;
 class MediaDiskCache;
 class PlatformPushCoordinator;
 class ReceiptPrinter;
@@ -35,6 +36,7 @@ public:
     marovelle::PlatformPushCoordinator* push = nullptr; // the "PushCoordinator" singleton
     marovelle::ReceiptPrinter* printer = nullptr; // receipts of the order screens; null: no printers
     marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
+    marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
 
 private:
     using QObject::QObject;

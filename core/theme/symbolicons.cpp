@@ -84,6 +84,13 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"chevron.up.chevron.down", u"chevron-expand"},
     {u"exclamationmark.triangle", u"exclamation-triangle"},
     {u"chevron.right", u"chevron-right"},
+    {u"chevron.left", u"chevron-left"},
+    {u"play.circle.fill", u"play-circle-fill"},
+    {u"pause.circle.fill", u"pause-circle-fill"},
+    {u"phone.arrow.up.right", u"telephone-outbound"},
+    {u"phone.arrow.down.left", u"telephone-inbound-fill"},
+    {u"plus.circle", u"plus-circle"},
+    {u"mappin.and.ellipse", u"geo-alt"},
 };
 
 } // namespace

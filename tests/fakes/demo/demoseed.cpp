@@ -1,5 +1,6 @@
 #include "demoseed.h"
 
+#include "democalls.h"
 #include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorderediting.h"
@@ -16,9 +17,13 @@ namespace marovelle::fakes {
 std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdentity& identity)
 {
     CoreReplies::install(service);
-    DemoCustomers::install(service);
-    identity.addPasswordAccount(CoreReplies::userId(), email(), password());
     std::shared_ptr<DemoChatStore> chats = DemoChatStore::install(service);
+    DemoCustomers::install(service, [weak = std::weak_ptr<DemoChatStore>(chats)](const QString& customerId) {
+        const auto store = weak.lock();
+        return store ? store->conversationsOf(customerId) : QJsonArray();
+    });
+    DemoCalls::install(service);
+    identity.addPasswordAccount(CoreReplies::userId(), email(), password());
 
     // No photo address: the try-out never reaches out to the internet.
     service.on("POST", u"/api/auth/login"_s,
