@@ -66,6 +66,10 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"paperplane", u"send"},
     {u"gearshape", u"gear"},
     {u"checkmark.bubble", u"chat-square-text"},
+    {u"sparkles", u"stars"},
+    {u"chevron.right", u"chevron-right"},
+    {u"exclamationmark.circle", u"exclamation-circle"},
+    {u"person.crop.circle.badge.plus", u"person-plus-fill"},
 };
 
 } // namespace
