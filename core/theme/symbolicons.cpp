@@ -67,9 +67,16 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"gearshape", u"gear"},
     {u"checkmark.bubble", u"chat-square-text"},
     {u"sparkles", u"stars"},
-    {u"chevron.right", u"chevron-right"},
     {u"exclamationmark.circle", u"exclamation-circle"},
     {u"person.crop.circle.badge.plus", u"person-plus-fill"},
+    {u"chevron.left", u"chevron-left"},
+    {u"chevron.right", u"chevron-right"},
+    {u"play.circle.fill", u"play-circle-fill"},
+    {u"pause.circle.fill", u"pause-circle-fill"},
+    {u"phone.arrow.up.right", u"telephone-outbound"},
+    {u"phone.arrow.down.left", u"telephone-inbound-fill"},
+    {u"plus.circle", u"plus-circle"},
+    {u"mappin.and.ellipse", u"geo-alt"},
 };
 
 } // namespace
