@@ -21,6 +21,18 @@ ColumnLayout {
     // The style's own arrow is a picture that Qt 6.4 never releases; a drawn symbol takes its place.
     component ChoiceBox: ComboBox {
         id: box
+        // Choices are the workspace's own texts: plain text, never markup.
+        // (Spelled out as a Component: Qt 6.4 does not wrap an object into one inside an inline component.)
+        delegate: Component {
+            ItemDelegate {
+                id: choice
+                required property var modelData
+                required property int index
+                width: box.width
+                highlighted: box.highlightedIndex === index
+                contentItem: Label { text: choice.modelData; textFormat: Text.PlainText; elide: Text.ElideRight }
+            }
+        }
         indicator: SymbolIcon {
             x: box.width - width - 8
             y: (box.height - height) / 2
@@ -170,7 +182,6 @@ ColumnLayout {
                         readonly property bool withTime: row.modelData.type === "datetime"
                         readonly property var moment: row.value ? (withTime ? row.value.dateTime : row.value.date) : undefined
                         readonly property bool hasDate: moment !== undefined
-                        readonly property string format: withTime ? "HH:mm dd/MM/yyyy" : "dd/MM/yyyy"
                         Label { objectName: "label"; text: row.label; textFormat: Text.PlainText; Layout.fillWidth: true }
                         Button {
                             objectName: "chooseButton"
@@ -179,17 +190,13 @@ ColumnLayout {
                             text: dateRow.withTime ? "Chọn ngày giờ" : "Chọn ngày"
                             onClicked: section.model.setOptionDate(row.key, new Date(), dateRow.withTime)
                         }
-                        TextField {
-                            objectName: "dateField"
+                        DatePicker {
+                            objectName: "datePicker"
                             visible: dateRow.hasDate
-                            horizontalAlignment: TextInput.AlignRight
-                            text: dateRow.hasDate ? Qt.formatDateTime(dateRow.moment, dateRow.format) : ""
-                            onEditingFinished: {
-                                const typed = Date.fromLocaleString(Qt.locale("en_US"), text, dateRow.format)
-                                if (!isNaN(typed.getTime()))
-                                    section.model.setOptionDate(row.key, typed, dateRow.withTime)
-                            }
-                            Layout.preferredWidth: dateRow.withTime ? 160 : 120
+                            selectedDate: dateRow.hasDate ? dateRow.moment : new Date(NaN)
+                            mode: dateRow.withTime ? DatePicker.DateAndTime : DatePicker.DateOnly
+                            accessibleName: row.modelData.name
+                            onPicked: value => section.model.setOptionDate(row.key, value, dateRow.withTime)
                         }
                         ToolButton {
                             objectName: "clearButton"

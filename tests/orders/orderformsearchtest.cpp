@@ -1,5 +1,6 @@
 // The order form's pickers search as the user types (the helper on a manual clock, the editor over the API
-// client at the fake service), and the form's delete gesture removes exactly the rows it names.
+// client at the fake service), the form's delete gesture removes exactly the rows it names, and the
+// discount field writes only finite numbers read in the user's locale.
 
 #include "api/apitestfixture.h"
 #include "heldeditorservice.h"
@@ -148,6 +149,33 @@ TEST(OrderFormRows, DeletingPositionsRemovesExactlyThoseLines)
         for (const CartLine& line : model.lines())
             left.append(line.id());
         EXPECT_EQ(left, c.left);
+    }
+}
+
+TEST(OrderFormRows, DiscountIsReadWithTheUsersLocaleAndOnlyFinite)
+{
+    // The test programs pin vi_VN: "." groups thousands and "," marks decimals.
+    const struct {
+        const char* name;
+        QString typed;
+        double discount;
+    } cases[] = {
+        {"grouped thousands", u"5.000"_s, 5000},
+        {"a decimal comma", u"2,5"_s, 2.5},
+        {"spaces around", u" 7000 "_s, 7000},
+        {"infinity changes nothing", u"inf"_s, 1000},
+        {"not a number changes nothing", u"nan"_s, 1000},
+        {"letters change nothing", u"năm nghìn"_s, 1000},
+        {"an emptied field is no discount", QString(), 0},
+    };
+    marovelle::testing::HeldEditorService service;
+    OrderStatusCatalog catalog;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderViewModel model(service, catalog);
+        model.setDiscount(1000);
+        model.setDiscountText(c.typed);
+        EXPECT_EQ(model.discount(), c.discount);
     }
 }
 

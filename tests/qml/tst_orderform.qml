@@ -225,6 +225,18 @@ Item {
             tryVerify(() => findChild(f, "toppingLoader").item === null)
             compare(child(f, "cartRow_1").toppingLines, ["+ Trân châu (5.000₫)"])
             compare(child(f, "totalLabel").text, "60.000₫")
+
+            // Nothing ticked: the line loses its toppings and offers to add some.
+            tap(child(f, "cartRow_1"), "toppingButton")
+            tryVerify(() => findChild(f, "toppingLoader").item !== null)
+            const clear = findChild(f, "toppingLoader").item
+            tryCompare(clear, "opened", true)
+            mouseClick(pickerRow(clear, "toppingList", 0))
+            compare(child(clear, "confirmButton").text, "Lưu · 30.000₫")
+            tap(clear, "confirmButton")
+            tryVerify(() => findChild(f, "toppingLoader").item === null)
+            compare(child(f, "cartRow_1").toppingLines, [])
+            compare(child(child(f, "cartRow_1"), "toppingButton").text, "Thêm món phụ")
         }
 
         function test_cartSteppingAndDeleting() {
@@ -236,6 +248,17 @@ Item {
             compare(child(f, "cartHeader").text, "Giỏ hàng (2)")
             compare(child(child(f, "cartRow_0"), "quantityLabel").text, "SL 2")
             verify(child(f, "submitButton").enabled)
+            compare(child(f, "totalLabel").text, "60.000₫")
+            // The discount is read with the user's locale (vi_VN: "." groups, "," is the decimal mark).
+            const discount = child(f, "discountField")
+            typeText(discount, "5.000")
+            compare(child(f, "totalLabel").text, "55.000₫")
+            discount.selectAll()
+            typeText(discount, "inf")
+            compare(s.host.model.discount, 5000, "no infinite discount")
+            discount.selectAll()
+            typeText(discount, "2,5")
+            compare(s.host.model.discount, 2.5)
 
             const box = child(child(f, "cartRow_1"), "quantityBox")
             compare(box.to, 999)
@@ -336,7 +359,9 @@ Item {
             mouseClick(findChild(day, "chooseButton"))
             compare(model.optionValues["day"].text, Qt.formatDate(new Date(), "yyyy-MM-dd"))
             tryVerify(() => findChild(day, "clearButton").visible)
-            compare(findChild(day, "dateField").text, Qt.formatDate(new Date(), "dd/MM/yyyy"))
+            compare(findChild(day, "datePicker").displayText, Qt.formatDate(new Date(), "dd/MM/yyyy"))
+            findChild(day, "datePicker").picked(new Date(2026, 4, 1, 15, 30))
+            compare(model.optionValues["day"].text, "2026-05-01")
             mouseClick(findChild(day, "clearButton"))
             verify(model.optionValues["day"] === undefined)
             tryVerify(() => findChild(day, "chooseButton").visible)
@@ -344,6 +369,15 @@ Item {
             compare(findChild(at, "chooseButton").text, "Chọn ngày giờ")
             mouseClick(findChild(at, "chooseButton"))
             verify(/^\d{4}-\d\d-\d\dT\d\d:\d\d$/.test(model.optionValues["at"].text))
+            findChild(at, "datePicker").picked(new Date(2026, 4, 1, 15, 30))
+            compare(model.optionValues["at"].text, "2026-05-01T15:30")
+            compare(findChild(at, "datePicker").displayText, "15:30 01/05/2026")
+            // A date-only text in a date-and-time option is midnight of that day; one that reads as no date
+            // brings the button back.
+            model.setOptionText("at", "2026-05-02")
+            compare(findChild(at, "datePicker").displayText, "00:00 02/05/2026")
+            model.setOptionText("at", "sáng mai")
+            tryVerify(() => findChild(at, "chooseButton").visible)
         }
 
         function test_endToEndFromTheOrdersScreen() {
