@@ -14,6 +14,28 @@ std::optional<QString> present(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
+// Keeps a view model whose save or draft outlived its sheet until that work has ended. The session going
+// away first deletes it at once, while the API client still exists, which ends the work as a cancellation.
+void keepUntilIdle(Session& session, OrderViewModel* model, std::shared_ptr<OrderService> service)
+{
+    model->setParent(nullptr);
+    session.launch([model, service]() -> QCoro::Task<> {
+        const CancelToken token = CancelScope::current();
+        const int id = token->onCancel([model] { delete model; });
+        if (id < 0)
+            co_return; // the session is already ending: the model is gone
+        const auto finishWhenIdle = [model, token, id, service] {
+            if (model->isSubmitting() || model->isDrafting())
+                return;
+            token->removeCallback(id);
+            model->deleteLater();
+        };
+        QObject::connect(model, &OrderViewModel::isSubmittingChanged, model, finishWhenIdle);
+        QObject::connect(model, &OrderViewModel::isDraftingChanged, model, finishWhenIdle);
+        co_return;
+    });
+}
+
 } // namespace
 
 OrderSheetHost::OrderSheetHost(QObject* parent) : QObject(parent) {}
@@ -30,16 +52,8 @@ OrderSheetHost::~OrderSheetHost()
         return;
     }
     // A save or a draft is on its way: the session keeps the view model (and its service) until both ended.
-    OrderViewModel* model = m_model;
-    disconnect(model, nullptr, this, nullptr);
-    model->setParent(m_session);
-    const std::shared_ptr<OrderService> service = m_service;
-    const auto finishWhenIdle = [model, service] {
-        if (!model->isSubmitting() && !model->isDrafting())
-            model->deleteLater();
-    };
-    connect(model, &OrderViewModel::isSubmittingChanged, model, finishWhenIdle);
-    connect(model, &OrderViewModel::isDraftingChanged, model, finishWhenIdle);
+    disconnect(m_model, nullptr, this, nullptr);
+    keepUntilIdle(*m_session, m_model, m_service);
 }
 
 QObject* OrderSheetHost::sessionObject() const
