@@ -33,62 +33,31 @@ Item {
         toppingTarget = { id: ++targetSerial, product: model.productInfo(productId), lineID: lineKey, selected: selected }
     }
 
-    component CentredPanel: ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 440)
-        spacing: 10
-    }
     component SectionHeader: Label {
         color: Theme.secondaryLabel
         font.pixelSize: 13
         topPadding: 10
     }
 
-    Item {
+    OrderStatePanel {
         objectName: "blockedPanel"
         anchors.fill: parent
         visible: form.mode === "blocked"
-        CentredPanel {
-            SymbolIcon {
-                name: "lock.fill"
-                color: form.warningColor
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: 40
-                Layout.preferredHeight: 40
-            }
-            Label {
-                objectName: "blockedTitle"
-                text: "Không thể chỉnh sửa"
-                color: form.warningColor
-                font.pixelSize: 20
-                font.bold: true
-                Layout.alignment: Qt.AlignHCenter
-            }
-            Label {
-                objectName: "blockedMessage"
-                text: form.model.editBlocked
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                color: Theme.secondaryLabel
-                Layout.fillWidth: true
-            }
-            Button {
-                objectName: "blockedCloseButton"
-                text: "Đóng"
-                highlighted: true
-                palette.button: Theme.blue
-                Layout.alignment: Qt.AlignHCenter
-                onClicked: form.closeRequested()
-            }
-        }
+        symbol: "lock.fill"
+        tint: form.warningColor
+        title: "Không thể chỉnh sửa"
+        message: form.model.editBlocked
+        buttonText: "Đóng"
+        onButtonClicked: form.closeRequested()
     }
 
     Item {
         objectName: "openingPanel"
         anchors.fill: parent
         visible: form.mode === "opening"
-        CentredPanel {
+        ColumnLayout {
+            anchors.centerIn: parent
+            spacing: 10
             BusyIndicator {
                 running: form.mode === "opening"
                 Layout.alignment: Qt.AlignHCenter
@@ -101,55 +70,17 @@ Item {
         }
     }
 
-    Item {
+    OrderStatePanel {
         objectName: "resultPanel"
         anchors.fill: parent
         visible: form.mode === "result"
-        CentredPanel {
-            SymbolIcon {
-                name: "checkmark.circle.fill"
-                color: form.successColor
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: 44
-                Layout.preferredHeight: 44
-            }
-            Label {
-                objectName: "resultTitle"
-                text: (form.model.isEditing ? "Đã cập nhật đơn " : "Đã tạo đơn ") + form.model.createdOrderNumber
-                textFormat: Text.PlainText
-                color: form.successColor
-                font.pixelSize: 20
-                font.bold: true
-                Layout.alignment: Qt.AlignHCenter
-            }
-            Label {
-                objectName: "resultText"
-                text: form.model.resultText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                color: Theme.secondaryLabel
-                Layout.fillWidth: true
-            }
-            Label {
-                objectName: "resultWarning"
-                visible: form.model.messageWarning !== ""
-                text: form.model.messageWarning
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                color: form.warningColor
-                Layout.fillWidth: true
-            }
-            Button {
-                objectName: "doneButton"
-                text: "Xong"
-                highlighted: true
-                palette.button: Theme.blue
-                Layout.alignment: Qt.AlignHCenter
-                onClicked: form.closeRequested()
-            }
-        }
+        symbol: "checkmark.circle.fill"
+        tint: form.successColor
+        title: (form.model.isEditing ? "Đã cập nhật đơn " : "Đã tạo đơn ") + form.model.createdOrderNumber
+        message: form.model.resultText
+        warning: form.model.messageWarning
+        buttonText: "Xong"
+        onButtonClicked: form.closeRequested()
     }
 
     Loader {

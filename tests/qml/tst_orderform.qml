@@ -403,14 +403,14 @@ Item {
             compare(body, { line_items: [{ product_id: "p1", quantity: 1 }], discount_amount: 0,
                             new_customer: { name: "Lan", phone: "0901234567" }, options: {} })
             tryVerify(() => child(f, "resultPanel").visible, replyTimeout)
-            compare(child(f, "resultTitle").text, "Đã tạo đơn DH0099")
-            compare(child(f, "resultText").text, "Tổng tiền 75.000₫. ")
-            verify(!child(f, "resultWarning").visible)
+            compare(child(child(f, "resultPanel"), "panelTitle").text, "Đã tạo đơn DH0099")
+            compare(child(child(f, "resultPanel"), "panelMessage").text, "Tổng tiền 75.000₫. ")
+            verify(!child(child(f, "resultPanel"), "panelWarning").visible)
             compare(spy.count, 1)
             verify(SessionHarness.waitForRequests("GET", "/api/orders", listLoads + 1), "the list reloads")
             compare(SessionHarness.requestCount("POST", "/api/conversations/cv1/messages"), 0)
 
-            tap(f, "doneButton")
+            tap(child(f, "resultPanel"), "panelButton")
             tryVerify(() => findChild(screen, "newOrderLoader").item === null)
             verify(!screen.controller.showCreate)
             compare(spy.count, 1)
@@ -457,13 +457,13 @@ Item {
             compare(SessionHarness.lastBody("POST", "/api/conversations/cv1/messages"),
                     JSON.stringify({ content: "Đơn DH0099", message_type: "text", order_id: "o9" }))
             tryVerify(() => child(f, "resultPanel").visible, replyTimeout)
-            compare(child(f, "resultText").text, "Tổng tiền 75.000₫. ", "nothing is claimed while the message is on its way")
+            compare(child(child(f, "resultPanel"), "panelMessage").text, "Tổng tiền 75.000₫. ", "nothing is claimed while the message is on its way")
             SessionHarness.releaseHeld()
             tryCompare(s.host.model, "isSubmitting", false, replyTimeout)
-            compare(child(f, "resultText").text, data.text)
-            compare(child(f, "resultWarning").visible, data.warning !== "")
-            verify(child(f, "resultWarning").text.startsWith(data.warning))
-            tap(f, "doneButton")
+            compare(child(child(f, "resultPanel"), "panelMessage").text, data.text)
+            compare(child(child(f, "resultPanel"), "panelWarning").visible, data.warning !== "")
+            verify(child(child(f, "resultPanel"), "panelWarning").text.startsWith(data.warning))
+            tap(child(f, "resultPanel"), "panelButton")
             tryCompare(s, "opened", false)
         }
 
@@ -511,9 +511,9 @@ Item {
             SessionHarness.releaseHeld()
             if (data.blocked) {
                 tryVerify(() => child(f, "blockedPanel").visible, replyTimeout)
-                compare(child(f, "blockedTitle").text, "Không thể chỉnh sửa")
-                compare(child(f, "blockedMessage").text, "Đơn hàng DH0001 đã được xử lý nên không thể chỉnh sửa.")
-                tap(f, "blockedCloseButton")
+                compare(child(child(f, "blockedPanel"), "panelTitle").text, "Không thể chỉnh sửa")
+                compare(child(child(f, "blockedPanel"), "panelMessage").text, "Đơn hàng DH0001 đã được xử lý nên không thể chỉnh sửa.")
+                tap(child(f, "blockedPanel"), "panelButton")
                 tryCompare(s, "opened", false)
                 return
             }
@@ -529,7 +529,7 @@ Item {
             compare(s.host.model, model, "shown again, the sheet keeps its view model")
             tap(f, "submitButton")
             tryVerify(() => child(f, "resultPanel").visible, replyTimeout)
-            compare(child(f, "resultTitle").text, "Đã cập nhật đơn DH0001")
+            compare(child(child(f, "resultPanel"), "panelTitle").text, "Đã cập nhật đơn DH0001")
             compare(SessionHarness.requestCount("GET", "/api/orders/o1"), 1)
         }
 
