@@ -34,7 +34,7 @@ Item {
             { id: "p1", name: "Bánh mì thịt", code: "BM01", unit: "ổ", price: 25000 },
             { id: "p2", name: "Trà sữa", price: 30000,
               toppings: [{ id: "t1", name: "Trân châu", price: 5000 }, { id: "t2", name: "Thạch", price: 0 },
-                         { id: "t3", name: "Kem <b>", price: 10000 }] },
+                         { id: "t3", name: "Kem <b>", price: 10000 }, { id: "t4", name: "Ít đá", price: -2000 }] },
             { id: "p3", name: "Nước suối", price: 10000, is_active: true }])
         readonly property string options: JSON.stringify([
             { id: "d1", key: "table", name: "Số bàn", type: "number", required: true, applies_to: ["dine_in"] },
@@ -157,7 +157,7 @@ Item {
             const first = pickerRow(picker, "productList", 0)
             verify(!child(picker, "spinnerRow").visible)
             compare(findChild(first, "detailLabel").text, "BM01 · ổ")
-            compare(findChild(pickerRow(picker, "productList", 1), "detailLabel").text, "3 món phụ")
+            compare(findChild(pickerRow(picker, "productList", 1), "detailLabel").text, "4 món phụ")
             compare(findChild(pickerRow(picker, "productList", 2), "detailLabel").text, "")
             compare(findChild(first, "trailingIcon").name, "plus.circle.fill")
             compare(findChild(pickerRow(picker, "productList", 1), "trailingIcon").name, "chevron.right")
@@ -173,6 +173,16 @@ Item {
             compare(SessionHarness.lastQuery("GET", "/api/products"), "active_only=true&limit=60&search=tra")
             tryVerify(() => child(picker, "emptyRow").visible, replyTimeout)
             compare(child(picker, "emptyRow").text, "Không có sản phẩm phù hợp")
+
+            // "Đóng" keeps the text; the next opening searches for it again after the wait.
+            tap(picker, "closeButton")
+            tryCompare(picker, "opened", false)
+            tap(form(s), "addProductButton")
+            tryCompare(picker, "opened", true)
+            compare(child(picker, "searchField").text, "tra")
+            verify(!s.host.model.isSearching)
+            SessionHarness.advanceClock(350)
+            verify(SessionHarness.waitForRequests("GET", "/api/products", before + 2))
         }
 
         function test_productsAndToppingsIntoTheCart() {
@@ -189,6 +199,11 @@ Item {
             mouseClick(pickerRow(toppings, "toppingList", 0))
             compare(child(toppings, "confirmButton").text, "Thêm · 35.000₫")
             compare(findChild(pickerRow(toppings, "toppingList", 1), "priceLabel").text, "Miễn phí")
+            // A negative price reads as free and still counts.
+            compare(findChild(pickerRow(toppings, "toppingList", 3), "priceLabel").text, "Miễn phí")
+            mouseClick(pickerRow(toppings, "toppingList", 3))
+            compare(child(toppings, "confirmButton").text, "Thêm · 33.000₫")
+            mouseClick(pickerRow(toppings, "toppingList", 3))
             tap(toppings, "cancelButton")
             tryVerify(() => child(picker, "toppingLoader").item === null)
             verify(picker.opened, "Hủy leaves the product picker open")
