@@ -102,6 +102,8 @@ public:
     ~Session() override;
 
     APIClient& api() const { return *m_api; }
+    // The clock of fixed waits that screens start (a manual one in tests).
+    Clock& clock() const { return *m_services.clock; }
     // The user's preferences the session was made with (private ones in tests).
     QSettings* preferences() const { return m_services.preferences; }
 
