@@ -15,6 +15,8 @@ Page {
     property AppSession session
     property string customerId
     property CustomersScreenState host: null
+    // Without a host: whatever loaded the customer already (its handTo(controller) gives it over).
+    property var customerSource: null
     // The workspace's labels by id ({id, name, color}) and in the picker's order.
     property var labels: ({})
     property var labelEntries: []
@@ -36,6 +38,8 @@ Page {
     Component.onCompleted: {
         if (root.host)
             root.host.attachDetail(controller, root.customerId)
+        else if (root.customerSource)
+            root.customerSource.handTo(controller)
         controller.start()
     }
 

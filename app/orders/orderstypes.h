@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engineservices.h"
+#include "orderdetail/ordercustomerloader.h"
 #include "orders/cartlistmodel.h"
 #include "orders/orderlistmodel.h"
 #include "orders/orderpaymentviewmodel.h"
@@ -21,6 +22,13 @@ struct ShipOrderViewModelForeign {
     QML_FOREIGN(marovelle::ShipOrderViewModel)
     QML_NAMED_ELEMENT(ShipOrderViewModel)
     QML_UNCREATABLE("Made by the sheet's opener")
+};
+
+// The order customer screen's load of the customer and the labels, one per screen.
+struct OrderCustomerLoaderForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderCustomerLoader)
+    QML_NAMED_ELEMENT(OrderCustomerLoader)
 };
 
 // The payment section's view model, made and owned by the order detail's state.

@@ -112,8 +112,6 @@ public:
     const QList<Workspace>& workspaces() const { return m_workspaces; }
     const std::optional<Workspace>& workspace() const { return m_workspace; }
     const PermissionSet& permissions() const { return m_permissions; }
-    // The session's clock, for the screens' timed marks.
-    Clock& clock() const { return *m_services.clock; }
     const std::optional<QString>& loadError() const { return m_loadError; }
     const std::optional<QString>& loginNotice() const { return m_loginNotice; }
     const std::optional<QString>& notice() const { return m_notice; }

@@ -129,8 +129,8 @@ Item {
             SessionHarness.serve("PATCH", "/api/orders/o-1/status", 403, '{"message":"Không có quyền đổi"}')
             menu.itemAt(other).triggered()
             tryCompare(findChild(view, "errorAlert"), "opened", true)
-            compare(findChild(findChild(view, "errorAlert"), "noticeMessage").text, "Không có quyền đổi")
-            mouseClick(findChild(findChild(view, "errorAlert"), "noticeClose"))
+            compare(findChild(findChild(view, "errorAlert"), "alertMessage").text, "Không có quyền đổi")
+            mouseClick(findChild(findChild(view, "errorAlert"), "alertClose"))
             tryCompare(view.controller, "hasError", false)
 
             const done = JSON.parse(fullOrder)
@@ -153,8 +153,8 @@ Item {
             SessionHarness.serve("POST", "/api/shipping/orders/o-1/cancel", 422, '{"message":"Đơn đã lấy hàng"}')
             findChild(view, "cancelShipping").clicked()
             tryCompare(findChild(view, "errorAlert"), "opened", true)
-            compare(findChild(findChild(view, "errorAlert"), "noticeMessage").text, "Đơn đã lấy hàng")
-            mouseClick(findChild(findChild(view, "errorAlert"), "noticeClose"))
+            compare(findChild(findChild(view, "errorAlert"), "alertMessage").text, "Đơn đã lấy hàng")
+            mouseClick(findChild(findChild(view, "errorAlert"), "alertClose"))
             tryCompare(view.controller, "hasError", false)
 
             const cancelled = JSON.parse(fullOrder)
@@ -223,8 +223,28 @@ Item {
             const view = open(fullOrder)
             mouseClick(findChild(view, "printButton"))
             tryCompare(findChild(view, "printNote"), "opened", true)
-            compare(findChild(findChild(view, "printNote"), "noticeMessage").text,
+            compare(findChild(findChild(view, "printNote"), "alertMessage").text,
                     "Chưa thêm máy in. Vào Hồ sơ → Máy in để thêm.")
+        }
+
+        function test_customerScreenLoadsFailsAndRetries() {
+            const view = open(fullOrder)
+            SessionHarness.serveHeld("GET", "/api/customers/c-1", 500, '{"message":"Máy chủ bận"}')
+            findChild(view, "customerLink").clicked()
+            tryVerify(() => findChild(view, "orderCustomerView") !== null)
+            const page = findChild(view, "orderCustomerView")
+            verify(findChild(page, "customerSpinner").visible)
+            SessionHarness.releaseHeld()
+            tryCompare(findChild(page, "customerLoadError"), "visible", true)
+            compare(findChild(page, "customerLoadError").message, "Máy chủ bận")
+
+            SessionHarness.serve("GET", "/api/customers/c-1", 200, '{"id":"c-1","name":"Lan","conversations":[]}')
+            SessionHarness.serve("GET", "/api/labels", 500, '{"message":"x"}')
+            findChild(page, "customerRetry").clicked()
+            tryVerify(() => findChild(page, "customerDetailView") !== null, 10000)
+            verify(!findChild(page, "customerLoadError").visible, "a failed labels call still shows the customer")
+            findChild(page, "customerBackButton").clicked()
+            tryVerify(() => findChild(view, "orderCustomerView") === null)
         }
     }
 }
