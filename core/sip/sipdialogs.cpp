@@ -70,7 +70,7 @@ QCoro::Task<std::shared_ptr<SipCall>> SipUserAgent::doInvite(QString target)
     }
     if (isUnsafeTarget(target))
         throw SipError(SipError::Kind::InvalidTarget);
-    SipTrace::log(u"▶ invite "_s + target.left(4) + "… reg="_L1 + m_registration.toString());
+    SipTrace::log(u"▶ invite "_s + target.left(4) + u"… reg="_s + m_registration.toString());
 
     const QString callID = token(20);
     std::shared_ptr<SipMedia> media = m_makeMedia();
