@@ -336,7 +336,8 @@ QCoro::Task<> SipUserAgent::handleByeResponse(SipMessage response, QString callI
             const QString uri = it->second.remoteTarget.value_or(it->second.requestURI);
             const QString value =
                 challenge->authorization(m_config.user, m_config.password, u"BYE"_s, uri, 1, clientNonce());
-            co_await sendBye(callID, std::pair{credentialsHeader(status), value});
+            std::optional<std::pair<QString, QString>> credentials = std::pair{credentialsHeader(status), value};
+            co_await sendBye(callID, std::move(credentials));
             co_return;
         }
     }
