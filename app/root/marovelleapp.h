@@ -19,6 +19,7 @@ namespace marovelle {
 
 class ApplicationSession;
 class APIUnreadFeedFactory;
+class APIInternalChatListFactory;
 class CrashReportClient;
 class DesktopNotifications;
 class MediaDiskCache;
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<ApplicationSession> m_session;
     std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
     std::unique_ptr<APIUnreadFeedFactory> m_unreadFeed; // the main view's unread feed of each workspace
+    std::unique_ptr<APIInternalChatListFactory> m_internalChats; // and its internal chat list
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 
