@@ -4,6 +4,7 @@
 #include "foundation/clock.h"
 #include "remindertestsupport.h"
 #include "reminders/internalremindersviewmodel.h"
+#include "reminders/remindereditorstate.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -201,6 +202,29 @@ TEST_F(Reminders, AChangeCutShortByTheModelGoingAwaySaysNothing)
     EXPECT_FALSE(model->hasError());
     EXPECT_TRUE(reports.entries().isEmpty());
     EXPECT_EQ(service->calls.last(), u"create"_s) << "no reload after a cut-short save";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Reminders, AFailedEditorSaveKeepsTheFormAndMovesTheText)
+{
+    await(model->load());
+    ReminderEditor editor(model.get(), model->items()[0], clock.now(), QTimeZone("Asia/Ho_Chi_Minh"));
+    EXPECT_FALSE(editor.isNew());
+    editor.state().draft.title = u"Kiểm kho tối"_s;
+    service->changeError = APIError(500, u"Không lưu được"_s);
+    EXPECT_FALSE(await(editor.save()));
+    EXPECT_EQ(editor.state().error, u"Không lưu được"_s);
+    EXPECT_FALSE(model->hasError()) << "the text moved into the form";
+    EXPECT_EQ(editor.state().draft.title, u"Kiểm kho tối"_s);
+    EXPECT_FALSE(editor.state().saving);
+
+    service->changeError.reset();
+    EXPECT_TRUE(await(editor.save()));
+    EXPECT_EQ(service->calls.mid(1), (QStringList{u"update r-1"_s, u"update r-1"_s, u"list c-1"_s}));
+    EXPECT_EQ(service->drafts.last().title, u"Kiểm kho tối"_s);
 }
 
 } // namespace
