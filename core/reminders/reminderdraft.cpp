@@ -41,14 +41,42 @@ ReminderBody ReminderBody::from(const ReminderDraft& draft, const QTimeZone& zon
     body.tzOffset = zone.offsetFromUtc(draft.remindAt) / 60; // toward zero: -12600 s is -210
     body.repeat = draft.repeatRule;
     if (draft.repeatRule.repeats() && draft.endsAt) {
-        // The end day's last second on the wall clock. Qt moves a time that a clock change skips past the gap
-        // and takes the first of a doubled one; a day the zone cannot place keeps the end date itself.
-        const QDate day = draft.endsAt->toTimeZone(zone).date();
-        const QDateTime lastSecond(day, QTime(23, 59, 59), zone);
-        body.endsAt = internetSeconds(lastSecond.isValid() ? lastSecond : *draft.endsAt);
+        // A day the zone cannot place keeps the end date itself.
+        const std::optional<QDateTime> lastSecond = endOfDay(draft.endsAt->toTimeZone(zone).date(), zone);
+        body.endsAt = internetSeconds(lastSecond.value_or(*draft.endsAt));
     }
     body.enabled = draft.enabled;
     return body;
+}
+
+std::optional<QDateTime> ReminderBody::endOfDay(QDate day, const QTimeZone& zone)
+{
+    // Qt 6.4 resolves a wall time in a gap to the instant before it and a doubled one to its second
+    // occurrence, so the candidates are worked out from the zone's offsets around that day instead.
+    const QDateTime wall(day, QTime(23, 59, 59), Qt::UTC); // the wall clock's reading, as if it were UTC
+    if (!wall.isValid() || !zone.isValid())
+        return std::nullopt;
+    const QDateTime from = wall.addDays(-2);
+    const QTimeZone::OffsetDataList transitions = zone.transitions(from, wall.addDays(2));
+    QList<int> offsets{zone.offsetFromUtc(from)};
+    for (const QTimeZone::OffsetData& t : transitions)
+        offsets.append(t.offsetFromUtc);
+    std::optional<QDateTime> first;
+    for (const int offset : offsets) {
+        const QDateTime candidate = wall.addSecs(-offset);
+        if (zone.offsetFromUtc(candidate) == offset && (!first || candidate < *first))
+            first = candidate;
+    }
+    if (first)
+        return first;
+    // Skipped: the clock jumps from before that reading to after it at one of the transitions.
+    int before = offsets.first();
+    for (const QTimeZone::OffsetData& t : transitions) {
+        if (t.atUtc.addSecs(before) <= wall && wall < t.atUtc.addSecs(t.offsetFromUtc))
+            return t.atUtc;
+        before = t.offsetFromUtc;
+    }
+    return std::nullopt;
 }
 
 void ReminderBody::toJson(QJsonObject& out, json::Keys keys) const

@@ -36,6 +36,9 @@ struct ReminderBody {
     bool enabled = true;
 
     static ReminderBody from(const ReminderDraft& draft, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // 23:59:59 of the day on the zone's wall clock: when the clock skips it, the moment it jumps past it; when
+    // the clock shows it twice, the first. None when the zone cannot place it.
+    static std::optional<QDateTime> endOfDay(QDate day, const QTimeZone& zone);
 
     bool operator==(const ReminderBody&) const = default;
     void toJson(QJsonObject& out, json::Keys keys) const;

@@ -90,6 +90,22 @@ TEST(ReminderBody, AlwaysTheSevenKeysAndTheEndOfTheLastDay)
               u"2025-01-05T22:59:59Z"_s);
 }
 
+TEST(ReminderBody, AnEndSecondTheClockSkipsOrRepeats)
+{
+    // Samoa skipped 30 December 2011 whole: the next existing time is midnight of the 31st.
+    EXPECT_EQ(ReminderBody::endOfDay(QDate(2011, 12, 30), QTimeZone("Pacific/Apia")),
+              QDateTime(QDate(2011, 12, 30), QTime(10, 0), Qt::UTC));
+    // Paraguay turned midnight back to 23:00 on 24 March 2019: 23:59:59 of the 23rd came twice, the first
+    // one counts.
+    const QTimeZone asuncion("America/Asuncion");
+    const ReminderBody body = ReminderBody::from(
+        draftAt(QDateTime(QDate(2019, 3, 18), QTime(9, 0), asuncion), daily,
+                QDateTime(QDate(2019, 3, 23), QTime(12, 0), asuncion)),
+        asuncion);
+    EXPECT_EQ(body.endsAt, u"2019-03-24T02:59:59Z"_s);
+    EXPECT_EQ(ReminderBody::endOfDay(QDate(2019, 3, 22), asuncion), QDateTime(QDate(2019, 3, 23), QTime(2, 59, 59), Qt::UTC));
+}
+
 TEST(ReminderRecords, APageDecodesStrictly)
 {
     const QByteArray page = R"({"reminders":[)"
