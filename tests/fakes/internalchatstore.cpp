@@ -92,6 +92,10 @@ std::shared_ptr<InternalChatStore> InternalChatStore::install(FakeService& servi
     route("DELETE", u"/api/internal-chats/*/messages/*"_s, &InternalChatStore::deleteMessage);
     route("PUT", u"/api/internal-chats/*/messages/*/reactions"_s, &InternalChatStore::react);
     route("POST", u"/api/internal-chats/*/read"_s, &InternalChatStore::read);
+    route("GET", u"/api/internal-chats/*/reminders"_s, &InternalChatStore::reminders);
+    route("POST", u"/api/internal-chats/*/reminders"_s, &InternalChatStore::createReminder);
+    route("PATCH", u"/api/internal-chats/*/reminders/*"_s, &InternalChatStore::updateReminder);
+    route("DELETE", u"/api/internal-chats/*/reminders/*"_s, &InternalChatStore::deleteReminder);
     if (uploads == Uploads::Install) {
         route("POST", u"/api/upload/presign"_s, &InternalChatStore::presign);
         route("PUT", u"/internal-storage/*"_s, &InternalChatStore::storeUpload);

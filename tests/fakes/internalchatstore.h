@@ -3,6 +3,7 @@
 #include "internalchat/internalchatdetail.h"
 #include "internalchat/internalchatsummary.h"
 #include "internalchat/internalmessage.h"
+#include "reminders/internalreminder.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -24,7 +25,9 @@ struct FakeReply;
 // sending with replies, mentions, files and several images, reactions (one per user: the same emoji again
 // takes it away), deletion and read marks. It refuses what the service refuses, with 403 and a Vietnamese
 // text: a member who is not an admin changing the members, roles or name, deleting another's message, and
-// anyone outside a chat. Membership changes post a "system" message. With uploads installed, photos and
+// anyone outside a chat, and a member who is not an admin changing someone else's reminder. Membership changes
+// post a "system" message. Reminders are listed, created, updated, switched and deleted under the chat; a
+// seeded reminder can fire into its chat as a "reminder" message. With uploads installed, photos and
 // files are presigned to the fake's own loopback address and served back from it.
 class InternalChatStore {
 public:
@@ -46,6 +49,10 @@ public:
     void markRead(const QString& chatId, const QString& userId);
     void setMuted(const QString& chatId, const QString& userId, bool muted);
     void setPageSize(int size) { m_pageSize = size; }
+    // A reminder as the service would hold it (its id, chat, next firing and wording are filled in).
+    InternalReminder addReminder(const QString& chatId, InternalReminder reminder);
+    // The reminder fires now: its message arrives in the chat and its count goes up.
+    InternalMessage fire(const QString& chatId, const QString& reminderId);
     // The times of new messages (now, by default); later messages never get an earlier time.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
@@ -68,6 +75,10 @@ public:
     FakeReply deleteMessage(const RecordedRequest& request);
     FakeReply react(const RecordedRequest& request);
     FakeReply read(const RecordedRequest& request);
+    FakeReply reminders(const RecordedRequest& request) const;
+    FakeReply createReminder(const RecordedRequest& request);
+    FakeReply updateReminder(const RecordedRequest& request);
+    FakeReply deleteReminder(const RecordedRequest& request);
     FakeReply presign(const RecordedRequest& request);
     FakeReply storeUpload(const RecordedRequest& request);
     FakeReply media(const RecordedRequest& request) const;
@@ -82,6 +93,7 @@ private:
         QHash<QString, bool> muted;
         QHash<QString, qsizetype> readUpTo; // messages seen, per user
         QList<InternalMessage> messages;    // oldest first
+        QList<InternalReminder> reminders;
     };
     struct Media {
         QByteArray type;
@@ -100,6 +112,9 @@ private:
     QMap<QString, ChatUser> usersOf(const Chat& chat, const QList<InternalMessage>& messages) const;
     InternalMessage& append(Chat& chat, InternalMessage message);
     void postSystem(Chat& chat, const QString& action, const QList<QString>& targets);
+    // Fills in what the service works out itself: the next firing and the rule in words.
+    void settle(InternalReminder& reminder) const;
+    InternalReminder* reminderFor(Chat& chat, const RecordedRequest& request);
     QDateTime nextTime();
 
     QUrl m_base;

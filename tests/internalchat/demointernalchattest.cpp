@@ -45,16 +45,17 @@ TEST_F(DemoInternalChatTest, TheBadgeCountsTheUnmutedUnreadMessages)
     // Opening the group: its members, a mention, a reply with the text, and the list read afterwards.
     InternalChatViewModel chat(team, std::make_shared<APIInternalChatService>(*client), u"u-lan"_s);
     await(chat.load());
-    ASSERT_EQ(chat.messages().size(), 5);
+    ASSERT_EQ(chat.messages().size(), 6);
+    EXPECT_EQ(chat.messages()[1].previewText(), u"⏰ Họp đầu tháng"_s) << "a reminder fired into the chat";
     EXPECT_TRUE(chat.isAdmin());
-    EXPECT_EQ(chat.name(chat.messages()[2].senderId), u"Đặng Dũng"_s);
+    EXPECT_EQ(chat.name(chat.messages()[3].senderId), u"Đặng Dũng"_s);
     ASSERT_EQ(chat.mentionCandidates(u"dung"_s).size(), 1);
-    chat.replyToMessage(chat.messages()[3].id);
+    chat.replyToMessage(chat.messages()[4].id);
     EXPECT_TRUE(await(chat.send(u"@Đặng Dũng nhập thêm dâu nhé"_s, {u"u-dung"_s})));
     EXPECT_EQ(chat.messages().last().mentions->first().name, u"Đặng Dũng"_s);
     EXPECT_EQ(chat.messages().last().replyTo->preview, u"@Nguyễn Thị Lan chị duyệt giúp em mẫu tờ rơi với"_s);
-    await(chat.react(chat.messages()[1], u"👍"_s));
-    EXPECT_EQ(chat.messages()[1].myReaction(u"u-lan"_s), u"👍"_s);
+    await(chat.react(chat.messages()[2], u"👍"_s));
+    EXPECT_EQ(chat.messages()[2].myReaction(u"u-lan"_s), u"👍"_s);
 
     await(shell->reload());
     EXPECT_EQ(shell->count(), 2);

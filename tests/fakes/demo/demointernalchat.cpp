@@ -25,6 +25,15 @@ void DemoInternalChat::install(FakeService& service)
                                         {{u"u-lan"_s, u"admin"_s}, {u"u-minh"_s, u"member"_s},
                                          {u"u-thu"_s, u"member"_s}, {u"u-dung"_s, u"member"_s}});
     store->post(team, u"u-lan"_s, u"Chào cả nhà, tuần này mình chạy khuyến mãi bánh kem dâu nhé!"_s);
+    // A one-off reminder of Thu's that fired this morning and has nothing left to fire.
+    InternalReminder meeting;
+    meeting.createdBy = u"u-thu"_s;
+    meeting.title = u"Họp đầu tháng"_s;
+    meeting.description = u"Chốt lịch ca và doanh số tháng trước"_s;
+    meeting.firstAt = next.addSecs(60);
+    meeting.repeatRule = ReminderRepeat::once();
+    meeting.enabled = true;
+    store->fire(team, store->addReminder(team, meeting).id);
     store->post(team, u"u-minh"_s, u"Dạ chị, em in tờ rơi luôn ạ"_s);
     store->markRead(team, u"u-lan"_s);
     store->post(team, u"u-dung"_s, u"Kho còn 12 hộp dâu tây, đủ cho hai ngày"_s);
@@ -42,6 +51,26 @@ void DemoInternalChat::install(FakeService& service)
 
     // Later messages (the member's own and the service's events) carry the time they are sent.
     store->setClock([] { return QDateTime::currentDateTimeUtc(); });
+
+    // Lan's weekly stock check on Saturdays at 17:00 and Minh's daily flour order at 8:00, both running.
+    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime saturday(now.date().addDays(-(now.date().dayOfWeek() % 7) - 1), QTime(17, 0));
+    InternalReminder stock;
+    stock.createdBy = u"u-lan"_s;
+    stock.title = u"Kiểm kho cuối tuần"_s;
+    stock.firstAt = saturday.toUTC();
+    stock.repeatRule = ReminderRepeat{u"week"_s, 1, {6}};
+    stock.enabled = true;
+    store->addReminder(team, stock);
+    InternalReminder flour;
+    flour.createdBy = u"u-minh"_s;
+    flour.title = u"Đặt bột mì"_s;
+    flour.description = u"Gọi nhà cung cấp trước 9 giờ"_s;
+    flour.firstAt = QDateTime(now.date().addDays(-10), QTime(8, 0)).toUTC();
+    flour.repeatRule = ReminderRepeat{u"day"_s, 1, {}};
+    flour.endsAt = QDateTime(now.date().addDays(60), QTime(23, 59, 59)).toUTC();
+    flour.enabled = true;
+    store->addReminder(team, flour);
 }
 
 } // namespace marovelle::fakes
