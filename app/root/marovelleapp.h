@@ -21,6 +21,7 @@ namespace marovelle {
 
 class ApplicationSession;
 class APIUnreadFeedFactory;
+class APIInternalChatListFactory;
 class CrashReportClient;
 class DesktopNotifications;
 class MediaDiskCache;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<APIUnreadFeedFactory> m_unreadFeed; // the main view's unread feed of each workspace
     NoReceiptPrinter m_printer;     // the order screens' receipts: no printer store in this build yet
     DesktopBrowserOpener m_browser; // web addresses the screens open (a shipment's tracking page)
+    std::unique_ptr<APIInternalChatListFactory> m_internalChats; // and its internal chat list
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 

@@ -4,6 +4,7 @@
 #include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorderediting.h"
+#include "demointernalchat.h"
 #include "demoinvoices.h"
 #include "demoorders.h"
 #include "fakes/corereplies.h"
@@ -41,6 +42,7 @@ std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdent
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
     DemoOrderEditing::install(service, DemoOrders::install(service));
     DemoInvoices::install(service);
+    DemoInternalChat::install(service);
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));
