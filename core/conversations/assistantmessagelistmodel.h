@@ -9,7 +9,7 @@ namespace marovelle {
 
 // One assistant thread, oldest first, as the assistant sheet lists it. Each row carries the whole message
 // as one map (`message`), the shape the answer bubble draws.
-class AssistantMessageListModel final : public RecordListModel<AssistantMessage> {
+class AssistantMessageListModel : public RecordListModel<AssistantMessage> {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "api/apitestfixture.h"
 #include "conversations/apiassistantservice.h"
 #include "conversations/assistantviewmodel.h"
+#include "fakes/demo/demoassistant.h"
 #include "fakes/reportcapture.h"
 #include "foundation/clock.h"
 
@@ -366,6 +367,42 @@ TEST_F(AssistantLoadOverHTTP, AStoppedLoadLeavesTheModelNotLoaded)
     model.startLoadChannels();
     ASSERT_TRUE(spinUntil([&] { return model.channelsLoaded(); }));
     EXPECT_EQ(model.selectedChannelID(), u"a"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The try-out's assistant through the real client and view model: what "Trợ lý AI" shows in scripts/run.
+class DemoAssistantTest : public marovelle::testing::ApiTest {};
+
+TEST_F(DemoAssistantTest, AnswersAfterAFewPollsWithSources)
+{
+    fakes::DemoAssistant::install(service);
+    client->setWorkspace(u"ws-own"_s);
+    APIAssistantService assistant(*client);
+    ManualClock clock;
+    AssistantViewModel model(u"c-demo"_s, assistant, 780s, clock);
+    await(model.loadChannels());
+    ASSERT_EQ(model.channels().size(), 2);
+    EXPECT_EQ(model.selectedChannelLine(), u"Sổ tay Tiệm Bánh · Bảng giá & chính sách"_s);
+
+    CancelScope scope;
+    scope.launch([&]() -> QCoro::Task<> { co_await model.ask(std::nullopt); });
+    for (int sleep = 0; sleep < 2; ++sleep) {
+        ASSERT_TRUE(spinUntil([&] { return clock.sleepers() == 1; }));
+        clock.advance(2s);
+    }
+    ASSERT_TRUE(spinUntil([&] { return !model.isBusy(); }));
+    const AssistantMessage& answer = model.messages().last();
+    EXPECT_EQ(answer.error, std::nullopt);
+    EXPECT_FALSE(answer.text.isEmpty());
+    EXPECT_EQ(answer.references.size(), 2);
+    EXPECT_EQ(service.requestsTo("GET", u"/api/assistant/requests/*"_s).size(), 3);
+
+    client->setWorkspace(u"ws-team"_s);
+    await(model.loadChannels());
+    EXPECT_TRUE(model.channels().isEmpty()) << "the other workspace has no assistant";
 }
 
 } // namespace

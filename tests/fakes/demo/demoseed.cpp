@@ -1,5 +1,6 @@
 #include "demoseed.h"
 
+#include "demoassistant.h"
 #include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorderediting.h"
@@ -36,6 +37,7 @@ std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdent
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
     DemoOrderEditing::install(service, DemoOrders::install(service));
     DemoInvoices::install(service);
+    DemoAssistant::install(service);
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));

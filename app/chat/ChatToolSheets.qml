@@ -1,0 +1,34 @@
+pragma Singleton
+
+import QtQuick
+
+// The one table of the chat's tool sheets: the address of each tool's sheet. A feature that brings a sheet
+// enters its address here; a tool whose address is empty is not offered in the tools menu (nor, for the
+// order sheet, the edit-order button of a message). Each sheet is a Popup that the chat opens once loaded,
+// destroys when it has closed (so every presentation starts afresh) and that closes itself when done. What
+// each sheet is given on loading:
+//   assistant  conversationId (string); its signals insert(text) and send(text) hand an answer to the chat
+//   order      conversation (the chat's conversation map), lastMessageId (string, "" for none),
+//              editingOrderId (string, "" for a new order)
+//   invoice    conversation
+//   paymentQR  conversation
+QtObject {
+    property url assistant: Qt.resolvedUrl("AssistantSheet.qml")
+    property url order: ""
+    property url invoice: ""
+    property url paymentQR: ""
+
+    function addressOf(tool: string): url {
+        switch (tool) {
+        case "assistant": return assistant
+        case "order": return order
+        case "invoice": return invoice
+        case "paymentQR": return paymentQR
+        }
+        return ""
+    }
+
+    function offers(tool: string): bool {
+        return String(addressOf(tool)) !== ""
+    }
+}
