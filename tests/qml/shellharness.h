@@ -96,6 +96,17 @@ public:
     // An unread feed over the signed-in session, refreshing once, as the main view makes it.
     Q_INVOKABLE QObject* unreadFeed();
 
+    // The chat screen's service (harnesschat.cpp): a conversation's messages (JSON objects of the service's
+    // shape, newest first) with the service's total; sends held until released, or failed with a status;
+    // uploads held until released; how many requests a method and path (with "*") received.
+    Q_INVOKABLE void serveMessages(const QString& conversationId, const QString& messagesJson, int total);
+    Q_INVOKABLE void holdSends();
+    Q_INVOKABLE void releaseSends();
+    Q_INVOKABLE void failSends(int status);
+    Q_INVOKABLE void holdUploads();
+    Q_INVOKABLE void releaseUploads();
+    Q_INVOKABLE int requestCount(const QString& method, const QString& pathPattern) const;
+
 Q_SIGNALS:
     void sessionChanged();
 
@@ -119,4 +130,6 @@ private:
     std::unique_ptr<marovelle::RestIdentityClient> m_singletonIdentity;
     std::unique_ptr<marovelle::Session> m_singleton;
     std::unique_ptr<marovelle::UnreadFeedViewModel> m_feed;
+    std::unique_ptr<marovelle::fakes::ReplyGate> m_sends;
+    std::unique_ptr<marovelle::fakes::ReplyGate> m_uploads;
 };
