@@ -15,6 +15,8 @@ Popup {
     objectName: "assistantSheet"
 
     required property string conversationId
+    // The session that keeps the thread; the app's one session when not given.
+    property AppSession session: null
 
     signal insert(string text)
     signal send(string text)
@@ -40,7 +42,7 @@ Popup {
 
     onAboutToShow: {
         question = ""
-        model = Session.assistantViewModel(conversationId)
+        model = (session ? session : Session).assistantViewModel(conversationId)
         if (!model.channelsLoaded)
             model.startLoadChannels()
     }

@@ -13,7 +13,8 @@ Dialog {
 
     title: "Có lỗi"
     modal: true
-    anchors.centerIn: Overlay.overlay
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 360)
     closePolicy: Popup.CloseOnEscape
     onClosed: root.dismissed()

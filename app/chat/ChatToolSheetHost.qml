@@ -14,6 +14,8 @@ Item {
     // The order being edited; "" when none.
     property string editOrderId
     property string conversationId
+    // The session the assistant sheet asks for the conversation's thread; none: the app's one session.
+    property AppSession session: null
     // What the order, invoice and payment QR sheets are given.
     property var conversation: null
     // The newest message that can seed an AI order draft; "" when none.
@@ -28,7 +30,8 @@ Item {
 
     function argumentsOf(name: string): var {
         switch (name) {
-        case "assistant": return { conversationId: host.conversationId }
+        case "assistant": return host.session ? { conversationId: host.conversationId, session: host.session }
+                                              : { conversationId: host.conversationId }
         case "order": return { conversation: host.conversation, lastMessageId: host.lastMessageId, editingOrderId: "" }
         }
         return { conversation: host.conversation }

@@ -7,8 +7,9 @@ import QtQuick
 // order sheet, the edit-order button of a message). Each sheet is a Popup that the chat opens once loaded,
 // destroys when it has closed (so every presentation starts afresh) and that closes itself when done. What
 // each sheet is given on loading:
-//   assistant  conversationId (string); its signals insert(text) and send(text) hand an answer to the chat
-//   order      conversation (the chat's conversation map), lastMessageId (string, "" for none),
+//   assistant  conversationId (string) and, when the chat has one, session; its signals insert(text) and
+//              send(text) hand an answer to the chat
+//   order      conversation (the chat's ChatViewModel), lastMessageId (string, "" for none),
 //              editingOrderId (string, "" for a new order)
 //   invoice    conversation
 //   paymentQR  conversation

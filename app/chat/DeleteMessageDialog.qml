@@ -19,7 +19,8 @@ Dialog {
 
     title: "Xóa tin nhắn này?"
     modal: true
-    anchors.centerIn: Overlay.overlay
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 40 : 360, 360)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: messageId = ""

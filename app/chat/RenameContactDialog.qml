@@ -22,7 +22,8 @@ Dialog {
 
     title: "Đổi tên khách hàng"
     modal: true
-    anchors.centerIn: Overlay.overlay
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 40 : 360, 360)
     closePolicy: Popup.CloseOnEscape
     onOpened: nameField.forceActiveFocus()
