@@ -20,7 +20,9 @@ Item {
         id: host
         conversationId: root.chat.conversationId
         session: root.chat.session
-        conversation: root.model
+        customerId: root.model ? root.model.customerId : ""
+        contactName: root.model ? root.model.contactName : ""
+        contactPhone: root.model ? root.model.contactPhone : ""
         lastMessageId: root.model && root.chat.tool === "order" ? root.model.orderDraftSourceId() : ""
         // The answer replaces what was written, and the composer takes the focus; nothing is sent.
         onInsertText: text => {

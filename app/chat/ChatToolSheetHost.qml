@@ -16,8 +16,10 @@ Item {
     property string conversationId
     // The session the assistant sheet asks for the conversation's thread; none: the app's one session.
     property AppSession session: null
-    // What the order, invoice and payment QR sheets are given.
-    property var conversation: null
+    // The conversation as every sheet is given it (empty texts when absent).
+    property string customerId
+    property string contactName
+    property string contactPhone
     // The newest message that can seed an AI order draft; "" when none.
     property string lastMessageId
 
@@ -28,13 +30,16 @@ Item {
     readonly property Popup toolSheet: toolLoader.item as Popup
     readonly property Popup orderSheet: orderLoader.item as Popup
 
-    function argumentsOf(name: string): var {
-        switch (name) {
-        case "assistant": return host.session ? { conversationId: host.conversationId, session: host.session }
-                                              : { conversationId: host.conversationId }
-        case "order": return { conversation: host.conversation, lastMessageId: host.lastMessageId, editingOrderId: "" }
+    function argumentsOf(name: string, editingOrderId: string): var {
+        const given = { conversationId: host.conversationId, customerId: host.customerId,
+                        contactName: host.contactName, contactPhone: host.contactPhone }
+        if (host.session)
+            given.session = host.session
+        if (name === "order") {
+            given.lastMessageId = editingOrderId === "" ? host.lastMessageId : ""
+            given.editingOrderId = editingOrderId
         }
-        return { conversation: host.conversation }
+        return given
     }
 
     onToolChanged: {
@@ -45,7 +50,7 @@ Item {
             host.refreshRequested()
             return
         }
-        toolLoader.present(ChatToolSheets.addressOf(tool), argumentsOf(tool))
+        toolLoader.present(ChatToolSheets.addressOf(tool), argumentsOf(tool, ""))
     }
 
     onEditOrderIdChanged: {
@@ -56,8 +61,7 @@ Item {
             host.refreshRequested()
             return
         }
-        orderLoader.present(ChatToolSheets.addressOf("order"),
-                            { conversation: host.conversation, lastMessageId: "", editingOrderId: host.editOrderId })
+        orderLoader.present(ChatToolSheets.addressOf("order"), argumentsOf("order", host.editOrderId))
     }
 
     component SheetLoader: Loader {

@@ -21,7 +21,8 @@ Item {
         id: hostComponent
         ChatToolSheetHost {
             conversationId: "c-1"
-            conversation: ({ id: "c-1", contactName: "Chị Hoa" })
+            customerId: "cus-1"
+            contactName: "Chị Hoa"
             lastMessageId: "m-9"
         }
     }
@@ -218,7 +219,10 @@ Item {
 
             host.tool = "order"
             tryVerify(() => host.toolSheet && host.toolSheet.opened)
-            compare(host.toolSheet.conversation.id, "c-1")
+            compare(host.toolSheet.conversationId, "c-1")
+            compare(host.toolSheet.customerId, "cus-1")
+            compare(host.toolSheet.contactName, "Chị Hoa")
+            compare(host.toolSheet.contactPhone, "", "absent: empty")
             compare(host.toolSheet.lastMessageId, "m-9")
             compare(host.toolSheet.editingOrderId, "")
             compare(refreshes.count, 0, "opening refreshes nothing")
@@ -230,6 +234,7 @@ Item {
             host.tool = "paymentQR"
             tryVerify(() => host.toolSheet && host.toolSheet.opened)
             compare(host.toolSheet.lastMessageId, "unset", "the QR sheet is given the conversation only")
+            compare(host.toolSheet.conversationId, "c-1")
             keyClick(Qt.Key_Escape)
             tryCompare(host, "tool", "")
             compare(refreshes.count, 2)
