@@ -1,6 +1,7 @@
 #include "demoseed.h"
 
 #include "democalls.h"
+#include "demoassistant.h"
 #include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorderediting.h"
@@ -43,6 +44,7 @@ std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdent
     DemoOrderEditing::install(service, DemoOrders::install(service));
     DemoInvoices::install(service);
     DemoInternalChat::install(service);
+    DemoAssistant::install(service);
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));
