@@ -89,6 +89,8 @@ Item {
             tryVerify(() => button.enabled, replyTimeout)
             mouseClick(button)
             tryCompare(button.menu, "opened", true)
+            // The menu lays its items out after it opens: click an item only once it stands where it is drawn.
+            waitForItemPolished(button.menu.contentItem)
             return button.menu
         }
 
