@@ -7,8 +7,11 @@
 class QQmlEngine;
 
 namespace marovelle {
+class BrowserOpener;
+class CallRequester;
 class MediaDiskCache;
 class PlatformPushCoordinator;
+class ReceiptPrinter;
 class Session;
 } // namespace marovelle
 
@@ -31,6 +34,9 @@ public:
     marovelle::MediaDiskCache* mediaCache = nullptr; // every CachedImage; null: remote pictures stay empty
     marovelle::MainViewServices mainView;            // every MainViewController
     marovelle::PlatformPushCoordinator* push = nullptr; // the "PushCoordinator" singleton
+    marovelle::ReceiptPrinter* printer = nullptr; // receipts of the order screens; null: no printers
+    marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
+    marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
 
 private:
     using QObject::QObject;

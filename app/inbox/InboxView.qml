@@ -14,6 +14,8 @@ Item {
     property bool regular: true
     readonly property alias controller: inboxController
     readonly property string chatScreen: Qt.resolvedUrl("../chat/ChatView.qml")
+    // A chat pushed on the compact stack covers the whole window: the shell hides its tab bar meanwhile.
+    readonly property bool hidesTabBar: !regular && inboxController.path.length > 0
 
     objectName: "inboxScreen"
 

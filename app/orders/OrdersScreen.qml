@@ -28,7 +28,7 @@ Item {
         sourceComponent: root.regular ? wideLayout : stackedLayout
     }
 
-    // The order detail comes with its own screen; until then both layouts show the empty detail.
+    // The wide layout's detail pane before an order is chosen.
     Component {
         id: placeholder
         DetailPlaceholder {
@@ -50,10 +50,16 @@ Item {
             }
             detail: Component {
                 Loader {
+                    id: side
                     objectName: "detailSide"
                     // A fresh detail for every order chosen.
                     property string orderId: ordersController.selectedId
-                    sourceComponent: placeholder
+                    onOrderIdChanged: side.show()
+                    Component.onCompleted: side.show()
+                    function show() {
+                        side.sourceComponent = null
+                        side.sourceComponent = side.orderId !== "" ? sideDetail : placeholder
+                    }
                 }
             }
         }
@@ -140,31 +146,39 @@ Item {
         }
     }
 
-    component StackPage: Page {
-        id: page
-
-        property string orderId
-
-        objectName: "orderPage"
-        background: Rectangle { color: "white" }
-        header: ToolBar {
-            background: Rectangle { color: Theme.barBackground }
-            ToolButton {
-                objectName: "backButton"
-                text: "‹ Đơn hàng"
-                Accessible.name: "Quay lại"
-                onClicked: page.StackView.view.pop(StackView.Immediate)
-            }
-        }
-        Loader {
-            anchors.fill: parent
-            sourceComponent: placeholder
+    Component {
+        id: sideDetail
+        OrderDetailView {
+            orderId: ordersController.selectedId
+            list: ordersController.model
+            statuses: ordersController.statuses
         }
     }
 
     Component {
         id: stackPage
-        StackPage {}
+        OrderDetailView {
+            id: pushed
+            objectName: "orderPage"
+            showsBack: true
+            list: ordersController.model
+            statuses: ordersController.statuses
+            onBack: pushed.StackView.view.pop(StackView.Immediate)
+        }
+    }
+
+    // One sheet per presentation of "+"; every order it creates reloads the list.
+    Loader {
+        objectName: "newOrderLoader"
+        active: ordersController.showCreate
+        sourceComponent: NewOrderSheet {
+            session: root.session
+            Component.onCompleted: open()
+            onCreated: ordersController.reloadAfterCreate()
+            // Not inside the sheet's own signal, since the Loader destroys it. (Qt 6.4's tooling cannot tell that
+            // Qt.callLater is a method.)
+            onClosed: Qt.callLater(() => { ordersController.showCreate = false }) // qmllint disable type
+        }
     }
 
     OrderListFieldsSheet {

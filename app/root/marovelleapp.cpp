@@ -5,6 +5,7 @@
 #include "conversations/unreadfeedshellmodel.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
+#include "internalchat/internalchatlistshellmodel.h"
 #include "media/mediadiskcache.h"
 #include "monitoring/crashreportclient.h"
 #include "orders/orderstatuscatalog.h"
@@ -64,6 +65,8 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_mainView.realtime = m_realtime.get();
     m_unreadFeed = std::make_unique<APIUnreadFeedFactory>();
     m_mainView.unreadFeed = m_unreadFeed.get();
+    m_internalChats = std::make_unique<APIInternalChatListFactory>();
+    m_mainView.internalChatList = m_internalChats.get();
 }
 
 MarovelleApp::~MarovelleApp()
@@ -82,13 +85,16 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services, with the order status catalog, the realtime hub and the unread feed. No other later
-    // feature (printing, the internal chat and call lists) is part of this build yet: the main view runs those
-    // loops with their stand-ins.
+    // view's services, with the order status catalog, the realtime hub, the unread feed and the internal chat
+    // list, the receipt printer (a store without printers until printing is part of the build) and the
+    // browser. No other later feature (the print pipeline, the call list) is part of this build yet: the main
+    // view runs those loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();
     services.push = m_push.get();
+    services.printer = &m_printer;
+    services.browser = &m_browser;
     services.mainView = m_mainView;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
     engine.addImportPath(u"qrc:/qt/qml"_s);

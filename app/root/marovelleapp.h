@@ -1,6 +1,8 @@
 #pragma once
 
+#include "identity/browseropener.h"
 #include "monitoring/monitoring.h"
+#include "printing/receiptprinter.h"
 #include "shell/mainviewservices.h"
 
 #include <QDBusConnection>
@@ -19,6 +21,7 @@ namespace marovelle {
 
 class ApplicationSession;
 class APIUnreadFeedFactory;
+class APIInternalChatListFactory;
 class CrashReportClient;
 class DesktopNotifications;
 class MediaDiskCache;
@@ -85,6 +88,9 @@ private:
     std::unique_ptr<ApplicationSession> m_session;
     std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
     std::unique_ptr<APIUnreadFeedFactory> m_unreadFeed; // the main view's unread feed of each workspace
+    NoReceiptPrinter m_printer;     // the order screens' receipts: no printer store in this build yet
+    DesktopBrowserOpener m_browser; // web addresses the screens open (a shipment's tracking page)
+    std::unique_ptr<APIInternalChatListFactory> m_internalChats; // and its internal chat list
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 

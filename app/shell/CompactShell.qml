@@ -16,6 +16,8 @@ Item {
     signal selected(int tag)
 
     property var opened: [selection]
+    // How many shown pages ask for the whole window (a chat on screen).
+    property int tabBarHiders: 0
     onSelectionChanged: if (opened.indexOf(selection) < 0) opened = opened.concat([selection])
 
     ColumnLayout {
@@ -26,9 +28,14 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Repeater {
+                id: pages
                 model: root.items
                 delegate: Loader {
                     required property int tag
+                    // A tab's screen is a TabScreen, which Qt 6.4's tooling only knows as the loader's QObject.
+                    readonly property bool hidesTabBar: visible && item !== null && item.hidesTabBar === true // qmllint disable type
+                    onHidesTabBarChanged: root.tabBarHiders += hidesTabBar ? 1 : -1
+                    Component.onDestruction: if (hidesTabBar) root.tabBarHiders -= 1
                     anchors.fill: parent
                     active: root.opened.indexOf(tag) >= 0
                     visible: root.selection === tag
@@ -43,6 +50,8 @@ Item {
             objectName: "tabBar"
             Layout.fillWidth: true
             position: TabBar.Footer
+            // Hidden while the shown page asks for the whole window.
+            visible: root.tabBarHiders === 0
             background: Rectangle { color: Theme.barBackground; Rectangle { width: parent.width; height: 1; color: "#c6c6c8" } }
 
             Repeater {

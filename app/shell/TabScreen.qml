@@ -10,8 +10,12 @@ Item {
     property MainViewController controller
     property AppSession session
     property bool regular: true
+    // The screen asks the compact shell to hide its tab bar (a chat on screen).
+    // Only the inbox has the flag; Qt 6.4's tooling knows the loaded screen only as a QObject.
+    readonly property bool hidesTabBar: screenLoader.item !== null && screenLoader.item.hidesTabBar === true // qmllint disable type
 
     Loader {
+        id: screenLoader
         anchors.fill: parent
         sourceComponent: {
             switch (root.tag) {

@@ -77,6 +77,7 @@ QCoro::Task<HttpRequest> APIClient::buildRequest(QString method, QString path, Q
     request.url = url;
     request.method = method.toLatin1();
     request.timeoutSeconds = timeout;
+    request.timeLimitClock = m_timeLimitClock;
     request.setHeader("Accept", "application/json");
     request.setHeader("X-No-Signup", "1");
 
@@ -170,6 +171,7 @@ QCoro::Task<> APIClient::putObject(QString url, QMap<QString, QString> headers, 
     request.url = target;
     request.method = "PUT";
     request.timeoutSeconds = 300;
+    request.timeLimitClock = m_timeLimitClock;
     request.body = std::move(data);
     for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
         request.setHeader(it.key().toUtf8(), it.value().toUtf8());

@@ -41,6 +41,8 @@ public:
     // It holds the bearer token, so whatever observes it must never log it.
     void setRequestObserver(std::function<void(const HttpRequest&)> observer) { m_requestObserver = std::move(observer); }
     QNetworkAccessManager& network() const { return m_network; }
+    // The clock of every request's idle time limit; null (the default) is the wall clock.
+    void setTimeLimitClock(Clock* clock) { m_timeLimitClock = clock; }
 
     QCoro::Task<HttpRequest> buildRequest(QString method, QString path, Query query, std::optional<QByteArray> body,
                                           std::optional<QString> contentType, double timeout, bool forceRefreshToken,
@@ -135,6 +137,7 @@ private:
     std::optional<QString> m_workspaceId;
     std::function<void()> m_unauthorizedHandler;
     std::function<void(const HttpRequest&)> m_requestObserver;
+    Clock* m_timeLimitClock = nullptr;
 };
 
 } // namespace marovelle

@@ -12,6 +12,8 @@
 
 namespace marovelle {
 
+class Clock;
+
 // The body of a request that must carry JSON but has no data: it goes out as "{}".
 struct EmptyBody {
     bool operator==(const EmptyBody&) const = default;
@@ -40,6 +42,9 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers; // in the order they were set
     std::optional<QByteArray> body;
     double timeoutSeconds = 20;
+    // The clock the idle time limit runs on; null is the wall clock. A test gives its own to make a
+    // request run past its limit without waiting for it.
+    Clock* timeLimitClock = nullptr;
 
     std::optional<QByteArray> header(const QByteArray& name) const;
     void setHeader(const QByteArray& name, const QByteArray& value);

@@ -2,6 +2,7 @@
 
 #include "apilogging.h"
 #include "foundation/cancellation.h"
+#include "foundation/clock.h"
 #include "uploadprogress.h"
 
 #include <QNetworkAccessManager>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <optional>
 
 namespace marovelle {
 
@@ -27,6 +30,67 @@ QNetworkRequest toNetworkRequest(const HttpRequest& request)
     return out;
 }
 
+// The idle time limit of one transfer: it expires once nothing was sent or received for `limit`. On the wall
+// clock it is a restarted timer; on an injected clock a watchdog that sleeps until the last activity plus the
+// limit, so a test can let a request run past its limit by moving its clock.
+class IdleLimit {
+public:
+    IdleLimit(Clock* clock, std::chrono::milliseconds limit, std::function<void()> expired)
+        : m_clock(clock), m_limit(limit), m_expired(std::move(expired))
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(limit);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { m_expired(); });
+    }
+
+    void start()
+    {
+        if (!m_clock) {
+            m_timer.start();
+            return;
+        }
+        m_last = m_clock->now();
+        m_watchdog.emplace();
+        m_watchdog->launch([this]() -> QCoro::Task<> {
+            for (;;) {
+                const qint64 left = m_limit.count() - m_last.msecsTo(m_clock->now());
+                if (left <= 0) {
+                    // The transfer may end (and this object with it) inside the call: keep what it runs.
+                    const std::function<void()> expired = m_expired;
+                    expired();
+                    co_return;
+                }
+                co_await m_clock->sleep(std::chrono::milliseconds(left));
+            }
+        });
+    }
+
+    void restart()
+    {
+        if (m_clock)
+            m_last = m_clock->now();
+        else
+            m_timer.start();
+    }
+
+    // Lives exactly as long as the limit: the context of connections that use it.
+    QObject* context() { return &m_timer; }
+
+    void stop()
+    {
+        m_timer.stop();
+        m_watchdog.reset();
+    }
+
+private:
+    Clock* m_clock;
+    std::chrono::milliseconds m_limit;
+    std::function<void()> m_expired;
+    QTimer m_timer;
+    QDateTime m_last;
+    std::optional<CancelScope> m_watchdog;
+};
+
 } // namespace
 
 QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest request, ProgressHandler progress)
@@ -44,21 +108,20 @@ QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest requ
     });
 
     bool timedOut = false;
-    QTimer idle;
-    idle.setSingleShot(true);
-    idle.setInterval(std::max<qint64>(1, qint64(request.timeoutSeconds * 1000)));
-    QObject::connect(&idle, &QTimer::timeout, raw, [&timedOut, raw] {
-        timedOut = true;
-        raw->abort();
-    });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, &idle, [&idle] { idle.start(); });
+    IdleLimit idle(request.timeLimitClock, std::chrono::milliseconds(std::max<qint64>(1, qint64(request.timeoutSeconds * 1000))),
+                   [&timedOut, reply = QPointer<QNetworkReply>(raw)] {
+                       timedOut = true;
+                       if (reply)
+                           reply->abort();
+                   });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, idle.context(), [&idle] { idle.restart(); });
 
     // Progress is observed only for a request with a body and a caller that asked for it.
     std::optional<UploadProgressDelegate> delegate;
     if (progress && request.body)
         delegate.emplace(progress);
-    QObject::connect(raw, &QNetworkReply::uploadProgress, &idle, [&idle, &delegate](qint64 sent, qint64 total) {
-        idle.start();
+    QObject::connect(raw, &QNetworkReply::uploadProgress, idle.context(), [&idle, &delegate](qint64 sent, qint64 total) {
+        idle.restart();
         if (delegate)
             delegate->didSendBodyData(sent, total);
     });

@@ -136,6 +136,7 @@ QCoro::Task<QJsonObject> RestIdentityClient::post(QUrl url, QByteArray body, QBy
     request.url = url;
     request.method = "POST";
     request.timeoutSeconds = 20;
+    request.timeLimitClock = m_timeLimitClock;
     request.body = std::move(body);
     request.setHeader("Content-Type", contentType);
     request.setHeader("Accept", "application/json");

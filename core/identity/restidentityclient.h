@@ -42,6 +42,8 @@ public:
     QCoro::Task<> signOut() override;
 
     bool isRestored() const { return m_restored; }
+    // The clock of every request's idle time limit; null (the default) is the wall clock.
+    void setTimeLimitClock(Clock* clock) { m_timeLimitClock = clock; }
     static QString secretKey() { return QStringLiteral("identity-session"); }
 
 private:
@@ -74,6 +76,7 @@ private:
     QNetworkAccessManager& m_network;
     SecretStore& m_secrets;
     Clock& m_clock;
+    Clock* m_timeLimitClock = nullptr;
 
     std::optional<IdentityUser> m_user;
     QString m_refreshToken;

@@ -176,8 +176,12 @@ QCoro::Task<std::optional<OrderDetail>> OrdersViewModel::changeStatus(OrderDetai
 {
     if (order.status == status.key)
         co_return order;
+    // A detail screen's status change ends even after the orders screen (and this model) went away.
+    const QPointer<OrdersViewModel> self(this);
     try {
         const OrderDetail updated = co_await m_service.setOrderStatus(order.id, status);
+        if (!self)
+            co_return updated;
         if (const int row = m_orders.indexOf(order.id); row >= 0) {
             if (m_status && m_status->key != updated.status) {
                 m_orders.remove(row);
@@ -191,7 +195,8 @@ QCoro::Task<std::optional<OrderDetail>> OrdersViewModel::changeStatus(OrderDetai
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception& error) {
-        setErrorMessage(describeException(error));
+        if (self)
+            setErrorMessage(describeException(error));
         co_return std::nullopt;
     }
 }

@@ -66,6 +66,7 @@ Session::Session(SessionServices services, QObject* parent) : QObject(parent), m
     Q_ASSERT(m_services.network && m_services.cache && m_services.preferences && m_services.clock);
     m_tokens = std::make_shared<FirebaseTokenProvider>(m_services.identity);
     m_api = std::make_unique<APIClient>(m_services.apiURL, m_tokens, *m_services.network);
+    m_api->setTimeLimitClock(m_services.requestClock);
     // The client calls this in the middle of a failing request: the reaction runs from the event loop.
     QPointer<Session> self(this);
     m_api->onUnauthorized([self] {
@@ -268,6 +269,7 @@ QCoro::Task<> Session::select(Workspace workspace)
     const quint64 generation = m_authGeneration;
     const quint64 selection = ++m_selectGeneration;
     const bool switching = !m_workspace || m_workspace->id != workspace.id;
+    dropAssistants();
 
     setWorkspace(workspace);
     setMonitoringUser(m_profile ? std::optional<QString>(m_profile->id) : std::nullopt, workspace.id);
@@ -351,6 +353,7 @@ void Session::saveSnapshot(bool keepSyncTime)
 void Session::reset()
 {
     ++m_selectGeneration;
+    dropAssistants();
     m_capabilities.clear();
     setInboxLoaded(false);
     setProfile(std::nullopt);

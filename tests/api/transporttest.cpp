@@ -1,6 +1,7 @@
 #include "apitestfixture.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/clock.h"
 #include "foundation/errorreporting.h"
 
 #include <QScopeGuard>
@@ -109,10 +110,31 @@ TEST_F(TransportTest, AServerThatCannotBeReachedIsANetworkError)
 
 TEST_F(TransportTest, ATimeoutIsItsOwnErrorAndNotACancellation)
 {
+    // The limit counts silence: 20 s after the request went out, not a moment before.
+    ManualClock clock;
+    client->setTimeLimitClock(&clock);
     service.on("GET", u"/api/slow"_s, FakeReply::never());
-    const auto error = errorOf(client->json<Thing>(u"GET"_s, u"/slow"_s, {}, 0.3));
+    std::optional<APIError> error;
+    bool ended = false;
+    CancelScope scope;
+    scope.launch([&]() -> QCoro::Task<> {
+        try {
+            co_await client->json<Thing>(u"GET"_s, u"/slow"_s);
+        } catch (const APIError& e) {
+            error = e;
+        }
+        ended = true;
+    });
+    ASSERT_TRUE(service.waitForRequests(1));
+
+    clock.advance(std::chrono::milliseconds(19999));
+    ASSERT_EQ(clock.sleepers(), 1) << "the limit ended early";
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, APIError(0, u"Hết thời gian chờ, kiểm tra kết nối mạng"_s));
+    EXPECT_EQ(clock.sleepers(), 0);
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(TransportTest, CancellingTheScopeAbortsTheRequestInFlight)

@@ -7,10 +7,10 @@ FaultInjection::FaultInjection(quint32 seed, double share, QList<Fault> faults, 
 {
 }
 
-QList<FaultInjection::Fault> FaultInjection::withoutDelay()
+QList<FaultInjection::Fault> FaultInjection::all()
 {
-    return {Fault::InternalError,     Fault::BadGateway,    Fault::Unavailable,  Fault::DroppedConnection,
-            Fault::TruncatedBody,     Fault::Unauthorized,  Fault::InvalidJson};
+    return {Fault::InternalError,     Fault::BadGateway,    Fault::Unavailable,  Fault::PastTimeLimit,
+            Fault::DroppedConnection, Fault::TruncatedBody, Fault::Unauthorized, Fault::InvalidJson};
 }
 
 const char* FaultInjection::name(Fault fault)
@@ -55,8 +55,8 @@ FakeReply FaultInjection::apply(const RecordedRequest& request, const std::funct
     case Fault::Unavailable: refused(503, R"({"message":"Service Unavailable"})"); break;
     case Fault::Unauthorized: refused(401, R"({"message":"Unauthorized"})"); break;
     case Fault::PastTimeLimit:
-        failed = route();
-        failed.delayMs = pastTimeLimitMs;
+        (void)route();
+        failed.behaviour = FakeReply::Behaviour::NeverRespond;
         break;
     case Fault::DroppedConnection:
         (void)route();

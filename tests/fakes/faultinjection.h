@@ -17,7 +17,7 @@ public:
         InternalError,     // 500
         BadGateway,        // 502
         Unavailable,       // 503
-        PastTimeLimit,     // the reply held pastTimeLimitMs on the wall clock
+        PastTimeLimit,     // carried out, but no reply comes: the client's time limit has to end it
         DroppedConnection, // the connection closed with no reply
         TruncatedBody,     // the headers promise more than the connection delivers
         Unauthorized,      // 401
@@ -29,14 +29,11 @@ public:
         Fault fault;
     };
 
-    FaultInjection(quint32 seed, double share, QList<Fault> faults = withoutDelay(), QList<QByteArray> pathPrefixes = {"/api/"});
+    FaultInjection(quint32 seed, double share, QList<Fault> faults = all(), QList<QByteArray> pathPrefixes = {"/api/"});
 
-    // Every fault but PastTimeLimit, which needs the wall clock.
-    static QList<Fault> withoutDelay();
+    static QList<Fault> all();
     static const char* name(Fault fault);
 
-    // How long PastTimeLimit holds a reply; only for code whose limit is shorter.
-    int pastTimeLimitMs = 0;
     // Off: every reply goes out as scripted (the faults stop; the record stays).
     bool enabled = true;
 

@@ -65,6 +65,7 @@ SessionHarness::SessionHarness(QQmlEngine* engine) : m_engineServices(&EngineSer
     services.clock = &m_clock;
     m_session = std::make_unique<Session>(services);
     m_engineServices->session = m_session.get();
+    m_engineServices->browser = &m_pageBrowser;
     m_session->start();
 }
 
@@ -72,6 +73,8 @@ SessionHarness::~SessionHarness()
 {
     if (m_engineServices && m_engineServices->session == m_session.get())
         m_engineServices->session = nullptr;
+    if (m_engineServices && m_engineServices->browser == &m_pageBrowser)
+        m_engineServices->browser = nullptr;
     m_session.reset();
 }
 

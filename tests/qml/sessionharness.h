@@ -72,6 +72,10 @@ public:
     // An order list (harnessorders.cpp) of `count` orders "DH0001" … over three statuses, searchable by
     // number, filtered by status and paged, and one active order option ("Số bàn"). Call after signIn().
     Q_INVOKABLE void serveOrders(int count);
+    // The web addresses the screens opened (a shipment's tracking page), in order.
+    Q_INVOKABLE QStringList openedPages() const;
+    // Serves a picture (a QR-like pattern, PNG) at `path` of the fake service and returns its full address.
+    Q_INVOKABLE QString servePicture(const QString& path);
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
     // A team (harnessteam.cpp) for the workspace on the fake's team store: the signed-in user, a colleague
     // with a group, an option and a customer id no screen shows, a pending invitation with a link, the system
@@ -95,6 +99,7 @@ private:
     QNetworkAccessManager m_browserNetwork;
     marovelle::fakes::MemorySecretStore m_keyring;
     marovelle::fakes::FakeBrowser m_browser;
+    marovelle::fakes::FakeBrowser m_pageBrowser; // the engine's browser for the screens' links
     marovelle::ManualClock m_clock;
     bool m_browserDeclines = false;
     marovelle::fakes::ReplyGate m_held;

@@ -1,6 +1,6 @@
 // A scripted session (sign-in, workspace switch, the session's refreshes, customer, order and inbox reloads,
 // a chat opened, a message and a photo sent) against a fake service that answers a seeded share of its requests
-// with 5xx, dropped connections, truncated bodies, 401s and invalid JSON. Whatever fails, nothing crashes, a 5xx
+// with 5xx, no reply at all, dropped connections, truncated bodies, 401s and invalid JSON. Whatever fails, nothing crashes, a 5xx
 // never signs the user out, a sent message is either delivered once or shown failed, no screen stays busy, and
 // once the faults stop the same script succeeds and the saved files load.
 #include "conversations/apichatservice.h"
@@ -31,8 +31,9 @@ protected:
     {
         SessionTest::SetUp();
         fakes::DemoSeed::install(service, identity);
-        faults = std::make_shared<fakes::FaultInjection>(GetParam(), 0.3, fakes::FaultInjection::withoutDelay(),
-                                                         QList<QByteArray>{"/api/", "/demo-storage/"});
+        requestClock = &limitClock;
+        faults = std::make_shared<fakes::FaultInjection>(GetParam(), 0.3, fakes::FaultInjection::all(),
+                                                         QList<QByteArray>{"/api/", "/demo-storage/", "/v1/"});
         service.setFaultInjection(faults);
         start();
     }
@@ -45,10 +46,51 @@ protected:
 
     void start()
     {
+        if (!identityClient)
+            identityClient = std::make_unique<RestIdentityClient>(identity.config(), network, keyring, clock);
+        identityClient->setTimeLimitClock(&limitClock);
         makeSession();
         session->setInboxLoaded(true);
         session->start();
-        ASSERT_TRUE(spinUntil([&] { return session->phase() != Session::Phase::Loading; }));
+        ASSERT_TRUE(settle([&] { return session->phase() != Session::Phase::Loading; }));
+    }
+
+    // Spins until `condition` holds. A request the fake leaves without reply is let run past its time limit
+    // at once, by moving the clock of the client's limits, as 20 s of silence would.
+    bool settle(const std::function<bool()>& condition)
+    {
+        return spinUntil([&] {
+            if (condition())
+                return true;
+            const int unanswered = faults ? faults->count(Fault::PastTimeLimit) : 0;
+            if (unanswered > m_expired) {
+                m_expired = unanswered;
+                limitClock.advance(std::chrono::seconds(21));
+            }
+            return false;
+        });
+    }
+
+    // Runs one step's task to its end under settle(); its exception comes out here.
+    template<typename T>
+    void awaitSettled(QCoro::Task<T> task)
+    {
+        bool done = false;
+        std::exception_ptr error;
+        auto run = [&](QCoro::Task<T> work) -> QCoro::Task<> {
+            try {
+                co_await work;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            done = true;
+        };
+        run(std::move(task));
+        // The task refers to this frame: it has to end before the frame does, however long it takes.
+        while (!settle([&] { return done; }))
+            ADD_FAILURE() << "a step did not end within its time";
+        if (error)
+            std::rethrow_exception(error);
     }
 
     // Runs one step to its end: under faults it may fail, it may never hang (await returns or the test's
@@ -60,7 +102,7 @@ protected:
         const bool signedInBefore = session->phase() == Session::Phase::SignedIn;
         bool ok = true;
         try {
-            await(work());
+            awaitSettled(work());
         } catch (const std::exception& error) {
             ok = false;
             log.append(QString::fromUtf8(name) + u": "_s + QString::fromUtf8(error.what()));
@@ -69,7 +111,7 @@ protected:
         if (signedInBefore && session->phase() == Session::Phase::SignedOut) {
             EXPECT_GT(faults->count(Fault::Unauthorized), unauthorizedBefore) << name << " signed the user out";
         }
-        EXPECT_TRUE(spinUntil([&] { return !session->isBusy(); })) << name << " left the session busy";
+        EXPECT_TRUE(settle([&] { return !session->isBusy(); })) << name << " left the session busy";
         return ok;
     }
 
@@ -89,7 +131,7 @@ protected:
         SCOPED_TRACE("round " + std::to_string(round));
         if (session->phase() != Session::Phase::SignedIn) {
             step("sign-in", [&] { return session->signInWithEmail(fakes::DemoSeed::email(), fakes::DemoSeed::password()); });
-            spinUntil([&] { return session->phase() != Session::Phase::Loading; });
+            settle([&] { return session->phase() != Session::Phase::Loading; });
             if (session->phase() != Session::Phase::SignedIn) {
                 EXPECT_FALSE(clean) << "sign-in failed without faults";
                 return;
@@ -189,6 +231,8 @@ protected:
         }
     }
 
+    ManualClock limitClock;
+    int m_expired = 0;
     std::shared_ptr<fakes::FaultInjection> faults;
     QStringList log;
 };

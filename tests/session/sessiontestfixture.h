@@ -102,6 +102,7 @@ protected:
         services.cache = cache.get();
         services.preferences = preferences.get();
         services.clock = &clock;
+        services.requestClock = requestClock;
         services.callEngine = &callEngine;
         services.push = &push;
         services.monitoring = &monitoring;
@@ -133,6 +134,7 @@ protected:
     QNetworkAccessManager network;
     fakes::MemorySecretStore keyring;
     ManualClock clock;
+    Clock* requestClock = nullptr; // the wall clock unless a test gives its own
     std::unique_ptr<FileListCache> cache;
     std::unique_ptr<QSettings> preferences;
     std::unique_ptr<RestIdentityClient> identityClient;

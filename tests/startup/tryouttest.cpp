@@ -1,4 +1,8 @@
+#include "conversations/chatviewmodel.h"
+#include "conversations/inboxviewmodel.h"
 #include "fakes/demo/demoseed.h"
+#include "inbox/chatcontroller.h"
+#include "inbox/inboxcontroller.h"
 #include "fakes/memorysecretstore.h"
 #include "media/mediadiskcache.h"
 #include "orders/orderstatuscatalog.h"
@@ -149,6 +153,28 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
 
     // The main view runs the realtime hub: the demo service hands out its loopback gateway, which takes it.
     EXPECT_TRUE(spinUntil([&] { return app.realtime().connected(); }, 10000));
+
+    // A demo conversation opens from the inbox with its messages, and a text sent from it is stored.
+    QQuickItem* inbox = findItem(qobject_cast<QQuickItem*>(screenOf(engine)), u"inboxScreen"_s);
+    ASSERT_TRUE(inbox);
+    auto* inboxController = inbox->property("controller").value<InboxController*>();
+    ASSERT_TRUE(inboxController && inboxController->model());
+    const QString conversationId = inboxController->model()->conversations().first().id;
+    inboxController->open(conversationId);
+    QQuickItem* chat = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        chat = findItem(inbox, u"chatView"_s);
+        return chat != nullptr;
+    }, 10000));
+    auto* chatController = chat->property("controller").value<ChatController*>();
+    ASSERT_TRUE(chatController && chatController->model());
+    ASSERT_TRUE(spinUntil([&] { return !chatController->model()->messages().isEmpty(); }, 10000));
+    ASSERT_TRUE(chatController->sendDraft(u"  Dạ shop đây ạ "_s));
+    EXPECT_TRUE(spinUntil([&] {
+        const QList<Message>& messages = chatController->model()->messages();
+        return !messages.isEmpty() && messages.last().content == u"Dạ shop đây ạ"_s && !messages.last().isPending
+               && !MessageListModel::isLocal(messages.last());
+    }, 10000));
 }
 
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import Marovelle
+
+// One row of the chat's list: a day separator or a message bubble wired to the chat screen.
+Item {
+    id: row
+
+    required property var chat
+    required property string kind
+    required property string dayLabel
+    required property string messageId
+    required property bool isAgent
+    required property bool firstInRun
+    required property bool lastInRun
+    required property string statusText
+    required property string body
+    required property string bodyText
+    required property string content
+    required property string messageType
+    required property string mediaUrl
+    required property string linkSymbol
+    required property string bankAmountText
+    required property bool isBarePicture
+    required property bool showsSenderName
+    required property string senderName
+    required property bool hasQuote
+    required property string quoteTitle
+    required property string quoteText
+    required property string orderId
+    required property string orderNumber
+    required property var reactionTexts
+    required property string reactionsName
+    required property bool isPending
+    required property string footer
+    required property string timeText
+    required property var corners
+
+    implicitHeight: kind === "day" ? dayText.implicitHeight + 20 : bubbleLoader.implicitHeight
+
+    Label {
+        id: dayText
+        objectName: "dayLabel"
+        visible: row.kind === "day"
+        anchors.centerIn: parent
+        text: row.dayLabel
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: Theme.secondaryLabel
+    }
+
+    Loader {
+        id: bubbleLoader
+        active: row.kind === "message"
+        x: 12
+        width: row.width - 24
+        sourceComponent: MessageBubble {
+            objectName: "bubble-" + row.messageId
+            width: bubbleLoader.width
+            messageId: row.messageId
+            isAgent: row.isAgent
+            firstInRun: row.firstInRun
+            lastInRun: row.lastInRun
+            statusText: row.statusText
+            body: row.body
+            bodyText: row.bodyText
+            content: row.content
+            messageType: row.messageType
+            mediaUrl: row.mediaUrl
+            linkSymbol: row.linkSymbol
+            bankAmountText: row.bankAmountText
+            isBarePicture: row.isBarePicture
+            showsSenderName: row.showsSenderName
+            senderName: row.senderName
+            hasQuote: row.hasQuote
+            quoteTitle: row.quoteTitle
+            quoteText: row.quoteText
+            orderId: row.orderId
+            orderNumber: row.orderNumber
+            reactionTexts: row.reactionTexts
+            reactionsName: row.reactionsName
+            isPending: row.isPending
+            footer: row.footer
+            timeText: row.timeText
+            corners: row.corners
+            showsAvatar: !row.chat.controller.isGroup
+            avatarName: row.chat.controller.displayName
+            avatarUrl: row.chat.controller.contactAvatar
+            canReply: row.chat.controller.canReply
+            canReact: row.chat.controller.canReply
+            canEditOrder: row.chat.controller.canManageOrders && ChatToolSheets.offers("order")
+            onImageTapped: (address) => row.chat.viewing = address
+            onRetryRequested: row.chat.model.beginResend(row.messageId)
+            onDeleteRequested: row.chat.confirmDeleteId = row.messageId
+            onReplyRequested: {
+                row.chat.model.replyTo(row.messageId)
+                row.chat.composerFocused = true
+            }
+            onReacted: (emoji) => row.chat.model.beginReact(row.messageId, emoji)
+            onEditOrderRequested: (orderId) => row.chat.editOrderId = orderId
+            onCopyRequested: row.chat.controller.copyMessage(row.messageId)
+        }
+    }
+}

@@ -1,0 +1,225 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Marovelle
+
+// The screen of one customer conversation: the header with the contact, the message list (day separators,
+// runs of bubbles, "Tải tin cũ hơn" while older pages exist, the jump-to-newest button), the upload bar and
+// the composer. Its logic is the controller's; the view state below is the screen's own. The chat's menus,
+// sheets, dialogs and call button attach to the slots below.
+Page {
+    id: root
+
+    property string conversationId
+    property AppSession session
+    property InboxViewModel inbox
+
+    // View state: the composer's text and focus, the picture on screen, the message waiting for the delete
+    // confirmation, the order being edited, the tool sheet on screen and the rename dialog with its text.
+    property alias draft: composer.draft
+    property alias composerFocused: composer.focused
+    property string viewing
+    property string confirmDeleteId
+    property string editOrderId
+    property string tool
+    property bool showRename: false
+    property string nameDraft
+
+    // Slots: the tools menu (the composer's first slot), the status menu and the call button (the header's
+    // right side, in this order), and the presentations laid over the screen (sheets, dialogs, alerts).
+    property Component toolsMenu: Component {
+        ChatToolsButton {
+            hasAssistant: root.session ? root.session.capabilities.hasAssistant : undefined
+            hasMisa: root.session ? root.session.capabilities.hasMisa : undefined
+            canManageOrders: chatController.canManageOrders
+            onToolChosen: chosen => root.tool = chosen
+        }
+    }
+    property Component statusMenu: Component {
+        ChatStatusMenu {
+            currentStatus: root.model ? root.model.status : ""
+            canReply: chatController.canReply
+            onStatusChosen: status => root.model.beginSetStatus(status)
+            // The contact's own name, never the title (a phone number or "Khách hàng").
+            onRenameRequested: {
+                root.nameDraft = root.model ? root.model.contactName : ""
+                root.showRename = true
+            }
+        }
+    }
+    property Component callButton
+    property Component presentations: Component { ChatPresentations { chat: root } }
+
+    readonly property alias controller: chatController
+    readonly property ChatViewModel model: chatController.model
+    readonly property alias list: messageList
+
+    objectName: "chatView"
+    background: Rectangle { color: "white" }
+
+    ChatController {
+        id: chatController
+        session: root.session
+        inbox: root.inbox
+        conversationId: root.conversationId
+        windowVisibility: root.Window.window ? root.Window.window.visibility : Window.Windowed
+        // A new newest message (sent, received, or the list filling) shows the end of the list.
+        onNewestMessageIdChanged: root.scrollToBottom()
+    }
+
+    // A closed tool sheet or order sheet may have posted messages: refresh once.
+    onToolChanged: if (tool === "") chatController.refreshOnce()
+    onEditOrderIdChanged: if (editOrderId === "") chatController.refreshOnce()
+    onComposerFocusedChanged: if (composerFocused) scrollToBottom()
+    onViewingChanged: viewer.url = viewing
+
+    // Scrolling to the newest message holds until the user moves the list: rows made on the way replace the
+    // list's estimates of their heights, which moves the end again.
+    property bool followsEnd: true
+
+    function scrollToBottom() {
+        followsEnd = true
+        // After the rows of this change are laid out. (Qt 6.4's tooling cannot tell that Qt.callLater is a
+        // method.)
+        Qt.callLater(root.keepAtEnd) // qmllint disable type
+    }
+
+    function keepAtEnd() {
+        if (followsEnd)
+            messageList.positionViewAtEnd()
+    }
+
+    header: ToolBar {
+        objectName: "chatHeader"
+        background: Rectangle { color: Theme.barBackground }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 8
+            spacing: 8
+            AvatarView {
+                name: chatController.displayName
+                url: chatController.contactAvatar
+                size: 32
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label {
+                    objectName: "chatTitle"
+                    Layout.fillWidth: true
+                    text: chatController.displayName
+                    textFormat: Text.PlainText
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: chatController.channelLabel
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.secondaryLabel
+                    elide: Text.ElideRight
+                }
+            }
+            Loader {
+                objectName: "statusMenuSlot"
+                sourceComponent: root.statusMenu
+                enabled: chatController.canReply
+                visible: status === Loader.Ready
+            }
+            Loader {
+                objectName: "callButtonSlot"
+                sourceComponent: root.callButton
+                visible: status === Loader.Ready
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ListView {
+                id: messageList
+                objectName: "messageList"
+                anchors.fill: parent
+                clip: true
+                spacing: 4
+                model: chatController.rows
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    policy: ScrollBar.AsNeeded
+                    onPressedChanged: if (pressed) root.followsEnd = false
+                }
+                header: Item {
+                    width: ListView.view ? ListView.view.width : 0
+                    height: olderButton.visible ? olderButton.implicitHeight + 16 : 0
+                    Button {
+                        id: olderButton
+                        objectName: "loadOlder"
+                        anchors.centerIn: parent
+                        visible: root.model !== null && root.model.hasOlder
+                        flat: true
+                        text: "Tải tin cũ hơn"
+                        font.pixelSize: 13
+                        onClicked: root.model.beginLoadOlder()
+                    }
+                }
+                footer: BottomAnchor {}
+                delegate: ChatRowDelegate {
+                    width: ListView.view.width
+                    chat: root
+                }
+                onHeightChanged: if (atYEnd) root.scrollToBottom()
+                onContentHeightChanged: root.keepAtEnd()
+                onMovementStarted: root.followsEnd = false
+                onMovementEnded: if (atYEnd) root.followsEnd = true
+                onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
+            }
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: root.model !== null && root.model.isLoading
+                visible: running
+            }
+
+            ScrollToBottomButton {
+                anchors.fill: parent
+                list: messageList
+            }
+        }
+
+        UploadProgressBar {
+            objectName: "uploadBar"
+            Layout.fillWidth: true
+            visible: root.model !== null && root.model.isUploading
+            progress: root.model ? root.model.uploadProgress : 0
+            label: "Đang gửi ảnh…"
+        }
+
+        ChatComposer {
+            id: composer
+            Layout.fillWidth: true
+            controller: chatController
+            toolsMenu: root.toolsMenu
+        }
+    }
+
+    ViewedImage {
+        id: viewer
+        onClosed: root.viewing = ""
+    }
+
+    Loader {
+        objectName: "presentations"
+        anchors.fill: parent
+        sourceComponent: root.presentations
+    }
+}

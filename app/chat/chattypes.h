@@ -1,0 +1,71 @@
+#pragma once
+
+#include "session/session.h" // complete for the inherited constructors and destructor
+#include "conversations/chatrowmodel.h"
+#include "conversations/chatviewmodel.h"
+#include "conversations/inboxviewmodel.h"
+#include "inbox/chatcontroller.h"
+#include "ui/jumptonewest.h"
+#include "ui/uploadprogress.h"
+
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+
+// The chat screen's controller as QML makes it: it takes the main view's services and the push coordinator
+// that the application handed to its engine before any of its properties is assigned.
+class QmlChatController : public marovelle::ChatController, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_NAMED_ELEMENT(ChatController)
+
+public:
+    using ChatController::ChatController;
+
+    void classBegin() override;
+    void componentComplete() override { holdStart(false); }
+};
+
+struct ChatControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ChatController)
+    QML_ANONYMOUS
+};
+
+struct ChatViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ChatViewModel)
+    QML_NAMED_ELEMENT(ChatViewModel)
+    QML_UNCREATABLE("The chat controller makes its model")
+};
+
+struct ChatRowModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ChatRowModel)
+    QML_ANONYMOUS
+};
+
+struct UploadProgressForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::UploadProgress)
+    QML_NAMED_ELEMENT(UploadProgress)
+    QML_SINGLETON
+
+public:
+    static marovelle::UploadProgress* create(QQmlEngine* engine, QJSEngine*)
+    {
+        return new marovelle::UploadProgress(engine);
+    }
+};
+
+struct JumpToNewestForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::JumpToNewest)
+    QML_NAMED_ELEMENT(JumpToNewest)
+    QML_SINGLETON
+
+public:
+    static marovelle::JumpToNewest* create(QQmlEngine* engine, QJSEngine*)
+    {
+        return new marovelle::JumpToNewest(engine);
+    }
+};

@@ -1,0 +1,125 @@
+// The rows of a long open chat: building the day separators and runs of 10,000 messages through the row
+// model, then one message appended to them as a send or a refresh does. The counters are the row model's
+// signals per operation: the append inserts its row and changes only the rows whose run flag or status text
+// moved, never a reset.
+
+#include "conversations/chatrowmodel.h"
+#include "conversations/messagelistmodel.h"
+#include "foundation/clock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace marovelle;
+
+namespace {
+
+Message message(int i)
+{
+    Message m;
+    m.id = QStringLiteral("m%1").arg(i);
+    // Runs of three from each side, a gap now and then, a new day every 500 messages.
+    m.senderType = (i / 3) % 2 == 0 ? SenderType::Agent : SenderType::Contact;
+    m.content = QStringLiteral("Tin nhắn số %1 về đơn bánh kem").arg(i);
+    m.status = MessageStatus::Delivered;
+    m.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + qint64(i) * 170 + qint64(i / 500) * 86400, Qt::UTC);
+    return m;
+}
+
+struct Counters {
+    int inserted = 0, removed = 0, changed = 0, moved = 0, resets = 0;
+
+    void watch(QAbstractItemModel* rows)
+    {
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            inserted += last - first + 1;
+        });
+        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            removed += last - first + 1;
+        });
+        QObject::connect(rows, &QAbstractItemModel::rowsMoved, [this] { ++moved; });
+        QObject::connect(rows, &QAbstractItemModel::dataChanged, [this] { ++changed; });
+        QObject::connect(rows, &QAbstractItemModel::modelReset, [this] { ++resets; });
+    }
+    void report(benchmark::State& state, int runs) const
+    {
+        const double n = std::max(runs, 1);
+        state.counters["rows_inserted"] = inserted / n;
+        state.counters["rows_changed"] = changed / n;
+        state.counters["rows_removed"] = removed / n;
+        state.counters["rows_moved"] = moved / n;
+        state.counters["resets"] = resets / n;
+    }
+};
+
+constexpr int count = 10000;
+
+QList<Message> history()
+{
+    QList<Message> messages;
+    messages.reserve(count);
+    for (int i = 0; i < count; ++i)
+        messages.append(message(i));
+    return messages;
+}
+
+void BM_ChatRows_Build10000(benchmark::State& state)
+{
+    const QList<Message> messages = history();
+    ManualClock clock(messages.last().createdAt);
+    Counters counters;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MessageListModel source;
+        ChatRowModel rows;
+        rows.setClock(clock);
+        rows.setSource(&source);
+        counters.watch(&rows);
+        state.ResumeTiming();
+
+        source.setRows(messages);
+        ++runs;
+        benchmark::DoNotOptimize(rows.rowCount());
+    }
+    counters.report(state, runs);
+}
+
+void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
+{
+    QList<Message> messages = history();
+    ManualClock clock(messages.last().createdAt);
+    // A minute after the newest message, from the same side: it joins that message's run.
+    Message next = message(count);
+    next.senderType = messages.last().senderType;
+    next.createdAt = messages.last().createdAt.addSecs(60);
+    QList<Message> appended = messages;
+    appended.append(next);
+    Counters counters;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MessageListModel source;
+        ChatRowModel rows;
+        rows.setClock(clock);
+        rows.setSource(&source);
+        source.setRows(messages);
+        counters.watch(&rows);
+        state.ResumeTiming();
+
+        source.setRows(appended);
+        ++runs;
+
+        state.PauseTiming();
+        if (rows.rows().last().id != appended.last().id)
+            state.SkipWithError("the appended message has no row");
+        state.ResumeTiming();
+    }
+    counters.report(state, runs);
+}
+
+} // namespace
+
+BENCHMARK(BM_ChatRows_Build10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatRows_AppendOneTo10000)->Unit(benchmark::kMillisecond);

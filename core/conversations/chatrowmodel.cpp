@@ -1,0 +1,171 @@
+#include "chatrowmodel.h"
+
+#include "messagebubblerules.h"
+#include "messagelistmodel.h"
+#include "foundation/clock.h"
+#include "formatting/format.h"
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+namespace {
+
+QString bodyName(MessageBubbleRules::Body body)
+{
+    switch (body) {
+    case MessageBubbleRules::Body::Picture: return u"picture"_s;
+    case MessageBubbleRules::Body::Link: return u"link"_s;
+    case MessageBubbleRules::Body::Call: return u"call"_s;
+    case MessageBubbleRules::Body::BankCard: return u"bank"_s;
+    case MessageBubbleRules::Body::Text: return u"text"_s;
+    }
+    return u"text"_s;
+}
+
+QString footerName(MessageBubbleRules::Footer footer)
+{
+    switch (footer) {
+    case MessageBubbleRules::Footer::None: return u"none"_s;
+    case MessageBubbleRules::Footer::Retry: return u"retry"_s;
+    case MessageBubbleRules::Footer::Info: return u"info"_s;
+    }
+    return u"none"_s;
+}
+
+QString bodyText(const Message& m)
+{
+    switch (MessageBubbleRules::body(m)) {
+    case MessageBubbleRules::Body::Link: return MessageBubbleRules::fileLabel(m, *MessageBubbleRules::mediaAddress(m));
+    case MessageBubbleRules::Body::Call: return MessageBubbleRules::callText(m);
+    case MessageBubbleRules::Body::BankCard: return m.content;
+    case MessageBubbleRules::Body::Picture:
+    case MessageBubbleRules::Body::Text: break;
+    }
+    return MessageBubbleRules::shownText(m.content);
+}
+
+} // namespace
+
+ChatRowModel::ChatRowModel(QObject* parent) : RecordListModel(parent), m_clock(&Clock::system()) {}
+
+void ChatRowModel::setSource(MessageListModel* source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        const auto follow = [this] { rebuild(); };
+        connect(m_source, &QAbstractItemModel::rowsInserted, this, follow);
+        connect(m_source, &QAbstractItemModel::rowsRemoved, this, follow);
+        connect(m_source, &QAbstractItemModel::rowsMoved, this, follow);
+        connect(m_source, &QAbstractItemModel::dataChanged, this, follow);
+        connect(m_source, &QAbstractItemModel::modelReset, this, follow);
+        connect(m_source, &QAbstractItemModel::layoutChanged, this, follow);
+    }
+    rebuild();
+}
+
+void ChatRowModel::setGroup(bool group)
+{
+    if (m_group == group)
+        return;
+    m_group = group;
+    Q_EMIT isGroupChanged();
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {ShowsSenderNameRole});
+}
+
+void ChatRowModel::rebuild()
+{
+    setRows(m_source ? chatRows(m_source->rows(), m_clock->now(), m_zone) : QList<ChatRow>{});
+}
+
+QVariant ChatRowModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ChatRow& row = rows()[index.row()];
+    const Message& m = row.message;
+    const std::optional<MessageMetadata>& meta = m.metadata;
+    switch (role) {
+    case RowIdRole: return row.id;
+    case KindRole: return row.kind == ChatRow::Kind::Day ? u"day"_s : u"message"_s;
+    case DayLabelRole: return row.dayLabel;
+    default: break;
+    }
+    if (row.kind == ChatRow::Kind::Day)
+        return {};
+    switch (role) {
+    case MessageIdRole: return m.id;
+    case IsAgentRole: return m.isFromAgent();
+    case FirstRole: return row.first;
+    case LastRole: return row.last;
+    case StatusTextRole: return row.status.value_or(QString());
+    case BodyRole: return bodyName(MessageBubbleRules::body(m));
+    case TextRole:
+    case Qt::DisplayRole: return bodyText(m);
+    case ContentRole: return m.content;
+    case MessageTypeRole: return m.messageType;
+    case MediaUrlRole: return m.mediaUrl.value_or(QString());
+    case LinkSymbolRole: return MessageBubbleRules::linkSymbol(m);
+    case BankAmountTextRole:
+        return meta && meta->bankAmount ? Format::money(*meta->bankAmount) : QString();
+    case IsBarePictureRole: return MessageBubbleRules::isBarePicture(m);
+    case ShowsSenderNameRole:
+        return m_group && !m.isFromAgent() && row.first && meta && meta->senderName.has_value();
+    case SenderNameRole: return meta ? meta->senderName.value_or(QString()) : QString();
+    case HasQuoteRole: return meta && meta->replyToPreview.has_value();
+    case QuoteTitleRole: return MessageBubbleRules::quoteTitle(m);
+    case QuoteTextRole: return meta ? meta->replyToPreview.value_or(QString()) : QString();
+    case OrderIdRole: return meta ? meta->orderId.value_or(QString()) : QString();
+    case OrderNumberRole: return meta ? meta->orderNumber.value_or(QString()) : QString();
+    case ReactionTextsRole: return MessageBubbleRules::reactionTexts(m.reactions);
+    case ReactionsNameRole: return MessageBubbleRules::reactionsAccessibleName(m.reactions);
+    case IsPendingRole: return m.isPending;
+    case FooterRole: return footerName(MessageBubbleRules::footer(m, row.last, row.status));
+    case TimeTextRole: return row.last ? Format::clock(m.createdAt, m_zone) : QString();
+    case CornersRole: {
+        const auto c = MessageBubbleRules::corners(m.isFromAgent(), row.first, row.last);
+        return QVariantList{c.topLeft, c.topRight, c.bottomRight, c.bottomLeft};
+    }
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ChatRowModel::roleNames() const
+{
+    return {{RowIdRole, "rowId"},
+            {KindRole, "kind"},
+            {DayLabelRole, "dayLabel"},
+            {MessageIdRole, "messageId"},
+            {IsAgentRole, "isAgent"},
+            {FirstRole, "firstInRun"},
+            {LastRole, "lastInRun"},
+            {StatusTextRole, "statusText"},
+            {BodyRole, "body"},
+            {TextRole, "bodyText"},
+            {ContentRole, "content"},
+            {MessageTypeRole, "messageType"},
+            {MediaUrlRole, "mediaUrl"},
+            {LinkSymbolRole, "linkSymbol"},
+            {BankAmountTextRole, "bankAmountText"},
+            {IsBarePictureRole, "isBarePicture"},
+            {ShowsSenderNameRole, "showsSenderName"},
+            {SenderNameRole, "senderName"},
+            {HasQuoteRole, "hasQuote"},
+            {QuoteTitleRole, "quoteTitle"},
+            {QuoteTextRole, "quoteText"},
+            {OrderIdRole, "orderId"},
+            {OrderNumberRole, "orderNumber"},
+            {ReactionTextsRole, "reactionTexts"},
+            {ReactionsNameRole, "reactionsName"},
+            {IsPendingRole, "isPending"},
+            {FooterRole, "footer"},
+            {TimeTextRole, "timeText"},
+            {CornersRole, "corners"}};
+}
+
+} // namespace marovelle

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "conversations/chatrowmodel.h"
+#include "foundation/cancellation.h"
+#include "foundation/keyedtask.h"
+#include "realtime/refreshloop.h"
+#include "shell/mainviewservices.h"
+#include "shell/scenephase.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+
+namespace marovelle {
+
+class ChatViewModel;
+class InboxViewModel;
+class OfflineRealtimeHub;
+class PlatformPushCoordinator;
+class Session;
+
+// The logic of one open customer chat that the chat screen binds to. It makes the conversation's
+// ChatViewModel (over the session's API client and the list cache "chat-<id>", its user-started work run by
+// the session so that it outlives the screen) and the rows the list shows. While it exists it marks its
+// conversation as the one on screen for the push coordinator, keeps the chat fresh while the window is in
+// use (the first load or refresh at once, then a refresh after every sleep on the hub: 30 s connected, 3 s
+// otherwise, woken by conversation events), copies the unread count and status of each loop refresh back
+// into the inbox row, refreshes once per foreground notification and asks for the capability flags while
+// they are unknown. When it goes, it clears the visible conversation if still its own and zeroes the
+// inbox row's unread count.
+class ChatController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
+    Q_PROPERTY(marovelle::InboxViewModel* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
+    Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY modelChanged)
+    Q_PROPERTY(QWindow::Visibility windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY
+                   windowVisibilityChanged)
+    Q_PROPERTY(marovelle::ChatViewModel* model READ model NOTIFY modelChanged)
+    Q_PROPERTY(marovelle::ChatRowModel* rows READ rows CONSTANT)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
+    Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY conversationChanged)
+    Q_PROPERTY(QString contactAvatar READ contactAvatar NOTIFY conversationChanged)
+    Q_PROPERTY(QString contactPhone READ contactPhone NOTIFY conversationChanged)
+    Q_PROPERTY(bool isGroup READ isGroup NOTIFY conversationChanged)
+    Q_PROPERTY(bool canReply READ canReply NOTIFY permissionsChanged)
+    Q_PROPERTY(bool canManageOrders READ canManageOrders NOTIFY permissionsChanged)
+    Q_PROPERTY(bool replying READ replying NOTIFY replyChanged)
+    Q_PROPERTY(QString replyTitle READ replyTitle NOTIFY replyChanged)
+    Q_PROPERTY(QString replyPreview READ replyPreview NOTIFY replyChanged)
+    Q_PROPERTY(QString newestMessageId READ newestMessageId NOTIFY newestMessageIdChanged)
+
+public:
+    static constexpr RefreshPeriods refreshPeriods{std::chrono::seconds(30), std::chrono::seconds(3)};
+
+    explicit ChatController(QObject* parent = nullptr);
+    ChatController(MainViewServices services, PlatformPushCoordinator* push, QObject* parent = nullptr);
+    ~ChatController() override;
+
+    // Meant for before the session is set (a controller that QML makes gets the engine's services this way).
+    void setServices(MainViewServices services, PlatformPushCoordinator* push);
+    // While held, the chat waits for all its inputs (QML assigns them one by one, in no fixed order), then
+    // starts at the release.
+    void holdStart(bool hold);
+
+    QObject* sessionObject() const;
+    void setSessionObject(QObject* session);
+    void setSession(Session* session);
+    InboxViewModel* inbox() const;
+    void setInbox(InboxViewModel* inbox);
+    QString conversationId() const { return m_conversationId; }
+    // Once: the chat is made for the first conversation given (with the session).
+    void setConversationId(const QString& id);
+    QWindow::Visibility windowVisibility() const { return m_visibility; }
+    void setWindowVisibility(QWindow::Visibility visibility);
+    void setScenePhase(ScenePhase phase);
+
+    ChatViewModel* model() const { return m_model.get(); }
+    ChatRowModel* rows() { return &m_rows; }
+    QString displayName() const;
+    QString channelLabel() const;
+    QString contactAvatar() const;
+    QString contactPhone() const;
+    bool isGroup() const;
+    bool canReply() const;
+    bool canManageOrders() const;
+    bool replying() const;
+    QString replyTitle() const;
+    QString replyPreview() const;
+    QString newestMessageId() const { return m_newestId; }
+
+    Q_INVOKABLE static bool canSend(const QString& draft);
+    // Starts sending the trimmed text; false (and nothing sent) when nothing is left of it.
+    Q_INVOKABLE bool sendDraft(const QString& draft);
+    // Reads, scales and sends a picked picture file; a file that cannot be read is dropped silently.
+    Q_INVOKABLE void sendPhoto(const QUrl& file);
+    // The whole text of a message onto the clipboard.
+    Q_INVOKABLE void copyMessage(const QString& messageId);
+    // One refresh, for a sheet of the chat that closed.
+    Q_INVOKABLE void refreshOnce();
+
+Q_SIGNALS:
+    void sessionChanged();
+    void inboxChanged();
+    void modelChanged();
+    void windowVisibilityChanged();
+    void conversationChanged();
+    void permissionsChanged();
+    void replyChanged();
+    void newestMessageIdChanged();
+
+private:
+    void ensureModel();
+    void restartLoop();
+    void updateNewest();
+    QCoro::Task<> chatLoop(ScenePhase phase, std::shared_ptr<ChatViewModel> model);
+    RealtimeHubControl* hub() const;
+    ListCache* cache() const;
+    Clock& clock() const;
+
+    MainViewServices m_services;
+    PlatformPushCoordinator* m_push = nullptr;
+    std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
+    QPointer<Session> m_session;
+    QPointer<InboxViewModel> m_inbox;
+    QString m_conversationId;
+    std::shared_ptr<ChatViewModel> m_model;
+    ChatRowModel m_rows;
+    QString m_newestId;
+    QWindow::Visibility m_visibility = QWindow::Windowed;
+    ScenePhase m_phase = ScenePhase::Active;
+    bool m_held = false;
+
+    // Last: cancelled before anything they use goes away.
+    CancelScope m_work;
+    KeyedTask<ScenePhase> m_loop;
+};
+
+} // namespace marovelle

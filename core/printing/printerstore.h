@@ -1,0 +1,126 @@
+#pragma once
+
+#include "printerconfig.h"
+#include "printoptions.h"
+#include "receiptstore.h"
+
+#include "foundation/clock.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+class QSettings;
+
+namespace marovelle {
+
+// The receipt-printing settings of the workspace being worked in: its printers and the default one, the shop
+// header, the receipt options, whether this computer takes remote print jobs, and the bookkeeping of automatic
+// printing. Loaded from the preferences when a workspace is entered and written back whole on every change,
+// as one JSON document under "printers." + the workspace id; an entry that cannot be read counts as none.
+//
+// Setters notify only when the value changed, but the saving ones save on every assignment, so a screen that
+// reassigns an unchanged header still writes it.
+class PrinterStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool useWorkspaceName READ useWorkspaceName WRITE setUseWorkspaceName NOTIFY useWorkspaceNameChanged)
+    Q_PROPERTY(bool allowRemotePrint READ allowRemotePrint WRITE setAllowRemotePrint NOTIFY allowRemotePrintChanged)
+    Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY workspaceNameChanged)
+
+public:
+    // The persisted form. Keys are the field names; "defaultID", "autoSince" and "allowRemotePrint" may be
+    // missing, every other key is required.
+    struct Saved {
+        QList<PrinterConfig> printers;
+        std::optional<QString> defaultID;
+        ReceiptStore store;
+        bool useWorkspaceName = true;
+        PrintOptions options;
+        QStringList printedIDs;
+        std::optional<double> autoSince; // seconds since 2001-01-01T00:00:00Z, with fraction
+        std::optional<bool> allowRemotePrint;
+
+        bool operator==(const Saved&) const = default;
+
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("printers", &Saved::printers),
+                              json::field("defaultID", &Saved::defaultID),
+                              json::field("store", &Saved::store),
+                              json::field("useWorkspaceName", &Saved::useWorkspaceName),
+                              json::field("options", &Saved::options),
+                              json::field("printedIDs", &Saved::printedIDs),
+                              json::field("autoSince", &Saved::autoSince),
+                              json::field("allowRemotePrint", &Saved::allowRemotePrint)};
+        }
+    };
+
+    static QString preferencesKey(const QString& workspaceId) { return QStringLiteral("printers.") + workspaceId; }
+    static double referenceSeconds(const QDateTime& time);
+    static QDateTime fromReferenceSeconds(double seconds);
+
+    explicit PrinterStore(QSettings* preferences, Clock& clock = Clock::system(), QObject* parent = nullptr);
+
+    // Enters a workspace's settings; the same id again only renames it. No id: the defaults, saved nowhere.
+    void use(std::optional<QString> workspaceId, QString workspaceName);
+
+    const QList<PrinterConfig>& printers() const { return m_printers; }
+    const std::optional<QString>& defaultID() const { return m_defaultID; }
+    void setDefaultID(std::optional<QString> id);
+    const ReceiptStore& store() const { return m_store; }
+    void setStore(ReceiptStore store);
+    bool useWorkspaceName() const { return m_useWorkspaceName; }
+    void setUseWorkspaceName(bool use);
+    const PrintOptions& options() const { return m_options; }
+    // Switching automatic printing on restarts it from now: orders paid while it was off never print.
+    void setOptions(PrintOptions options);
+    bool allowRemotePrint() const { return m_allowRemotePrint; }
+    void setAllowRemotePrint(bool allow);
+    const QStringList& printedIDs() const { return m_printedIDs; }
+    const std::optional<QDateTime>& autoSince() const { return m_autoSince; }
+    const std::optional<QString>& workspaceID() const { return m_workspaceID; }
+    const QString& workspaceName() const { return m_workspaceName; }
+
+    // The printer named by the default id, else the first one.
+    std::optional<PrinterConfig> defaultPrinter() const;
+    // The header to print: a blank shop name becomes the workspace's name when so chosen.
+    ReceiptStore effectiveStore() const;
+    // Adds the printer, or replaces the one with its id in place; the first printer becomes the default.
+    void upsert(const PrinterConfig& printer);
+    // Removes every printer with its id; a removed default passes to the first remaining printer.
+    void remove(const PrinterConfig& printer);
+
+Q_SIGNALS:
+    void printersChanged();
+    void defaultIDChanged();
+    void storeChanged();
+    void useWorkspaceNameChanged();
+    void optionsChanged();
+    void allowRemotePrintChanged();
+    void workspaceIDChanged();
+    void workspaceNameChanged();
+
+private:
+    Saved load(const std::optional<QString>& workspaceId) const;
+    void setPrinters(QList<PrinterConfig> printers);
+    void save();
+
+    QSettings* m_preferences;
+    Clock& m_clock;
+    QList<PrinterConfig> m_printers;
+    std::optional<QString> m_defaultID;
+    ReceiptStore m_store;
+    bool m_useWorkspaceName = true;
+    PrintOptions m_options;
+    bool m_allowRemotePrint = false;
+    QStringList m_printedIDs;
+    std::optional<QDateTime> m_autoSince;
+    std::optional<QString> m_workspaceID;
+    QString m_workspaceName;
+    bool m_loading = false;
+};
+
+} // namespace marovelle

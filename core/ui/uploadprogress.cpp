@@ -1,0 +1,26 @@
+#include "uploadprogress.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+double UploadProgress::fraction(double progress)
+{
+    if (std::isnan(progress) || progress <= 0)
+        return 0;
+    return std::min(progress, 1.0);
+}
+
+int UploadProgress::percent(double progress)
+{
+    return int(std::round(fraction(progress) * 100));
+}
+
+QString UploadProgress::text(const QString& label, double progress)
+{
+    return label + u' ' + QString::number(percent(progress)) + u'%';
+}
+
+} // namespace marovelle

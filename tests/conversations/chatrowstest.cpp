@@ -1,0 +1,190 @@
+#include "chattestsupport.h"
+#include "conversations/chatrow.h"
+#include "conversations/chatrowmodel.h"
+#include "conversations/messagelistmodel.h"
+
+using namespace Qt::StringLiterals;
+using namespace marovelle;
+using namespace marovelle::testing;
+
+namespace {
+
+const QTimeZone zone = QTimeZone(QByteArrayLiteral("Asia/Ho_Chi_Minh"));
+
+Message at(const QString& id, const QDateTime& when, SenderType sender = SenderType::Agent,
+           std::optional<QString> name = std::nullopt)
+{
+    Message m;
+    m.id = id;
+    m.senderType = sender;
+    m.content = id;
+    m.createdAt = when;
+    if (name) {
+        m.metadata = MessageMetadata{};
+        m.metadata->senderName = name;
+    }
+    return m;
+}
+
+const QDateTime noon = QDateTime(QDate(2024, 5, 2), QTime(12, 0), zone);
+const QDateTime now = QDateTime(QDate(2024, 5, 2), QTime(18, 0), zone);
+
+// A compact picture of the rows: "D:label" for a separator, "id[fl]" with first/last marks and ":status".
+QStringList shape(const QList<ChatRow>& rows)
+{
+    QStringList out;
+    for (const ChatRow& row : rows) {
+        if (row.kind == ChatRow::Kind::Day) {
+            out.append(u"D:"_s + row.dayLabel);
+            continue;
+        }
+        QString text = row.id + u'[' + (row.first ? u"f"_s : u""_s) + (row.last ? u"l"_s : u""_s) + u']';
+        if (row.status)
+            text += u':' + *row.status;
+        out.append(text);
+    }
+    return out;
+}
+
+struct RowsCase {
+    const char* name;
+    std::function<QList<Message>()> messages;
+    QStringList expected;
+};
+
+TEST(ChatRows, Table)
+{
+    const auto sent = [](Message m, std::optional<MessageStatus> status) {
+        m.status = status;
+        return m;
+    };
+    const RowsCase cases[] = {
+        {"none", [] { return QList<Message>{}; }, {}},
+        {"one", [] { return QList<Message>{at(u"a"_s, noon, SenderType::Contact)}; }, {u"D:Hôm nay"_s, u"a[fl]"_s}},
+        {"299 s apart: one run",
+         [] { return QList<Message>{at(u"a"_s, noon), at(u"b"_s, noon.addSecs(299))}; },
+         {u"D:Hôm nay"_s, u"a[f]"_s, u"b[l]"_s}},
+        {"300 s apart: two runs",
+         [] { return QList<Message>{at(u"a"_s, noon), at(u"b"_s, noon.addSecs(300))}; },
+         {u"D:Hôm nay"_s, u"a[fl]"_s, u"b[fl]"_s}},
+        {"a minute across midnight",
+         [] {
+             const QDateTime late(QDate(2024, 5, 1), QTime(23, 59, 30), zone);
+             return QList<Message>{at(u"a"_s, late, SenderType::Contact), at(u"b"_s, late.addSecs(60), SenderType::Contact)};
+         },
+         {u"D:Hôm qua"_s, u"a[fl]"_s, u"D:Hôm nay"_s, u"b[fl]"_s}},
+        {"alternating sides",
+         [] {
+             return QList<Message>{at(u"a"_s, noon, SenderType::Contact), at(u"b"_s, noon.addSecs(10)),
+                                   at(u"c"_s, noon.addSecs(20), SenderType::Contact)};
+         },
+         {u"D:Hôm nay"_s, u"a[fl]"_s, u"b[fl]"_s, u"c[fl]"_s}},
+        {"no metadata and no name join; a named sender does not",
+         [] {
+             Message b = at(u"b"_s, noon.addSecs(10));
+             b.metadata = MessageMetadata{};
+             return QList<Message>{at(u"a"_s, noon), b, at(u"c"_s, noon.addSecs(20), SenderType::Agent, u"Lan"_s),
+                                   at(u"d"_s, noon.addSecs(30), SenderType::Agent, u"Minh"_s)};
+         },
+         {u"D:Hôm nay"_s, u"a[f]"_s, u"b[l]"_s, u"c[fl]"_s, u"d[fl]"_s}},
+        {"status passes over a pending newest message",
+         [sent] {
+             Message pending = at(u"p"_s, noon.addSecs(20));
+             pending.isPending = true;
+             return QList<Message>{sent(at(u"a"_s, noon), MessageStatus::Read), pending};
+         },
+         {u"D:Hôm nay"_s, u"a[f]:Đã xem"_s, u"p[l]"_s}},
+        {"status passes over a failed one and a newer customer message",
+         [sent] {
+             return QList<Message>{sent(at(u"a"_s, noon), MessageStatus::Delivered),
+                                   sent(at(u"x"_s, noon.addSecs(10)), MessageStatus::Failed),
+                                   at(u"c"_s, noon.addSecs(20), SenderType::Contact)};
+         },
+         {u"D:Hôm nay"_s, u"a[f]:Đã nhận"_s, u"x[l]"_s, u"c[fl]"_s}},
+        {"no status when only customers wrote",
+         [] { return QList<Message>{at(u"a"_s, noon, SenderType::Contact), at(u"b"_s, noon.addSecs(5), SenderType::Contact)}; },
+         {u"D:Hôm nay"_s, u"a[f]"_s, u"b[l]"_s}},
+        {"the target without a status shows none",
+         [sent] { return QList<Message>{sent(at(u"a"_s, noon), MessageStatus::Sent), at(u"b"_s, noon.addSecs(400))}; },
+         {u"D:Hôm nay"_s, u"a[fl]"_s, u"b[fl]"_s}},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shape(chatRows(c.messages(), now, zone)), c.expected);
+    }
+}
+
+TEST(ChatRows, SeparatorIdsDifferFromMessageIdsAndLabelOlderDays)
+{
+    const QDateTime older(QDate(2024, 3, 5), QTime(9, 0), zone);
+    const QList<ChatRow> rows = chatRows({at(u"m1"_s, older), at(u"m2"_s, noon)}, now, zone);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].id, u"day-m1"_s);
+    EXPECT_EQ(rows[0].dayLabel, u"5/03/2024"_s);
+    EXPECT_EQ(rows[1].id, u"m1"_s);
+    EXPECT_EQ(rows[2].id, u"day-m2"_s);
+}
+
+// The row model follows the messages row by row: an appended message inserts its row and changes only the
+// neighbour whose run flag moves and the row that gives up the status text.
+TEST(ChatRowModel, AppendInsertsAndChangesOnlyTheAffectedRows)
+{
+    ManualClock clock(now);
+    MessageListModel messages;
+    ChatRowModel rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.setClock(clock);
+    rows.setZone(zone);
+    rows.setSource(&messages);
+
+    QList<Message> list;
+    for (int i = 0; i < 6; ++i) {
+        Message m = at(u"m%1"_s.arg(i), noon.addSecs(i * 60), i % 2 ? SenderType::Agent : SenderType::Contact);
+        m.status = MessageStatus::Read;
+        list.append(m);
+    }
+    list[4].senderType = SenderType::Agent; // m4 and m5 join a run
+    messages.setRows(list);
+    ASSERT_EQ(rows.rowCount(), 7);
+
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    Message next = at(u"m6"_s, noon.addSecs(6 * 60));
+    next.status = MessageStatus::Sent;
+    list.append(next);
+    messages.setRows(list);
+
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 7);
+    EXPECT_EQ(inserted[0][2].toInt(), 7);
+    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(resets.size(), 0);
+    // m5 no longer closes its run and gives the status to m6: one change of that row only.
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 6);
+    EXPECT_EQ(rows.index(7).data(ChatRowModel::StatusTextRole).toString(), u"Đã gửi"_s);
+    EXPECT_EQ(rows.index(6).data(ChatRowModel::StatusTextRole).toString(), QString());
+    EXPECT_FALSE(rows.index(6).data(ChatRowModel::LastRole).toBool());
+}
+
+TEST(ChatRowModel, SenderNamesOnlyInGroupsAboveContactRuns)
+{
+    ManualClock clock(now);
+    MessageListModel messages;
+    ChatRowModel rows;
+    rows.setClock(clock);
+    rows.setZone(zone);
+    rows.setSource(&messages);
+    messages.setRows({at(u"a"_s, noon, SenderType::Contact, u"Hoa"_s), at(u"b"_s, noon.addSecs(5), SenderType::Contact, u"Hoa"_s),
+                      at(u"c"_s, noon.addSecs(9), SenderType::Agent, u"Lan"_s)});
+    const auto shows = [&](int row) { return rows.index(row).data(ChatRowModel::ShowsSenderNameRole).toBool(); };
+    EXPECT_FALSE(shows(1));
+    rows.setGroup(true);
+    EXPECT_TRUE(shows(1));
+    EXPECT_FALSE(shows(2)); // not the first of its run
+    EXPECT_FALSE(shows(3)); // the shop's side
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+// The chat screen's part of the shell harness: the messages of a conversation, held or failed sends and held
+// uploads on the fake service.
+
+#include "shellharness.h"
+
+using namespace Qt::StringLiterals;
+using marovelle::fakes::FakeReply;
+using marovelle::fakes::ReplyGate;
+
+void ShellHarness::serveMessages(const QString& conversationId, const QString& messagesJson, int total)
+{
+    const QByteArray body = "{\"data\":" + messagesJson.toUtf8() + ",\"total\":" + QByteArray::number(total)
+                            + ",\"page\":1,\"limit\":40}";
+    m_service.on("GET", u"/api/conversations/"_s + conversationId + u"/messages"_s, FakeReply::json(body));
+}
+
+void ShellHarness::holdSends()
+{
+    m_sends = std::make_unique<ReplyGate>();
+    const QByteArray stored = R"({"id":"m-sent","sender_type":"agent","content":"Dạ có ạ","message_type":"text",)"
+                              R"("status":"sent","created_at":"2030-01-01T00:00:00Z"})";
+    m_service.on("POST", u"/api/conversations/*/messages"_s, FakeReply::json(201, stored).heldBy(*m_sends));
+}
+
+void ShellHarness::releaseSends()
+{
+    if (m_sends)
+        m_sends->release();
+}
+
+void ShellHarness::failSends(int status)
+{
+    m_service.on("POST", u"/api/conversations/*/messages"_s, FakeReply::json(status, R"({"error":"Gửi không được"})"));
+}
+
+void ShellHarness::holdUploads()
+{
+    m_uploads = std::make_unique<ReplyGate>();
+    m_service.on("PUT", u"/storage/*"_s, FakeReply::empty(200).heldBy(*m_uploads));
+}
+
+void ShellHarness::releaseUploads()
+{
+    if (m_uploads)
+        m_uploads->release();
+}
+
+int ShellHarness::requestCount(const QString& method, const QString& pathPattern) const
+{
+    return int(m_service.requestsTo(method.toUtf8(), pathPattern).size());
+}

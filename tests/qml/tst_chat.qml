@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Marovelle
+import MarovelleTestSupport
+
+// The chat screen over a real session on the fake service: the read-only notice, sending with its pending,
+// failed and reply states, the photo upload bar, paging, scrolling, the jump button, group sender names and
+// the picture viewer.
+Item {
+    id: root
+    width: 900
+    height: 640
+
+    ShellHarness { id: harness }
+
+    Component {
+        id: chatComponent
+        ChatView {
+            anchors.fill: parent
+            session: harness.session
+            conversationId: "c-1"
+        }
+    }
+    Component {
+        id: mainComponent
+        MainView { anchors.fill: parent; session: harness.session }
+    }
+    Component {
+        id: inboxComponent
+        InboxView {
+            anchors.fill: parent
+            session: harness.session
+            workspaceId: harness.session ? harness.session.workspaceId : ""
+            regular: true
+        }
+    }
+
+    TestCase {
+        name: "Chat"
+        when: windowShown
+
+        function message(id, minutes, fields) {
+            const at = new Date(Date.now() - minutes * 60000).toISOString()
+            const m = { id: id, conversation_id: "c-1", sender_type: "contact", content: "Tin " + id,
+                        message_type: "text", created_at: at }
+            for (const key in fields)
+                m[key] = fields[key]
+            return m
+        }
+        // Newest first, as the service sends them.
+        function serve(list, total) {
+            harness.serveMessages("c-1", JSON.stringify(list), total === undefined ? list.length : total)
+        }
+        function init() {
+            harness.make(true)
+        }
+        function open(list, total) {
+            serve(list, total)
+            verify(harness.signIn())
+            const chat = createTemporaryObject(chatComponent, root)
+            verify(chat)
+            tryCompare(chat.list, "count", list.length === 0 ? 0 : list.length + 1)
+            return chat
+        }
+        function bubble(chat, id) {
+            tryVerify(() => findChild(chat.list, "bubble-" + id) !== null)
+            return findChild(chat.list, "bubble-" + id)
+        }
+        function type(chat, text) {
+            chat.draft = text
+        }
+
+        function test_readOnlyMemberSeesTheNoticeAndNoActions() {
+            harness.grant("ws-team", ["inbox:view"])
+            serve([message("m-1", 5)])
+            verify(harness.signIn())
+            verify(harness.select("ws-team"))
+            const chat = createTemporaryObject(chatComponent, root)
+            tryCompare(chat.list, "count", 2)
+            const notice = findChild(chat, "readOnlyNotice")
+            tryVerify(() => notice.visible)
+            compare(notice.text, "Bạn chỉ có quyền xem hội thoại này")
+            verify(!findChild(chat, "inputRow").visible)
+            compare(bubble(chat, "m-1").menuActions, ["copy", "delete"])
+        }
+
+        function test_blankTextKeepsSendDisabled() {
+            const chat = open([message("m-1", 5)])
+            const send = findChild(chat, "sendButton")
+            verify(!send.enabled)
+            type(chat, "  \n  ")
+            verify(!send.enabled)
+            type(chat, " Dạ ")
+            verify(send.enabled)
+        }
+
+        function test_sendEmptiesAndFocusesAtOnceWithAPendingCopyOnlyMessage() {
+            const chat = open([message("m-1", 5)])
+            harness.holdSends()
+            type(chat, "  Dạ có ạ \n")
+            mouseClick(findChild(chat, "sendButton"))
+            compare(chat.draft, "")
+            verify(chat.composerFocused)
+            tryCompare(chat.list, "count", 3)
+            const pending = bubble(chat, chat.controller.newestMessageId)
+            compare(pending.isPending, true)
+            compare(findChild(pending, "bubble").opacity, 0.6)
+            compare(pending.menuActions, ["copy"])
+            compare(pending.bodyText, "Dạ có ạ")
+            harness.releaseSends()
+            tryVerify(() => findChild(chat.list, "bubble-m-sent") !== null)
+        }
+
+        function test_replyBarAndCancelKeepTheText() {
+            const chat = open([message("m-1", 5, { metadata: { sender_name: "Chị Hoa" } })])
+            type(chat, "Đang soạn")
+            bubble(chat, "m-1").replyRequested()
+            const bar = findChild(chat, "replyBar")
+            tryVerify(() => bar.visible)
+            compare(findChild(chat, "replyTitle").text, "Đang trả lời Chị Hoa")
+            compare(findChild(chat, "replyPreview").text, "Tin m-1")
+            const cancel = findChild(chat, "cancelReply")
+            // Once the grown composer is laid out inside the screen.
+            tryVerify(() => { const p = cancel.mapToItem(chat, 0, 0); return p.y > 0 && p.y + cancel.height <= chat.height })
+            mouseClick(cancel)
+            tryVerify(() => !bar.visible)
+            compare(chat.draft, "Đang soạn")
+        }
+
+        function test_photoSendKeepsTheReplyBarAndShowsProgress() {
+            const chat = open([message("m-1", 5)])
+            bubble(chat, "m-1").replyRequested()
+            harness.holdUploads()
+            chat.model.beginSendImage("not a picture", "photo-1714550400.jpg", "image/jpeg")
+            const bar = findChild(chat, "uploadBar")
+            tryVerify(() => bar.visible)
+            verify(/^Đang gửi ảnh… \d+%$/.test(findChild(bar, "uploadLabel").text))
+            verify(findChild(chat, "replyBar").visible)
+            harness.releaseUploads()
+            tryVerify(() => !bar.visible)
+            verify(findChild(chat, "replyBar").visible)
+        }
+
+        function test_failedSendShowsRetryAndResends() {
+            const chat = open([message("m-1", 5)])
+            harness.failSends(500)
+            type(chat, "Gửi thử")
+            mouseClick(findChild(chat, "sendButton"))
+            tryVerify(() => findChild(chat.list, "retryButton") !== null)
+            const retry = findChild(chat.list, "retryButton")
+            compare(retry.Accessible.name, "Gửi lỗi — chạm để gửi lại")
+            const sends = harness.requestCount("POST", "/api/conversations/*/messages")
+            chat.model.dismissError()
+            mouseClick(retry)
+            tryVerify(() => harness.requestCount("POST", "/api/conversations/*/messages") === sends + 1)
+        }
+
+        function test_loadOlderOnlyWithOlderPages_data() {
+            return [{ tag: "one page", total: 2, shown: false }, { tag: "older pages", total: 60, shown: true }]
+        }
+
+        function test_loadOlderOnlyWithOlderPages(data) {
+            const chat = open([message("m-2", 4), message("m-1", 5)], data.total)
+            tryCompare(findChild(chat.list.headerItem, "loadOlder"), "visible", data.shown)
+        }
+
+        function test_newMessageScrollsDownAndTheJumpButtonFollows160() {
+            const list = []
+            for (let i = 0; i < 40; ++i)
+                list.push(message("m-" + i, 40 - i, { sender_type: i % 2 ? "agent" : "contact" }))
+            list.reverse()
+            const chat = open(list)
+            const view = chat.list
+            tryVerify(() => view.atYEnd)
+            const jump = findChild(chat, "jumpToNewest")
+            const button = jump.parent
+            tryVerify(() => view.itemAtIndex(view.count - 1) !== null)
+            const anchor = view.footerItem
+            view.contentY = anchor.y + anchor.height - view.height - 160
+            tryVerify(() => !button.shown)
+            view.contentY = anchor.y + anchor.height - view.height - 161
+            tryVerify(() => button.shown)
+
+            view.contentY = view.originY
+            harness.serveMessages("c-1", JSON.stringify([message("m-new", 0)].concat(list)), 41)
+            chat.controller.refreshOnce()
+            tryVerify(() => chat.controller.newestMessageId === "m-new")
+            tryVerify(() => view.atYEnd)
+        }
+
+        function test_groupChatsShowSenderNamesAboveRuns() {
+            harness.serveConversations(JSON.stringify([{ id: "c-1", status: "open", channel_type: "zalo",
+                                                         contact_name: "Nhóm bánh", contact_is_group: true,
+                                                         last_message: "x", last_message_type: "text",
+                                                         last_message_at: new Date().toISOString() }]), 1)
+            serve([message("m-2", 4, { metadata: { sender_name: "Hoa" } }),
+                   message("m-1", 5, { metadata: { sender_name: "Hoa" } })])
+            verify(harness.signIn())
+            const inbox = createTemporaryObject(inboxComponent, root)
+            tryVerify(() => inbox.controller.model.conversations.rowCount() === 1)
+            inbox.controller.open("c-1")
+            tryVerify(() => findChild(inbox, "chatView") !== null)
+            const chat = findChild(inbox, "chatView")
+            tryCompare(chat.list, "count", 3)
+            compare(findChild(chat, "chatTitle").text, "Nhóm bánh")
+            verify(findChild(bubble(chat, "m-1"), "senderName").visible)
+            verify(!findChild(bubble(chat, "m-2"), "senderName").visible)
+            verify(!bubble(chat, "m-1").showsAvatar)
+        }
+
+        function test_pictureOpensTheViewer() {
+            const chat = open([message("m-1", 5, { message_type: "image", content: "",
+                                                  media_url: "https://cdn.example.vn/a.jpg" })])
+            const picture = findChild(bubble(chat, "m-1"), "picture")
+            tryVerify(() => picture !== null && picture.width > 0)
+            mouseClick(picture)
+            tryVerify(() => findChild(chat, "viewedImage") !== null)
+            const viewer = findChild(chat, "viewedImage")
+            tryVerify(() => viewer.opened)
+            compare(viewer.url, "https://cdn.example.vn/a.jpg")
+            viewer.close()
+            tryCompare(chat, "viewing", "")
+            compare(viewer.url, "")
+        }
+
+        function test_compactChatHidesTheTabBar() {
+            root.width = 480
+            serve([message("m-1", 5)])
+            harness.serveConversations(JSON.stringify([{ id: "c-1", status: "open", channel_type: "zalo",
+                                                         contact_name: "Chị Hoa", last_message: "x",
+                                                         last_message_type: "text",
+                                                         last_message_at: new Date().toISOString() }]), 1)
+            verify(harness.signIn())
+            const view = createTemporaryObject(mainComponent, root)
+            tryCompare(view.controller, "state", MainViewController.Shell)
+            tryVerify(() => findChild(view, "compactShell") !== null)
+            const bar = findChild(view, "tabBar")
+            tryVerify(() => findChild(view, "inboxScreen") !== null)
+            const inbox = findChild(view, "inboxScreen")
+            tryVerify(() => inbox.controller.model.conversations.rowCount() === 1)
+            verify(bar.visible)
+            inbox.controller.open("c-1")
+            tryVerify(() => findChild(inbox, "chatView") !== null)
+            tryVerify(() => !bar.visible)
+            inbox.controller.popTo(0)
+            tryVerify(() => bar.visible)
+            root.width = 900
+        }
+    }
+}
