@@ -82,10 +82,9 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services, with the order status catalog, the realtime hub and the unread feed, the receipt
-    // printer (a store without printers until printing is part of the build) and the browser. No other later
-    // feature (printing, the internal chat and call lists) is part of this build yet: the main view runs those
-    // loops with their stand-ins.
+    // view's services, with the order status catalog, the realtime hub and the unread feed, the printer store
+    // as the order screens' receipt printer, and the browser. The internal chat and call lists are not part of
+    // this build yet: the main view runs those loops with their stand-ins.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();
