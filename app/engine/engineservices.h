@@ -10,7 +10,9 @@ namespace marovelle {
 class BrowserOpener;
 class MediaDiskCache;
 class PlatformPushCoordinator;
+class PrinterStore;
 class ReceiptPrinter;
+class RemotePrintCoordinator;
 class Session;
 } // namespace marovelle
 
@@ -34,6 +36,8 @@ public:
     marovelle::MainViewServices mainView;            // every MainViewController
     marovelle::PlatformPushCoordinator* push = nullptr; // the "PushCoordinator" singleton
     marovelle::ReceiptPrinter* printer = nullptr; // receipts of the order screens; null: no printers
+    marovelle::PrinterStore* printerStore = nullptr; // the "PrinterStore" singleton (the printer settings)
+    marovelle::RemotePrintCoordinator* remotePrint = nullptr; // the "RemotePrintCoordinator" singleton
     marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
 
 private:

@@ -52,6 +52,7 @@ MarovelleApp::MarovelleApp(Bundle bundle)
 
     m_orderStatuses = std::make_unique<OrderStatusCatalog>();
     m_mainView.orderStatuses = m_orderStatuses.get();
+    m_mainView.printing = &m_printing;
 
     // The gateway login is the signed-in user's: signing out or another user signing in drops the cached one.
     m_realtime = std::make_unique<RealtimeHub>(Clock::system());
@@ -90,6 +91,8 @@ bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
     services.mediaCache = m_mediaCache.get();
     services.push = m_push.get();
     services.printer = &m_printer;
+    services.printerStore = &m_printer;
+    services.remotePrint = &m_remotePrint;
     services.browser = &m_browser;
     services.mainView = m_mainView;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.

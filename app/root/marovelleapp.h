@@ -3,6 +3,8 @@
 #include "identity/browseropener.h"
 #include "monitoring/monitoring.h"
 #include "printing/printerstore.h"
+#include "printing/remoteprintcoordinator.h"
+#include "printing/storeprintingcontrol.h"
 #include "shell/mainviewservices.h"
 
 #include <QDBusConnection>
@@ -89,6 +91,8 @@ private:
     std::unique_ptr<APIUnreadFeedFactory> m_unreadFeed; // the main view's unread feed of each workspace
     QSettings m_printerPreferences; // the printer settings of every workspace and this device's print id
     PrinterStore m_printer{&m_printerPreferences}; // every receipt of the process goes through it
+    RemotePrintCoordinator m_remotePrint{m_printer, &m_printerPreferences}; // jobs sent from the web
+    StorePrintingControl m_printing{m_printer, m_remotePrint}; // the main view's printing tasks
     DesktopBrowserOpener m_browser; // web addresses the screens open (a shipment's tracking page)
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
