@@ -123,9 +123,24 @@ Page {
             }
             Button {
                 objectName: "addPrinterButton"
-                text: "＋ Thêm máy in"
+                text: "Thêm máy in"
                 flat: true
                 onClicked: editSheet.present(settings.newPrinter(), true)
+                contentItem: Row {
+                    spacing: 6
+                    SymbolIcon {
+                        width: 18
+                        height: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "plus.circle.fill"
+                        color: Theme.blue
+                    }
+                    Label {
+                        text: "Thêm máy in"
+                        color: Theme.blue
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
             }
             SectionFooter {
                 text: "Hỗ trợ máy in nhiệt có cổng mạng: Epson TM, Xprinter, Rongta, Gprinter… (giao thức ESC/POS, cổng 9100). Nhấn giữ nút Feed khi bật máy để in phiếu tự kiểm tra có chứa địa chỉ IP."
