@@ -135,6 +135,24 @@ TEST_F(RemotePrintTest, PrintsClaimedJobsReportsAndClosesAfterItsTime)
     }
 }
 
+TEST_F(RemotePrintTest, APrintRefusedAsBusyFailsWithItsOwnText)
+{
+    transport.holdNext = true;
+    std::optional<ReceiptPrinter::PrintOutcome> test;
+    CancelScope scope;
+    scope.launch([&]() -> QCoro::Task<> { test = co_await store.printTest(store.printers().first()); });
+    ASSERT_TRUE(transport.holding());
+
+    coordinator.handle(job(u"j"_s), client.get());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(*coordinator.phase(), Phase::failed(u"đơn DH-123"_s, u"In thất bại"_s));
+    EXPECT_EQ(body(results().first()).value(u"error"_s), u"In thất bại"_s);
+
+    transport.release();
+    ASSERT_TRUE(spinUntil([&] { return test.has_value(); }));
+    EXPECT_EQ(test, ReceiptPrinter::PrintOutcome::Sent);
+}
+
 TEST_F(RemotePrintTest, AFailedClaimShowsNothingAndLeavesTheOpenPopupToItsTimer)
 {
     coordinator.handle(job(u"ok"_s), client.get());
