@@ -64,7 +64,9 @@ Page {
                     required property bool isDefault
                     objectName: "printerRow-" + printerId
                     Layout.fillWidth: true
-                    onClicked: editSheet.present(settings.printer(printerId), false)
+                    // A tap while "Xóa" shows only closes it.
+                    onClicked: swipe.position === 0 ? editSheet.present(settings.printer(printerId), false)
+                                                    : swipe.close()
 
                     contentItem: RowLayout {
                         spacing: 8
@@ -110,14 +112,26 @@ Page {
                             onClicked: settings.test(row.printerId)
                         }
                     }
-                    swipe.right: Button {
+                    // "Xóa" behind the row. (Removed after the tap's event: the row goes with the printer, and
+                    // must not go while it handles one.)
+                    swipe.right: Rectangle {
                         objectName: "deleteAction"
-                        text: "Xóa"
+                        width: 88
                         height: row.height
                         anchors.right: parent.right
-                        palette.button: "#ff3b30"
-                        palette.buttonText: "white"
-                        onClicked: settings.removeById(row.printerId)
+                        color: "#ff3b30"
+                        Label {
+                            anchors.centerIn: parent
+                            text: "Xóa"
+                            color: "white"
+                            font.weight: Font.DemiBold
+                        }
+                        TapHandler {
+                            onTapped: {
+                                row.swipe.close()
+                                Qt.callLater(settings.removeById, row.printerId)
+                            }
+                        }
                     }
                 }
             }

@@ -44,7 +44,7 @@ Item {
             // Every test starts without printers and with the switches as they were made.
             for (const id of v.settings.printers ? ids(v) : [])
                 v.settings.removeById(id)
-            v.settings.allowRemotePrint = false
+            PrinterStore.allowRemotePrint = false // quietly: no registration
             for (const kind of ["dine_in", "pickup", "delivery"])
                 v.settings.setPriceHidden(kind, false)
             v.settings.originsText = ""
@@ -98,6 +98,8 @@ Item {
             SessionHarness.serve("PUT", "/api/print/devices", 200, "{}")
             const before = SessionHarness.requestCount("PUT", "/api/print/devices")
             v.settings.allowRemotePrint = true
+            verify(SessionHarness.waitForRequests("PUT", "/api/print/devices", before + 1))
+            compare(JSON.parse(SessionHarness.lastBody("PUT", "/api/print/devices")).enabled, true)
             v.settings.allowRemotePrint = false
             verify(SessionHarness.waitForRequests("PUT", "/api/print/devices", before + 2))
             const last = JSON.parse(SessionHarness.lastBody("PUT", "/api/print/devices"))
@@ -137,6 +139,13 @@ Item {
             tryVerify(() => v.alert.opened)
             verify(v.settings.message.startsWith("Không in được: "), v.settings.message)
             v.alert.close()
+            tryVerify(() => !v.alert.visible)
+
+            // Deleting the default passes the mark to the first remaining printer. (The row's "Xóa" is not
+            // swiped open here: Qt 6.4 leaks the revealed item of a swipe delegate that is destroyed later.)
+            v.settings.removeById(first)
+            compare(ids(v), [good, bad])
+            verify(findChild(findChild(v, "printerRow-" + good), "defaultBadge").visible)
         }
 
         function test_originsAndKinds() {
