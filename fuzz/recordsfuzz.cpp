@@ -1,7 +1,8 @@
-// Arbitrary bytes as the body of the service's most decoded replies, in the service's key style, and as the
+// Arbitrary bytes as the body of the service's most decoded replies (the assistant's result among them), in the service's key style, and as the
 // files the app reads back (the session snapshot of the list cache, in its own key style): decoding either
 // succeeds or throws one of the kit's errors, never crashes, reads out of bounds or hangs.
 #include "account/loginresponse.h"
+#include "conversations/assistantrecords.h"
 #include "conversations/conversation.h"
 #include "conversations/message.h"
 #include "customers/customer.h"
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     decodeAs<LoginResponse>(bytes);
+    decodeAs<AssistantResult>(bytes);
     decodeAs<Paged<Conversation>>(bytes);
     decodeAs<Paged<Message>>(bytes);
     decodeAs<Paged<Customer>>(bytes);

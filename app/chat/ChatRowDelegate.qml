@@ -88,7 +88,7 @@ Item {
             avatarUrl: row.chat.controller.contactAvatar
             canReply: row.chat.controller.canReply
             canReact: row.chat.controller.canReply
-            canEditOrder: row.chat.controller.canManageOrders
+            canEditOrder: row.chat.controller.canManageOrders && ChatToolSheets.offers("order")
             onImageTapped: (address) => row.chat.viewing = address
             onRetryRequested: row.chat.model.beginResend(row.messageId)
             onDeleteRequested: row.chat.confirmDeleteId = row.messageId

@@ -27,10 +27,28 @@ Page {
 
     // Slots: the tools menu (the composer's first slot), the status menu and the call button (the header's
     // right side, in this order), and the presentations laid over the screen (sheets, dialogs, alerts).
-    property Component toolsMenu
-    property Component statusMenu
+    property Component toolsMenu: Component {
+        ChatToolsButton {
+            hasAssistant: root.session ? root.session.capabilities.hasAssistant : undefined
+            hasMisa: root.session ? root.session.capabilities.hasMisa : undefined
+            canManageOrders: chatController.canManageOrders
+            onToolChosen: chosen => root.tool = chosen
+        }
+    }
+    property Component statusMenu: Component {
+        ChatStatusMenu {
+            currentStatus: root.model ? root.model.status : ""
+            canReply: chatController.canReply
+            onStatusChosen: status => root.model.beginSetStatus(status)
+            // The contact's own name, never the title (a phone number or "Khách hàng").
+            onRenameRequested: {
+                root.nameDraft = root.model ? root.model.contactName : ""
+                root.showRename = true
+            }
+        }
+    }
     property Component callButton
-    property Component presentations
+    property Component presentations: Component { ChatPresentations { chat: root } }
 
     readonly property alias controller: chatController
     readonly property ChatViewModel model: chatController.model

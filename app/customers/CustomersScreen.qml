@@ -31,7 +31,8 @@ Item {
     }
 
     // The call list screen comes with the calls feature; until then both layouts take the path of a missing
-    // call-queue model: the placeholder beside the list, an empty page on the stack.
+    // call-queue model: the placeholder beside the list, an empty page on the stack. A chosen customer shows
+    // its CustomerDetailView.
     Component {
         id: placeholder
         DetailPlaceholder {
@@ -54,11 +55,30 @@ Item {
                 }
             }
             detail: Component {
-                Loader {
+                Item {
                     objectName: customersState.hasSelection ? "customerDetail" : "detailSide"
-                    // A fresh detail for every customer chosen.
                     property string customerId: customersState.selectedId
-                    sourceComponent: placeholder
+                    Loader {
+                        anchors.fill: parent
+                        active: !customersState.hasSelection
+                        sourceComponent: placeholder
+                    }
+                    // A fresh detail for every customer chosen: a new model list makes a new delegate.
+                    Repeater {
+                        model: customersState.hasSelection ? [customersState.selectedId] : []
+                        delegate: Component {
+                            CustomerDetailView {
+                                required property string modelData
+                                width: parent ? parent.width : 0
+                                height: parent ? parent.height : 0
+                                session: root.session
+                                host: customersState
+                                customerId: modelData
+                                labels: customersState.model ? customersState.model.labelMap : ({})
+                                labelEntries: customersState.model ? customersState.model.labelEntries : []
+                            }
+                        }
+                    }
                 }
             }
         }
@@ -109,16 +129,39 @@ Item {
         header: ToolBar {
             background: Rectangle { color: Theme.barBackground }
             ToolButton {
+                id: backButton
                 objectName: "backButton"
                 text: "‹ Khách hàng"
                 Accessible.name: "Quay lại"
                 onClicked: page.customerId !== "" ? customersState.popTo(page.StackView.index - 1)
                                                   : customersState.closeCalls()
             }
+            // The shown customer's name, inline.
+            Label {
+                objectName: "pageTitle"
+                anchors.verticalCenter: backButton.verticalCenter
+                x: (page.width - width) / 2
+                width: Math.min(implicitWidth, Math.max(0, page.width - 2 * backButton.width - 16))
+                text: pageContent.item ? (pageContent.item as CustomerDetailView).title : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.bold: true
+            }
         }
         Loader {
+            id: pageContent
             anchors.fill: parent
-            sourceComponent: page.customerId !== "" ? placeholder : null
+            sourceComponent: page.customerId !== "" ? customerPage : null
+        }
+        Component {
+            id: customerPage
+            CustomerDetailView {
+                session: root.session
+                host: customersState
+                customerId: page.customerId
+                labels: customersState.model ? customersState.model.labelMap : ({})
+                labelEntries: customersState.model ? customersState.model.labelEntries : []
+            }
         }
     }
 

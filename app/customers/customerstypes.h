@@ -1,5 +1,9 @@
 #pragma once
 
+#include "customers/customercalllistmodel.h"
+#include "customers/customerdetailcontroller.h"
+#include "customers/customerfieldlistmodel.h"
+#include "customers/customerfieldsviewmodel.h"
 #include "customers/customerlistmodel.h"
 #include "customers/customersscreenstate.h"
 #include "customers/customersviewmodel.h"
@@ -42,4 +46,32 @@ struct NewCustomerEditorForeign {
     QML_FOREIGN(marovelle::NewCustomerEditor)
     QML_NAMED_ELEMENT(NewCustomerEditor)
     QML_UNCREATABLE("The customers screen makes the new-customer form")
+};
+
+// One customer's detail screen, made by the screen and given its session and customer by the host.
+struct CustomerDetailControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerDetailController)
+    QML_NAMED_ELEMENT(CustomerDetailController)
+};
+
+struct CustomerFieldsViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerFieldsViewModel)
+    QML_NAMED_ELEMENT(CustomerFieldsViewModel)
+    QML_UNCREATABLE("The customer detail makes its custom fields model")
+};
+
+struct CustomerFieldListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerFieldListModel)
+    QML_NAMED_ELEMENT(CustomerFieldListModel)
+    QML_UNCREATABLE("The customer detail makes its field rows")
+};
+
+struct CustomerCallListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerCallListModel)
+    QML_NAMED_ELEMENT(CustomerCallListModel)
+    QML_UNCREATABLE("The customer detail makes its call list")
 };

@@ -8,6 +8,7 @@ class QQmlEngine;
 
 namespace marovelle {
 class BrowserOpener;
+class CallRequester;
 class MediaDiskCache;
 class PlatformPushCoordinator;
 class PrinterStore;
@@ -39,6 +40,7 @@ public:
     marovelle::PrinterStore* printerStore = nullptr; // the "PrinterStore" singleton (the printer settings)
     marovelle::RemotePrintCoordinator* remotePrint = nullptr; // the "RemotePrintCoordinator" singleton
     marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
+    marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
 
 private:
     using QObject::QObject;

@@ -18,8 +18,10 @@ Page {
     readonly property alias controller: detail
     readonly property var rows: detail.rows
 
+    // The order's customer, shown over the detail while set (its back button clears it).
+    property string shownCustomerId: ""
+
     signal back()
-    signal customerRequested(string customerId)
 
     objectName: "orderDetail"
     background: Rectangle { color: "white" }
@@ -184,7 +186,7 @@ Page {
                     visible: view.rows.customerIsLink
                     Layout.fillWidth: true
                     implicitHeight: 28
-                    onClicked: view.customerRequested(view.rows.customerId)
+                    onClicked: view.shownCustomerId = view.rows.customerId
                     contentItem: RowLayout {
                         ValueRow {
                             title: "Tên"
@@ -319,18 +321,29 @@ Page {
         }
     }
 
-    NoticeDialog {
+    Loader {
+        objectName: "customerPageLoader"
+        parent: view
+        anchors.fill: parent
+        z: 10
+        active: view.shownCustomerId !== ""
+        sourceComponent: OrderCustomerView {
+            customerId: view.shownCustomerId
+            session: Session
+            onBack: view.shownCustomerId = ""
+        }
+    }
+
+    MessageAlert {
         objectName: "printNote"
-        parent: Overlay.overlay
-        title: "In hóa đơn"
+        heading: "In hóa đơn"
         shown: detail.hasPrintNote
         message: detail.printNote
         onDismissed: detail.clearPrintNote()
     }
-    NoticeDialog {
+    MessageAlert {
         objectName: "errorAlert"
-        parent: Overlay.overlay
-        title: "Có lỗi"
+        heading: "Có lỗi"
         shown: detail.hasError
         message: detail.error
         onDismissed: detail.clearError()

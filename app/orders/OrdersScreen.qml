@@ -167,6 +167,20 @@ Item {
         }
     }
 
+    // One sheet per presentation of "+"; every order it creates reloads the list.
+    Loader {
+        objectName: "newOrderLoader"
+        active: ordersController.showCreate
+        sourceComponent: NewOrderSheet {
+            session: root.session
+            Component.onCompleted: open()
+            onCreated: ordersController.reloadAfterCreate()
+            // Not inside the sheet's own signal, since the Loader destroys it. (Qt 6.4's tooling cannot tell that
+            // Qt.callLater is a method.)
+            onClosed: Qt.callLater(() => { ordersController.showCreate = false }) // qmllint disable type
+        }
+    }
+
     OrderListFieldsSheet {
         id: fieldsSheet
         parent: Overlay.overlay

@@ -18,6 +18,7 @@ RowLayout {
     spacing: 12
 
     Label {
+        id: titleLabel
         objectName: "rowTitle"
         text: row.title
         textFormat: Text.PlainText
@@ -35,7 +36,7 @@ RowLayout {
         color: row.valueColor
         font.bold: row.strong
         font.pixelSize: row.strong ? 17 : 15
-        font.family: row.monospaced ? "monospace" : ""
+        font.family: row.monospaced ? "monospace" : titleLabel.font.family
         Layout.fillWidth: true
     }
     TextEdit {
@@ -49,7 +50,7 @@ RowLayout {
         horizontalAlignment: TextEdit.AlignRight
         color: row.valueColor
         font.pixelSize: 15
-        font.family: row.monospaced ? "monospace" : ""
+        font.family: row.monospaced ? "monospace" : titleLabel.font.family
         Layout.fillWidth: true
     }
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "engine/engineservices.h"
+#include "orderdetail/ordercustomerloader.h"
+#include "orders/cartlistmodel.h"
 #include "orders/orderlistmodel.h"
 #include "orders/orderpaymentviewmodel.h"
+#include "orders/ordersheethost.h"
 #include "orders/ordersscreencontroller.h"
 #include "orders/orderstatuscatalog.h"
 #include "orders/ordersviewmodel.h"
+#include "orders/orderviewmodel.h"
+#include "orders/searchasyoutype.h"
 #include "shipping/shiporderviewmodel.h"
 #include "shipping/shippingquotelistmodel.h"
 
@@ -17,6 +22,13 @@ struct ShipOrderViewModelForeign {
     QML_FOREIGN(marovelle::ShipOrderViewModel)
     QML_NAMED_ELEMENT(ShipOrderViewModel)
     QML_UNCREATABLE("Made by the sheet's opener")
+};
+
+// The order customer screen's load of the customer and the labels, one per screen.
+struct OrderCustomerLoaderForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderCustomerLoader)
+    QML_NAMED_ELEMENT(OrderCustomerLoader)
 };
 
 // The payment section's view model, made and owned by the order detail's state.
@@ -32,6 +44,34 @@ struct ShippingQuoteListModelForeign {
     QML_FOREIGN(marovelle::ShippingQuoteListModel)
     QML_NAMED_ELEMENT(ShippingQuoteListModel)
     QML_UNCREATABLE("Owned by its view model")
+};
+
+// What an order sheet keeps for one presentation: the sheet makes one and drops it on closing.
+struct OrderSheetHostForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderSheetHost)
+    QML_NAMED_ELEMENT(OrderSheetHost)
+};
+
+struct OrderViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderViewModel)
+    QML_NAMED_ELEMENT(OrderViewModel)
+    QML_UNCREATABLE("The order sheet's host makes the order form's view model")
+};
+
+struct CartListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CartListModel)
+    QML_NAMED_ELEMENT(CartListModel)
+    QML_UNCREATABLE("The order form's view model owns its cart")
+};
+
+struct SearchAsYouTypeForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::SearchAsYouType)
+    QML_NAMED_ELEMENT(SearchAsYouType)
+    QML_UNCREATABLE("The order sheet's host makes the pickers' searches")
 };
 
 // The orders screen's own state, one per screen, given the session and the status catalog by the screen.

@@ -5,6 +5,7 @@
 #include "conversations/unreadfeedshellmodel.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
+#include "internalchat/internalchatlistshellmodel.h"
 #include "media/mediadiskcache.h"
 #include "monitoring/crashreportclient.h"
 #include "orders/orderstatuscatalog.h"
@@ -65,6 +66,8 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_mainView.realtime = m_realtime.get();
     m_unreadFeed = std::make_unique<APIUnreadFeedFactory>();
     m_mainView.unreadFeed = m_unreadFeed.get();
+    m_internalChats = std::make_unique<APIInternalChatListFactory>();
+    m_mainView.internalChatList = m_internalChats.get();
 }
 
 MarovelleApp::~MarovelleApp()
@@ -83,9 +86,9 @@ Session& MarovelleApp::session()
 bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
-    // view's services, with the order status catalog, the realtime hub and the unread feed, the printer store
-    // as the order screens' receipt printer, and the browser. The internal chat and call lists are not part of
-    // this build yet: the main view runs those loops with their stand-ins.
+    // view's services, with the order status catalog, the realtime hub, the unread feed and the internal chat
+    // list, the printer store as the order screens' receipt printer, and the browser. The call list is not
+    // part of this build yet: the main view runs its loop with its stand-in.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();

@@ -23,6 +23,7 @@ namespace marovelle {
 
 class ApplicationSession;
 class APIUnreadFeedFactory;
+class APIInternalChatListFactory;
 class CrashReportClient;
 class DesktopNotifications;
 class MediaDiskCache;
@@ -94,6 +95,7 @@ private:
     RemotePrintCoordinator m_remotePrint{m_printer, &m_printerPreferences}; // jobs sent from the web
     StorePrintingControl m_printing{m_printer, m_remotePrint}; // the main view's printing tasks
     DesktopBrowserOpener m_browser; // web addresses the screens open (a shipment's tracking page)
+    std::unique_ptr<APIInternalChatListFactory> m_internalChats; // and its internal chat list
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
 };
 

@@ -42,6 +42,16 @@ QString ChatViewModel::statusText() const
     return json::rawValue(m_conversation.status);
 }
 
+QString ChatViewModel::orderDraftSourceId() const
+{
+    const QList<Message>& list = messages();
+    for (auto it = list.crbegin(); it != list.crend(); ++it) {
+        if (!it->isPending && it->status != MessageStatus::Failed)
+            return it->id;
+    }
+    return {};
+}
+
 QCoro::Task<> ChatViewModel::load()
 {
     QPointer<ChatViewModel> self(this);

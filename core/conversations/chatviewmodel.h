@@ -30,6 +30,11 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
     Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
     Q_PROPERTY(QString status READ statusText NOTIFY conversationChanged)
+    // The contact's own name; empty when it has none (the title may then show a phone number).
+    Q_PROPERTY(QString contactName READ contactNameText NOTIFY conversationChanged)
+    // What the chat's tool sheets are given about the customer; empty when absent.
+    Q_PROPERTY(QString contactPhone READ contactPhoneText NOTIFY conversationChanged)
+    Q_PROPERTY(QString customerId READ customerIdText NOTIFY conversationChanged)
     Q_PROPERTY(marovelle::MessageListModel* messages READ messageModel CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
@@ -59,6 +64,12 @@ public:
     QString conversationId() const { return m_conversation.id; }
     QString displayName() const { return m_conversation.displayName(); }
     QString statusText() const;
+    QString contactNameText() const { return m_conversation.contactName.value_or(QString()); }
+    QString contactPhoneText() const { return m_conversation.contactPhone.value_or(QString()); }
+    QString customerIdText() const { return m_conversation.customerId.value_or(QString()); }
+    // The newest message an AI order draft can start from: not waiting for the service and not failed
+    // (either side, with or without a status); empty when there is none.
+    Q_INVOKABLE QString orderDraftSourceId() const;
     const QList<Message>& messages() const { return m_messages.rows(); }
     MessageListModel* messageModel() { return &m_messages; }
     bool isLoading() const { return m_isLoading; }

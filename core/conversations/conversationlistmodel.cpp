@@ -4,16 +4,6 @@
 
 namespace marovelle {
 
-namespace {
-
-template<typename V>
-QVariant optionalValue(const std::optional<V>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-} // namespace
-
 QVariant ConversationListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

@@ -105,6 +105,11 @@ QCoro::Task<> InboxViewModel::loadMore()
     setIsLoadingMore(false);
 }
 
+void InboxViewModel::applyContactName(const QString& id, const QString& name)
+{
+    apply([&](Conversation& c) { c.contactName = name.isEmpty() ? std::nullopt : std::optional(name); }, id);
+}
+
 void InboxViewModel::apply(const std::function<void(Conversation&)>& change, const QString& id)
 {
     const QList<Conversation>& rows = conversations();

@@ -62,6 +62,8 @@ public:
     QCoro::Task<> loadMore();
     // Runs `change` on a copy of the listed conversation with that id; a copy equal to the row changes nothing.
     void apply(const std::function<void(Conversation&)>& change, const QString& id);
+    // The contact name a chat saved, into its row at once (empty: none).
+    Q_INVOKABLE void applyContactName(const QString& id, const QString& name);
 
     // A fresh first page merged into the listed rows: the page first, then the listed rows it does not hold
     // whose last message is older than the page's oldest one. A page that holds everything, an empty page or

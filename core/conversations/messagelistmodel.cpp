@@ -6,16 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-namespace {
-
-template<typename V>
-QVariant optionalValue(const std::optional<V>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-} // namespace
-
 QVariant MessageListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

@@ -2,6 +2,8 @@
 
 #include "foundation/json.h"
 
+#include <QVariantMap>
+
 #include <optional>
 
 namespace marovelle {
@@ -14,6 +16,14 @@ struct CustomerLabel {
     std::optional<QString> color; // "#RRGGBB" as the service sends it, kept unparsed
 
     bool operator==(const CustomerLabel&) const = default;
+
+    // {id, name, color} as the screens read a label (color null when the service sent none).
+    QVariantMap entry() const
+    {
+        QVariantMap out{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
+        out.insert(QStringLiteral("color"), color ? QVariant(*color) : QVariant());
+        return out;
+    }
 
     static constexpr auto fields()
     {

@@ -2,13 +2,29 @@
 
 #include "account/permission.h"
 #include "apicustomerservice.h"
+#include "customerdetailcontroller.h"
 #include "customersviewmodel.h"
 #include "labelpicker.h"
 #include "newcustomereditor.h"
 #include "push/pushrouter.h"
 #include "session/session.h"
 
+using namespace Qt::StringLiterals;
+
 namespace marovelle {
+
+namespace {
+
+// A detail screen's label change, saved through the list's model so that the row follows.
+QCoro::Task<std::optional<QString>> saveDetailLabels(QPointer<CustomersScreenState> screen, QStringList ids,
+                                                     QString customerId)
+{
+    if (!screen || !screen->model())
+        co_return std::optional<QString>(u"Không lưu được"_s);
+    co_return co_await screen->model()->setLabels(std::move(ids), std::move(customerId));
+}
+
+} // namespace
 
 CustomersScreenState::CustomersScreenState(QObject* parent) : QObject(parent) {}
 
@@ -52,6 +68,32 @@ void CustomersScreenState::attach(std::shared_ptr<CustomerService> service, Push
         connect(router, &PushRouter::pendingCallIDChanged, this, &CustomersScreenState::openPendingCall);
         openPendingCall();
     }
+}
+
+void CustomersScreenState::attachDetail(CustomerDetailController* detail, const QString& customerId)
+{
+    if (!detail)
+        return;
+    std::optional<Customer> customer;
+    if (m_selected && m_selected->id == customerId)
+        customer = m_selected;
+    for (const Customer& pushed : std::as_const(m_path)) {
+        if (!customer && pushed.id == customerId)
+            customer = pushed;
+    }
+    if (!customer)
+        customer = listed(customerId);
+    if (!customer)
+        return;
+    detail->setCustomer(*customer);
+    QPointer<CustomersScreenState> weak(this);
+    CustomerDetailController::Host host;
+    host.renamed = [weak, customerId](const QString& name) {
+        if (weak && weak->m_model)
+            weak->m_model->applyName(name, customerId);
+    };
+    host.setLabels = [weak, customerId](QStringList ids) { return saveDetailLabels(weak, std::move(ids), customerId); };
+    detail->setHost(std::move(host));
 }
 
 void CustomersScreenState::setPermissions(const PermissionSet& permissions)

@@ -16,6 +16,7 @@
 
 namespace marovelle {
 
+class CustomerDetailController;
 class CustomerService;
 class PushRouter;
 class Session;
@@ -93,6 +94,9 @@ public:
     // A fresh new-customer form, replacing any earlier one.
     Q_INVOKABLE void startNewCustomer();
     Q_INVOKABLE void endNewCustomer();
+    // Gives a detail screen its customer (the chosen one or a pushed page's) and this screen as its host: a
+    // rename reaches the list's row, a label change is saved through the list's model.
+    Q_INVOKABLE void attachDetail(marovelle::CustomerDetailController* detail, const QString& customerId);
     // The created customer goes first in the list and is shown (two-pane) or alone on the stack.
     void created(const Customer& customer);
 

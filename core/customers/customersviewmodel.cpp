@@ -44,22 +44,11 @@ QList<CustomerLabel> CustomersViewModel::labelList() const
     return list;
 }
 
-namespace {
-
-QVariantMap labelEntry(const CustomerLabel& label)
-{
-    QVariantMap entry{{u"id"_s, label.id}, {u"name"_s, label.name}};
-    entry.insert(u"color"_s, label.color ? QVariant(*label.color) : QVariant());
-    return entry;
-}
-
-} // namespace
-
 QVariantMap CustomersViewModel::labelMap() const
 {
     QVariantMap map;
     for (const CustomerLabel& label : m_labels)
-        map.insert(label.id, labelEntry(label));
+        map.insert(label.id, label.entry());
     return map;
 }
 
@@ -67,7 +56,7 @@ QVariantList CustomersViewModel::labelEntries() const
 {
     QVariantList list;
     for (const CustomerLabel& label : labelList())
-        list.append(labelEntry(label));
+        list.append(label.entry());
     return list;
 }
 

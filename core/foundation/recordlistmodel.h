@@ -5,8 +5,16 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace marovelle {
+
+// A record's optional field as a role's value: the value, or an invalid QVariant (undefined in QML) when absent.
+template<typename V>
+QVariant optionalValue(const std::optional<V>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
 
 // A list model over plain records with an id. setRows() turns the difference between the shown rows and
 // the new ones into row operations (removals, moves, insertions, changes), never a reset, so that a view keeps

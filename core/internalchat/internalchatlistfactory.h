@@ -10,8 +10,8 @@ class APIClient;
 class ListCache;
 class ShellModel;
 
-// Makes the main view's internal chat list of a workspace. The internal chat feature provides it when it
-// arrives; without it the main view has no list and shows no count.
+// Makes the main view's internal chat list of a workspace (APIInternalChatListFactory over the API client);
+// without one the main view has no list and shows no count.
 class InternalChatListFactory {
 public:
     virtual ~InternalChatListFactory() = default;

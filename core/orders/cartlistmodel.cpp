@@ -1,5 +1,7 @@
 #include "cartlistmodel.h"
 
+#include "formatting/format.h"
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -29,6 +31,22 @@ QVariant CartListModel::data(const QModelIndex& index, int role) const
             names.append(topping.name);
         return names.join(u", "_s);
     }
+    case ToppingLinesRole: {
+        QStringList lines;
+        for (const Topping& topping : line.toppings) {
+            QString text = u"+ "_s + topping.name;
+            if (topping.price > 0)
+                text += u" ("_s + Format::money(topping.price) + u")"_s;
+            lines.append(text);
+        }
+        return lines;
+    }
+    case ToppingIdsRole: {
+        QStringList ids;
+        for (const Topping& topping : line.toppings)
+            ids.append(topping.id);
+        return ids;
+    }
     default: return {};
     }
 }
@@ -37,7 +55,8 @@ QHash<int, QByteArray> CartListModel::roleNames() const
 {
     return {{KeyRole, "key"},           {ProductIdRole, "productId"}, {NameRole, "name"},
             {UnitPriceRole, "unitPrice"}, {UnitRole, "unit"},           {QuantityRole, "quantity"},
-            {LineTotalRole, "lineTotal"}, {ToppingsRole, "toppings"}};
+            {LineTotalRole, "lineTotal"}, {ToppingsRole, "toppings"},   {ToppingLinesRole, "toppingLines"},
+            {ToppingIdsRole, "toppingIds"}};
 }
 
 int CartListModel::indexOf(const QString& key) const

@@ -23,6 +23,8 @@ public:
         QuantityRole,
         LineTotalRole,
         ToppingsRole, // the topping names joined by ", "
+        ToppingLinesRole, // one text per topping: "+ " and its name, then its price in brackets when above 0
+        ToppingIdsRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -8,6 +8,12 @@ OrderViewModel::OrderViewModel(OrderService& service, const OrderStatusCatalog& 
                                QObject* parent)
     : QObject(parent), m_service(service), m_catalog(catalog), m_origin(std::move(origin))
 {
+    // The options section rebuilds its rows only when the rows themselves change, never while a value is typed.
+    connect(this, &OrderViewModel::orderTypeChanged, this, &OrderViewModel::refreshVisibleOptions);
+    connect(this, &OrderViewModel::optionsChanged, this, &OrderViewModel::refreshVisibleOptions);
+    for (auto signal : {&OrderViewModel::createdChanged, &OrderViewModel::messageWarningChanged,
+                        &OrderViewModel::editingChanged, &OrderViewModel::isSubmittingChanged})
+        connect(this, signal, this, &OrderViewModel::resultTextChanged);
 }
 
 OrderViewModel::~OrderViewModel() = default;

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -39,6 +41,7 @@ class OrderViewModel : public QObject {
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
     Q_PROPERTY(bool isLoadingOrder READ isLoadingOrder NOTIFY isLoadingOrderChanged)
+    Q_PROPERTY(bool hasEditing READ hasEditing NOTIFY editingChanged)
     Q_PROPERTY(QString editBlocked READ editBlockedText NOTIFY editBlockedChanged)
     Q_PROPERTY(QString messageWarning READ messageWarningText NOTIFY messageWarningChanged)
     Q_PROPERTY(QString orderType READ orderTypeRaw WRITE setOrderTypeRaw NOTIFY orderTypeChanged)
@@ -55,6 +58,15 @@ class OrderViewModel : public QObject {
     Q_PROPERTY(QStringList missingRequiredOptions READ missingRequiredOptions NOTIFY derivedChanged)
     Q_PROPERTY(QString newCustomerProblem READ newCustomerProblemText NOTIFY derivedChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY derivedChanged)
+    // What the order form and its pickers show (orderviewmodelscreen.cpp): records as plain maps.
+    Q_PROPERTY(QVariantList results READ resultEntries NOTIFY resultsChanged)
+    Q_PROPERTY(QVariantList customerResults READ customerResultEntries NOTIFY customerResultsChanged)
+    Q_PROPERTY(QVariantMap selectedCustomer READ selectedCustomerEntry NOTIFY selectedCustomerChanged)
+    Q_PROPERTY(bool hasSelectedCustomer READ hasSelectedCustomer NOTIFY selectedCustomerChanged)
+    Q_PROPERTY(QVariantList visibleOptions READ visibleOptionEntries NOTIFY visibleOptionsChanged)
+    Q_PROPERTY(QVariantMap optionValues READ optionValueEntries NOTIFY optionsChanged)
+    Q_PROPERTY(QString discountText READ discountText NOTIFY discountChanged)
+    Q_PROPERTY(QString resultText READ resultText NOTIFY resultTextChanged)
 
 public:
     enum class CustomerMode { Search, New };
@@ -94,6 +106,9 @@ public:
     void changeToppings(const QString& lineID, const QList<Topping>& toppings);
     void setQuantity(const QString& lineID, int quantity);
     void remove(const QString& lineID);
+    // The delete gesture's rows, in any order: every position becomes its line's key before any line goes,
+    // so that one removal cannot shift the others. Positions outside the cart are ignored.
+    void removePositions(const QList<int>& positions);
     double subtotal() const;
     double total() const;
 
@@ -102,6 +117,7 @@ public:
     bool isEditing() const { return m_origin.editingOrderID.has_value(); }
     bool isLoadingOrder() const { return m_isLoadingOrder; }
     const std::optional<OrderDetail>& editing() const { return m_editing; }
+    bool hasEditing() const { return m_editing.has_value(); }
     const std::optional<QString>& editBlocked() const { return m_editBlocked; }
     QString editBlockedText() const { return m_editBlocked.value_or(QString()); }
     QCoro::Task<> applyAIDraft(QString messageID);
@@ -139,7 +155,7 @@ public:
     QString newCustomerProblemText() const { return newCustomerProblem().value_or(QString()); }
     QCoro::Task<> runCustomerSearch();
     void selectCustomer(const OrderCustomer& customer);
-    void clearCustomer();
+    Q_INVOKABLE void clearCustomer();
 
     // Submit.
     bool isSubmitting() const { return m_isSubmitting; }
@@ -161,6 +177,38 @@ public:
     Q_INVOKABLE void startSubmit();
     Q_INVOKABLE void setQuantityOf(const QString& lineID, int quantity) { setQuantity(lineID, quantity); }
     Q_INVOKABLE void removeLine(const QString& lineID) { remove(lineID); }
+    Q_INVOKABLE void removeRows(const QList<int>& positions) { removePositions(positions); }
+
+    // The screen's side (orderviewmodelscreen.cpp). Products and toppings go by id: the product must be one
+    // the model remembers (a search or an add), and the toppings are taken from its list, in its order.
+    QVariantList resultEntries() const;
+    QVariantList customerResultEntries() const;
+    QVariantMap selectedCustomerEntry() const;
+    bool hasSelectedCustomer() const { return m_selectedCustomer.has_value(); }
+    QVariantList visibleOptionEntries() const;
+    QVariantMap optionValueEntries() const;
+    QString discountText() const;
+    // "Tổng tiền " and the saved total, then, for an order of a conversation whose message went out, the
+    // sent note; nothing follows while the message is still on its way.
+    QString resultText() const;
+    // The detail line of a picker row: code, unit and the number of toppings, those present joined by " · ".
+    static QString productDetail(const Product& product);
+    // {id, name, price, toppings: [{id, name, price}]} of a remembered product, {} for another.
+    Q_INVOKABLE QVariantMap productInfo(const QString& productID) const;
+    // The cart row's topping button: the line's product is remembered and offers toppings.
+    Q_INVOKABLE bool offersToppings(const QString& productID) const;
+    Q_INVOKABLE bool addProduct(const QString& productID, const QStringList& toppingIDs);
+    Q_INVOKABLE void changeLineToppings(const QString& lineID, const QStringList& toppingIDs);
+    Q_INVOKABLE void selectCustomerAt(int row);
+    Q_INVOKABLE void setOptionText(const QString& key, const QString& text);
+    Q_INVOKABLE void setOptionFlag(const QString& key, bool flag);
+    // A date option as "yyyy-MM-dd", a date-and-time one as "yyyy-MM-dd'T'HH:mm", local time.
+    Q_INVOKABLE void setOptionDate(const QString& key, const QDateTime& moment, bool withTime);
+    Q_INVOKABLE void clearOption(const QString& key);
+    // The discount as typed, read with the user's locale; text that is no finite number changes nothing,
+    // and an empty field is no discount.
+    Q_INVOKABLE void setDiscountText(const QString& text);
+    Q_INVOKABLE static QString money(double amount);
 
 Q_SIGNALS:
     void searchChanged();
@@ -185,6 +233,8 @@ Q_SIGNALS:
     void selectedCustomerChanged();
     void newCustomerChanged();
     void derivedChanged();
+    void visibleOptionsChanged();
+    void resultTextChanged();
 
 private:
     void setResults(QList<Product> results);
@@ -203,6 +253,7 @@ private:
     void setIsSearchingCustomers(bool searching);
     void setSelectedCustomer(std::optional<OrderCustomer> customer);
     void cartChanged() { Q_EMIT derivedChanged(); }
+    void refreshVisibleOptions();
     bool usable(const QString& key) const;
     bool newCustomerTyped() const;
     std::optional<CreateOrderRequest::NewCustomer> pendingNewCustomer() const;
@@ -240,6 +291,7 @@ private:
     int m_customerGeneration = 0;
     int m_searchGeneration = 0;
     QHash<QString, Product> m_known;
+    QList<OrderOptionDef> m_shownOptions;
     CancelScope m_scope;
 };
 

@@ -147,4 +147,15 @@ void OrderViewModel::remove(const QString& lineID)
         cartChanged();
 }
 
+void OrderViewModel::removePositions(const QList<int>& positions)
+{
+    QStringList keys;
+    for (int position : positions) {
+        if (position >= 0 && position < m_cart.count())
+            keys.append(m_cart.at(position).id());
+    }
+    for (const QString& key : std::as_const(keys))
+        remove(key);
+}
+
 } // namespace marovelle

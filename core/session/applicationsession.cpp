@@ -1,6 +1,7 @@
 #include "applicationsession.h"
 
 #include "config/appconfig.h"
+#include "conversations/apicapabilityprobe.h"
 #include "filelistcache.h"
 #include "foundation/clock.h"
 #include "identity/browserapplesignin.h"
@@ -74,6 +75,9 @@ ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashRepo
     services.clock = &Clock::system();
     services.monitoring = m_monitoring.get();
     services.pushCoordinator = options.push;
+    // The probe asks through the session's own client, which exists once the session does.
+    m_capabilityProbe = std::make_unique<APICapabilityProbe>([this]() -> APIClient& { return m_session->api(); });
+    services.capabilities = m_capabilityProbe.get();
     m_session = std::make_unique<Session>(services);
 }
 

@@ -10,6 +10,7 @@ class QNetworkAccessManager;
 
 namespace marovelle {
 
+class APICapabilityProbe;
 class BrowserAppleSignIn;
 class BrowserAuthorization;
 class BrowserGoogleSignIn;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<BrowserAppleSignIn> m_apple;
     std::unique_ptr<MonitoringUser> m_monitoring;
     QSettings m_preferences;
+    std::unique_ptr<APICapabilityProbe> m_capabilityProbe;
     std::unique_ptr<Session> m_session;
 };
 

@@ -269,6 +269,7 @@ QCoro::Task<> Session::select(Workspace workspace)
     const quint64 generation = m_authGeneration;
     const quint64 selection = ++m_selectGeneration;
     const bool switching = !m_workspace || m_workspace->id != workspace.id;
+    dropAssistants();
 
     setWorkspace(workspace);
     setMonitoringUser(m_profile ? std::optional<QString>(m_profile->id) : std::nullopt, workspace.id);
@@ -352,6 +353,7 @@ void Session::saveSnapshot(bool keepSyncTime)
 void Session::reset()
 {
     ++m_selectGeneration;
+    dropAssistants();
     m_capabilities.clear();
     setInboxLoaded(false);
     setProfile(std::nullopt);

@@ -5,6 +5,7 @@
 #include "account/workspace.h"
 #include "capabilityflags.h"
 #include "config/bundleinfo.h"
+#include "conversations/assistantviewmodel.h"
 #include "foundation/cancellation.h"
 #include "identity/applesignin.h"
 #include "identity/identitycredential.h"
@@ -16,6 +17,7 @@
 #include <QVariant>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -24,6 +26,7 @@ class QSettings;
 namespace marovelle {
 
 class AccountDeletion;
+class AssistantService;
 struct AccountDeletionSummary;
 class APIClient;
 class AuthTokenProvider;
@@ -102,6 +105,8 @@ public:
     ~Session() override;
 
     APIClient& api() const { return *m_api; }
+    // The clock of fixed waits that screens start (a manual one in tests).
+    Clock& clock() const { return *m_services.clock; }
     // The user's preferences the session was made with (private ones in tests).
     QSettings* preferences() const { return m_services.preferences; }
 
@@ -170,6 +175,13 @@ public:
     void launch(std::function<QCoro::Task<>()> work);
     Q_INVOKABLE void beginTestPush();
 
+    // --- The AI assistant (sessionassistant.cpp) --------------------------------------------------------
+    // The conversation's assistant thread, made on first use and kept (so that a question outlives the
+    // sheet) until a workspace is selected or the session resets; dropping it cancels its question.
+    Q_INVOKABLE marovelle::AssistantViewModel* assistantViewModel(const QString& conversationId);
+    // How long one answer may take, in counted sleeps between polls.
+    static constexpr std::chrono::seconds assistantMaxWait{780};
+
     // --- Notifications (sessionpush.cpp) ---------------------------------------------------------------
     PushRouter& pushRouter() { return m_pushRouter; }
     const PushRouter& pushRouter() const { return m_pushRouter; }
@@ -221,6 +233,7 @@ private:
     void saveSnapshot(bool keepSyncTime);
     void reset();
     void resetCallEngine();
+    void dropAssistants();
     void configureCallEngine(const QString& workspaceId);
     void setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId);
     void launchSignIn(std::function<QCoro::Task<>()> attempt);
@@ -243,6 +256,8 @@ private:
     std::shared_ptr<AuthTokenProvider> m_tokens;
     std::unique_ptr<APIClient> m_api;
     std::unique_ptr<AccountDeletion> m_accountDeletion;
+    std::unique_ptr<AssistantService> m_assistantService;
+    std::map<QString, std::unique_ptr<AssistantViewModel>> m_assistants;
 
     Phase m_phase = Phase::Loading;
     std::optional<Profile> m_profile;

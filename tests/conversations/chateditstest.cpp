@@ -154,3 +154,23 @@ TEST_F(ChatEdits, StatusAndNameChangeOnlyWhenTheServiceSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChatEdits, AnOrderDraftStartsFromTheNewestMessageNeitherOnItsWayNorFailed)
+{
+    make();
+    EXPECT_EQ(model->orderDraftSourceId(), QString());
+    model.reset();
+    makeFrom({message(u"m1"_s, 1), message(u"m2"_s, 2, SenderType::Agent)});
+    EXPECT_EQ(model->orderDraftSourceId(), u"m2"_s) << "either side, without a status";
+    auto failing = model->send(u"Một"_s);
+    EXPECT_TRUE(model->messages().last().isPending);
+    EXPECT_EQ(model->orderDraftSourceId(), u"m2"_s);
+    service->fail(service->indexOf(u"sendMessage"_s), APIError(500, u"Lỗi máy chủ"_s));
+    await(std::move(failing));
+    ASSERT_EQ(model->messages().last().status, MessageStatus::Failed);
+    EXPECT_EQ(model->orderDraftSourceId(), u"m2"_s);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // One order's detail screen state against the fake service: the load's three requests, the status change
 // through the shared list view model, the print notes, the shipment cancellation, and work that ends after
 // the screen has gone.
+#include "orderdetail/ordercustomerloader.h"
 #include "orderdetail/orderdetailcontroller.h"
 #include "orders/apiorderlistservice.h"
 #include "orders/ordersviewmodel.h"
@@ -245,4 +246,26 @@ TEST_F(OrderDetailControllerTest, AStatusChangeEndsAfterTheScreenAndTheListAreGo
     // The session's work takes the reply; nothing it would write to is still there (the sanitizers would say).
     EXPECT_TRUE(spinUntil([&] { return finished.contains(u"/api/orders/o-1/status"_s); }));
     QCoreApplication::processEvents();
+}
+
+TEST_F(OrderDetailControllerTest, TheOrderCustomerKeepsTheFirstOfRepeatedLabels)
+{
+    service.on("GET", u"/api/labels"_s,
+               FakeReply::json(R"([{"id":"l1","name":"VIP","color":"#ff0000"},{"id":"l1","name":"Khác"},{"id":"l2","name":"Mới"}])"));
+    OrderCustomerLoader loader;
+    loader.setSessionObject(session.get());
+    loader.setCustomerId(u"c-1"_s);
+    await(loader.load());
+    ASSERT_TRUE(loader.loaded());
+    EXPECT_EQ(loader.customer()->name, u"Lan"_s);
+    EXPECT_EQ(loader.labels().size(), 2);
+    EXPECT_EQ(loader.labels()[u"l1"_s].toMap()[u"name"_s].toString(), u"VIP"_s);
+
+    service.on("GET", u"/api/customers/c-9"_s, FakeReply::json(404, R"({"message":"Không tìm thấy khách hàng"})"));
+    OrderCustomerLoader missing;
+    missing.setSessionObject(session.get());
+    missing.setCustomerId(u"c-9"_s);
+    await(missing.load());
+    EXPECT_FALSE(missing.loaded());
+    EXPECT_EQ(missing.errorText(), u"Không tìm thấy khách hàng"_s);
 }

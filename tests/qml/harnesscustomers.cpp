@@ -92,6 +92,20 @@ void SessionHarness::serveCustomers(int count, const QString& firstJson)
                                      {u"limit"_s, limit}});
     });
     m_service.on("GET", u"/api/labels"_s, jsonReply(labels));
+    // What a chosen customer's detail reads: the record with no conversations, no field definitions, no calls.
+    m_service.onRequest("GET", u"/api/customers/*"_s, [customers](const RecordedRequest& request) {
+        const QString id = QUrl::fromPercentEncoding(request.path.split('/').value(3));
+        for (const QJsonObject& customer : std::as_const(*customers)) {
+            if (customer.value(u"id"_s).toString() == id) {
+                QJsonObject detail = customer;
+                detail.insert(u"conversations"_s, QJsonArray());
+                return jsonReply(detail);
+            }
+        }
+        return FakeReply::json(404, R"({"message":"Không tìm thấy"})");
+    });
+    m_service.on("GET", u"/api/customer-fields"_s, jsonReply(QJsonArray()));
+    m_service.on("GET", u"/api/calls"_s, FakeReply::json(R"({"data":[]})"));
     m_service.onRequest("PATCH", u"/api/customers/*/labels"_s, [customers](const RecordedRequest& request) {
         const QString id = QUrl::fromPercentEncoding(request.path.split('/').value(3));
         for (QJsonObject& customer : *customers) {

@@ -1,5 +1,7 @@
 #include "sessionharness.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,4 +55,31 @@ QStringList SessionHarness::openedPages() const
     for (const QUrl& url : m_pageBrowser.opened)
         out.append(url.toString());
     return out;
+}
+
+QString SessionHarness::servePicture(const QString& path)
+{
+    // A 29-module pattern with the three finder squares, enough to look like a QR code on a screenshot.
+    QImage image(29 * 8, 29 * 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto module = [&](int x, int y) {
+        for (int dy = 0; dy < 8; ++dy)
+            for (int dx = 0; dx < 8; ++dx)
+                image.setPixel(x * 8 + dx, y * 8 + dy, qRgb(0, 0, 0));
+    };
+    for (int y = 0; y < 29; ++y) {
+        for (int x = 0; x < 29; ++x) {
+            const bool finder = ((x < 7 || x > 21) && y < 7) || (x < 7 && y > 21);
+            if (finder ? (x % 28 == 0 || x == 6 || x == 22 || y % 28 == 0 || y == 6 || y == 22
+                          || ((x % 22) >= 2 && (x % 22) <= 4 && (y % 22) >= 2 && (y % 22) <= 4))
+                       : ((x * 7 + y * 13) % 5 < 2))
+                module(x, y);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    m_service.on("GET", path, FakeReply{200, png, {{"Content-Type", "image/png"}}});
+    return m_service.baseUrl().toString(QUrl::StripTrailingSlash) + path;
 }

@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void serveOrders(int count);
     // The web addresses the screens opened (a shipment's tracking page), in order.
     Q_INVOKABLE QStringList openedPages() const;
+    // Serves a picture (a QR-like pattern, PNG) at `path` of the fake service and returns its full address.
+    Q_INVOKABLE QString servePicture(const QString& path);
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;

@@ -1,6 +1,7 @@
 #include "shellharness.h"
 
 #include "engine/engineservices.h"
+#include "conversations/apicapabilityprobe.h"
 #include "conversations/apichatservice.h"
 #include "conversations/unreadfeedviewmodel.h"
 #include "fakes/conversationreplies.h"
@@ -186,7 +187,11 @@ void ShellHarness::make(bool configured)
     services.cache = m_cache.get();
     services.preferences = m_preferences.get();
     services.clock = &Clock::system();
+    auto made = std::make_shared<Session*>(nullptr);
+    m_probes.push_back(std::make_unique<APICapabilityProbe>([made]() -> APIClient& { return (*made)->api(); }));
+    services.capabilities = m_probes.back().get();
     m_session = std::make_unique<Session>(services);
+    *made = m_session.get();
     if (m_engineServices && !m_engineServices->session)
         m_engineServices->session = m_session.get();
     Q_EMIT sessionChanged();

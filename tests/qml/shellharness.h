@@ -4,6 +4,7 @@
 #include "fakes/fakeservice.h"
 #include "fakes/memorysecretstore.h"
 #include "calls/calllistfactory.h"
+#include "conversations/capabilityprobe.h"
 #include "conversations/unreadfeedfactory.h"
 #include "internalchat/internalchatlistfactory.h"
 
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace marovelle {
 class FileListCache;
@@ -106,6 +108,12 @@ public:
     Q_INVOKABLE void holdUploads();
     Q_INVOKABLE void releaseUploads();
     Q_INVOKABLE int requestCount(const QString& method, const QString& pathPattern) const;
+    // The chat's menus and the assistant (harnessassistant.cpp): a scripted reply for a method and path
+    // (kept until the test replaces it), the body of the last request to them, and the assistant's routes:
+    // the given channels (a JSON array), every question answered at once with `answerJson`.
+    Q_INVOKABLE void serve(const QString& method, const QString& path, int status, const QString& body);
+    Q_INVOKABLE QString lastBody(const QString& method, const QString& pathPattern) const;
+    Q_INVOKABLE void serveAssistant(const QString& channelsJson, const QString& answerJson);
 
 Q_SIGNALS:
     void sessionChanged();
@@ -123,6 +131,8 @@ private:
     std::unique_ptr<HarnessModels> m_models;
     std::unique_ptr<marovelle::SidebarPreferences> m_sidebar;
     std::unique_ptr<marovelle::RestIdentityClient> m_identityClient;
+    // The capability probe of each session made (a session moved aside keeps using its own).
+    std::vector<std::unique_ptr<marovelle::CapabilityProbe>> m_probes;
     std::unique_ptr<marovelle::Session> m_session;
     QPointer<EngineServices> m_engineServices; // of the engine that made the harness
     // The session that screens reading the app's "Session" singleton see (the first one made), kept alive

@@ -19,6 +19,10 @@ Item {
         id: screenComponent
         OrdersScreen { anchors.fill: parent; session: Session; regular: true }
     }
+    Component {
+        id: narrowComponent
+        OrdersScreen { anchors.fill: parent; session: Session; regular: false }
+    }
 
     TestCase {
         name: "OrderDetail"
@@ -35,6 +39,8 @@ Item {
         })
 
         function init() {
+            root.width = 600
+            root.height = 1400
             verify(SessionHarness.signIn("", "ws-own"))
             SessionHarness.serve("GET", "/api/shipping/options", 200, '[{"id":"ch-1","name":"Ahamove","provider":"ahamove"}]')
             SessionHarness.serve("GET", "/api/customers/c-1", 200, '{"id":"c-1","name":"Lan","address":"12 Hàng Bạc","conversations":[]}')
@@ -129,8 +135,8 @@ Item {
             SessionHarness.serve("PATCH", "/api/orders/o-1/status", 403, '{"message":"Không có quyền đổi"}')
             menu.itemAt(other).triggered()
             tryCompare(findChild(view, "errorAlert"), "opened", true)
-            compare(findChild(findChild(view, "errorAlert"), "noticeMessage").text, "Không có quyền đổi")
-            mouseClick(findChild(findChild(view, "errorAlert"), "noticeClose"))
+            compare(findChild(findChild(view, "errorAlert"), "alertMessage").text, "Không có quyền đổi")
+            mouseClick(findChild(findChild(view, "errorAlert"), "alertClose"))
             tryCompare(view.controller, "hasError", false)
 
             const done = JSON.parse(fullOrder)
@@ -153,8 +159,8 @@ Item {
             SessionHarness.serve("POST", "/api/shipping/orders/o-1/cancel", 422, '{"message":"Đơn đã lấy hàng"}')
             findChild(view, "cancelShipping").clicked()
             tryCompare(findChild(view, "errorAlert"), "opened", true)
-            compare(findChild(findChild(view, "errorAlert"), "noticeMessage").text, "Đơn đã lấy hàng")
-            mouseClick(findChild(findChild(view, "errorAlert"), "noticeClose"))
+            compare(findChild(findChild(view, "errorAlert"), "alertMessage").text, "Đơn đã lấy hàng")
+            mouseClick(findChild(findChild(view, "errorAlert"), "alertClose"))
             tryCompare(view.controller, "hasError", false)
 
             const cancelled = JSON.parse(fullOrder)
@@ -223,8 +229,74 @@ Item {
             const view = open(fullOrder)
             mouseClick(findChild(view, "printButton"))
             tryCompare(findChild(view, "printNote"), "opened", true)
-            compare(findChild(findChild(view, "printNote"), "noticeMessage").text,
+            compare(findChild(findChild(view, "printNote"), "alertMessage").text,
                     "Chưa thêm máy in. Vào Hồ sơ → Máy in để thêm.")
+        }
+
+        function test_customerScreenLoadsFailsAndRetries() {
+            const view = open(fullOrder)
+            SessionHarness.serveHeld("GET", "/api/customers/c-1", 500, '{"message":"Máy chủ bận"}')
+            findChild(view, "customerLink").clicked()
+            tryVerify(() => findChild(view, "orderCustomerView") !== null)
+            const page = findChild(view, "orderCustomerView")
+            verify(findChild(page, "customerSpinner").visible)
+            SessionHarness.releaseHeld()
+            tryCompare(findChild(page, "customerLoadError"), "visible", true)
+            compare(findChild(page, "customerLoadError").message, "Máy chủ bận")
+
+            SessionHarness.serve("GET", "/api/customers/c-1", 200, '{"id":"c-1","name":"Lan","conversations":[]}')
+            SessionHarness.serve("GET", "/api/labels", 500, '{"message":"x"}')
+            findChild(page, "customerRetry").clicked()
+            tryVerify(() => findChild(page, "customerDetailView") !== null, 10000)
+            verify(!findChild(page, "customerLoadError").visible, "a failed labels call still shows the customer")
+            findChild(page, "customerBackButton").clicked()
+            tryVerify(() => findChild(view, "orderCustomerView") === null)
+        }
+
+        function save(item, name) {
+            waitForRendering(item)
+            let saved = false
+            item.Window.window.contentItem.grabToImage(result => {
+                saved = result.saveToFile(TestSupport.screenshotPath(name))
+            })
+            tryVerify(() => saved, 5000, name)
+        }
+
+        function test_screenshots() {
+            const order = JSON.parse(fullOrder)
+            order.created_at = "2026-03-01T08:30:00Z"
+            order.note = "Giao trước 11 giờ, gọi trước khi tới."
+            order.payment_code = "DH123PAY"
+            order.payment_qr = { url: SessionHarness.servePicture("/qr/o-1.png"), amount: 90000, content: "DH123 Chi Lan",
+                                 bank_name: "Vietcombank", account_no: "0011 0023 4567", account_name: "TIEM BANH LAN" }
+            order.options = [{ key: "gio_giao", name: "Giờ giao", value: "10:30" }]
+            order.customer_name_snapshot = "Chị Lan"
+            order.customer_phone_snapshot = "0901234567"
+            const json = JSON.stringify(order)
+            SessionHarness.serve("GET", "/api/orders", 200, '{"orders":[' + json + '],"total":1}')
+            SessionHarness.serve("GET", "/api/orders/o-1", 200, json)
+            root.width = 1100
+            root.height = 900
+            const wide = createTemporaryObject(screenComponent, root)
+            tryVerify(() => findChild(wide, "orderList") !== null && findChild(wide, "orderList").count === 1, 10000)
+            wide.controller.select("o-1")
+            tryVerify(() => findChild(wide, "orderDetail") !== null)
+            const detail = findChild(wide, "orderDetail")
+            tryCompare(findChild(detail, "qrImage"), "phase", CachedImage.Success, 10000)
+            save(detail, "order-detail-wide")
+            wide.destroy()
+
+            root.width = 480
+            const narrow = createTemporaryObject(narrowComponent, root)
+            tryVerify(() => findChild(narrow, "orderList") !== null && findChild(narrow, "orderList").count === 1, 10000)
+            findChild(narrow, "ordersPane").opened("o-1")
+            tryVerify(() => findChild(narrow, "orderPage") !== null)
+            const page = findChild(narrow, "orderPage")
+            tryCompare(findChild(page, "customerAddress"), "visible", true)
+            findChild(page, "detailScroll").contentY = 700
+            save(page, "order-detail-narrow")
+            root.width = 600
+            root.height = 1400
         }
     }
 }

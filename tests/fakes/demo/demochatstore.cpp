@@ -109,6 +109,16 @@ std::shared_ptr<DemoChatStore> DemoChatStore::install(FakeService& service)
     return store;
 }
 
+QJsonArray DemoChatStore::conversationsOf(const QString& customerId) const
+{
+    QJsonArray found;
+    for (const auto& chat : m_chats) {
+        if (chat->workspaceId == u"ws-own"_s && chat->conversation.value(u"customer_id"_s).toString() == customerId)
+            found.append(chat->conversation);
+    }
+    return found;
+}
+
 QString DemoChatStore::customerWrites()
 {
     static const QStringList lines{u"Shop ơi, bánh kem dâu còn không ạ?"_s, u"Mình muốn đặt thêm 2 hộp bánh quy"_s,
@@ -180,6 +190,8 @@ void DemoChatStore::seed()
     // A long chat, so that older pages load, with a picture, a reply, reactions and an order.
     Chat& hoa = add(own, conversation("c-hoa", "zalo_oa", u"Zalo OA Tiệm Bánh Lan"_s, u"Trần Thị Hoa"_s, "open", 2));
     hoa.conversation.insert(u"contact_phone"_s, u"0912345678"_s);
+    // The newest customer of the register wrote here too, so its detail lists a conversation.
+    hoa.conversation.insert(u"customer_id"_s, u"cus-040"_s);
     for (int i = 0; i < 48; ++i) {
         const bool mine = i % 2 == 1;
         append(hoa, text(mine ? u"agent"_s : u"contact"_s,

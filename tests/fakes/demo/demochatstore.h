@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QUrl>
@@ -41,6 +42,8 @@ public:
     // The demo customer writes again in one of the own workspace's open chats, as a customer would: the
     // message arrives, the chat's last message and unread count follow. Returns the conversation's id.
     QString customerWrites();
+    // The own workspace's conversations linked to a customer record, in the list's order.
+    QJsonArray conversationsOf(const QString& customerId) const;
 
 private:
     struct Chat {

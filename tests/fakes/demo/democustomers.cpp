@@ -190,16 +190,16 @@ QJsonObject DemoCustomers::seededCustomer(int i)
     return makeCustomer(i);
 }
 
-void DemoCustomers::install(FakeService& service)
+void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const QString& customerId)> conversationsOf)
 {
     auto r = seed();
     service.onRequest("GET", u"/api/customers"_s, [r](const RecordedRequest& request) { return page(*r, request); });
-    service.onRequest("GET", u"/api/customers/*"_s, [r](const RecordedRequest& request) {
+    service.onRequest("GET", u"/api/customers/*"_s, [r, conversationsOf](const RecordedRequest& request) {
         const QJsonObject* customer = ownWorkspaceAsked(request) ? find(*r, customerIdOf(request)) : nullptr;
         if (!customer)
             return notFound();
         QJsonObject detail = *customer;
-        detail.insert(u"conversations"_s, QJsonArray());
+        detail.insert(u"conversations"_s, conversationsOf ? conversationsOf(customerIdOf(request)) : QJsonArray());
         return jsonReply(detail);
     });
     service.onRequest("PUT", u"/api/customers/*"_s, [r](const RecordedRequest& request) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <functional>
 
 namespace marovelle::fakes {
 
@@ -14,7 +17,8 @@ class FakeService;
 class DemoCustomers {
 public:
     static constexpr int customerCount = 40;
-    static void install(FakeService& service);
+    // `conversationsOf` gives a customer's conversations for its detail (none when not given).
+    static void install(FakeService& service, std::function<QJsonArray(const QString& customerId)> conversationsOf = {});
     // The i-th customer as the register starts, in wire form (what other demo routes search).
     static QJsonObject seededCustomer(int i);
 

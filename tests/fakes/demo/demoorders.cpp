@@ -179,6 +179,16 @@ QJsonObject orderJson(int n, const QDateTime& now)
                                                 {u"driver_phone"_s, u"0909111222"_s},
                                                 {u"channel_id"_s, u"ch-ahamove"_s}});
     }
+    // A booking the courier gave up on: the detail shows it and offers shipping again.
+    if (n == 5) {
+        order.insert(u"shipping"_s, QJsonObject{{u"provider"_s, u"ahamove"_s},
+                                                {u"carrier"_s, u"Ahamove"_s},
+                                                {u"service"_s, u"Giao tiết kiệm"_s},
+                                                {u"fee"_s, 18000},
+                                                {u"state"_s, u"failed"_s},
+                                                {u"status_text"_s, u"Không liên lạc được người nhận"_s},
+                                                {u"channel_id"_s, u"ch-ahamove"_s}});
+    }
     return order;
 }
 

@@ -1,8 +1,11 @@
 #include "demoseed.h"
 
+#include "democalls.h"
+#include "demoassistant.h"
 #include "demochatstore.h"
 #include "democustomers.h"
 #include "demoorderediting.h"
+#include "demointernalchat.h"
 #include "demoinvoices.h"
 #include "demoorders.h"
 #include "fakes/corereplies.h"
@@ -16,9 +19,13 @@ namespace marovelle::fakes {
 std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdentity& identity)
 {
     CoreReplies::install(service);
-    DemoCustomers::install(service);
-    identity.addPasswordAccount(CoreReplies::userId(), email(), password());
     std::shared_ptr<DemoChatStore> chats = DemoChatStore::install(service);
+    DemoCustomers::install(service, [weak = std::weak_ptr<DemoChatStore>(chats)](const QString& customerId) {
+        const auto store = weak.lock();
+        return store ? store->conversationsOf(customerId) : QJsonArray();
+    });
+    DemoCalls::install(service);
+    identity.addPasswordAccount(CoreReplies::userId(), email(), password());
 
     // No photo address: the try-out never reaches out to the internet.
     service.on("POST", u"/api/auth/login"_s,
@@ -36,6 +43,8 @@ std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdent
                                R"({"id":"m-5","user":{"id":"u-hoa","email":"hoa@phohue.vn"},"permissions":["inbox:view"],"groups":[]}])"));
     DemoOrderEditing::install(service, DemoOrders::install(service));
     DemoInvoices::install(service);
+    DemoInternalChat::install(service);
+    DemoAssistant::install(service);
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));

@@ -1,0 +1,77 @@
+import QtQuick
+import Marovelle
+
+// What the chat screen lays over itself: the tool sheet (one at a time) and the order sheet that edits an
+// order, the rename dialog, the delete confirmation and the "Có lỗi" alert, each following the screen's
+// view state. Every action that reaches the service starts the model's work and returns at once; the
+// dialogs close before it is done. The screen refreshes its messages itself when a sheet closes.
+Item {
+    id: root
+
+    required property var chat
+    readonly property ChatViewModel model: chat.model
+
+    readonly property alias host: host
+    readonly property alias renameDialog: renameDialog
+    readonly property alias deleteDialog: deleteDialog
+    readonly property alias errorAlert: errorAlert
+
+    ChatToolSheetHost {
+        id: host
+        conversationId: root.chat.conversationId
+        session: root.chat.session
+        customerId: root.model ? root.model.customerId : ""
+        contactName: root.model ? root.model.contactName : ""
+        contactPhone: root.model ? root.model.contactPhone : ""
+        lastMessageId: root.model && root.chat.tool === "order" ? root.model.orderDraftSourceId() : ""
+        // The answer replaces what was written, and the composer takes the focus; nothing is sent.
+        onInsertText: text => {
+            root.chat.draft = text
+            root.chat.tool = ""
+            root.chat.composerFocused = true
+        }
+        // The composer's own send: trimmed, and quoting the message of the reply bar.
+        onSendText: text => {
+            root.chat.tool = ""
+            root.chat.controller.sendDraft(text)
+        }
+        onToolChanged: if (root.chat.tool !== tool) root.chat.tool = tool
+        onEditOrderIdChanged: if (root.chat.editOrderId !== editOrderId) root.chat.editOrderId = editOrderId
+    }
+    Binding { target: host; property: "tool"; value: root.chat.tool }
+    Binding { target: host; property: "editOrderId"; value: root.chat.editOrderId }
+
+    RenameContactDialog {
+        id: renameDialog
+        onNameDraftChanged: root.chat.nameDraft = nameDraft
+        onClosed: root.chat.showRename = false
+        onSaveRequested: name => { if (root.model) root.model.beginRename(name) }
+    }
+
+    DeleteMessageDialog {
+        id: deleteDialog
+        onClosed: root.chat.confirmDeleteId = ""
+        onDeleteConfirmed: id => { if (root.model) root.model.beginDelete(id) }
+    }
+
+    ChatErrorAlert {
+        id: errorAlert
+        message: root.model ? root.model.errorMessage : ""
+        onDismissed: if (root.model) root.model.dismissError()
+    }
+
+    Connections {
+        target: root.chat
+        function onShowRenameChanged() { if (root.chat.showRename) renameDialog.present(root.chat.nameDraft) }
+        function onConfirmDeleteIdChanged() { if (root.chat.confirmDeleteId !== "") deleteDialog.present(root.chat.confirmDeleteId) }
+    }
+
+    // A saved name shows in the inbox row at once, as the service saved it.
+    Connections {
+        target: root.model
+        function onRenamed(saved) {
+            if (saved && root.chat.inbox)
+                root.chat.inbox.applyContactName(root.chat.conversationId, root.model.contactName)
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "calllogitem.h"
+
+#include <QCoroTask>
+#include <QUrl>
+
+namespace marovelle {
+
+class APIClient;
+
+// The call log endpoints the customer screens use; 20 s each, errors pass through unchanged.
+namespace callsapi {
+
+// GET /calls?customer_id&limit: the "data" list, all or nothing (one bad call fails the reply).
+QCoro::Task<QList<CallLogItem>> calls(APIClient& client, QString customerID, int limit);
+// GET /calls/<id>/recording: the playable address under "url". A 404 (no recording yet) comes as APIError
+// 404; an address that is not https (http only to this machine) fails with APIError(0, "Đường dẫn ghi âm không
+// hợp lệ"), so a reply can never point the player at a local file or a clear-text host.
+QCoro::Task<QUrl> recordingURL(APIClient& client, QString id);
+
+} // namespace callsapi
+
+} // namespace marovelle

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "foundation/jsonenum.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace marovelle {
+
+// Where a logged call stands: waiting in the hotline's queue, taken by a member, done, or not served.
+enum class CallLogStatus { Waiting, InProgress, Completed, Unsupported };
+
+template<>
+struct json::EnumValues<CallLogStatus> {
+    static constexpr std::array cases{std::pair{CallLogStatus::Waiting, "waiting"},
+                                      std::pair{CallLogStatus::InProgress, "in_progress"},
+                                      std::pair{CallLogStatus::Completed, "completed"},
+                                      std::pair{CallLogStatus::Unsupported, "unsupported"}};
+};
+
+// The hotline's own words for a status ("Đang chờ hỗ trợ", ...).
+QString callLogStatusTitle(CallLogStatus status);
+
+// One call of the workspace's call log. Decoded strictly: "id", "status" and "created_at" are required, every
+// other key may be missing or null, and a value of the wrong type fails the record (and the list holding it).
+struct CallLogItem {
+    struct Handler {
+        QString id;
+        std::optional<QString> name;
+
+        bool operator==(const Handler&) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("id", &Handler::id), json::field("name", &Handler::name)};
+        }
+    };
+
+    QString id;
+    CallLogStatus status = CallLogStatus::Waiting;
+    std::optional<QString> customerPhone;
+    std::optional<QString> customerId;
+    std::optional<QString> customerName;
+    std::optional<QString> hotlineNumber;
+    std::optional<QString> hotlineName;
+    QDateTime createdAt;
+    std::optional<QDateTime> answeredAt;
+    std::optional<QDateTime> endedAt;
+    std::optional<Handler> handledBy;
+    std::optional<qint64> duration; // talk time in seconds
+    std::optional<QString> direction; // "out" for a call a member placed; anything else came in
+    std::optional<bool> hasRecording;
+
+    bool operator==(const CallLogItem&) const = default;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &CallLogItem::id),
+                          json::field("status", &CallLogItem::status),
+                          json::field("customerPhone", &CallLogItem::customerPhone),
+                          json::field("customerId", &CallLogItem::customerId),
+                          json::field("customerName", &CallLogItem::customerName),
+                          json::field("hotlineNumber", &CallLogItem::hotlineNumber),
+                          json::field("hotlineName", &CallLogItem::hotlineName),
+                          json::field("createdAt", &CallLogItem::createdAt),
+                          json::field("answeredAt", &CallLogItem::answeredAt),
+                          json::field("endedAt", &CallLogItem::endedAt),
+                          json::field("handledBy", &CallLogItem::handledBy),
+                          json::field("duration", &CallLogItem::duration),
+                          json::field("direction", &CallLogItem::direction),
+                          json::field("hasRecording", &CallLogItem::hasRecording)};
+    }
+
+    // Exactly "out"; "OUT" or any other text is a hotline call coming in.
+    bool isOutgoing() const { return direction == QStringLiteral("out"); }
+    bool hasAudio() const { return hasRecording.value_or(false); }
+    // Outgoing calls: "Đang gọi", "Đã gọi", "Không liên lạc được"; the others the status's title.
+    QString statusTitle() const;
+};
+
+} // namespace marovelle

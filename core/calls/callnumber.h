@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace marovelle {
+
+// Vietnamese phone numbers as the PBX dials them.
+class CallNumber {
+public:
+    // The national form with one leading 0 and 9 to 11 digits, from whatever a record holds: blanks, dots,
+    // dashes and brackets dropped, "+84", "84" (10 digits or more) and "0084" turned into "0". A foreign
+    // international number ("+1 …"), a number starting "00" or of another length gives none.
+    static std::optional<QString> dialable(const std::optional<QString>& phone);
+
+    CallNumber() = delete;
+};
+
+} // namespace marovelle

@@ -1,0 +1,197 @@
+#include "customerdetailcontroller.h"
+
+#include "apicustomerservice.h"
+#include "customerservice.h"
+#include "formatting/format.h"
+#include "foundation/errorreporting.h"
+#include "foundation/taskgroup.h"
+#include "labelpicker.h"
+#include "oneatatime.h"
+#include "push/pushrouter.h"
+#include "session/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+CustomerDetailController::CustomerDetailController(QObject* parent)
+    : QObject(parent), m_conversations(std::make_unique<ConversationListModel>()),
+      m_calls(std::make_unique<CustomerCallListModel>()), m_renames(std::make_shared<OneAtATime>()),
+      m_addresses(std::make_shared<OneAtATime>())
+{
+}
+
+CustomerDetailController::~CustomerDetailController()
+{
+    m_scope.cancel();
+}
+
+QObject* CustomerDetailController::sessionObject() const
+{
+    return m_session;
+}
+
+void CustomerDetailController::setSessionObject(QObject* object)
+{
+    auto* session = qobject_cast<Session*>(object);
+    if (!session || m_session || m_api)
+        return;
+    m_session = session;
+    connect(session, &Session::permissionsChanged, this, [this] {
+        if (m_session)
+            setPermissions(m_session->permissions());
+    });
+    setPermissions(session->permissions());
+    QPointer<Session> weak(session);
+    attach(session->api(), std::make_shared<APICustomerService>(session->api()), &session->pushRouter(),
+           [weak](std::function<QCoro::Task<>()> work) {
+               if (weak)
+                   weak->launch(std::move(work));
+           },
+           session->clock());
+    Q_EMIT sessionChanged();
+}
+
+void CustomerDetailController::attach(APIClient& api, std::shared_ptr<CustomerService> service, PushRouter* router,
+                                      Launch detached, Clock& clock)
+{
+    if (m_api)
+        return;
+    m_api = &api;
+    m_service = std::move(service);
+    m_router = router;
+    m_detached = std::move(detached);
+    m_clock = &clock;
+    m_calls->setClock(clock);
+}
+
+void CustomerDetailController::setPermissions(const PermissionSet& permissions)
+{
+    if (m_permissions == permissions)
+        return;
+    m_permissions = permissions;
+    Q_EMIT permissionsChanged();
+    Q_EMIT infoChanged();
+}
+
+void CustomerDetailController::setCustomer(Customer customer)
+{
+    m_customer = std::move(customer);
+    Q_EMIT customerChanged();
+    Q_EMIT shownNameChanged();
+    Q_EMIT addressChanged();
+    Q_EMIT labelIdsChanged();
+    Q_EMIT infoChanged();
+}
+
+void CustomerDetailController::setHost(Host host)
+{
+    m_host = std::move(host);
+    Q_EMIT permissionsChanged();
+}
+
+QString CustomerDetailController::avatarUrl() const
+{
+    if (m_customer.avatar)
+        return *m_customer.avatar;
+    if (!m_customer.contacts.isEmpty() && m_customer.contacts.first().avatar)
+        return *m_customer.contacts.first().avatar;
+    return {};
+}
+
+QString CustomerDetailController::shownAddress() const
+{
+    if (m_shownAddress)
+        return *m_shownAddress;
+    if (m_detail && m_detail->customer.address)
+        return *m_detail->customer.address;
+    return m_customer.address.value_or(QString());
+}
+
+QVariantList CustomerDetailController::contacts() const
+{
+    QVariantList list;
+    for (const CustomerContact& contact : m_customer.contacts) {
+        list.append(QVariantMap{{u"id"_s, contact.id},
+                                {u"name"_s, contact.name.value_or(u"Liên hệ"_s)},
+                                {u"channelType"_s, contact.channelType.value_or(QString())},
+                                {u"channelLabel"_s, Format::channelLabel(contact.channelType)}});
+    }
+    return list;
+}
+
+bool CustomerDetailController::infoEmpty() const
+{
+    return phone().isEmpty() && email().isEmpty() && notes().isEmpty() && !hasAddress() && !canManage();
+}
+
+QString CustomerDetailController::channelLabel(const QString& channelType)
+{
+    return Format::channelLabel(channelType.isEmpty() ? std::nullopt : std::optional<QString>(channelType));
+}
+
+void CustomerDetailController::start()
+{
+    if (!m_api)
+        return;
+    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_scope.launch([this]() -> QCoro::Task<> { co_await loadCalls(); });
+}
+
+void CustomerDetailController::replaceFields()
+{
+    // The screen may still draw the previous ones in this turn of the event loop.
+    if (m_fieldRows)
+        m_fieldRows.release()->deleteLater();
+    if (m_fields)
+        m_fields.release()->deleteLater();
+    m_fields = std::make_unique<CustomerFieldsViewModel>(m_customer.id, m_customer.customFields, *m_service, *m_clock);
+    m_fieldRows = std::make_unique<CustomerFieldListModel>(*m_fields, *m_clock);
+    Q_EMIT fieldsChanged();
+}
+
+QCoro::Task<> CustomerDetailController::load()
+{
+    replaceFields();
+    CustomerFieldsViewModel* fields = m_fields.get();
+    TaskGroup definitions(TaskGroup::Policy::WaitForAll);
+    definitions.add([fields]() -> QCoro::Task<> { co_await fields->load(); });
+    try {
+        CustomerDetail detail = co_await m_service->customer(m_customer.id);
+        fields->replaceValues(detail.customer.customFields);
+        m_conversations->setRows(detail.conversations);
+        m_detail = std::move(detail);
+        Q_EMIT detailChanged();
+        Q_EMIT addressChanged();
+        Q_EMIT infoChanged();
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception& e) {
+        ErrorReporting::report(e, u"CustomerDetailView.load"_s);
+        m_error = describeException(e);
+        Q_EMIT detailChanged();
+    }
+    co_await definitions.wait();
+}
+
+void CustomerDetailController::launchDetached(std::function<QCoro::Task<>()> work)
+{
+    if (m_detached)
+        m_detached(std::move(work));
+    else
+        m_scope.launch(std::move(work));
+}
+
+void CustomerDetailController::setCallsError(std::optional<QString> text)
+{
+    m_callsError = std::move(text);
+    Q_EMIT callsChanged();
+}
+
+void CustomerDetailController::openConversation(const QString& conversationId)
+{
+    if (m_router)
+        m_router->openConversation(conversationId);
+}
+
+} // namespace marovelle

@@ -1,0 +1,21 @@
+#include "oneatatime.h"
+
+namespace marovelle {
+
+QCoro::Task<> OneAtATime::acquire(std::shared_ptr<OneAtATime> queue)
+{
+    while (queue->busy) {
+        Suspension turn([queue](Suspension::Completion done) { queue->waiting.append(std::move(done)); }, {});
+        co_await turn;
+    }
+    queue->busy = true;
+}
+
+void OneAtATime::release()
+{
+    busy = false;
+    for (const Suspension::Completion& done : std::exchange(waiting, {}))
+        done();
+}
+
+} // namespace marovelle

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "internalchatlistmodel.h"
+#include "internalchatservice.h"
+#include "conversations/worklauncher.h"
+#include "foundation/cancellation.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace marovelle {
+
+class ListCache;
+
+// The signed-in member's internal chats in one workspace: the cached rows at once, then the service's on
+// every reload (the main view's loop calls it), the disk copy kept current, the unread badge, and creating a
+// group or opening a direct chat. Fetches nothing on its own. Overlapping reloads each apply their own
+// answer; the last to finish wins.
+class InternalChatListViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(marovelle::InternalChatListModel* chats READ chatModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    Q_PROPERTY(int unreadTotal READ unreadTotal NOTIFY unreadTotalChanged)
+
+public:
+    // Without a cache or a key nothing is kept on disk.
+    InternalChatListViewModel(std::shared_ptr<InternalChatService> service, ListCache* cache,
+                              std::optional<QString> cacheKey, QObject* parent = nullptr);
+    ~InternalChatListViewModel() override;
+
+    // Where the screen's create and open requests run (processWorkLauncher() unless set).
+    void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
+
+    const QList<InternalChatSummary>& chats() const { return m_chats.rows(); }
+    InternalChatListModel* chatModel() { return &m_chats; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    bool hasError() const { return m_errorMessage.has_value(); }
+    // Unread messages of the chats that are not muted.
+    int unreadTotal() const { return m_unreadTotal; }
+    const std::shared_ptr<InternalChatService>& service() const { return m_service; }
+
+    // Never throws; failures other than cancellation are reported and shown.
+    QCoro::Task<> reload();
+    // Edits the first row with that id; an edit that leaves it equal changes nothing.
+    void apply(const std::function<void(InternalChatSummary&)>& change, const QString& chatId);
+    // A list row for a chat that the list does not hold yet.
+    static InternalChatSummary summary(const InternalChatDetail& detail);
+    // Both throw the service's error unchanged; a failed reload afterwards leaves the row made from the detail.
+    QCoro::Task<InternalChatSummary> createGroup(QString name, QList<QString> memberIds);
+    QCoro::Task<InternalChatSummary> openDirect(QString userId);
+
+    // What the screen calls. The requests end with chatReady(chat id) or failed(text).
+    Q_INVOKABLE void beginReload();
+    Q_INVOKABLE void beginCreateGroup(const QString& name, const QStringList& memberIds);
+    Q_INVOKABLE void beginOpenDirect(const QString& userId);
+    Q_INVOKABLE void clearUnread(const QString& chatId);
+
+Q_SIGNALS:
+    void isLoadingChanged();
+    void errorMessageChanged();
+    void unreadTotalChanged();
+    void chatReady(const QString& chatId);
+    void failed(const QString& message);
+
+private:
+    QCoro::Task<InternalChatSummary> rowFor(InternalChatDetail detail);
+    void launchRequest(std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request);
+    void setRows(const QList<InternalChatSummary>& rows);
+    void setIsLoading(bool value);
+    void setErrorMessage(std::optional<QString> text);
+
+    std::shared_ptr<InternalChatService> m_service;
+    ListCache* m_cache = nullptr;
+    std::optional<QString> m_cacheKey;
+    WorkLauncher m_launch;
+    InternalChatListModel m_chats;
+    int m_unreadTotal = 0;
+    bool m_isLoading = false;
+    std::optional<QString> m_errorMessage;
+    CancelScope m_scope; // last: cancelled first, while the members it might touch still exist
+};
+
+} // namespace marovelle

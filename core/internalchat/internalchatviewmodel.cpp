@@ -1,0 +1,357 @@
+// The open chat's state, its derived values and its reading operations: the first load, the refresh with
+// its merge, paging back and finding a quoted message.
+
+#include "internalchatviewmodel.h"
+
+#include "foundation/errorreporting.h"
+#include "foundation/taskgroup.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+InternalChatViewModel::InternalChatViewModel(InternalChatSummary chat, std::shared_ptr<InternalChatService> service,
+                                             QString myId, QObject* parent)
+    : QObject(parent), m_summary(std::move(chat)), m_service(std::move(service)), m_myId(std::move(myId)),
+      m_launch(processWorkLauncher())
+{
+}
+
+InternalChatViewModel::~InternalChatViewModel() = default;
+
+QString InternalChatViewModel::title() const
+{
+    if (m_detail && m_detail->name)
+        return *m_detail->name;
+    return m_summary.displayName();
+}
+
+bool InternalChatViewModel::isGroup() const
+{
+    return m_detail ? m_detail->isGroup() : m_summary.isGroup();
+}
+
+bool InternalChatViewModel::isAdmin() const
+{
+    // A loaded detail decides alone: without a role there, the member is no admin.
+    return m_detail ? m_detail->isAdmin() : m_summary.myRole == u"admin";
+}
+
+bool InternalChatViewModel::isMuted() const
+{
+    if (m_detail && m_detail->muted)
+        return *m_detail->muted;
+    return m_summary.isMuted();
+}
+
+QString InternalChatViewModel::name(const QString& userId) const
+{
+    return name(userId.isEmpty() ? std::nullopt : std::optional<QString>(userId));
+}
+
+QString InternalChatViewModel::name(const std::optional<QString>& userId) const
+{
+    if (!userId)
+        return {};
+    if (*userId == m_myId)
+        return u"Bạn"_s;
+    if (const auto user = m_users.constFind(*userId); user != m_users.cend())
+        return user->name;
+    if (m_detail) {
+        for (const InternalChatMember& member : m_detail->members) {
+            if (member.userId == *userId)
+                return member.name;
+        }
+    }
+    return u"Người dùng đã xóa"_s;
+}
+
+std::optional<QString> InternalChatViewModel::photo(const std::optional<QString>& userId) const
+{
+    if (!userId)
+        return std::nullopt;
+    if (const auto user = m_users.constFind(*userId); user != m_users.cend() && user->photoUrl)
+        return user->photoUrl;
+    if (m_detail) {
+        for (const InternalChatMember& member : m_detail->members) {
+            if (member.userId == *userId)
+                return member.photoUrl;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> InternalChatViewModel::load()
+{
+    QPointer<InternalChatViewModel> self(this);
+    auto service = m_service;
+    const QString chatId = m_summary.id;
+    setIsLoading(messages().isEmpty());
+
+    // The detail comes alongside the page and is always awaited, whatever the page does.
+    auto fetched = std::make_shared<std::optional<InternalChatDetail>>();
+    TaskGroup detailFetch(TaskGroup::Policy::WaitForAll);
+    detailFetch.add([service, chatId, fetched]() -> QCoro::Task<> {
+        try {
+            *fetched = co_await service->internalChatDetail(chatId);
+        } catch (const CancelledError&) {
+            throw;
+        } catch (const std::exception&) {
+            // No detail this time; an earlier one stays.
+        }
+    });
+
+    bool cancelled = false;
+    try {
+        const InternalMessagesPage page = co_await service->internalMessages(chatId, std::nullopt);
+        if (self) {
+            setMessages(page.messages);
+            mergeUsers(page.users);
+            setHasMore(page.hasMore);
+            setErrorMessage(std::nullopt);
+        }
+    } catch (const CancelledError&) {
+        cancelled = true;
+    } catch (const std::exception& e) {
+        ErrorReporting::report(e, u"InternalChatViewModel.load"_s);
+        if (self)
+            setErrorMessage(describeException(e));
+    }
+    try {
+        co_await detailFetch.wait();
+    } catch (const CancelledError&) {
+        cancelled = true;
+    }
+    if (!self)
+        co_return;
+    if (cancelled) {
+        setIsLoading(false);
+        co_return;
+    }
+    if (*fetched)
+        setDetail(*fetched);
+    try {
+        co_await service->markInternalChatRead(chatId);
+    } catch (const std::exception&) {
+        // A read mark that did not arrive is sent again by the next load or news.
+    }
+    if (self)
+        setIsLoading(false);
+}
+
+QCoro::Task<> InternalChatViewModel::markRead()
+{
+    auto service = m_service;
+    const QString chatId = m_summary.id;
+    try {
+        co_await service->markInternalChatRead(chatId);
+    } catch (const std::exception&) {
+    }
+}
+
+QCoro::Task<> InternalChatViewModel::refresh()
+{
+    QPointer<InternalChatViewModel> self(this);
+    auto service = m_service;
+    const QString chatId = m_summary.id;
+    std::optional<InternalMessagesPage> page;
+    try {
+        page = co_await service->internalMessages(chatId, std::nullopt);
+    } catch (const std::exception& e) {
+        ErrorReporting::report(e, u"InternalChatViewModel.refresh"_s); // drops cancellations itself
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const QList<InternalMessage> merged = merge(messages(), page->messages);
+    mergeUsers(page->users);
+    if (merged != messages()) {
+        QSet<QString> known;
+        known.reserve(messages().size());
+        for (const InternalMessage& m : messages())
+            known.insert(m.id);
+        const bool newsFromOthers = std::any_of(merged.cbegin(), merged.cend(), [&](const InternalMessage& m) {
+            return !known.contains(m.id) && m.senderId != m_myId && !m.isSystem();
+        });
+        setMessages(merged);
+        if (newsFromOthers) {
+            try {
+                co_await service->markInternalChatRead(chatId);
+            } catch (const std::exception&) {
+            }
+            if (!self)
+                co_return;
+        }
+        // A system message (someone joined, left, was renamed) may mean the members or the name changed.
+        const bool hasSystem = std::any_of(page->messages.cbegin(), page->messages.cend(),
+                                           [](const InternalMessage& m) { return m.isSystem(); });
+        if (hasSystem) {
+            try {
+                InternalChatDetail detail = co_await service->internalChatDetail(chatId);
+                if (self)
+                    setDetail(std::move(detail));
+            } catch (const std::exception&) {
+            }
+            if (!self)
+                co_return;
+        }
+    }
+    // With older pages loaded beyond the newest one, the newest page says nothing about what lies further back.
+    if (page->messages.size() >= messages().size())
+        setHasMore(page->hasMore);
+}
+
+QList<InternalMessage> InternalChatViewModel::merge(const QList<InternalMessage>& existing,
+                                                    const QList<InternalMessage>& fresh)
+{
+    if (fresh.isEmpty())
+        return existing;
+    const QDateTime cutOff = fresh.first().createdAt;
+    QSet<QString> freshIds;
+    freshIds.reserve(fresh.size());
+    for (const InternalMessage& m : fresh)
+        freshIds.insert(m.id);
+    QList<InternalMessage> result;
+    result.reserve(existing.size() + fresh.size());
+    for (const InternalMessage& m : existing) {
+        if (m.createdAt < cutOff && !freshIds.contains(m.id))
+            result.append(m);
+    }
+    result.append(fresh);
+    return result;
+}
+
+QCoro::Task<> InternalChatViewModel::loadOlder()
+{
+    if (!m_hasMore || messages().isEmpty())
+        co_return;
+    QPointer<InternalChatViewModel> self(this);
+    auto service = m_service;
+    const QString chatId = m_summary.id;
+    std::optional<QString> cursor = messages().first().id;
+    std::optional<InternalMessagesPage> page;
+    try {
+        page = co_await service->internalMessages(chatId, std::move(cursor));
+    } catch (const std::exception&) {
+        co_return; // the next scroll to the top asks again
+    }
+    if (!self)
+        co_return;
+    QSet<QString> loaded;
+    loaded.reserve(messages().size());
+    for (const InternalMessage& m : messages())
+        loaded.insert(m.id);
+    QList<InternalMessage> combined;
+    combined.reserve(page->messages.size() + messages().size());
+    for (const InternalMessage& m : page->messages) {
+        if (!loaded.contains(m.id))
+            combined.append(m);
+    }
+    combined.append(messages());
+    setMessages(combined);
+    mergeUsers(page->users);
+    setHasMore(page->hasMore);
+}
+
+QCoro::Task<bool> InternalChatViewModel::ensureLoaded(QString messageId)
+{
+    QPointer<InternalChatViewModel> self(this);
+    for (int pages = 0; pages < maxPagesToFind && indexOf(messageId) < 0 && m_hasMore; ++pages) {
+        co_await loadOlder();
+        if (!self)
+            co_return false;
+    }
+    co_return indexOf(messageId) >= 0;
+}
+
+qsizetype InternalChatViewModel::indexOf(const QString& id) const
+{
+    const QList<InternalMessage>& list = messages();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<InternalMessage> InternalChatViewModel::findMessage(const QString& id) const
+{
+    const qsizetype at = indexOf(id);
+    return at < 0 ? std::nullopt : std::optional<InternalMessage>(messages()[at]);
+}
+
+void InternalChatViewModel::editMessage(const QString& id, const std::function<void(InternalMessage&)>& change)
+{
+    const qsizetype at = indexOf(id);
+    if (at < 0)
+        return;
+    InternalMessage edited = messages()[at];
+    change(edited);
+    m_messages.setRow(at, edited);
+}
+
+void InternalChatViewModel::mergeUsers(const QMap<QString, ChatUser>& users)
+{
+    bool changed = false;
+    for (auto it = users.cbegin(); it != users.cend(); ++it) {
+        const auto existing = m_users.constFind(it.key());
+        if (existing != m_users.cend() && *existing == it.value())
+            continue;
+        m_users.insert(it.key(), it.value());
+        changed = true;
+    }
+    if (changed)
+        Q_EMIT usersChanged();
+}
+
+void InternalChatViewModel::setDetail(std::optional<InternalChatDetail> detail)
+{
+    if (m_detail == detail)
+        return;
+    m_detail = std::move(detail);
+    Q_EMIT detailChanged();
+}
+
+void InternalChatViewModel::setErrorMessage(std::optional<QString> text)
+{
+    if (m_errorMessage == text)
+        return;
+    m_errorMessage = std::move(text);
+    Q_EMIT errorMessageChanged();
+}
+
+void InternalChatViewModel::setReplyTo(std::optional<InternalMessage> message)
+{
+    if (m_replyTo == message)
+        return;
+    m_replyTo = std::move(message);
+    Q_EMIT replyToChanged();
+}
+
+void InternalChatViewModel::setHasMore(bool value)
+{
+    if (m_hasMore == value)
+        return;
+    m_hasMore = value;
+    Q_EMIT hasMoreChanged();
+}
+
+void InternalChatViewModel::setIsLoading(bool value)
+{
+    if (m_isLoading == value)
+        return;
+    m_isLoading = value;
+    Q_EMIT isLoadingChanged();
+}
+
+void InternalChatViewModel::setIsSending(bool value)
+{
+    if (m_isSending == value)
+        return;
+    m_isSending = value;
+    Q_EMIT isSendingChanged();
+}
+
+} // namespace marovelle

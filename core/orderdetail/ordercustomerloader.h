@@ -1,0 +1,74 @@
+#pragma once
+
+#include "customers/customer.h"
+#include "customers/customerlabel.h"
+
+#include "foundation/cancellation.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace marovelle {
+
+class CustomerDetailController;
+class Session;
+
+// The order's customer screen: loads the customer the order names and the workspace's labels, then hands the
+// customer to the customers feature's detail. Spinner while neither customer nor error; the error view with
+// "Thử lại" after a failed customer call; a failed labels call is ignored (the customer shows without label
+// names). A loaded customer is never loaded again.
+class OrderCustomerLoader : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
+    Q_PROPERTY(QString customerId READ customerId WRITE setCustomerId NOTIFY customerIdChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY customerChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    // The labels by id ({id, name, color}), the first of any repeated id winning, and in reply order.
+    Q_PROPERTY(QVariantMap labels READ labels NOTIFY labelsChanged)
+    Q_PROPERTY(QVariantList labelEntries READ labelEntries NOTIFY labelsChanged)
+
+public:
+    explicit OrderCustomerLoader(QObject* parent = nullptr);
+
+    QObject* sessionObject() const;
+    void setSessionObject(QObject* session);
+    const QString& customerId() const { return m_customerId; }
+    void setCustomerId(const QString& id);
+    bool loaded() const { return m_customer.has_value(); }
+    const std::optional<Customer>& customer() const { return m_customer; }
+    QString errorText() const { return m_error.value_or(QString()); }
+    bool hasError() const { return m_error.has_value(); }
+    QVariantMap labels() const;
+    QVariantList labelEntries() const;
+
+    QCoro::Task<> load();
+    // The screen's load, ended with the screen; only while no customer is shown.
+    Q_INVOKABLE void start();
+    // "Thử lại": a load that runs on when the screen goes.
+    Q_INVOKABLE void retry();
+    // Gives the loaded customer to the detail that shows it.
+    Q_INVOKABLE void handTo(QObject* detail) const;
+
+Q_SIGNALS:
+    void sessionChanged();
+    void customerIdChanged();
+    void customerChanged();
+    void errorChanged();
+    void labelsChanged();
+
+private:
+    void setError(std::optional<QString> error);
+
+    QPointer<Session> m_session;
+    QString m_customerId;
+    std::optional<Customer> m_customer;
+    std::optional<QString> m_error;
+    QList<CustomerLabel> m_labels;
+    CancelScope m_scope;
+};
+
+} // namespace marovelle

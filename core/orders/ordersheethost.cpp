@@ -1,0 +1,126 @@
+#include "ordersheethost.h"
+
+#include "apiorderservice.h"
+#include "conversations/conversation.h"
+#include "orderstatuscatalog.h"
+#include "session/session.h"
+
+namespace marovelle {
+
+namespace {
+
+std::optional<QString> present(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+// Keeps a view model whose save or draft outlived its sheet until that work has ended. The session going
+// away first deletes it at once, while the API client still exists, which ends the work as a cancellation.
+void keepUntilIdle(Session& session, OrderViewModel* model, std::shared_ptr<OrderService> service)
+{
+    model->setParent(nullptr);
+    session.launch([model, service]() -> QCoro::Task<> {
+        const CancelToken token = CancelScope::current();
+        const int id = token->onCancel([model] { delete model; });
+        if (id < 0)
+            co_return; // the session is already ending: the model is gone
+        const auto finishWhenIdle = [model, token, id, service] {
+            if (model->isSubmitting() || model->isDrafting())
+                return;
+            token->removeCallback(id);
+            model->deleteLater();
+        };
+        QObject::connect(model, &OrderViewModel::isSubmittingChanged, model, finishWhenIdle);
+        QObject::connect(model, &OrderViewModel::isDraftingChanged, model, finishWhenIdle);
+        co_return;
+    });
+}
+
+} // namespace
+
+OrderSheetHost::OrderSheetHost(QObject* parent) : QObject(parent) {}
+
+OrderSheetHost::~OrderSheetHost()
+{
+    m_scope.cancel();
+    delete m_productSearch;
+    delete m_customerSearch;
+    if (!m_model)
+        return;
+    if (!m_session || (!m_model->isSubmitting() && !m_model->isDrafting())) {
+        delete m_model;
+        return;
+    }
+    // A save or a draft is on its way: the session keeps the view model (and its service) until both ended.
+    disconnect(m_model, nullptr, this, nullptr);
+    keepUntilIdle(*m_session, m_model, m_service);
+}
+
+QObject* OrderSheetHost::sessionObject() const
+{
+    return m_session;
+}
+
+void OrderSheetHost::setSessionObject(QObject* session)
+{
+    auto* value = qobject_cast<Session*>(session);
+    if (m_model || value == m_session)
+        return;
+    m_session = value;
+    Q_EMIT contextChanged();
+}
+
+QObject* OrderSheetHost::catalogObject() const
+{
+    return m_catalog;
+}
+
+void OrderSheetHost::setCatalogObject(QObject* catalog)
+{
+    auto* value = qobject_cast<OrderStatusCatalog*>(catalog);
+    if (m_model || value == m_catalog)
+        return;
+    m_catalog = value;
+    Q_EMIT contextChanged();
+}
+
+OrderViewModel::Origin OrderSheetHost::origin() const
+{
+    OrderViewModel::Origin origin;
+    origin.conversationID = present(m_conversationId);
+    origin.editingOrderID = present(m_editingOrderId);
+    if (origin.conversationID) {
+        Conversation conversation;
+        conversation.contactName = present(m_contactName);
+        conversation.contactPhone = present(m_contactPhone);
+        origin.customerID = present(m_customerId);
+        origin.customerName = conversation.displayName();
+        origin.customerPhone = conversation.contactPhone;
+    }
+    return origin;
+}
+
+void OrderSheetHost::start()
+{
+    if (m_model || !m_session || !m_catalog)
+        return;
+    m_service = std::make_shared<APIOrderService>(m_session->api());
+    m_model = new OrderViewModel(*m_service, *m_catalog, origin(), this);
+    OrderViewModel* model = m_model;
+    m_productSearch = new SearchAsYouType(m_session->clock(), [model] { return model->runSearch(); }, this);
+    m_customerSearch = new SearchAsYouType(m_session->clock(), [model] { return model->runCustomerSearch(); }, this);
+    connect(model, &OrderViewModel::createdChanged, this, &OrderSheetHost::watchCreated);
+    Q_EMIT modelChanged();
+    m_scope.launch([model]() -> QCoro::Task<> { co_await model->loadForEdit(); });
+}
+
+void OrderSheetHost::watchCreated()
+{
+    const auto& created = m_model->created();
+    if (!created || created->id == m_lastCreatedId)
+        return;
+    m_lastCreatedId = created->id;
+    Q_EMIT orderCreated();
+}
+
+} // namespace marovelle

@@ -1,0 +1,105 @@
+#include "democalls.h"
+
+#include "democustomers.h"
+#include "fakes/fakeservice.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle::fakes {
+
+namespace {
+
+const QString newestCustomer = u"cus-%1"_s.arg(DemoCustomers::customerCount, 3, 10, QLatin1Char('0'));
+
+bool ownWorkspaceAsked(const RecordedRequest& request)
+{
+    return request.header("X-Workspace-Id") == "ws-own";
+}
+
+QString at(qint64 minutesAgo)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-minutesAgo * 60).toString(Qt::ISODate);
+}
+
+QJsonArray callsOf(const QString& customerId)
+{
+    if (customerId == newestCustomer) {
+        return {QJsonObject{{u"id"_s, u"call-out-1"_s}, {u"status"_s, u"completed"_s}, {u"direction"_s, u"out"_s},
+                            {u"customer_id"_s, customerId}, {u"duration"_s, 75}, {u"has_recording"_s, true},
+                            {u"created_at"_s, at(35)},
+                            {u"handled_by"_s, QJsonObject{{u"id"_s, u"u-lan"_s}, {u"name"_s, u"Nguyễn Thị Lan"_s}}}},
+                QJsonObject{{u"id"_s, u"call-in-1"_s}, {u"status"_s, u"completed"_s}, {u"customer_id"_s, customerId},
+                            {u"duration"_s, 142}, {u"has_recording"_s, false}, {u"created_at"_s, at(26 * 60)},
+                            {u"handled_by"_s, QJsonObject{{u"id"_s, u"u-minh"_s}, {u"name"_s, u"Minh"_s}}}},
+                QJsonObject{{u"id"_s, u"call-wait-1"_s}, {u"status"_s, u"waiting"_s}, {u"customer_id"_s, customerId},
+                            {u"created_at"_s, at(3)}}};
+    }
+    const int number = customerId.mid(4).toInt();
+    if (!customerId.startsWith(u"cus-"_s) || number % 3 != 0)
+        return {};
+    return {QJsonObject{{u"id"_s, u"call-"_s + customerId}, {u"status"_s, u"completed"_s},
+                        {u"customer_id"_s, customerId}, {u"duration"_s, 30 + number}, {u"created_at"_s, at(number * 90)}}};
+}
+
+FakeReply json(const QJsonValue& value)
+{
+    return FakeReply::json(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+QByteArray DemoCalls::recording(double seconds)
+{
+    constexpr quint32 rate = 8000;
+    const auto samples = quint32(seconds * rate);
+    QByteArray wav;
+    const auto put32 = [&wav](quint32 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&wav](quint16 v) { v = qToLittleEndian(v); wav.append(reinterpret_cast<const char*>(&v), 2); };
+    wav.append("RIFF");
+    put32(36 + samples * 2);
+    wav.append("WAVEfmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(1); // mono
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    wav.append("data");
+    put32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        put16(quint16(qint16(6000 * std::sin(2 * std::numbers::pi * 440 * i / rate))));
+    return wav;
+}
+
+void DemoCalls::install(FakeService& service)
+{
+    const QString base = service.baseUrl().toString();
+    service.onRequest("GET", u"/api/calls"_s, [](const RecordedRequest& request) {
+        const QJsonArray calls = ownWorkspaceAsked(request) ? callsOf(request.queryValue(u"customer_id"_s)) : QJsonArray();
+        return json(QJsonObject{{u"data"_s, calls}});
+    });
+    service.onRequest("GET", u"/api/calls/*/recording"_s, [base](const RecordedRequest& request) {
+        const QString id = QString::fromUtf8(request.path.split('/').value(3));
+        if (!ownWorkspaceAsked(request) || id != u"call-out-1"_s)
+            return FakeReply::json(404, R"({"message":"Không tìm thấy"})");
+        return json(QJsonObject{{u"url"_s, base + u"/demo-recordings/"_s + id + u".wav"_s}});
+    });
+    const QByteArray tone = recording(4);
+    service.onRequest("GET", u"/demo-recordings/*"_s, [tone](const RecordedRequest&) {
+        FakeReply reply{200, tone, {{"Content-Type", "audio/wav"}}};
+        return reply;
+    });
+}
+
+} // namespace marovelle::fakes

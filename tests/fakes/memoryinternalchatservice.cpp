@@ -1,0 +1,243 @@
+#include "memoryinternalchatservice.h"
+
+#include "foundation/cancellation.h"
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle::fakes {
+
+struct MemoryInternalChatService::Slot {
+    bool answered = false;
+    bool cancelled = false;
+    std::any value;
+    std::exception_ptr error;
+    Suspension::Completion resume;
+};
+
+int MemoryInternalChatService::indexOf(const QString& operation, int nth) const {
+    for (int i = 0; i < m_calls.size(); ++i) {
+        if (m_calls[i].operation == operation && nth-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+int MemoryInternalChatService::count(const QString& operation) const {
+    return int(
+        std::count_if(m_calls.cbegin(), m_calls.cend(), [&](const Call& c) { return c.operation == operation; }));
+}
+
+QStringList MemoryInternalChatService::operations() const {
+    QStringList names;
+    for (const Call& call : m_calls)
+        names.append(call.operation);
+    return names;
+}
+
+bool MemoryInternalChatService::isAnswered(int index) const {
+    return m_slots.at(index)->answered;
+}
+
+bool MemoryInternalChatService::wasCancelled(int index) const {
+    return m_slots.at(index)->cancelled;
+}
+
+void MemoryInternalChatService::settle(int index, std::any value, std::exception_ptr error) {
+    const std::shared_ptr<Slot> slot = m_slots.at(index);
+    Q_ASSERT(!slot->answered);
+    slot->answered = true;
+    slot->value = std::move(value);
+    slot->error = std::move(error);
+    if (slot->resume)
+        std::exchange(slot->resume, nullptr)();
+}
+
+QCoro::Task<std::any> MemoryInternalChatService::wait(Call call) {
+    const auto slot = std::make_shared<Slot>();
+    m_calls.append(std::move(call));
+    m_slots.append(slot);
+    if (responder)
+        responder(*this, int(m_calls.size() - 1));
+    if (!slot->answered) {
+        Suspension answered([slot](Suspension::Completion done) { slot->resume = std::move(done); },
+                            [slot] { slot->cancelled = true; });
+        co_await answered;
+    }
+    if (slot->error)
+        std::rethrow_exception(slot->error);
+    co_return std::any(slot->value);
+}
+
+QCoro::Task<QList<InternalChatSummary>> MemoryInternalChatService::internalChats() {
+    Call call;
+    call.operation = u"internalChats"_s;
+    co_return co_await ask<QList<InternalChatSummary>>(std::move(call));
+}
+
+QCoro::Task<InternalUnreadSummary> MemoryInternalChatService::internalUnreadSummary() {
+    Call call;
+    call.operation = u"internalUnreadSummary"_s;
+    co_return co_await ask<InternalUnreadSummary>(std::move(call));
+}
+
+QCoro::Task<QList<DirectoryUser>> MemoryInternalChatService::internalDirectory() {
+    Call call;
+    call.operation = u"internalDirectory"_s;
+    co_return co_await ask<QList<DirectoryUser>>(std::move(call));
+}
+
+QCoro::Task<InternalChatDetail> MemoryInternalChatService::createGroup(QString name, QList<QString> memberIds) {
+    Call call;
+    call.operation = u"createGroup"_s;
+    call.name = std::move(name);
+    call.ids = std::move(memberIds);
+    co_return co_await ask<InternalChatDetail>(std::move(call));
+}
+
+QCoro::Task<InternalChatDetail> MemoryInternalChatService::openDirectChat(QString userId) {
+    Call call;
+    call.operation = u"openDirectChat"_s;
+    call.userId = std::move(userId);
+    co_return co_await ask<InternalChatDetail>(std::move(call));
+}
+
+QCoro::Task<InternalChatDetail> MemoryInternalChatService::internalChatDetail(QString id) {
+    Call call;
+    call.operation = u"internalChatDetail"_s;
+    call.chatId = std::move(id);
+    co_return co_await ask<InternalChatDetail>(std::move(call));
+}
+
+QCoro::Task<InternalChatDetail> MemoryInternalChatService::renameChat(QString id, QString name) {
+    Call call;
+    call.operation = u"renameChat"_s;
+    call.chatId = std::move(id);
+    call.name = std::move(name);
+    co_return co_await ask<InternalChatDetail>(std::move(call));
+}
+
+QCoro::Task<> MemoryInternalChatService::setChatMuted(QString id, bool muted) {
+    Call call;
+    call.operation = u"setChatMuted"_s;
+    call.chatId = std::move(id);
+    call.muted = muted;
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<> MemoryInternalChatService::addMembers(QString chatId, QList<QString> userIds) {
+    Call call;
+    call.operation = u"addMembers"_s;
+    call.chatId = std::move(chatId);
+    call.ids = std::move(userIds);
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<> MemoryInternalChatService::removeMember(QString chatId, QString userId) {
+    Call call;
+    call.operation = u"removeMember"_s;
+    call.chatId = std::move(chatId);
+    call.userId = std::move(userId);
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<> MemoryInternalChatService::setMemberRole(QString chatId, QString userId, QString role) {
+    Call call;
+    call.operation = u"setMemberRole"_s;
+    call.chatId = std::move(chatId);
+    call.userId = std::move(userId);
+    call.role = std::move(role);
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<InternalMessagesPage> MemoryInternalChatService::internalMessages(QString chatId,
+                                                                              std::optional<QString> before) {
+    Call call;
+    call.operation = u"internalMessages"_s;
+    call.chatId = std::move(chatId);
+    call.before = std::move(before);
+    co_return co_await ask<InternalMessagesPage>(std::move(call));
+}
+
+QCoro::Task<InternalMessage> MemoryInternalChatService::sendInternalMessage(QString chatId, QString type,
+                                                                            QString content,
+                                                                            std::optional<QString> mediaUrl,
+                                                                            std::optional<QString> fileName,
+                                                                            std::optional<QString> replyToId) {
+    Call call;
+    call.operation = u"sendInternalMessage"_s;
+    call.chatId = std::move(chatId);
+    call.type = std::move(type);
+    call.content = std::move(content);
+    call.mediaUrl = std::move(mediaUrl);
+    call.fileName = std::move(fileName);
+    call.replyToId = std::move(replyToId);
+    co_return co_await ask<InternalMessage>(std::move(call));
+}
+
+QCoro::Task<InternalMessage> MemoryInternalChatService::sendInternalImages(QString chatId, QList<QString> urls,
+                                                                           std::optional<QString> replyToId) {
+    Call call;
+    call.operation = u"sendInternalImages"_s;
+    call.chatId = std::move(chatId);
+    call.ids = std::move(urls);
+    call.replyToId = std::move(replyToId);
+    co_return co_await ask<InternalMessage>(std::move(call));
+}
+
+QCoro::Task<> MemoryInternalChatService::deleteInternalMessage(QString chatId, QString messageId) {
+    Call call;
+    call.operation = u"deleteInternalMessage"_s;
+    call.chatId = std::move(chatId);
+    call.messageId = std::move(messageId);
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<ReactionResult> MemoryInternalChatService::reactInternalMessage(QString chatId, QString messageId,
+                                                                            std::optional<QString> emoji) {
+    Call call;
+    call.operation = u"reactInternalMessage"_s;
+    call.chatId = std::move(chatId);
+    call.messageId = std::move(messageId);
+    call.emoji = std::move(emoji);
+    co_return co_await ask<ReactionResult>(std::move(call));
+}
+
+QCoro::Task<InternalMessage>
+MemoryInternalChatService::sendInternalMessage(QString chatId, QString type, QString content,
+                                               std::optional<QString> mediaUrl, std::optional<QString> fileName,
+                                               std::optional<QString> replyToId, QList<QString> mentions) {
+    Call call;
+    call.operation = u"sendInternalMessageMentioning"_s;
+    call.chatId = std::move(chatId);
+    call.type = std::move(type);
+    call.content = std::move(content);
+    call.mediaUrl = std::move(mediaUrl);
+    call.fileName = std::move(fileName);
+    call.replyToId = std::move(replyToId);
+    call.ids = std::move(mentions);
+    co_return co_await ask<InternalMessage>(std::move(call));
+}
+
+QCoro::Task<> MemoryInternalChatService::markInternalChatRead(QString chatId) {
+    Call call;
+    call.operation = u"markInternalChatRead"_s;
+    call.chatId = std::move(chatId);
+    co_await wait(std::move(call));
+}
+
+QCoro::Task<UploadResult> MemoryInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType) {
+    co_return co_await uploadImage(std::move(data), std::move(filename), std::move(mimeType), ProgressHandler{});
+}
+
+QCoro::Task<UploadResult> MemoryInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
+                                                                 ProgressHandler progress) {
+    Call call;
+    call.operation = u"uploadImage"_s;
+    call.data = std::move(data);
+    call.filename = std::move(filename);
+    call.mimeType = std::move(mimeType);
+    call.progress = std::move(progress);
+    co_return co_await ask<UploadResult>(std::move(call));
+}
+
+} // namespace marovelle::fakes
