@@ -11,7 +11,9 @@ class BrowserOpener;
 class CallRequester;
 class MediaDiskCache;
 class PlatformPushCoordinator;
+class PrinterStore;
 class ReceiptPrinter;
+class RemotePrintCoordinator;
 class Session;
 } // namespace marovelle
 
@@ -35,6 +37,8 @@ public:
     marovelle::MainViewServices mainView;            // every MainViewController
     marovelle::PlatformPushCoordinator* push = nullptr; // the "PushCoordinator" singleton
     marovelle::ReceiptPrinter* printer = nullptr; // receipts of the order screens; null: no printers
+    marovelle::PrinterStore* printerStore = nullptr; // the "PrinterStore" singleton (the printer settings)
+    marovelle::RemotePrintCoordinator* remotePrint = nullptr; // the "RemotePrintCoordinator" singleton
     marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
     marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
 

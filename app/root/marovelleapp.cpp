@@ -53,6 +53,7 @@ MarovelleApp::MarovelleApp(Bundle bundle)
 
     m_orderStatuses = std::make_unique<OrderStatusCatalog>();
     m_mainView.orderStatuses = m_orderStatuses.get();
+    m_mainView.printing = &m_printing;
 
     // The gateway login is the signed-in user's: signing out or another user signing in drops the cached one.
     m_realtime = std::make_unique<RealtimeHub>(Clock::system());
@@ -86,14 +87,15 @@ bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
     // view's services, with the order status catalog, the realtime hub, the unread feed and the internal chat
-    // list, the receipt printer (a store without printers until printing is part of the build) and the
-    // browser. No other later feature (the print pipeline, the call list) is part of this build yet: the main
-    // view runs those loops with their stand-ins.
+    // list, the printer store as the order screens' receipt printer, and the browser. The call list is not
+    // part of this build yet: the main view runs its loop with its stand-in.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();
     services.push = m_push.get();
     services.printer = &m_printer;
+    services.printerStore = &m_printer;
+    services.remotePrint = &m_remotePrint;
     services.browser = &m_browser;
     services.mainView = m_mainView;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.

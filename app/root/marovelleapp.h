@@ -2,7 +2,9 @@
 
 #include "identity/browseropener.h"
 #include "monitoring/monitoring.h"
-#include "printing/receiptprinter.h"
+#include "printing/printerstore.h"
+#include "printing/remoteprintcoordinator.h"
+#include "printing/storeprintingcontrol.h"
 #include "shell/mainviewservices.h"
 
 #include <QDBusConnection>
@@ -88,7 +90,10 @@ private:
     std::unique_ptr<ApplicationSession> m_session;
     std::unique_ptr<OrderStatusCatalog> m_orderStatuses;
     std::unique_ptr<APIUnreadFeedFactory> m_unreadFeed; // the main view's unread feed of each workspace
-    NoReceiptPrinter m_printer;     // the order screens' receipts: no printer store in this build yet
+    QSettings m_printerPreferences; // the printer settings of every workspace and this device's print id
+    PrinterStore m_printer{&m_printerPreferences}; // every receipt of the process goes through it
+    RemotePrintCoordinator m_remotePrint{m_printer, &m_printerPreferences}; // jobs sent from the web
+    StorePrintingControl m_printing{m_printer, m_remotePrint}; // the main view's printing tasks
     DesktopBrowserOpener m_browser; // web addresses the screens open (a shipment's tracking page)
     std::unique_ptr<APIInternalChatListFactory> m_internalChats; // and its internal chat list
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine

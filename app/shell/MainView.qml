@@ -165,4 +165,7 @@ Item {
         }
         onClosed: if (root.session) root.session.pushRouter.showPushPrimer = false
     }
+
+    // A remote print job's progress, over everything.
+    RemotePrintPopup {}
 }

@@ -29,4 +29,10 @@ Rectangle {
         value: root.feed
         when: profile.status === Loader.Ready
     }
+    Binding {
+        target: profile.item
+        property: "printersView"
+        value: "qrc:/qt/qml/Marovelle/printing/PrintersView.qml"
+        when: profile.status === Loader.Ready
+    }
 }

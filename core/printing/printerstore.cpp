@@ -1,8 +1,11 @@
 #include "printerstore.h"
 
+#include "lanprinttransport.h"
+
 #include "foundation/trimming.h"
 
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QSettings>
 
 #include <cmath>
@@ -31,9 +34,13 @@ QDateTime PrinterStore::fromReferenceSeconds(double seconds)
 }
 
 PrinterStore::PrinterStore(QSettings* preferences, Clock& clock, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_clock(clock)
+    : ReceiptPrinter(parent), m_preferences(preferences), m_clock(clock),
+      m_ownTransport(std::make_unique<LanPrintTransport>(clock)), m_transport(m_ownTransport.get()),
+      m_network(new QNetworkAccessManager(this))
 {
 }
+
+PrinterStore::~PrinterStore() = default;
 
 PrinterStore::Saved PrinterStore::load(const std::optional<QString>& workspaceId) const
 {
@@ -155,8 +162,9 @@ ReceiptStore PrinterStore::effectiveStore() const
     return store;
 }
 
-void PrinterStore::upsert(const PrinterConfig& printer)
+void PrinterStore::upsert(const PrinterConfig& given)
 {
+    const PrinterConfig printer = given; // the caller may hand one of the stored printers (see remove)
     QList<PrinterConfig> printers = m_printers;
     const auto existing = std::find_if(printers.begin(), printers.end(),
                                        [&](const PrinterConfig& p) { return p.id == printer.id; });
@@ -173,10 +181,12 @@ void PrinterStore::upsert(const PrinterConfig& printer)
 
 void PrinterStore::remove(const PrinterConfig& printer)
 {
+    // A copy: the caller may hand one of the stored printers, which the new list frees.
+    const QString id = printer.id;
     QList<PrinterConfig> printers = m_printers;
-    printers.removeIf([&](const PrinterConfig& p) { return p.id == printer.id; });
+    printers.removeIf([&](const PrinterConfig& p) { return p.id == id; });
     setPrinters(std::move(printers));
-    if (m_defaultID == printer.id)
+    if (m_defaultID == id)
         setDefaultID(m_printers.isEmpty() ? std::nullopt : std::optional(m_printers.first().id));
     else
         save();

@@ -2,6 +2,9 @@
 
 #include "printerconfig.h"
 #include "printoptions.h"
+#include "printtransport.h"
+#include "receiptdocument.h"
+#include "receiptprinter.h"
 #include "receiptstore.h"
 
 #include "foundation/clock.h"
@@ -11,20 +14,29 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
+class QNetworkAccessManager;
 class QSettings;
 
 namespace marovelle {
+
+class APIClient;
 
 // The receipt-printing settings of the workspace being worked in: its printers and the default one, the shop
 // header, the receipt options, whether this computer takes remote print jobs, and the bookkeeping of automatic
 // printing. Loaded from the preferences when a workspace is entered and written back whole on every change,
 // as one JSON document under "printers." + the workspace id; an entry that cannot be read counts as none.
 //
+// It also owns the one print pipeline of the process: every receipt (an order's, a remote job's copy, a test
+// page, an automatic print) goes through run(), and a print asked for while another one runs is refused as
+// Busy rather than queued.
+//
 // Setters notify only when the value changed, but the saving ones save on every assignment, so a screen that
 // reassigns an unchanged header still writes it.
-class PrinterStore : public QObject {
+class PrinterStore : public ReceiptPrinter {
     Q_OBJECT
     Q_PROPERTY(bool useWorkspaceName READ useWorkspaceName WRITE setUseWorkspaceName NOTIFY useWorkspaceNameChanged)
     Q_PROPERTY(bool allowRemotePrint READ allowRemotePrint WRITE setAllowRemotePrint NOTIFY allowRemotePrintChanged)
@@ -64,8 +76,32 @@ public:
 
     explicit PrinterStore(QSettings* preferences, Clock& clock = Clock::system(), QObject* parent = nullptr);
 
+    ~PrinterStore() override;
+
     // Enters a workspace's settings; the same id again only renames it. No id: the defaults, saved nowhere.
-    void use(std::optional<QString> workspaceId, QString workspaceName);
+    void use(std::optional<QString> workspaceId, QString workspaceName) override;
+
+    // Where receipts go (default: raw TCP on this store's clock) and how payment QR images are fetched
+    // (default: a network access manager of its own). Tests hand their own; both must outlive the store.
+    void setTransport(PrintTransport* transport) { m_transport = transport; }
+    void setNetwork(QNetworkAccessManager* network) { m_network = network; }
+
+    // The order's receipt on the given printer, else the default one.
+    QCoro::Task<PrintOutcome> print(OrderDetail order) override;
+    QCoro::Task<PrintOutcome> print(OrderDetail order, std::optional<PrinterConfig> printer);
+    // The test page, always on the given printer.
+    QCoro::Task<PrintOutcome> printTest(PrinterConfig printer);
+    bool isPrinting() const override { return m_printing; }
+    std::optional<QString> lastError() const override { return m_lastError; }
+
+    static constexpr std::chrono::milliseconds autoPrintPeriod{8000};
+    static constexpr int autoPrintPageSize = 30;
+    static constexpr qsizetype maxPrintedIDs = 300;
+    // Prints newly paid orders of the workspace's first page of orders every 8 s (counted from the end of a
+    // pass) while automatic printing is on; ends at once without the right to view orders, else only when
+    // cancelled.
+    QCoro::Task<> autoPrintLoop(APIClient* api, std::optional<QString> workspaceId, QString workspaceName,
+                                bool canViewOrders);
 
     const QList<PrinterConfig>& printers() const { return m_printers; }
     const std::optional<QString>& defaultID() const { return m_defaultID; }
@@ -104,6 +140,11 @@ Q_SIGNALS:
     void workspaceNameChanged();
 
 private:
+    QCoro::Task<PrintOutcome> run(std::optional<PrinterConfig> given, std::function<ReceiptDocument()> build);
+    QCoro::Task<QByteArray> receiptBytes(ReceiptDocument doc, PrinterConfig printer);
+    QCoro::Task<> autoPrintOnce(APIClient* api, QDateTime since);
+    void setPrinting(bool printing);
+    void setLastError(std::optional<QString> error);
     Saved load(const std::optional<QString>& workspaceId) const;
     void setPrinters(QList<PrinterConfig> printers);
     void save();
@@ -121,6 +162,11 @@ private:
     std::optional<QString> m_workspaceID;
     QString m_workspaceName;
     bool m_loading = false;
+    bool m_printing = false;
+    std::optional<QString> m_lastError;
+    std::unique_ptr<PrintTransport> m_ownTransport;
+    PrintTransport* m_transport = nullptr;
+    QNetworkAccessManager* m_network = nullptr;
 };
 
 } // namespace marovelle

@@ -27,6 +27,9 @@ struct PrintJobEvent {
 
     bool operator==(const PrintJobEvent&) const = default;
 
+    // No target means every device; a target (even an empty one) means that device alone, compared exactly.
+    bool isFor(const QString& deviceID) const { return !targetDeviceID || *targetDeviceID == deviceID; }
+
     // The job of a realtime event (its name and its payload as JSON bytes): a "print:job" whose payload is an
     // object with text "job_id" and "order_id"; none for any other event. Optional keys of another type take
     // their defaults. (The realtime feature calls this, so printing takes the event's parts, not the event.)

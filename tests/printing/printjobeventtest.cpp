@@ -65,3 +65,18 @@ TEST(PrintJobEvent, RefusesOtherEventsAndPayloadsWithoutTheTwoIds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrintJobEvent, IsForEveryDeviceWithoutATargetAndOnlyTheExactOneWithIt)
+{
+    const auto job = [](std::optional<QString> target) {
+        return PrintJobEvent(u"j"_s, u"o"_s, {}, u"receipt"_s, 1, std::move(target), {});
+    };
+    EXPECT_TRUE(job(std::nullopt).isFor(u"dev-1"_s));
+    EXPECT_TRUE(job(u"dev-1"_s).isFor(u"dev-1"_s));
+    EXPECT_FALSE(job(u"DEV-1"_s).isFor(u"dev-1"_s));
+    EXPECT_FALSE(job(QString()).isFor(u"dev-1"_s));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -292,6 +293,17 @@ std::shared_ptr<DemoOrderBook> DemoOrders::install(FakeService& service)
     firstQR.insert(u"url"_s, DemoPaymentQR::imageUrl(service, first.value("id"_L1).toString()));
     first.insert(u"payment_qr"_s, firstQR);
     store->orders[ownWorkspace].first() = first;
+    // A minute into the run the newest unpaid order is paid, so that automatic printing has something to print.
+    QTimer::singleShot(std::chrono::minutes(1), &service, [store] {
+        for (QJsonObject& order : store->orders[ownWorkspace]) {
+            const QString status = order.value("status"_L1).toString();
+            if (order.contains("paid_at"_L1) || status == "cancelled"_L1)
+                continue;
+            order.insert(u"status"_s, u"paid"_s);
+            order.insert(u"paid_at"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+            return;
+        }
+    });
     DemoPaymentQR::install(service, [store](const QString& workspace, const QString& id,
                                             const std::function<void(QJsonObject&)>& edit) -> std::optional<QJsonObject> {
         for (QJsonObject& order : store->orders[workspace]) {

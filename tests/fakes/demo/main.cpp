@@ -1,7 +1,7 @@
 // The service of the try-out: the fake REST service and identity service on one loopback port, seeded with
 // the demo account. Started by scripts/run; never part of the app.
 //
-//   marovelle-demo-service [--port N] [--identity-config FILE]
+//   marovelle-demo-service [--port N] [--identity-config FILE] [--printed DIR]
 //
 // --port 0 picks a free port (the realtime gateway always takes a free one of its own). --identity-config
 // writes the identity configuration that points at this service (what ships beside the app's executable) and goes on serving. The first line on standard output
@@ -10,11 +10,14 @@
 #include "demochatstore.h"
 #include "demogateway.h"
 #include "demoseed.h"
+#include "fakes/escposdecoder.h"
 #include "fakes/fakeidentity.h"
+#include "fakes/fakeprinter.h"
 #include "fakes/fakeservice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -34,8 +37,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption portOption(u"port"_s, u"Loopback port (0 picks a free one)."_s, u"port"_s, u"8765"_s);
     const QCommandLineOption configOption(u"identity-config"_s, u"Write the identity configuration to this file."_s,
                                           u"file"_s);
+    const QCommandLineOption printedOption(
+        u"printed"_s, u"Run a receipt printer on loopback and write what it receives into this folder."_s, u"dir"_s);
     options.addOption(portOption);
     options.addOption(configOption);
+    options.addOption(printedOption);
     options.process(app);
 
     bool portOk = false;
@@ -66,6 +72,37 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "marovelle-demo-service: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
         }
+    }
+
+    // A LAN receipt printer for the printer settings: each receipt, decoded, as text and pictures.
+    std::unique_ptr<FakePrinter> printer;
+    if (options.isSet(printedOption)) {
+        const QString folder = options.value(printedOption);
+        QDir().mkpath(folder);
+        printer = std::make_unique<FakePrinter>();
+        QObject::connect(printer.get(), &FakePrinter::closed, printer.get(), [printer = printer.get(), folder] {
+            static qsizetype written = 0;
+            for (; written < printer->connections().size(); ++written) {
+                const FakePrinter::Connection& job = printer->connections().at(written);
+                if (!job.closed)
+                    break;
+                const QString base = folder + u"/receipt-%1"_s.arg(written + 1, 3, 10, QLatin1Char('0'));
+                QFile text(base + u".txt"_s);
+                try {
+                    const EscPosDecoded decoded = EscPosDecoder::decode(job.bytes);
+                    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        text.write(decoded.textLines().join(u'\n').toUtf8() + '\n');
+                    int n = 0;
+                    for (const QImage& image : decoded.images())
+                        image.save(base + u"-%1.png"_s.arg(++n));
+                } catch (const EscPosDecodeError& error) {
+                    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        text.write(QByteArray("undecodable: ") + error.what() + '\n');
+                }
+            }
+        });
+        std::fprintf(stderr, "Demo printer: 127.0.0.1 port %u, receipts in %s\n", unsigned(printer->port()),
+                     qPrintable(folder));
     }
 
     // The fake records every request for tests; a long try-out has no use for them.
