@@ -135,6 +135,11 @@ QJsonObject orderJson(int n, const QDateTime& now)
         order.insert(u"customer_phone_snapshot"_s, QString::fromLatin1(who.phone));
         order.insert(u"chat_conversation_id"_s, u"conv-"_s + QString::fromLatin1(who.id));
     }
+    // One order of a customer of the register, whose record opens from the order's name row.
+    if (n == 4) {
+        order.insert(u"customer_id"_s, u"cus-040"_s);
+        order.insert(u"customer_name_snapshot"_s, u"Bùi Quốc Ngọc"_s);
+    }
     if (n % 4 == 1)
         order.insert(u"note"_s, u"Ít đường, giao trước 11 giờ"_s);
     if (status == "paid"_L1 || status == "completed"_L1)
