@@ -49,7 +49,7 @@ Page {
             Label {
                 objectName: "emptyPrinters"
                 visible: !settings.hasPrinters
-                text: "Chưa có máy in. Máy in và điện thoại cần cùng mạng Wi-Fi."
+                text: "Chưa có máy in. Máy in và máy tính cần cùng mạng Wi-Fi."
                 color: Theme.secondaryLabel
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true

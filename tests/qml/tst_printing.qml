@@ -80,7 +80,7 @@ Item {
             const v = view()
             const empty = findChild(v, "emptyPrinters")
             verify(empty.visible)
-            compare(empty.text, "Chưa có máy in. Máy in và điện thoại cần cùng mạng Wi-Fi.")
+            compare(empty.text, "Chưa có máy in. Máy in và máy tính cần cùng mạng Wi-Fi.")
             const footer = findChild(v, "remoteFooter")
             compare(footer.text, "Bật để máy này nhận lệnh in từ web. Tắt thì server không gửi lệnh in về máy này.")
             mouseClick(findChild(v, "remoteSwitch"))
