@@ -1,6 +1,8 @@
 // Every file the app writes, cut short at each byte of a real sample or filled with junk, reads as absent (or
-// its default) on the next start: the session snapshot, the identity session in the keyring, a cached
-// picture and the preferences the app owns.
+// its default) on the next start: the session snapshot, the cached inbox and chat pages, the identity session
+// in the keyring, a cached picture and the preferences the app owns.
+#include "conversations/chatviewmodel.h"
+#include "conversations/conversation.h"
 #include "fakes/fakepushplatform.h"
 #include "media/imageloader.h"
 #include "media/imagememory.h"
@@ -120,6 +122,54 @@ TEST_F(CorruptedFilesTest, ABrokenSessionSnapshotIsAbsentAndTheNextStartSyncsAnd
         EXPECT_EQ(cache->load<SessionSnapshot>(u"session"_s)->profile, original->profile);
         stop();
     }
+}
+
+// Each cached list reads back whole, as absent, or (for JSON that is an empty list) as nothing to show.
+template<typename T>
+void expectWholeOrNothing(FileListCache& cache, const QList<T>& original, const QString& key)
+{
+    cache.save(original, key);
+    const QString path = cache.directory() + u'/' + FileListCache::fileNameFor(key);
+    const QByteArray sample = readFile(path);
+    ASSERT_FALSE(sample.isEmpty());
+    for (const Corruption& corruption : corruptionsOf(sample)) {
+        SCOPED_TRACE(corruption.name);
+        ASSERT_TRUE(writeFile(path, corruption.bytes));
+        const std::optional<QList<T>> loaded = cache.load<QList<T>>(key);
+        if (loaded && !loaded->isEmpty()) {
+            EXPECT_EQ(*loaded, original);
+        }
+    }
+}
+
+TEST_F(CorruptedFilesTest, BrokenInboxAndChatPagesReadAsWholeOrAbsent)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1714550400, Qt::UTC);
+    Conversation first;
+    first.id = u"conv-1"_s;
+    first.contactName = u"Trần Thị Hoa"_s;
+    first.channelType = u"zalo_oa"_s;
+    first.lastMessage = u"Chị ơi còn bánh bông lan không?"_s;
+    first.lastMessageAt = at;
+    first.unreadCount = 3;
+    Conversation second = first;
+    second.id = u"conv-2"_s;
+    second.contactName = u"Lê Văn Nam"_s;
+    second.unreadCount = 0;
+    expectWholeOrNothing(*cache, QList<Conversation>{first, second}, u"inbox-ws-own"_s);
+
+    Message text;
+    text.id = u"m-1"_s;
+    text.conversationId = u"conv-1"_s;
+    text.content = u"Cho em 2 cái nhé"_s;
+    text.createdAt = at;
+    Message picture = text;
+    picture.id = u"m-2"_s;
+    picture.messageType = u"image"_s;
+    picture.mediaUrl = u"https://cdn.example/p.jpg"_s;
+    picture.senderType = SenderType::Agent;
+    picture.createdAt = at.addSecs(60);
+    expectWholeOrNothing(*cache, QList<Message>{text, picture}, ChatViewModel::cacheKey(u"conv-1"_s));
 }
 
 TEST_F(CorruptedFilesTest, ABrokenIdentitySessionInTheKeyringIsASignedOutStart)
