@@ -221,13 +221,15 @@ public:
         sendLine("@burst " + id.toUtf8() + ' ' + QByteArray::number(m_sizes.burstMessages) + ' '
                  + QByteArray::number(m_sizes.burstPerSecond));
         const QByteArray answer = waitForLine();
-        // The last message reaches the chat with the refresh that its announcement wakes.
+        // The last message reaches the chat with the refresh that its announcement wakes; a burst as long
+        // again is the most it may take.
+        const int settleMs = std::max(3000, 1000 * m_sizes.burstMessages / std::max(m_sizes.burstPerSecond, 1));
         const bool complete = waitUntil(
             [&] {
                 const QList<Message>& messages = chat->messages();
                 return std::any_of(messages.crbegin(), messages.crend(), [&](const Message& m) { return m.id == last; });
             },
-            20000);
+            settleMs);
         m_frames.setContinuous(false);
         const std::vector<double> gaps = m_frames.takeGaps();
         if (answer != "@burst-done")

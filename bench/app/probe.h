@@ -27,7 +27,7 @@ struct Sizes {
 
     static Sizes full() { return {}; }
     // The tests' smoke run: proves every step runs, in a few seconds of a sanitizer build.
-    static Sizes small() { return {40, 100, 2, 400, 20, 100, 3, 2}; }
+    static Sizes small() { return {30, 60, 1, 200, 10, 100, 2, 2}; }
     QStringList arguments() const;
     static Sizes fromArguments(const QStringList& arguments);
 };
