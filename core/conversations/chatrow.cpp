@@ -13,19 +13,35 @@ std::optional<QString> senderName(const Message& message)
     return message.metadata ? message.metadata->senderName : std::nullopt;
 }
 
-bool sameDay(const QDateTime& a, const QDateTime& b, const QTimeZone& zone)
+// Each message's day in `zone`, invalid for a message without a time. Converting a time to a zone is the
+// costly part of a long chat's rows, so it happens once per message, not once per comparison.
+QList<QDate> localDays(const QList<Message>& messages, const QTimeZone& zone)
 {
-    return a.isValid() && b.isValid() && a.toTimeZone(zone).date() == b.toTimeZone(zone).date();
+    QList<QDate> days;
+    days.reserve(messages.size());
+    for (const Message& message : messages)
+        days.append(message.createdAt.isValid() ? message.createdAt.toTimeZone(zone).date() : QDate());
+    return days;
 }
 
-bool joined(const Message* a, const Message* b, const QTimeZone& zone)
+bool sameDay(const QDate& a, const QDate& b)
 {
-    if (!a || !b || a->senderType != b->senderType || senderName(*a) != senderName(*b))
+    return a.isValid() && b.isValid() && a == b;
+}
+
+// Whether messages i and j (neighbours; either may be out of range) belong to one run.
+bool joined(const QList<Message>& messages, const QList<QDate>& days, qsizetype i, qsizetype j)
+{
+    if (i < 0 || j < 0 || i >= messages.size() || j >= messages.size())
         return false;
-    if (!sameDay(a->createdAt, b->createdAt, zone))
+    const Message& a = messages[i];
+    const Message& b = messages[j];
+    if (a.senderType != b.senderType || senderName(a) != senderName(b))
+        return false;
+    if (!sameDay(days[i], days[j]))
         return false;
     // Either order of the two times: a refresh may bring a message stamped a little before its predecessor.
-    return std::abs(a->createdAt.msecsTo(b->createdAt)) < chatRunGapSeconds * 1000;
+    return std::abs(a.createdAt.msecsTo(b.createdAt)) < chatRunGapSeconds * 1000;
 }
 
 } // namespace
@@ -59,11 +75,10 @@ QList<ChatRow> chatRows(const QList<Message>& messages, const QDateTime& now, co
         }
     }
 
+    const QList<QDate> days = localDays(messages, zone);
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const Message& message = messages[i];
-        const Message* prev = i > 0 ? &messages[i - 1] : nullptr;
-        const Message* next = i + 1 < messages.size() ? &messages[i + 1] : nullptr;
-        if (!prev || !sameDay(prev->createdAt, message.createdAt, zone)) {
+        if (i == 0 || !sameDay(days[i - 1], days[i])) {
             ChatRow day;
             day.id = u"day-"_s + message.id;
             day.kind = ChatRow::Kind::Day;
@@ -73,8 +88,8 @@ QList<ChatRow> chatRows(const QList<Message>& messages, const QDateTime& now, co
         ChatRow row;
         row.id = message.id;
         row.message = message;
-        row.first = !joined(prev, &message, zone);
-        row.last = !joined(&message, next, zone);
+        row.first = !joined(messages, days, i - 1, i);
+        row.last = !joined(messages, days, i, i + 1);
         if (statusTarget == message.id)
             row.status = chatStatusText(message.status);
         rows.append(std::move(row));

@@ -1,0 +1,366 @@
+// The measured app: the real application object (MarovelleApp) and its window, as main() makes them, signed
+// in from a session saved in the keyring, against the bench's service on loopback. Steps run in order and
+// every figure goes up to the bench's process as a line (probe.h).
+
+#include "benchservice.h"
+#include "probe.h"
+#include "sides.h"
+
+#include "conversations/chatviewmodel.h"
+#include "conversations/messagelistmodel.h"
+#include "fakes/memorysecretstore.h"
+#include "identity/restidentityclient.h"
+#include "media/imagememory.h"
+#include "media/mediadiskcache.h"
+#include "monitoring/monitoring.h"
+#include "root/marovelleapp.h"
+
+#include <QAbstractItemModel>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle::bench {
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted)
+{
+    if (!item)
+        return nullptr;
+    if (wanted(item))
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, wanted))
+            return found;
+    }
+    return nullptr;
+}
+
+void collectItems(QQuickItem* item, const char* className, QList<QQuickItem*>& found)
+{
+    if (item->inherits(className))
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectItems(child, className, found);
+}
+
+QQuickItem* named(QQuickItem* root, const QString& objectName)
+{
+    return findItem(root, [&](QQuickItem* item) { return item->objectName() == objectName; });
+}
+
+// Deferred deletions and whatever else is queued, so that memory is read after a step has settled.
+void settle(QQuickWindow& window, FrameClock& frames)
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    frames.nextFrame();
+    Q_UNUSED(window);
+}
+
+class AppRun {
+public:
+    AppRun(QQuickWindow& window, FrameClock& frames, const Sizes& sizes)
+        : m_window(window), m_frames(frames), m_sizes(sizes)
+    {
+    }
+
+    bool inbox(qint64 spawned)
+    {
+        m_conversations = named(m_window.contentItem(), u"conversationList"_s);
+        const int wanted = std::min(m_sizes.conversations, 20); // the inbox's first page
+        const double painted = m_frames.waitForPainted(
+            [&] {
+                if (!m_conversations)
+                    m_conversations = named(m_window.contentItem(), u"conversationList"_s);
+                return m_conversations && m_conversations->property("count").toInt() >= wanted;
+            },
+            spawned, 60000);
+        if (painted < 0)
+            return fail("the inbox never listed its conversations");
+        report(u"start.inbox_painted"_s, painted);
+        QQuickItem* screen = named(m_window.contentItem(), u"inboxScreen"_s);
+        m_inbox = screen ? screen->property("controller").value<QObject*>() : nullptr;
+        return m_inbox != nullptr || fail("no inbox controller");
+    }
+
+    // Opens a conversation as a tap on its row does; returns the milliseconds until the chat was painted
+    // with messages, or a negative number.
+    double open(const QString& id)
+    {
+        const qint64 since = monotonicNs();
+        QMetaObject::invokeMethod(m_inbox, "open", Q_ARG(QString, id));
+        QPointer<QQuickItem> list; // found once: the search walks the whole window
+        return m_frames.waitForPainted(
+            [&] {
+                if (!list)
+                    list = messageList(id);
+                return list && list->property("count").toInt() > 0;
+            },
+            since, 30000);
+    }
+
+    QQuickItem* chatView(const QString& id) const
+    {
+        return findItem(m_window.contentItem(), [&](QQuickItem* item) {
+            return item->objectName() == u"chatView"_s && item->property("conversationId").toString() == id;
+        });
+    }
+    QQuickItem* messageList(const QString& id) const
+    {
+        QQuickItem* view = chatView(id);
+        return view ? view->property("list").value<QQuickItem*>() : nullptr;
+    }
+    ChatViewModel* model(const QString& id) const
+    {
+        QQuickItem* view = chatView(id);
+        return view ? view->property("model").value<ChatViewModel*>() : nullptr;
+    }
+    bool waitLoaded(const QString& id)
+    {
+        return waitUntil([&] {
+            ChatViewModel* chat = model(id);
+            return chat && !chat->isLoading() && !chat->messages().isEmpty();
+        });
+    }
+
+    bool opens()
+    {
+        // The first open of each fills the list cache (the chats are "cached" from then on).
+        for (int which = 0; which < 2; ++which) {
+            if (open(BenchService::cachedChat(which)) < 0 || !waitLoaded(BenchService::cachedChat(which)))
+                return fail("a chat did not open");
+        }
+        std::vector<double> times;
+        for (int round = 0; round < m_sizes.openRounds; ++round) {
+            for (int which = 0; which < 2; ++which) {
+                const QString id = BenchService::cachedChat(which);
+                const double painted = open(id);
+                if (painted < 0 || !waitLoaded(id))
+                    return fail("a cached chat did not open");
+                times.push_back(painted);
+            }
+        }
+        report(u"open.p50"_s, percentile(times, 0.50));
+        report(u"open.p99"_s, percentile(times, 0.99));
+        return true;
+    }
+
+    bool scroll()
+    {
+        const QString id = BenchService::longChat();
+        if (open(id) < 0 || !waitLoaded(id))
+            return fail("the long chat did not open");
+        ChatViewModel* chat = model(id);
+        // Every older page, as "Tải tin cũ hơn" loads them, until the whole chat is listed.
+        const qint64 loading = monotonicNs();
+        while (chat->hasOlder()) {
+            chat->beginLoadOlder();
+            if (!waitUntil([&] { return !chat->isLoadingOlder(); }))
+                return fail("an older page never came");
+        }
+        report(u"scroll.load_all_pages"_s, double(monotonicNs() - loading) / 1e6);
+        report(u"scroll.messages"_s, double(chat->messages().size()));
+
+        QQuickItem* view = chatView(id);
+        QQuickItem* list = messageList(id);
+        // A user who scrolls up stops the list from following its end.
+        view->setProperty("followsEnd", false);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        m_frames.nextFrame();
+        m_frames.nextFrame();
+        std::vector<double> frames;
+        const int limit = 4 * int(chat->messages().size()) + 100;
+        while (!list->property("atYEnd").toBool() && int(frames.size()) < limit) {
+            const qint64 since = monotonicNs();
+            list->setProperty("contentY", list->property("contentY").toReal() + list->height() / 2);
+            frames.push_back(m_frames.nextFrame(since));
+        }
+        if (frames.empty())
+            return fail("the long chat did not scroll");
+        report(u"scroll.frames"_s, double(frames.size()));
+        report(u"scroll.p50"_s, percentile(frames, 0.50));
+        report(u"scroll.p95"_s, percentile(frames, 0.95));
+        report(u"scroll.p99"_s, percentile(frames, 0.99));
+        report(u"scroll.max"_s, percentile(frames, 1.0));
+        return true;
+    }
+
+    bool burst()
+    {
+        const QString id = BenchService::longChat();
+        QQuickItem* view = chatView(id);
+        ChatViewModel* chat = model(id);
+        auto* rows = view->property("controller").value<QObject*>()->property("rows").value<QAbstractItemModel*>();
+        int resets = 0;
+        const auto count = [&resets] { ++resets; };
+        QObject::connect(rows, &QAbstractItemModel::modelAboutToBeReset, &m_window, count);
+        QObject::connect(chat->messageModel(), &QAbstractItemModel::modelAboutToBeReset, &m_window, count);
+        QMetaObject::invokeMethod(view, "scrollToBottom");
+        m_frames.nextFrame();
+
+        const QString last = u"%1-new%2"_s.arg(id).arg(m_sizes.burstMessages);
+        const auto arrived = [&] {
+            int n = 0;
+            for (const Message& message : chat->messages())
+                n += message.id.startsWith(id + u"-new"_s) ? 1 : 0;
+            return n;
+        };
+        m_frames.setContinuous(true);
+        sendLine("@burst " + id.toUtf8() + ' ' + QByteArray::number(m_sizes.burstMessages) + ' '
+                 + QByteArray::number(m_sizes.burstPerSecond));
+        const QByteArray answer = waitForLine();
+        // The last message reaches the chat with the refresh that its announcement wakes; a burst as long
+        // again is the most it may take.
+        const int settleMs = std::max(3000, 1000 * m_sizes.burstMessages / std::max(m_sizes.burstPerSecond, 1));
+        const bool complete = waitUntil(
+            [&] {
+                const QList<Message>& messages = chat->messages();
+                return std::any_of(messages.crbegin(), messages.crend(), [&](const Message& m) { return m.id == last; });
+            },
+            settleMs);
+        m_frames.setContinuous(false);
+        const std::vector<double> gaps = m_frames.takeGaps();
+        if (answer != "@burst-done")
+            return fail("the burst did not run");
+        report(u"burst.arrived"_s, arrived());
+        report(u"burst.complete"_s, complete ? 1 : 0);
+        report(u"burst.resets"_s, resets);
+        report(u"burst.p99"_s, percentile(gaps, 0.99));
+        report(u"burst.longest"_s, percentile(gaps, 1.0));
+        QObject::disconnect(rows, nullptr, &m_window, nullptr);
+        QObject::disconnect(chat->messageModel(), nullptr, &m_window, nullptr);
+        return true;
+    }
+
+    bool pictures()
+    {
+        // The picture chats come after the first page of the inbox: scroll the list until they are there.
+        const int wanted = std::min(m_sizes.conversations, 3 + m_sizes.pictureChats);
+        QObject* inboxModel = m_inbox->property("model").value<QObject*>();
+        auto* conversations = inboxModel->property("conversations").value<QAbstractItemModel*>();
+        waitUntil(
+            [&] {
+                if (conversations->rowCount() >= wanted || !inboxModel->property("hasMore").toBool())
+                    return true;
+                QMetaObject::invokeMethod(m_conversations, "positionViewAtEnd");
+                m_frames.nextFrame();
+                return false;
+            },
+            30000);
+        const qint64 before = ImageMemory::shared().totalCost();
+        for (int n = 1; n <= m_sizes.pictureChats; ++n) {
+            const QString id = BenchService::pictureChat(n);
+            if (open(id) < 0 || !waitLoaded(id))
+                return fail("a picture chat did not open");
+            // Until every picture on screen has come (or failed).
+            waitUntil(
+                [&] {
+                    QList<QQuickItem*> images;
+                    collectItems(chatView(id), "CachedImage", images);
+                    for (QQuickItem* image : images) {
+                        if (image->isVisible() && !image->property("source").toUrl().isEmpty()
+                            && image->property("phase").toInt() == 0)
+                            return false;
+                    }
+                    return true;
+                },
+                20000);
+            m_frames.nextFrame();
+        }
+        report(u"pictures.cache_mb"_s, double(ImageMemory::shared().totalCost()) / (1024.0 * 1024.0));
+        report(u"pictures.cache_growth_mb"_s, double(ImageMemory::shared().totalCost() - before) / (1024.0 * 1024.0));
+        report(u"pictures.cache_limit_mb"_s, double(ImageMemory::shared().costLimit()) / (1024.0 * 1024.0));
+        report(u"pictures.cached_images"_s, ImageMemory::shared().count());
+        return true;
+    }
+
+private:
+    bool fail(const char* what)
+    {
+        std::fprintf(stderr, "bench app: %s\n", what);
+        return false;
+    }
+
+    QQuickWindow& m_window;
+    FrameClock& m_frames;
+    Sizes m_sizes;
+    QQuickItem* m_conversations = nullptr;
+    QObject* m_inbox = nullptr;
+};
+
+} // namespace
+
+int runApp(int argc, char** argv, qint64 spawned)
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"Marovelle"_s);
+    QGuiApplication::setOrganizationName(u"Marovelle"_s);
+    const Sizes sizes = Sizes::fromArguments(QCoreApplication::arguments());
+
+    // The keyring of a user who signed in before.
+    fakes::MemorySecretStore keyring;
+    keyring.entries.insert(RestIdentityClient::secretKey(),
+                           QByteArray::fromBase64(qgetenv("MAROVELLE_BENCH_SESSION")));
+    MarovelleApp marovelle(MarovelleApp::Bundle{QUrl(qEnvironmentVariable("MAROVELLE_BENCH_API")),
+                                                qEnvironmentVariable("MAROVELLE_BENCH_IDENTITY"),
+                                                MonitoringConfig{}, MediaDiskCache::defaultDirectory(), &keyring,
+                                                std::nullopt});
+
+    QQmlApplicationEngine engine;
+    std::unique_ptr<FrameClock> frames;
+    double firstFrame = -1;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [&](QObject* object) {
+        auto* window = qobject_cast<QQuickWindow*>(object);
+        if (!window || frames)
+            return;
+        frames = std::make_unique<FrameClock>(*window);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&firstFrame, spawned] {
+            if (firstFrame < 0)
+                firstFrame = double(monotonicNs() - spawned) / 1e6;
+        });
+    });
+    if (!marovelle.showWindow(engine) || !frames)
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!waitUntil([&] { return firstFrame >= 0; }))
+        return 1;
+    report(u"start.first_frame"_s, firstFrame);
+
+    AppRun run(*window, *frames, sizes);
+    if (!run.inbox(spawned))
+        return 1;
+    settle(*window, *frames);
+    reportMemory(u"start"_s);
+    if (!run.opens())
+        return 1;
+    settle(*window, *frames);
+    reportMemory(u"opens"_s);
+    if (!run.scroll())
+        return 1;
+    settle(*window, *frames);
+    reportMemory(u"scroll"_s);
+    if (!run.burst())
+        return 1;
+    settle(*window, *frames);
+    reportMemory(u"burst"_s);
+    if (!run.pictures())
+        return 1;
+    settle(*window, *frames);
+    reportMemory(u"pictures"_s);
+    sendLine("@done");
+    return 0;
+}
+
+} // namespace marovelle::bench

@@ -1,0 +1,192 @@
+#include "probe.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QQuickWindow>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle::bench {
+
+QStringList Sizes::arguments() const
+{
+    QStringList list;
+    for (const int value : {conversations, cachedMessages, openRounds, longMessages, burstMessages, burstPerSecond,
+                            pictureChats, picturesPerChat})
+        list.append(QString::number(value));
+    return {u"--sizes"_s, list.join(u',')};
+}
+
+Sizes Sizes::fromArguments(const QStringList& arguments)
+{
+    Sizes sizes;
+    const qsizetype at = arguments.indexOf(u"--sizes"_s);
+    if (at < 0 || at + 1 >= arguments.size())
+        return sizes;
+    const QStringList values = arguments.at(at + 1).split(u',');
+    int* fields[] = {&sizes.conversations, &sizes.cachedMessages, &sizes.openRounds, &sizes.longMessages,
+                     &sizes.burstMessages, &sizes.burstPerSecond, &sizes.pictureChats, &sizes.picturesPerChat};
+    for (qsizetype i = 0; i < values.size() && i < qsizetype(std::size(fields)); ++i)
+        *fields[i] = values.at(i).toInt();
+    return sizes;
+}
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+Memory readMemory()
+{
+    Memory memory;
+    QFile file(u"/proc/self/smaps_rollup"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return memory;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "Rss:")
+            memory.rss = parts[1].toLongLong() * 1024;
+        else if (parts[0] == "Pss:")
+            memory.pss = parts[1].toLongLong() * 1024;
+    }
+    return memory;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+void sendLine(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void report(const QString& name, double value)
+{
+    sendLine("@figure " + name.toUtf8() + ' ' + QByteArray::number(value, 'f', 3));
+}
+
+void reportMemory(const QString& step)
+{
+    const Memory memory = readMemory();
+    report(u"rss."_s + step, double(memory.rss) / (1024.0 * 1024.0));
+    report(u"pss."_s + step, double(memory.pss) / (1024.0 * 1024.0));
+}
+
+QByteArray waitForLine()
+{
+    static QByteArray buffered;
+    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
+    bool closed = false;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&] {
+        char chunk[256];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0)
+            closed = true;
+        else
+            buffered.append(chunk, got);
+    });
+    while (!buffered.contains('\n') && !closed)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const qsizetype end = buffered.indexOf('\n');
+    if (end < 0)
+        return {};
+    const QByteArray line = buffered.left(end);
+    buffered.remove(0, end + 1);
+    return line;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTimer tick; // wakes the wait when nothing else happens, so the time limit holds
+    tick.start(50);
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+FrameClock::FrameClock(QQuickWindow& window) : m_window(window)
+{
+    connect(&window, &QQuickWindow::frameSwapped, this, [this] {
+        const qint64 now = monotonicNs();
+        if (m_continuous && m_lastSwap > 0)
+            m_gaps.push_back(double(now - m_lastSwap) / 1e6);
+        m_lastSwap = now;
+        ++m_swaps;
+        if (m_watch && m_watch()) {
+            m_watchedSwap = now;
+            m_watch = {};
+        }
+        if (m_continuous)
+            m_window.update();
+    });
+}
+
+double FrameClock::nextFrame(qint64 since)
+{
+    const int before = m_swaps;
+    m_window.update();
+    while (m_swaps == before)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return double(m_lastSwap - since) / 1e6;
+}
+
+double FrameClock::waitForPainted(const std::function<bool()>& painted, qint64 since, int timeoutMs)
+{
+    m_watchedSwap = 0;
+    m_watch = painted;
+    QElapsedTimer timer;
+    timer.start();
+    QTimer tick;
+    tick.start(50);
+    while (m_watchedSwap == 0) {
+        if (timer.elapsed() > timeoutMs) {
+            m_watch = {};
+            return -1;
+        }
+        // What changes the screen asks for a frame itself; this one only makes sure a frame comes once the
+        // state is there.
+        if (painted())
+            m_window.update();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return double(m_watchedSwap - since) / 1e6;
+}
+
+void FrameClock::setContinuous(bool on)
+{
+    m_continuous = on;
+    m_lastSwap = 0;
+    if (on)
+        m_window.update();
+}
+
+std::vector<double> FrameClock::takeGaps()
+{
+    return std::exchange(m_gaps, {});
+}
+
+} // namespace marovelle::bench

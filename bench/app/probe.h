@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QQuickWindow;
+
+namespace marovelle::bench {
+
+// What one measured process (the app or the floor) shares with the other: the sizes, the clock both sides
+// read, the memory figures and the lines the child sends up to the bench's own process.
+struct Sizes {
+    int conversations = 200;    // in the inbox's workspace
+    int cachedMessages = 1000;  // in each of the two chats opened in turn
+    int openRounds = 20;        // each round opens both
+    int longMessages = 10000;   // in the chat scrolled through
+    int burstMessages = 500;    // pushed into the open chat
+    int burstPerSecond = 50;
+    int pictureChats = 30;      // opened one after the other
+    int picturesPerChat = 4;
+
+    static Sizes full() { return {}; }
+    // The tests' smoke run: proves every step runs, in a few seconds of a sanitizer build.
+    static Sizes small() { return {30, 60, 1, 200, 10, 100, 2, 2}; }
+    QStringList arguments() const;
+    static Sizes fromArguments(const QStringList& arguments);
+};
+
+// CLOCK_MONOTONIC in nanoseconds: the same clock in every process, so that the bench can time another
+// process's start from the moment it spawned it.
+qint64 monotonicNs();
+
+// The process's resident and proportional set sizes in bytes (/proc/self/smaps_rollup).
+struct Memory {
+    qint64 rss = 0;
+    qint64 pss = 0;
+};
+Memory readMemory();
+
+double percentile(std::vector<double> values, double fraction);
+
+// A figure line for the bench's own process ("@figure <name> <value>"); everything else the child prints
+// is passed through as log.
+void report(const QString& name, double value);
+void reportMemory(const QString& step);
+// Any other line of the protocol ("@burst …", "@done").
+void sendLine(const QByteArray& line);
+// Blocks in the event loop until the bench's process writes a line to standard input; returns it.
+QByteArray waitForLine();
+
+// Runs the event loop until `done` holds or the time is up (false then).
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
+
+// Frames of one window: asks for one and waits until it is on screen, and records the gaps between
+// frames while frames are asked for continuously.
+class FrameClock : public QObject {
+public:
+    explicit FrameClock(QQuickWindow& window);
+
+    // Asks for a frame and returns once it was swapped; the milliseconds since `since` (ns, monotonic).
+    double nextFrame(qint64 since);
+    double nextFrame() { return nextFrame(monotonicNs()); }
+    // Waits for the first frame swapped while `painted` holds (asking for frames meanwhile); the
+    // milliseconds from `since` to that swap, or -1 when the time ran out.
+    double waitForPainted(const std::function<bool()>& painted, qint64 since, int timeoutMs);
+    qint64 lastSwapNs() const { return m_lastSwap; }
+    int swaps() const { return m_swaps; }
+
+    // While on, every swapped frame asks for the next one at once, as an animation on screen would, and the
+    // gap since the previous swap is recorded: a gap is what the user sees as one frame.
+    void setContinuous(bool on);
+    std::vector<double> takeGaps();
+
+private:
+    QQuickWindow& m_window;
+    qint64 m_lastSwap = 0;
+    int m_swaps = 0;
+    bool m_continuous = false;
+    std::function<bool()> m_watch;
+    qint64 m_watchedSwap = 0;
+    std::vector<double> m_gaps;
+};
+
+} // namespace marovelle::bench
