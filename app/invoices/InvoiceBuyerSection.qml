@@ -85,10 +85,9 @@ ColumnLayout {
             enabled: section.model.validTaxID && !section.model.isLookingUp
             onClicked: section.model.startLookupTaxCode()
             contentItem: Item {
-                implicitWidth: lookupLabel.implicitWidth
-                implicitHeight: lookupLabel.implicitHeight
+                implicitWidth: 96
+                implicitHeight: 22
                 Label {
-                    id: lookupLabel
                     anchors.centerIn: parent
                     visible: !section.model.isLookingUp
                     text: "Lấy thông tin"
