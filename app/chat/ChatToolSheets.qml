@@ -14,8 +14,8 @@ import QtQuick
 QtObject {
     property url assistant: Qt.resolvedUrl("AssistantSheet.qml")
     property url order: Qt.resolvedUrl("../orders/OrderSheet.qml")
-    property url invoice: ""
-    property url paymentQR: ""
+    property url invoice: Qt.resolvedUrl("../invoices/InvoiceSheet.qml")
+    property url paymentQR: Qt.resolvedUrl("../paymentqr/PaymentQRSheet.qml")
 
     function addressOf(tool: string): url {
         switch (tool) {

@@ -6,6 +6,7 @@
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
 #include "internalchat/internalchatlistshellmodel.h"
+#include "invoices/misacapabilityprobe.h"
 #include "media/mediadiskcache.h"
 #include "monitoring/crashreportclient.h"
 #include "orders/orderstatuscatalog.h"
@@ -47,9 +48,13 @@ MarovelleApp::MarovelleApp(Bundle bundle)
         bundle.notificationBus.value_or(QDBusConnection(u"marovelle-no-bus"_s)), m_pushPreferences, u"Marovelle"_s);
     m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, m_pushPreferences, Clock::system());
 
-    m_session = std::make_unique<ApplicationSession>(
-        m_network, reporting ? m_crashReports.get() : nullptr,
-        ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets, m_push.get()});
+    ApplicationSession::Options options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets, m_push.get()};
+    // The assistant and MISA e-invoices, each asked of the workspace's channel lists.
+    options.capabilityProbe = [](std::function<APIClient&()> client) -> std::unique_ptr<CapabilityProbe> {
+        return std::make_unique<MisaCapabilityProbe>(std::move(client));
+    };
+    m_session = std::make_unique<ApplicationSession>(m_network, reporting ? m_crashReports.get() : nullptr,
+                                                     std::move(options));
 
     m_orderStatuses = std::make_unique<OrderStatusCatalog>();
     m_mainView.orderStatuses = m_orderStatuses.get();

@@ -7,7 +7,7 @@
 namespace marovelle {
 
 // The invoice lines as the sheet lists them, changed row by row (a quantity edit changes one row).
-class InvoiceLineModel final : public RecordListModel<InvoiceLine> {
+class InvoiceLineModel : public RecordListModel<InvoiceLine> {
     Q_OBJECT
 
 public:

@@ -1,11 +1,11 @@
 #include "paymentqrviewmodel.h"
 
+#include "formatting/graphemes.h"
 #include "foundation/errorreporting.h"
 #include "foundation/taskgroup.h"
 #include "foundation/trimming.h"
 
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <memory>
@@ -24,23 +24,6 @@ bool assign(T& member, T value)
         return false;
     member = std::move(value);
     return true;
-}
-
-// The first `limit` grapheme clusters: a Vietnamese letter with its marks counts as one character, however
-// it is composed.
-QString firstCharacters(const QString& text, int limit)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype position = 0;
-    while (count < limit) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        position = next;
-        ++count;
-    }
-    return text.left(position);
 }
 
 } // namespace
@@ -232,7 +215,7 @@ QString PaymentQRViewModel::autoContent() const
     QStringList codes;
     for (const OrderDetail& order : pickedOrders())
         codes.append(order.paymentCode.value_or(order.orderNumber));
-    return firstCharacters(u"Thanh toan "_s + codes.join(u' '), contentLimit);
+    return graphemes::cut(u"Thanh toan "_s + codes.join(u' '), contentLimit);
 }
 
 bool PaymentQRViewModel::canGenerate() const
@@ -270,11 +253,28 @@ void PaymentQRViewModel::startLoadOrders() { launch(&PaymentQRViewModel::loadOrd
 void PaymentQRViewModel::startGenerate() { launch(&PaymentQRViewModel::generate); }
 void PaymentQRViewModel::startSend() { launch(&PaymentQRViewModel::send); }
 
+// Counted while it runs, so that whoever keeps the model for work still on its way knows when it ended.
+void PaymentQRViewModel::launchAccountWork(std::function<QCoro::Task<>()> work)
+{
+    m_scope.launch([this, work = std::move(work)]() -> QCoro::Task<> {
+        const QPointer<PaymentQRViewModel> self(this);
+        ++m_accountWork;
+        if (m_accountWork == 1)
+            Q_EMIT isChangingAccountsChanged();
+        try {
+            co_await work();
+        } catch (const CancelledError&) {
+        }
+        if (self && --m_accountWork == 0)
+            Q_EMIT isChangingAccountsChanged();
+    });
+}
+
 void PaymentQRViewModel::startMakeDefault(const QString& accountId)
 {
     for (const BankAccountInfo& account : std::as_const(m_accounts)) {
         if (account.id == accountId) {
-            m_scope.launch([this, account]() -> QCoro::Task<> { co_await makeDefault(account); });
+            launchAccountWork([this, account]() -> QCoro::Task<> { co_await makeDefault(account); });
             return;
         }
     }
@@ -284,7 +284,7 @@ void PaymentQRViewModel::startRemove(const QString& accountId)
 {
     for (const BankAccountInfo& account : std::as_const(m_accounts)) {
         if (account.id == accountId) {
-            m_scope.launch([this, account]() -> QCoro::Task<> { co_await remove(account); });
+            launchAccountWork([this, account]() -> QCoro::Task<> { co_await remove(account); });
             return;
         }
     }

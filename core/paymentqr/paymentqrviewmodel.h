@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 namespace marovelle {
@@ -40,6 +41,19 @@ class PaymentQRViewModel : public QObject {
     Q_PROPERTY(bool usesNewAccount READ usesNewAccount NOTIFY selectedAccountIDChanged)
     Q_PROPERTY(bool canGenerate READ canGenerate NOTIFY canGenerateChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+    Q_PROPERTY(bool isChangingAccounts READ isChangingAccounts NOTIFY isChangingAccountsChanged)
+    // The screen side (paymentqrviewmodelscreen.cpp): the records as plain maps, typed texts, picks by id.
+    Q_PROPERTY(bool hasCustomer READ hasCustomer CONSTANT)
+    Q_PROPERTY(QVariantList orders READ orderEntries NOTIFY ordersChanged)
+    Q_PROPERTY(QStringList pickedIds READ pickedIdList NOTIFY pickedIDsChanged)
+    Q_PROPERTY(int pickedCount READ pickedCount NOTIFY pickedIDsChanged)
+    Q_PROPERTY(QVariantList accounts READ accountEntries NOTIFY accountsChanged)
+    Q_PROPERTY(QVariantList banks READ bankEntries NOTIFY banksChanged)
+    Q_PROPERTY(QString selectedAccountId READ selectedAccountIdText NOTIFY selectedAccountIDChanged)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
+    Q_PROPERTY(QVariantMap result READ resultEntry NOTIFY resultChanged)
+    Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountChanged)
+    Q_PROPERTY(QString contentText READ content WRITE setContentText NOTIFY contentChanged)
 
 public:
     enum class Mode { Orders, Manual };
@@ -97,6 +111,29 @@ public:
 
     Q_INVOKABLE void toggle(const QString& orderId);
 
+    // True while a make-default or a delete started through the start* invokables runs.
+    bool isChangingAccounts() const { return m_accountWork > 0; }
+
+    // The screen side.
+    bool hasCustomer() const { return m_customerID.has_value(); }
+    QVariantList orderEntries() const;
+    QStringList pickedIdList() const;
+    int pickedCount() const { return int(m_pickedIDs.size()); }
+    QVariantList accountEntries() const;
+    QVariantList bankEntries() const;
+    QString selectedAccountIdText() const { return m_selectedAccountID.value_or(QString()); }
+    bool hasResult() const { return m_result.has_value(); }
+    QVariantMap resultEntry() const;
+    // The typed amount in the user's locale ("" for 0); text that does not read as a finite number changes
+    // nothing, an empty field is 0.
+    QString amountText() const;
+    void setAmountText(const QString& text);
+    // Typed or pasted content, cut to 50 user-perceived characters before it is stored.
+    void setContentText(const QString& text);
+    Q_INVOKABLE void chooseAccount(const QString& accountId);
+    Q_INVOKABLE void chooseNewAccount();
+    Q_INVOKABLE static QString money(double amount);
+
     QCoro::Task<> load();
     QCoro::Task<> loadAccounts();
     QCoro::Task<> loadOrders();
@@ -133,6 +170,7 @@ Q_SIGNALS:
     void errorMessageChanged();
     void canGenerateChanged();
     void canSendChanged();
+    void isChangingAccountsChanged();
 
 private:
     void setOrders(QList<OrderDetail> orders);
@@ -149,6 +187,7 @@ private:
     void pickDefaultAccount();
     GenerateQRRequest request() const;
     void launch(QCoro::Task<> (PaymentQRViewModel::*operation)());
+    void launchAccountWork(std::function<QCoro::Task<>()> work);
 
     PaymentQRService& m_service;
     const QString m_conversationID;
@@ -175,6 +214,7 @@ private:
     bool m_didSend = false;
     std::optional<QString> m_errorMessage;
     bool m_accountsLoaded = false;
+    int m_accountWork = 0; // make-default and delete runs on their way
     int m_ordersGeneration = 0; // only the newest order load applies its reply
     CancelScope m_scope;
 };

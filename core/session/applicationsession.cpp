@@ -76,7 +76,11 @@ ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashRepo
     services.monitoring = m_monitoring.get();
     services.pushCoordinator = options.push;
     // The probe asks through the session's own client, which exists once the session does.
-    m_capabilityProbe = std::make_unique<APICapabilityProbe>([this]() -> APIClient& { return m_session->api(); });
+    const auto client = [this]() -> APIClient& { return m_session->api(); };
+    if (options.capabilityProbe)
+        m_capabilityProbe = options.capabilityProbe(client);
+    else
+        m_capabilityProbe = std::make_unique<APICapabilityProbe>(client);
     services.capabilities = m_capabilityProbe.get();
     m_session = std::make_unique<Session>(services);
 }

@@ -4,13 +4,15 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
 
 namespace marovelle {
 
-class APICapabilityProbe;
+class APIClient;
+class CapabilityProbe;
 class BrowserAppleSignIn;
 class BrowserAuthorization;
 class BrowserGoogleSignIn;
@@ -34,6 +36,10 @@ public:
         QString identityConfigurationPath; // the identity client exists only when this file does
         SecretStore* secrets = nullptr;    // null: the user's keyring
         PushCoordinator* push = nullptr;   // null: no push notifications
+        // Makes the capability probe over the session's API client (handed over as a function, since the
+        // client exists once the session does). None: the conversations feature's probe, which knows only
+        // the assistant.
+        std::function<std::unique_ptr<CapabilityProbe>(std::function<APIClient&()> client)> capabilityProbe = {};
     };
 
     // With the bundle's own values and the user's keyring.
@@ -55,7 +61,7 @@ private:
     std::unique_ptr<BrowserAppleSignIn> m_apple;
     std::unique_ptr<MonitoringUser> m_monitoring;
     QSettings m_preferences;
-    std::unique_ptr<APICapabilityProbe> m_capabilityProbe;
+    std::unique_ptr<CapabilityProbe> m_capabilityProbe;
     std::unique_ptr<Session> m_session;
 };
 

@@ -100,6 +100,8 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"phone.arrow.down.left", u"telephone-inbound-fill"},
     {u"plus.circle", u"plus-circle"},
     {u"mappin.and.ellipse", u"geo-alt"},
+    {u"checkmark.seal.fill", u"patch-check-fill"},
+    {u"star", u"star"},
 };
 
 } // namespace

@@ -101,4 +101,11 @@ TEST_F(DemoPaymentQRTest, AnOrdersOwnQRIsKeptOnTheOrder)
     EXPECT_EQ(reread.paymentQr, model.qr());
 }
 
+// The demo chat "Trần Thị Hoa" is linked to the register's customer "cus-040", whose orders the sheet lists.
+TEST_F(DemoPaymentQRTest, TheDemoChatsCustomerHasPayableOrders)
+{
+    const QList<OrderDetail> orders = await(adapter->payableOrders(u"cus-040"_s));
+    EXPECT_GE(orders.size(), 2);
+}
+
 } // namespace

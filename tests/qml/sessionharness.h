@@ -85,6 +85,20 @@ public:
     Q_INVOKABLE void serveTeam(const QString& workspaceId, bool userManages = true);
     // The link the team store hands out for the next invitation ("" for none).
     Q_INVOKABLE void setNextInviteUrl(const QString& url);
+    // The invoice sheet's MISA (harnessinvoices.cpp): `channels` channels ("misa-1" …) and a catalogue of
+    // "Bánh kem dâu" (BK01, 125 at 8 %), "Trà đào cam sả" (TD01, 995 at 10 %), "Bánh mì thịt nướng" (BM02,
+    // 25000 at 8.5 %) and `extraItems` of "Bánh quy bơ số N" (BQ-N); a lookup that finds nothing, an invoice
+    // reply with a total and a reference, and no customer record. Call after signIn().
+    Q_INVOKABLE void serveMisa(int channels, int extraItems = 0);
+    // The payment QR sheet's service: two banks, two saved accounts ("acc-1" the default, with holder and
+    // label; "acc-2" without), deletions and default changes kept, payable orders of "cus-1" (DH0001 with a
+    // payment code, DH0002 without, DH0003 cancelled) and of "cus-2" (DH0004), generation answering with
+    // `pictureUrl`, and message sends. Call after signIn().
+    Q_INVOKABLE void servePaymentQR(const QString& pictureUrl);
+    // Chat message sends that succeed, except text messages when `textStatus` is not 200.
+    Q_INVOKABLE void serveMessageSends(int textStatus);
+    // The bodies of the requests to a method and path, oldest first.
+    Q_INVOKABLE QStringList bodies(const QString& method, const QString& path) const;
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;

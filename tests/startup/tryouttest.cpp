@@ -142,6 +142,10 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     }, 10000));
     EXPECT_TRUE(app.session().inboxLoaded());
 
+    // The application's probe finds the demo MISA channel, so the chat's tools offer the invoice.
+    ASSERT_TRUE(spinUntil([&] { return app.session().capabilities().hasMisa().has_value(); }, 10000));
+    EXPECT_EQ(app.session().capabilities().hasMisa(), true);
+
     // The main view loaded the workspace's own statuses into the application's catalog.
     ASSERT_TRUE(spinUntil([&] { return app.orderStatuses().loadedFor() == u"ws-own"_s; }, 10000));
     EXPECT_EQ(app.orderStatuses().title(u"preparing"_s), u"Đang làm bánh"_s);

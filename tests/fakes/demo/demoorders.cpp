@@ -135,8 +135,9 @@ QJsonObject orderJson(int n, const QDateTime& now)
         order.insert(u"customer_phone_snapshot"_s, QString::fromLatin1(who.phone));
         order.insert(u"chat_conversation_id"_s, u"conv-"_s + QString::fromLatin1(who.id));
     }
-    // One order of a customer of the register, whose record opens from the order's name row.
-    if (n == 4) {
+    // Orders of a customer of the register, whose record opens from the order's name row and whose chat
+    // ("Trần Thị Hoa") offers them to the payment QR: one completed, one pending.
+    if (n == 4 || n == 6) {
         order.insert(u"customer_id"_s, u"cus-040"_s);
         order.insert(u"customer_name_snapshot"_s, u"Bùi Quốc Ngọc"_s);
     }

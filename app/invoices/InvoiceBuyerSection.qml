@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Marovelle
+
+// The invoice's buyer: a person (with an optional citizen ID) or a business (tax code with its lookup,
+// company name and address). Every field writes straight into the model's buyer; switching the kind only
+// hides the other kind's fields, which keep their text.
+ColumnLayout {
+    id: section
+    objectName: "buyerSection"
+
+    required property InvoiceViewModel model
+    readonly property bool business: model.buyerKind === "business"
+
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        Label { text: "Loại" }
+        TabBar {
+            id: kindBar
+            objectName: "kindPicker"
+            Layout.fillWidth: true
+            currentIndex: section.business ? 1 : 0
+            TabButton {
+                objectName: "personalTab"
+                text: "Cá nhân"
+                onClicked: section.model.buyerKind = "personal"
+            }
+            TabButton {
+                objectName: "businessTab"
+                text: "Doanh nghiệp"
+                onClicked: section.model.buyerKind = "business"
+            }
+        }
+    }
+    TextField {
+        objectName: "buyerNameField"
+        Layout.fillWidth: true
+        placeholderText: "Tên người mua"
+        text: section.model.buyerName
+        onTextEdited: section.model.buyerName = text
+    }
+    TextField {
+        objectName: "buyerEmailField"
+        Layout.fillWidth: true
+        placeholderText: "Email nhận hóa đơn"
+        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+        text: section.model.buyerEmail
+        onTextEdited: section.model.buyerEmail = text
+    }
+    TextField {
+        objectName: "buyerPhoneField"
+        Layout.fillWidth: true
+        placeholderText: "Số điện thoại"
+        inputMethodHints: Qt.ImhDialableCharactersOnly
+        text: section.model.buyerPhone
+        onTextEdited: section.model.buyerPhone = text
+    }
+
+    TextField {
+        objectName: "idCardField"
+        visible: !section.business
+        Layout.fillWidth: true
+        placeholderText: "CCCD (12 số, nếu có)"
+        inputMethodHints: Qt.ImhDigitsOnly
+        text: section.model.buyerIdCard
+        onTextEdited: section.model.buyerIdCard = text
+    }
+
+    RowLayout {
+        visible: section.business
+        Layout.fillWidth: true
+        TextField {
+            objectName: "taxIdField"
+            Layout.fillWidth: true
+            placeholderText: "Mã số thuế (10 hoặc 13 số)"
+            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            text: section.model.buyerTaxId
+            onTextEdited: section.model.buyerTaxId = text
+        }
+        Button {
+            objectName: "lookupButton"
+            enabled: section.model.validTaxID && !section.model.isLookingUp
+            onClicked: section.model.startLookupTaxCode()
+            contentItem: Item {
+                implicitWidth: 96
+                implicitHeight: 22
+                Label {
+                    anchors.centerIn: parent
+                    visible: !section.model.isLookingUp
+                    text: "Lấy thông tin"
+                }
+                BusyIndicator {
+                    objectName: "lookupSpinner"
+                    anchors.centerIn: parent
+                    visible: section.model.isLookingUp
+                    running: visible
+                    width: 20
+                    height: 20
+                }
+            }
+        }
+    }
+    Label {
+        objectName: "lookupHint"
+        visible: section.business && section.model.hasLookupHint
+        text: section.model.lookupHintText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: section.model.lookupHintWarning ? "#ff9500" : "#34c759"
+        font.pixelSize: 12
+        Layout.fillWidth: true
+    }
+    TextField {
+        objectName: "companyNameField"
+        visible: section.business
+        Layout.fillWidth: true
+        placeholderText: "Tên đơn vị"
+        text: section.model.buyerCompanyName
+        onTextEdited: section.model.buyerCompanyName = text
+    }
+    TextArea {
+        objectName: "addressField"
+        visible: section.business
+        Layout.fillWidth: true
+        Layout.maximumHeight: font.pixelSize * 3 * 1.4 + 16
+        placeholderText: "Địa chỉ"
+        wrapMode: TextEdit.Wrap
+        background: Rectangle { color: "white"; border.color: "#c6c6c8"; radius: 3 }
+        text: section.model.buyerAddress
+        onTextChanged: if (text !== section.model.buyerAddress) section.model.buyerAddress = text
+    }
+}

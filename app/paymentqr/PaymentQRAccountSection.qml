@@ -1,0 +1,216 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Marovelle
+
+// The account that receives the transfer: one of the workspace's saved accounts (each with a menu on right
+// click and swipe actions to make it the default or to ask for its deletion), or a new account typed here
+// and saved on the way when the switch is on. Deleting is only asked for: the form confirms it.
+ColumnLayout {
+    id: section
+    objectName: "accountSection"
+
+    required property PaymentQRViewModel model
+
+    // A saved account's delete action ({id, title}); the form asks before anything is deleted.
+    signal deleteRequested(var account)
+
+    spacing: 2
+
+    Repeater {
+        model: section.model.accounts
+        delegate: SwipeDelegate {
+            id: row
+            required property var modelData
+            readonly property string accountId: modelData.id
+            readonly property bool chosen: section.model.selectedAccountId === accountId && !section.model.usesNewAccount
+            objectName: "account_" + accountId
+            Layout.fillWidth: true
+            padding: 8
+            // A tap while the actions show only closes them.
+            onClicked: swipe.position === 0 ? section.model.chooseAccount(row.accountId) : swipe.close()
+            swipe.onCompleted: {
+                swipe.close()
+                section.deleteRequested(row.modelData)
+            }
+
+            contentItem: RowLayout {
+                spacing: 8
+                ColumnLayout {
+                    spacing: 2
+                    Layout.fillWidth: true
+                    RowLayout {
+                        spacing: 6
+                        Label {
+                            text: row.modelData.title
+                            textFormat: Text.PlainText
+                            color: palette.text
+                        }
+                        Label {
+                            objectName: "defaultBadge"
+                            visible: row.modelData.isDefault
+                            text: "Mặc định"
+                            color: "#248a3d"
+                            font.weight: Font.DemiBold
+                            font.pixelSize: 11
+                            leftPadding: 6
+                            rightPadding: 6
+                            topPadding: 2
+                            bottomPadding: 2
+                            background: Rectangle { color: Qt.rgba(0.204, 0.78, 0.349, 0.15); radius: height / 2 }
+                        }
+                    }
+                    Label {
+                        objectName: "accountSubtitle"
+                        visible: row.modelData.subtitle !== ""
+                        text: row.modelData.subtitle
+                        textFormat: Text.PlainText
+                        color: Theme.secondaryLabel
+                        font.pixelSize: 12
+                    }
+                }
+                SymbolIcon {
+                    objectName: "chosenMark"
+                    visible: row.chosen
+                    name: "checkmark.circle.fill"
+                    color: Theme.blue
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                }
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: accountMenu.popup()
+            }
+            Menu {
+                id: accountMenu
+                objectName: "accountMenu"
+                ShellMenuItem {
+                    objectName: "menuMakeDefault"
+                    visible: !row.modelData.isDefault
+                    height: visible ? implicitHeight : 0
+                    text: "Đặt mặc định"
+                    symbol: "star"
+                    onTriggered: section.model.startMakeDefault(row.accountId)
+                }
+                ShellMenuItem {
+                    objectName: "menuDelete"
+                    text: "Xóa tài khoản"
+                    symbol: "trash"
+                    destructive: true
+                    onTriggered: section.deleteRequested(row.modelData)
+                }
+            }
+
+            // Behind the row: "Xóa" (a full swipe takes it) and, for an account that is not the default, "Mặc
+            // định". The actions only stage or start work after the tap's event, since the list may change.
+            swipe.right: Row {
+                anchors.right: parent.right
+                height: row.height
+                Rectangle {
+                    objectName: "swipeDefault"
+                    visible: !row.modelData.isDefault
+                    width: 96
+                    height: row.height
+                    color: "#34c759"
+                    Label { anchors.centerIn: parent; text: "Mặc định"; color: "white"; font.weight: Font.DemiBold }
+                    TapHandler {
+                        onTapped: {
+                            row.swipe.close()
+                            Qt.callLater(section.model.startMakeDefault, row.accountId)
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "swipeDelete"
+                    width: 80
+                    height: row.height
+                    color: "#ff3b30"
+                    Label { anchors.centerIn: parent; text: "Xóa"; color: "white"; font.weight: Font.DemiBold }
+                    TapHandler {
+                        onTapped: {
+                            row.swipe.close()
+                            section.deleteRequested(row.modelData)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ItemDelegate {
+        objectName: "newAccountRow"
+        Layout.fillWidth: true
+        padding: 8
+        onClicked: section.model.chooseNewAccount()
+        contentItem: RowLayout {
+            Label { text: "+ Nhập tài khoản khác"; color: palette.text; Layout.fillWidth: true }
+            SymbolIcon {
+                objectName: "newAccountMark"
+                visible: section.model.usesNewAccount
+                name: "checkmark.circle.fill"
+                color: Theme.blue
+                Layout.preferredWidth: 20
+                Layout.preferredHeight: 20
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "newAccountEntry"
+        visible: section.model.usesNewAccount
+        Layout.fillWidth: true
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            Label { text: "Ngân hàng" }
+            ComboBox {
+                id: bankPicker
+                objectName: "bankPicker"
+                Layout.fillWidth: true
+                model: [{ bin: "", title: "Chọn ngân hàng" }].concat(section.model.banks)
+                textRole: "title"
+                valueRole: "bin"
+                currentIndex: Math.max(0, indexOfValue(section.model.newBankBin))
+                onActivated: section.model.newBankBin = currentValue
+                // Bank names are shown as they come, never as markup.
+                delegate: ItemDelegate {
+                    id: bankRow
+                    required property var modelData
+                    required property int index
+                    width: bankPicker.width
+                    highlighted: bankPicker.highlightedIndex === index
+                    contentItem: Label {
+                        text: bankRow.modelData.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+        TextField {
+            objectName: "accountNoField"
+            Layout.fillWidth: true
+            placeholderText: "Số tài khoản"
+            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            text: section.model.newAccountNo
+            onTextEdited: section.model.newAccountNo = text
+        }
+        TextField {
+            objectName: "accountNameField"
+            Layout.fillWidth: true
+            placeholderText: "Tên chủ tài khoản (NGUYEN VAN A)"
+            inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
+            text: section.model.newAccountName
+            onTextEdited: section.model.newAccountName = text
+        }
+        Switch {
+            objectName: "saveAccountSwitch"
+            text: "Lưu để lần sau chỉ cần chọn"
+            checked: section.model.saveNewAccount
+            onToggled: section.model.saveNewAccount = checked
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#include "paymentqrsheethost.h"
+
+#include "apipaymentqrservice.h"
+#include "session/keepuntilidle.h"
+#include "session/session.h"
+
+namespace marovelle {
+
+PaymentQRSheetHost::PaymentQRSheetHost(QObject* parent) : QObject(parent) {}
+
+PaymentQRSheetHost::~PaymentQRSheetHost()
+{
+    m_scope.cancel();
+    if (!m_model)
+        return;
+    const auto busy = [model = m_model] {
+        return model->isGenerating() || model->isSending() || model->isChangingAccounts();
+    };
+    if (!m_session || !busy()) {
+        delete m_model;
+        return;
+    }
+    // Work the member started is on its way: the session keeps the view model (and its service) until it ended.
+    disconnect(m_model, nullptr, this, nullptr);
+    keepUntilIdle(
+        *m_session, m_model, busy,
+        [](QObject* object, std::function<void()> notify) {
+            auto* model = static_cast<PaymentQRViewModel*>(object);
+            QObject::connect(model, &PaymentQRViewModel::isGeneratingChanged, model, notify);
+            QObject::connect(model, &PaymentQRViewModel::isSendingChanged, model, notify);
+            QObject::connect(model, &PaymentQRViewModel::isChangingAccountsChanged, model, notify);
+        },
+        m_service);
+}
+
+QObject* PaymentQRSheetHost::sessionObject() const
+{
+    return m_session;
+}
+
+void PaymentQRSheetHost::setSessionObject(QObject* session)
+{
+    auto* value = qobject_cast<Session*>(session);
+    if (m_model || value == m_session)
+        return;
+    m_session = value;
+    Q_EMIT contextChanged();
+}
+
+void PaymentQRSheetHost::start()
+{
+    if (m_model || !m_session)
+        return;
+    m_service = std::make_shared<APIPaymentQRService>(m_session->api());
+    const std::optional<QString> customerId =
+        m_customerId.isEmpty() ? std::nullopt : std::optional(m_customerId);
+    m_model = new PaymentQRViewModel(*m_service, m_conversationId, customerId, this);
+    Q_EMIT modelChanged();
+    PaymentQRViewModel* model = m_model;
+    m_scope.launch([model]() -> QCoro::Task<> { co_await model->load(); });
+}
+
+} // namespace marovelle
