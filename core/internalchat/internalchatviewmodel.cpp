@@ -7,6 +7,7 @@
 #include "foundation/taskgroup.h"
 
 #include <QSet>
+#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,21 @@ QString InternalChatViewModel::title() const
     if (m_detail && m_detail->name)
         return *m_detail->name;
     return m_summary.displayName();
+}
+
+QVariantList InternalChatViewModel::memberList() const
+{
+    QVariantList members;
+    if (!m_detail)
+        return members;
+    for (const InternalChatMember& m : m_detail->members) {
+        members.append(QVariantMap{{u"userId"_s, m.userId},
+                                   {u"role"_s, m.role},
+                                   {u"name"_s, m.name},
+                                   {u"email"_s, m.email.value_or(QString())},
+                                   {u"photoUrl"_s, m.photoUrl.value_or(QString())}});
+    }
+    return members;
 }
 
 bool InternalChatViewModel::isGroup() const

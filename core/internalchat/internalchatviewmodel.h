@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -27,10 +28,14 @@ namespace marovelle {
 class InternalChatViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString chatId READ chatId CONSTANT)
+    Q_PROPERTY(QString myId READ myId CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY detailChanged)
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY detailChanged)
     Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY detailChanged)
     Q_PROPERTY(bool isMuted READ isMuted NOTIFY detailChanged)
+    // The loaded detail's members ({userId, role, name, email, photoUrl} each, the service's order); empty
+    // before the first load.
+    Q_PROPERTY(QVariantList members READ memberList NOTIFY detailChanged)
     Q_PROPERTY(marovelle::InternalMessageListModel* messages READ messageModel CONSTANT)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -82,8 +87,11 @@ public:
     QString replyingToId() const { return m_replyTo ? m_replyTo->id : QString(); }
     void setReplyTo(std::optional<InternalMessage> message);
     const QString& myId() const { return m_myId; }
+    // The service the chat talks to (the people picker lists the directory through it).
+    const std::shared_ptr<InternalChatService>& service() const { return m_service; }
 
     QString title() const;
+    QVariantList memberList() const;
     bool isGroup() const;
     bool isAdmin() const;
     bool isMuted() const;

@@ -49,6 +49,13 @@ QVariant InternalMessageListModel::data(const QModelIndex& index, int role) cons
             ids.append(mention.userId);
         return ids;
     }
+    case HasReplyRole: return reply.has_value();
+    case MentionsRole: {
+        QVariantList mentions;
+        for (const InternalMessage::Mention& mention : m.mentions.value_or(QList<InternalMessage::Mention>{}))
+            mentions.append(QVariantMap{{u"userId"_s, mention.userId}, {u"name"_s, mention.name}});
+        return mentions;
+    }
     default: return {};
     }
 }
@@ -75,7 +82,9 @@ QHash<int, QByteArray> InternalMessageListModel::roleNames() const
             {IsReminderRole, "isReminder"},
             {CreatedAtRole, "createdAt"},
             {ReactionsRole, "reactions"},
-            {MentionedIdsRole, "mentionedIds"}};
+            {MentionedIdsRole, "mentionedIds"},
+            {HasReplyRole, "hasReply"},
+            {MentionsRole, "mentions"}};
 }
 
 } // namespace marovelle

@@ -32,6 +32,8 @@ public:
         CreatedAtRole,
         ReactionsRole, // a list of {"emoji", "count", "userIds"} in the service's order
         MentionedIdsRole,
+        HasReplyRole,
+        MentionsRole, // a list of {"userId", "name"} as stored with the message
     };
 
     using RecordListModel::RecordListModel;

@@ -149,6 +149,13 @@ InternalMessage InternalChatStore::post(const QString& chatId, const QString& se
     return stored;
 }
 
+InternalMessage InternalChatStore::add(const QString& chatId, InternalMessage message)
+{
+    Chat* chat = chatById(chatId);
+    Q_ASSERT(chat);
+    return append(*chat, std::move(message));
+}
+
 void InternalChatStore::markRead(const QString& chatId, const QString& userId)
 {
     if (Chat* chat = chatById(chatId))

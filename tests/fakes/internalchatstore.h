@@ -46,6 +46,8 @@ public:
     // A text message from a member, with the ids it mentions; returns the message.
     InternalMessage post(const QString& chatId, const QString& senderId, const QString& content,
                          const QList<QString>& mentions = {});
+    // Any message as given (its id, chat and time filled in): images, files, quotes, reactions, deletions.
+    InternalMessage add(const QString& chatId, InternalMessage message);
     void markRead(const QString& chatId, const QString& userId);
     void setMuted(const QString& chatId, const QString& userId, bool muted);
     void setPageSize(int size) { m_pageSize = size; }

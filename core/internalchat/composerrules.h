@@ -1,0 +1,57 @@
+#pragma once
+
+#include "internalchatviewmodel.h"
+
+#include <QImage>
+#include <QMap>
+
+#include <optional>
+
+namespace marovelle {
+
+// The rules of the internal chat's composer that need no screen: what may be sent, which picked mentions a
+// text still carries, choosing a colleague from the pop-up, the tag action and the names of sent photos.
+namespace InternalComposerRules {
+
+// Candidates the mention pop-up shows.
+constexpr int popupRows = 5;
+// Photos one pick or one paste sends.
+constexpr int maxPhotos = InternalChatViewModel::maxImagesPerMessage;
+// A pasted picture as first encoded, then as shrunk for the upload.
+constexpr double pasteQuality = 0.95;
+constexpr double photoMaxDimension = 2000;
+constexpr double photoQuality = 0.82;
+
+// Something besides white space and line breaks.
+bool canSend(const QString& draft);
+
+// The picked colleagues whose "@" + recorded name still occurs in the text (case-sensitive, anywhere: a
+// shorter name inside a longer one counts). In the order of the map's keys.
+QList<QString> mentionIds(const QString& text, const QMap<QString, QString>& pending);
+
+// The draft after choosing `name` from the pop-up: what follows its last "@" becomes the name and one space.
+// None when the draft holds no "@".
+std::optional<QString> picked(const QString& draft, const QString& name);
+
+// The draft after "Tag đồng nghiệp (@)": "@" appended, after a space unless the draft is empty or already
+// ends in one (a line break is no space).
+QString tagged(const QString& draft);
+
+// Whether the attachment menu offers the tag action.
+bool offersTag(bool isGroup, const std::optional<InternalChatDetail>& detail);
+
+// "photo-<stamp>-<number>.jpg"
+QString photoFileName(qint64 stamp, int number);
+
+// Picked photos, numbered by their place in the pick: one that delivered nothing is skipped and keeps its
+// number used up.
+QList<InternalChatViewModel::ImageItem> numberedByPosition(const QList<std::optional<QByteArray>>& photos,
+                                                           qint64 stamp);
+
+// Pasted pictures: the first maxPhotos, each encoded as JPEG at pasteQuality; one that does not encode is
+// left out and the rest are numbered from 1 without a gap. The shrinking for the upload comes after.
+QList<InternalChatViewModel::ImageItem> encodedPaste(const QList<QImage>& pictures, qint64 stamp);
+
+} // namespace InternalComposerRules
+
+} // namespace marovelle

@@ -1,0 +1,98 @@
+#include "mentionstyle.h"
+
+#include "theme/theme.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle::MentionStyle {
+
+namespace {
+
+QString cssColor(const QColor& c)
+{
+    return u"rgba(%1,%2,%3,%4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
+}
+
+// Escaped for an HTML text node; spaces and line breaks stay as they are (the paragraph keeps white space).
+QString escaped(QStringView text)
+{
+    return text.toString().toHtmlEscaped();
+}
+
+} // namespace
+
+QList<MentionSpan> spans(const QString& text, const QList<InternalMessage::Mention>& mentions, bool mine,
+                         const QString& myId)
+{
+    if (mentions.isEmpty() || text.isEmpty())
+        return {};
+    // One tone per UTF-16 unit: a later mention simply paints over an earlier one.
+    std::vector<int> tones(size_t(text.size()), -1);
+    for (const InternalMessage::Mention& mention : mentions) {
+        const QString needle = u"@"_s + mention.name;
+        const MentionTone tone = mine                      ? MentionTone::Mine
+                                 : mention.userId == myId ? MentionTone::MentionsMe
+                                                          : MentionTone::Other;
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const qsizetype at = text.indexOf(needle, from, Qt::CaseSensitive);
+            if (at < 0)
+                break;
+            for (qsizetype i = at; i < at + needle.size(); ++i)
+                tones[size_t(i)] = int(tone);
+            from = at + needle.size();
+        }
+    }
+    QList<MentionSpan> runs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int tone = tones[size_t(i)];
+        if (tone < 0)
+            continue;
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == i && int(runs.last().tone) == tone)
+            ++runs.last().length;
+        else
+            runs.append(MentionSpan{i, 1, MentionTone(tone)});
+    }
+    return runs;
+}
+
+QColor textColor(MentionTone tone)
+{
+    switch (tone) {
+    case MentionTone::Mine: return QColor(Qt::white);
+    case MentionTone::MentionsMe: return Theme::named(Theme::Named::Orange);
+    case MentionTone::Other: break;
+    }
+    return Theme::blue();
+}
+
+QColor backgroundColor(MentionTone tone)
+{
+    QColor color = textColor(tone);
+    color.setAlphaF(tone == MentionTone::Mine ? 0.22f : tone == MentionTone::MentionsMe ? 0.15f : 0.12f);
+    return color;
+}
+
+QString html(const QString& text, const QList<InternalMessage::Mention>& mentions, bool mine, const QString& myId)
+{
+    const QList<MentionSpan> runs = spans(text, mentions, mine, myId);
+    if (runs.isEmpty())
+        return {};
+    QString out = u"<div style=\"white-space:pre-wrap\">"_s;
+    qsizetype at = 0;
+    for (const MentionSpan& run : runs) {
+        out += escaped(QStringView(text).mid(at, run.start - at));
+        out += u"<span style=\"font-weight:700;color:%1;background-color:%2\">"_s.arg(
+            cssColor(textColor(run.tone)), cssColor(backgroundColor(run.tone)));
+        out += escaped(QStringView(text).mid(run.start, run.length));
+        out += u"</span>"_s;
+        at = run.start + run.length;
+    }
+    out += escaped(QStringView(text).mid(at));
+    out += u"</div>"_s;
+    return out;
+}
+
+} // namespace marovelle::MentionStyle

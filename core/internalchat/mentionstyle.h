@@ -1,0 +1,39 @@
+#pragma once
+
+#include "internalmessage.h"
+
+#include <QColor>
+
+namespace marovelle {
+
+// How a highlighted mention looks: in the member's own bubble every mention is white on translucent white;
+// in a colleague's bubble a mention of the member is orange, any other blue.
+enum class MentionTone { Mine, MentionsMe, Other };
+
+// One run of characters (UTF-16 positions of the message text) drawn as a mention.
+struct MentionSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    MentionTone tone = MentionTone::Other;
+    bool operator==(const MentionSpan&) const = default;
+};
+
+namespace MentionStyle {
+
+// Every occurrence of "@" + name of each stored mention, compared exactly (case and accents count); where two
+// mentions overlap the later one in the list wins. Runs come out in text order, adjacent runs of one tone
+// merged. The names come from the message alone, never from the chat's members.
+QList<MentionSpan> spans(const QString& text, const QList<InternalMessage::Mention>& mentions, bool mine,
+                         const QString& myId);
+
+QColor textColor(MentionTone tone);
+QColor backgroundColor(MentionTone tone);
+
+// The text as rich text for a text item whose base colour and font are the bubble's: every character of the
+// message escaped (markup in a message shows as typed and loads nothing), white space kept, the mention runs
+// bold in their colours. Empty when there is nothing to highlight: the item then shows the text as plain text.
+QString html(const QString& text, const QList<InternalMessage::Mention>& mentions, bool mine, const QString& myId);
+
+} // namespace MentionStyle
+
+} // namespace marovelle
