@@ -94,7 +94,7 @@ protected:
 
 } // namespace
 
-// Disabled: the call reaches the answering page but never reports "connected" here yet (being looked into).
+// Disabled: on this machine the call has not reported "connected" within a minute yet; the cause is still open.
 TEST_F(WebCallPage, DISABLED_CallsAnotherPageThroughTheRegistrar)
 {
     AnsweringPage callee;
