@@ -8,6 +8,7 @@ class QQmlEngine;
 
 namespace marovelle {
 class BrowserOpener;
+class CallEngine;
 class CallRequester;
 class MediaDiskCache;
 class PlatformPushCoordinator;
@@ -41,6 +42,7 @@ public:
     marovelle::RemotePrintCoordinator* remotePrint = nullptr; // the "RemotePrintCoordinator" singleton
     marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
     marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
+    marovelle::CallEngine* callEngine = nullptr; // the "CallEngine" singleton; null: one that builds no page
 
 private:
     using QObject::QObject;

@@ -13,6 +13,8 @@ namespace marovelle {
 
 class APIClient;
 class CapabilityProbe;
+class APICapabilityProbe;
+class CallEngineControl;
 class BrowserAppleSignIn;
 class BrowserAuthorization;
 class BrowserGoogleSignIn;
@@ -40,6 +42,7 @@ public:
         // client exists once the session does). None: the conversations feature's probe, which knows only
         // the assistant.
         std::function<std::unique_ptr<CapabilityProbe>(std::function<APIClient&()> client)> capabilityProbe = {};
+        CallEngineControl* callEngine = nullptr; // null: no calls
     };
 
     // With the bundle's own values and the user's keyring.
