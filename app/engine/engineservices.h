@@ -8,7 +8,9 @@ class QQmlEngine;
 
 namespace marovelle {
 class BrowserOpener;
+class CallEngine;
 class CallRequester;
+class Clock;
 class MediaDiskCache;
 class PlatformPushCoordinator;
 class PrinterStore;
@@ -41,6 +43,8 @@ public:
     marovelle::RemotePrintCoordinator* remotePrint = nullptr; // the "RemotePrintCoordinator" singleton
     marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
     marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
+    marovelle::CallEngine* callEngine = nullptr; // the "CallEngine" singleton; null: one that builds no page
+    marovelle::Clock* callClock = nullptr; // the call engine's clock (the talk timer's); null: the system's
 
 private:
     using QObject::QObject;
