@@ -10,6 +10,8 @@ Q_IMPORT_QML_PLUGIN(MarovellePlugin)
 
 int main(int argc, char* argv[])
 {
+    // The call page's web engine shares its graphics context with Qt Quick: set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"Marovelle"_s);
     QGuiApplication::setOrganizationName(u"Marovelle"_s);

@@ -1,5 +1,8 @@
 #include "marovelleapp.h"
 
+#include "calls/callengine.h"
+#include "calls/desktopmicrophoneaccess.h"
+#include "calls/webenginecallpage.h"
 #include "components/keyboarddismissal.h"
 #include "config/appconfig.h"
 #include "conversations/unreadfeedshellmodel.h"
@@ -47,9 +50,17 @@ MarovelleApp::MarovelleApp(Bundle bundle)
         bundle.notificationBus.value_or(QDBusConnection(u"marovelle-no-bus"_s)), m_pushPreferences, u"Marovelle"_s);
     m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, m_pushPreferences, Clock::system());
 
+    // The call engine exists before the session, which binds it to each workspace it selects. Its page is
+    // built on the first call.
+    m_microphone = std::make_unique<DesktopMicrophoneAccess>(m_callPreferences);
+    m_callEngine = std::make_unique<CallEngine>(
+        [microphone = m_microphone.get()] { return std::make_unique<WebEngineCallPage>(*microphone); }, *m_microphone,
+        Clock::system());
+
     m_session = std::make_unique<ApplicationSession>(
         m_network, reporting ? m_crashReports.get() : nullptr,
-        ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets, m_push.get()});
+        ApplicationSession::Options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets, m_push.get(),
+                                    m_callEngine.get()});
 
     m_orderStatuses = std::make_unique<OrderStatusCatalog>();
     m_mainView.orderStatuses = m_orderStatuses.get();
@@ -68,11 +79,13 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_mainView.unreadFeed = m_unreadFeed.get();
     m_internalChats = std::make_unique<APIInternalChatListFactory>();
     m_mainView.internalChatList = m_internalChats.get();
+    m_mainView.callList = &m_callList;
 }
 
 MarovelleApp::~MarovelleApp()
 {
     m_session.reset();
+    m_callEngine.reset(); // after the session that held it, before the microphone it asks
     m_realtime.reset();
     ErrorReporting::install({}); // the sink holds the crash client weakly; nothing reports into it any more
     m_trim.waitForFinished(); // the trim reads the cache object
@@ -87,8 +100,8 @@ bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
 {
     // What the window's QML takes: the session singleton, the media cache of every picture and the main
     // view's services, with the order status catalog, the realtime hub, the unread feed and the internal chat
-    // list, the printer store as the order screens' receipt printer, and the browser. The call list is not
-    // part of this build yet: the main view runs its loop with its stand-in.
+    // list, the printer store as the order screens' receipt printer, the browser, the call engine (also the
+    // call buttons' requester) and the hotline call list.
     EngineServices& services = EngineServices::of(&engine);
     services.session = &m_session->session();
     services.mediaCache = m_mediaCache.get();
@@ -97,6 +110,8 @@ bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
     services.printerStore = &m_printer;
     services.remotePrint = &m_remotePrint;
     services.browser = &m_browser;
+    services.callEngine = m_callEngine.get();
+    services.callRequester = m_callEngine.get();
     services.mainView = m_mainView;
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
     engine.addImportPath(u"qrc:/qt/qml"_s);

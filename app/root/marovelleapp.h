@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calls/callsshellmodel.h"
+#include "calls/microphoneaccess.h"
 #include "identity/browseropener.h"
 #include "monitoring/monitoring.h"
 #include "printing/printerstore.h"
@@ -22,6 +24,7 @@ class QQmlApplicationEngine;
 namespace marovelle {
 
 class ApplicationSession;
+class CallEngine;
 class APIUnreadFeedFactory;
 class APIInternalChatListFactory;
 class CrashReportClient;
@@ -70,6 +73,8 @@ public:
     // The one order status catalog: the main view loads the chosen workspace's statuses into it; the order
     // screens read it.
     OrderStatusCatalog& orderStatuses() { return *m_orderStatuses; }
+    // The one call engine of the process (the QML singleton "CallEngine").
+    CallEngine& callEngine() { return *m_callEngine; }
     // Completes when the start-up trim of the media cache has run.
     QFuture<qint64> mediaTrim() const { return m_trim; }
 
@@ -97,6 +102,10 @@ private:
     DesktopBrowserOpener m_browser; // web addresses the screens open (a shipment's tracking page)
     std::unique_ptr<APIInternalChatListFactory> m_internalChats; // and its internal chat list
     MainViewServices m_mainView; // what the main view's loops work with; handed to each window's engine
+    QSettings m_callPreferences; // the member's yes on the microphone primer
+    std::unique_ptr<MicrophoneAccess> m_microphone;
+    std::unique_ptr<CallEngine> m_callEngine; // the one call engine; outlives the session that binds it
+    APICallListFactory m_callList; // the main view's hotline call list of each workspace
 };
 
 } // namespace marovelle

@@ -24,6 +24,23 @@ struct RecordingReply {
 
 } // namespace
 
+QCoro::Task<QList<CallLogItem>> calls(APIClient& client, std::optional<CallLogStatus> status, int limit)
+{
+    Query query{{u"limit"_s, QString::number(limit)}};
+    if (status)
+        query.append({u"status"_s, json::rawValue(*status)});
+    const CallPage page = co_await client.json<CallPage>(u"GET"_s, u"/calls"_s, std::move(query), timeout);
+    co_return page.data;
+}
+
+QCoro::Task<ClaimedCall> answerCall(APIClient& client, QString id)
+{
+    const QString path = u"/calls/"_s + api::segment(id) + u"/answer"_s;
+    Query none;
+    EmptyBody body;
+    co_return co_await client.json<ClaimedCall>(u"POST"_s, path, std::move(none), std::move(body), timeout);
+}
+
 QCoro::Task<QList<CallLogItem>> calls(APIClient& client, QString customerID, int limit)
 {
     Query query{{u"customer_id"_s, customerID}, {u"limit"_s, QString::number(limit)}};

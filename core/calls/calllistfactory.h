@@ -7,8 +7,8 @@ namespace marovelle {
 class APIClient;
 class ShellModel;
 
-// Makes the main view's hotline call list of a workspace. The calls feature provides it when it arrives;
-// without it the main view has no list and shows no count.
+// Makes the main view's hotline call list of a workspace (APICallListFactory over the API client); without
+// one the main view has no list and shows no count.
 class CallListFactory {
 public:
     virtual ~CallListFactory() = default;

@@ -1,5 +1,7 @@
 #include "calllogitem.h"
 
+#include "callnumber.h"
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -26,6 +28,22 @@ QString CallLogItem::statusTitle() const
     case CallLogStatus::Unsupported: return u"Không liên lạc được"_s;
     }
     return {};
+}
+
+bool CallLogItem::canCallBack() const
+{
+    return CallNumber::dialable(customerPhone).has_value();
+}
+
+QString CallLogItem::displayName() const
+{
+    if (customerName && !customerName->isEmpty())
+        return *customerName;
+    if (!customerPhone || customerPhone->isEmpty())
+        return u"Khách ẩn số"_s;
+    if (const auto number = CallNumber::dialable(customerPhone))
+        return CallNumber::pretty(*number);
+    return *customerPhone;
 }
 
 } // namespace marovelle

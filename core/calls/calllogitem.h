@@ -3,6 +3,7 @@
 #include "foundation/jsonenum.h"
 
 #include <QDateTime>
+#include <QObject>
 
 #include <optional>
 
@@ -74,8 +75,41 @@ struct CallLogItem {
     // Exactly "out"; "OUT" or any other text is a hotline call coming in.
     bool isOutgoing() const { return direction == QStringLiteral("out"); }
     bool hasAudio() const { return hasRecording.value_or(false); }
+    // The customer's phone has a dialable form.
+    bool canCallBack() const;
+    // The name when there is one (blanks included), "Khách ẩn số" without a phone, the phone as it came when
+    // it is not dialable, else the dialable number spaced for reading.
+    QString displayName() const;
     // Outgoing calls: "Đang gọi", "Đã gọi", "Không liên lạc được"; the others the status's title.
     QString statusTitle() const;
+};
+
+// The service's answer when a member takes a waiting call: what to dial to reach the caller through the PBX,
+// and whom to show meanwhile.
+struct ClaimedCall {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString dial MEMBER dial)
+    // "" when absent, for the screens.
+    Q_PROPERTY(QString customerPhone READ customerPhoneText)
+    Q_PROPERTY(QString customerName READ customerNameText)
+
+public:
+    QString id;
+    QString dial;
+    std::optional<QString> customerPhone;
+    std::optional<QString> customerName;
+
+    bool operator==(const ClaimedCall&) const = default;
+    QString customerPhoneText() const { return customerPhone.value_or(QString()); }
+    QString customerNameText() const { return customerName.value_or(QString()); }
+
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &ClaimedCall::id), json::field("dial", &ClaimedCall::dial),
+                          json::field("customerPhone", &ClaimedCall::customerPhone),
+                          json::field("customerName", &ClaimedCall::customerName)};
+    }
 };
 
 } // namespace marovelle

@@ -1,5 +1,7 @@
 #include "callnumber.h"
 
+#include <QTextBoundaryFinder>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -35,6 +37,17 @@ std::optional<QString> CallNumber::dialable(const std::optional<QString>& phone)
     if (!digits.startsWith(u'0') || digits.startsWith(u"00"_s) || digits.size() < 9 || digits.size() > 11)
         return std::nullopt;
     return digits;
+}
+
+QString CallNumber::pretty(const QString& number)
+{
+    QList<qsizetype> starts; // where each grapheme cluster begins
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, number);
+    for (qsizetype at = finder.position(); at >= 0 && at < number.size(); at = finder.toNextBoundary())
+        starts.append(at);
+    if (starts.size() < 9)
+        return number;
+    return number.left(starts[4]) + u' ' + number.mid(starts[4], starts[7] - starts[4]) + u' ' + number.mid(starts[7]);
 }
 
 } // namespace marovelle

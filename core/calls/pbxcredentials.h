@@ -21,6 +21,14 @@ struct PbxCredentials {
 
     bool operator==(const PbxCredentials&) const = default;
 
+    // Switched on, with a user, password, domain and WebSocket address of at least one character each (a
+    // blank counts): what registering needs. The extension and the STUN list play no part.
+    bool isUsable() const
+    {
+        const auto present = [](const std::optional<QString>& text) { return text && !text->isEmpty(); };
+        return enabled && present(sipUser) && present(password) && present(domain) && present(wssUrl);
+    }
+
     static constexpr auto fields()
     {
         return std::tuple{json::field("enabled", &PbxCredentials::enabled),

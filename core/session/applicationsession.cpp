@@ -51,6 +51,7 @@ ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashRepo
     SessionServices services;
     services.network = &network;
     services.apiURL = options.apiURL;
+    services.callEngine = options.callEngine;
     if (QFileInfo(options.identityConfigurationPath).isFile()) {
         if (const auto config = IdentityConfig::load(options.identityConfigurationPath)) {
             m_identity = std::make_unique<RestIdentityClient>(*config, network, *m_keyring, Clock::system());

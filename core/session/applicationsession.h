@@ -11,6 +11,7 @@ class QNetworkAccessManager;
 namespace marovelle {
 
 class APICapabilityProbe;
+class CallEngineControl;
 class BrowserAppleSignIn;
 class BrowserAuthorization;
 class BrowserGoogleSignIn;
@@ -34,6 +35,7 @@ public:
         QString identityConfigurationPath; // the identity client exists only when this file does
         SecretStore* secrets = nullptr;    // null: the user's keyring
         PushCoordinator* push = nullptr;   // null: no push notifications
+        CallEngineControl* callEngine = nullptr; // null: no calls
     };
 
     // With the bundle's own values and the user's keyring.

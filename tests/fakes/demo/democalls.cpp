@@ -50,6 +50,30 @@ QJsonArray callsOf(const QString& customerId)
                         {u"customer_id"_s, customerId}, {u"duration"_s, 30 + number}, {u"created_at"_s, at(number * 90)}}};
 }
 
+// The hotline's log: two callers waiting (one who hid the number), one being served by a colleague, and the
+// newest customer's calls with the recording.
+QJsonArray hotlineLog()
+{
+    const QJsonObject hotline{{u"hotline_number"_s, u"1900 6868"_s}, {u"hotline_name"_s, u"Tổng đài Tiệm Bánh Lan"_s}};
+    QJsonArray log{
+        QJsonObject{{u"id"_s, u"call-wait-2"_s}, {u"status"_s, u"waiting"_s}, {u"customer_phone"_s, u"+84 912 345 678"_s},
+                    {u"created_at"_s, at(1)}},
+        QJsonObject{{u"id"_s, u"call-wait-3"_s}, {u"status"_s, u"waiting"_s}, {u"created_at"_s, at(2)}},
+        QJsonObject{{u"id"_s, u"call-busy-1"_s}, {u"status"_s, u"in_progress"_s}, {u"customer_phone"_s, u"0987654321"_s},
+                    {u"customer_name"_s, u"Trần Văn Bình"_s}, {u"created_at"_s, at(6)}, {u"answered_at"_s, at(5)},
+                    {u"handled_by"_s, QJsonObject{{u"id"_s, u"u-minh"_s}, {u"name"_s, u"Minh"_s}}}},
+    };
+    for (const QJsonValue& call : callsOf(newestCustomer))
+        log.append(call);
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        QJsonObject call = log[i].toObject();
+        for (auto it = hotline.begin(); it != hotline.end(); ++it)
+            call.insert(it.key(), it.value());
+        log[i] = call;
+    }
+    return log;
+}
+
 FakeReply json(const QJsonValue& value)
 {
     return FakeReply::json(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
@@ -86,8 +110,21 @@ void DemoCalls::install(FakeService& service)
 {
     const QString base = service.baseUrl().toString();
     service.onRequest("GET", u"/api/calls"_s, [](const RecordedRequest& request) {
-        const QJsonArray calls = ownWorkspaceAsked(request) ? callsOf(request.queryValue(u"customer_id"_s)) : QJsonArray();
+        const QString customer = request.queryValue(u"customer_id"_s);
+        QJsonArray calls;
+        if (ownWorkspaceAsked(request))
+            calls = customer.isEmpty() ? hotlineLog() : callsOf(customer);
         return json(QJsonObject{{u"data"_s, calls}});
+    });
+    // Taking a waiting call: the PBX dials the caller's line; anything else was taken already.
+    service.onRequest("POST", u"/api/calls/*/answer"_s, [](const RecordedRequest& request) {
+        const QString id = QString::fromUtf8(request.path.split('/').value(3));
+        if (!ownWorkspaceAsked(request) || !id.startsWith(u"call-wait-"_s))
+            return FakeReply::json(409, R"({"message":"Cuộc gọi đã có người nhận"})");
+        QJsonObject claim{{u"id"_s, id}, {u"dial"_s, u"9"_s + id.mid(10)}};
+        if (id == u"call-wait-2"_s)
+            claim.insert(u"customer_phone"_s, u"+84 912 345 678"_s);
+        return json(claim);
     });
     service.onRequest("GET", u"/api/calls/*/recording"_s, [base](const RecordedRequest& request) {
         const QString id = QString::fromUtf8(request.path.split('/').value(3));

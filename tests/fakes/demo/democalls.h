@@ -6,7 +6,9 @@ namespace marovelle::fakes {
 
 class FakeService;
 
-// The own workspace's call log as the customer detail reads it: calls by customer (the newest customer has
+// The own workspace's call log: the hotline's log without a customer (two callers waiting, one served by a
+// colleague, then the newest customer's calls; a waiting call can be taken, dialled on the PBX as "9" + its
+// number), and as the customer detail reads it: calls by customer (the newest customer has
 // an outgoing call with a short recording, an incoming one and one waiting; every third customer one
 // incoming call), the recording's address on the service itself, and the recording, a generated tone.
 class DemoCalls {

@@ -1,0 +1,158 @@
+// Placing, answering and ending calls, and the in-call controls.
+
+#include "callengine.h"
+
+#include "callnumber.h"
+#include "foundation/clock.h"
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+void CallEngine::requestCall(const std::optional<QString>& phone, const QString& name)
+{
+    if (m_phase.isActive()) {
+        setShowingCall(true);
+        return;
+    }
+    const std::optional<QString> number = CallNumber::dialable(phone);
+    if (!number)
+        return;
+    startCall(*number, name, std::nullopt);
+}
+
+void CallEngine::answer(const ClaimedCall& claim, const QString& name)
+{
+    if (m_phase.isActive()) {
+        setShowingCall(true);
+        return;
+    }
+    const QString shown = CallNumber::dialable(claim.customerPhone).value_or(claim.customerPhone.value_or(QString()));
+    startCall(shown, name, claim.dial);
+}
+
+void CallEngine::startCall(QString number, QString name, std::optional<QString> target)
+{
+    setNumber(number);
+    setName(name);
+    setConnectedAt(std::nullopt);
+    setMuted(false);
+    setSpeaker(false);
+    setPhase(CallPhase::connecting());
+    setMinimized(false);
+    m_scope.launch([this, target = std::move(target)]() -> QCoro::Task<> { co_await setUp(target); });
+}
+
+QCoro::Task<> CallEngine::setUp(std::optional<QString> target)
+{
+    const MicResult microphone = co_await ensureMicrophone();
+    if (microphone == MicResult::Declined) {
+        setPhase(CallPhase::ended());
+        co_return;
+    }
+    setShowingCall(true);
+    if (microphone == MicResult::Denied) {
+        finish(CallPhase::failed(CallPhase::message(u"getusermediafailed"_s, 0)));
+        co_return;
+    }
+    std::optional<PbxCredentials> account;
+    QString failure;
+    try {
+        account = co_await loadCredentials(false);
+    } catch (const Error& e) {
+        failure = e.message();
+    }
+    if (!account) {
+        finish(CallPhase::failed(failure));
+        co_return;
+    }
+    // No audio session to set up here: the page's own audio element plays the far end.
+    ensureStarted(*account);
+    run(u"MV.call("_s + jsonString(target.value_or(m_number)) + u')');
+}
+
+QCoro::Task<CallEngine::MicResult> CallEngine::ensureMicrophone()
+{
+    switch (m_microphone.permission()) {
+    case MicrophoneAccess::Permission::Granted: co_return MicResult::Granted;
+    case MicrophoneAccess::Permission::Denied: co_return MicResult::Denied;
+    case MicrophoneAccess::Permission::Undetermined: break;
+    }
+    auto allowed = std::make_shared<bool>(false);
+    Suspension primer(
+        [this, allowed](Suspension::Completion done) {
+            m_micPrimerContinuation = [allowed, done](bool allow) {
+                *allowed = allow;
+                done();
+            };
+            setShowMicPrimer(true);
+        },
+        [this] { m_micPrimerContinuation = nullptr; });
+    co_await primer;
+    if (!*allowed)
+        co_return MicResult::Declined;
+    const bool granted = co_await m_microphone.request();
+    co_return granted ? MicResult::Granted : MicResult::Denied;
+}
+
+void CallEngine::answerMicPrimer(bool allow)
+{
+    setShowMicPrimer(false);
+    if (const auto resume = std::exchange(m_micPrimerContinuation, nullptr))
+        resume(allow);
+}
+
+void CallEngine::finish(const CallPhase& final)
+{
+    if (!m_phase.isActive() && final.kind() == CallPhase::Kind::Ended)
+        return;
+    setPhase(final);
+    setConnectedAt(std::nullopt);
+    if (final.kind() == CallPhase::Kind::Failed)
+        setMinimized(false);
+    if (final.kind() != CallPhase::Kind::Ended)
+        return;
+    // The screen closes a second later, unless another call started meanwhile.
+    m_scope.launch([this]() -> QCoro::Task<> {
+        co_await m_clock.sleep(std::chrono::seconds(1));
+        if (m_phase.kind() == CallPhase::Kind::Ended) {
+            setShowingCall(false);
+            setMinimized(false);
+        }
+    });
+}
+
+void CallEngine::hangUp()
+{
+    if (m_phase.isActive())
+        run(u"MV.hangup()"_s);
+}
+
+void CallEngine::dismiss()
+{
+    hangUp();
+    setShowingCall(false);
+    setMinimized(false);
+}
+
+void CallEngine::minimize()
+{
+    if (m_phase.isActive())
+        setMinimized(true);
+}
+
+void CallEngine::toggleMute()
+{
+    setMuted(!m_isMuted);
+    run(u"MV.mute("_s + (m_isMuted ? u"true"_s : u"false"_s) + u')');
+}
+
+void CallEngine::toggleSpeaker()
+{
+    // No audio route to change on this platform: the flag is all there is.
+    setSpeaker(!m_isSpeaker);
+}
+
+} // namespace marovelle
