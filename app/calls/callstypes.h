@@ -3,6 +3,8 @@
 #include "calls/callengine.h"
 #include "calls/calllogitem.h"
 #include "calls/callsviewmodel.h"
+#include "calls/hotlinecallrow.h"
+#include "calls/hotlinerowsmodel.h"
 #include "calls/recordingplayback.h"
 #include "engine/engineservices.h"
 #include "foundation/clock.h"
@@ -65,4 +67,26 @@ public:
         QJSEngine::setObjectOwnership(services.callEngine, QJSEngine::CppOwnership);
         return services.callEngine;
     }
+};
+
+// A group as the hotline screen draws it, with each call's row rules.
+struct HotlineRowsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::HotlineRowsModel)
+    QML_NAMED_ELEMENT(HotlineRowsModel)
+    QML_UNCREATABLE("The hotline groups make their rows")
+};
+
+// The hotline screen's three groups over a call list.
+struct HotlineGroupsForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::HotlineGroups)
+    QML_NAMED_ELEMENT(HotlineGroups)
+};
+
+// One row of the hotline screen (its "row" role).
+struct HotlineCallRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::HotlineCallRow)
+    QML_VALUE_TYPE(hotlineCallRow)
 };

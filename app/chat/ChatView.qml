@@ -47,7 +47,14 @@ Page {
             }
         }
     }
-    property Component callButton
+    // The contact's phone as stored and the chat's display name; no button for a number that cannot be dialled.
+    property Component callButton: Component {
+        CallButton {
+            objectName: "chatCallButton"
+            phone: root.model ? root.model.contactPhone : ""
+            name: chatController.displayName
+        }
+    }
     property Component presentations: Component { ChatPresentations { chat: root } }
 
     readonly property alias controller: chatController
@@ -134,6 +141,8 @@ Page {
                 objectName: "callButtonSlot"
                 sourceComponent: root.callButton
                 visible: status === Loader.Ready
+                // A button that hides itself takes no room either.
+                Layout.preferredWidth: status === Loader.Ready && (item as Item).visible ? implicitWidth : 0
             }
         }
     }

@@ -11,9 +11,11 @@ Item {
     // The signed-in session.
     property AppSession session
     property bool regular: true
-    // The main view's call-queue model (its `count` is the waiting calls); null until the main view has one.
+    // The main view's hotline call list; null until the main view has one.
     property var calls: null
-    readonly property int waitingCount: calls ? calls.count : 0
+    // The list as the hotline screen takes it; a stand-in that only counts (the shell's tests) opens nothing.
+    readonly property CallsViewModel callsModel: calls as CallsViewModel
+    readonly property int waitingCount: callsModel ? callsModel.waitingCount : calls ? calls.count : 0
     readonly property alias screenState: customersState
 
     objectName: "customersScreen"
@@ -30,9 +32,15 @@ Item {
         sourceComponent: root.regular ? wideLayout : stackedLayout
     }
 
-    // The call list screen comes with the calls feature; until then both layouts take the path of a missing
-    // call-queue model: the placeholder beside the list, an empty page on the stack. A chosen customer shows
-    // its CustomerDetailView.
+    // The calls button opens the hotline call list beside the list or on the stack; without a call list model
+    // (a member who may not view the inbox) the placeholder shows beside the list and the page stays empty.
+    // A chosen customer shows its CustomerDetailView.
+    Component {
+        id: callsScreen
+        CallsView {
+            model: root.callsModel
+        }
+    }
     Component {
         id: placeholder
         DetailPlaceholder {
@@ -61,7 +69,7 @@ Item {
                     Loader {
                         anchors.fill: parent
                         active: !customersState.hasSelection
-                        sourceComponent: placeholder
+                        sourceComponent: customersState.showCalls && root.callsModel ? callsScreen : placeholder
                     }
                     // A fresh detail for every customer chosen: a new model list makes a new delegate.
                     Repeater {
@@ -142,7 +150,8 @@ Item {
                 anchors.verticalCenter: backButton.verticalCenter
                 x: (page.width - width) / 2
                 width: Math.min(implicitWidth, Math.max(0, page.width - 2 * backButton.width - 16))
-                text: pageContent.item ? (pageContent.item as CustomerDetailView).title : ""
+                text: page.customerId === "" ? (root.callsModel ? "Lịch sử cuộc gọi" : "")
+                      : pageContent.item ? (pageContent.item as CustomerDetailView).title : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.bold: true
@@ -151,7 +160,15 @@ Item {
         Loader {
             id: pageContent
             anchors.fill: parent
-            sourceComponent: page.customerId !== "" ? customerPage : null
+            sourceComponent: page.customerId !== "" ? customerPage : root.callsModel ? stackedCalls : null
+        }
+        Component {
+            id: stackedCalls
+            // The page's bar carries the title.
+            CallsView {
+                model: root.callsModel
+                showsTitle: false
+            }
         }
         Component {
             id: customerPage

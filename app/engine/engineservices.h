@@ -10,6 +10,7 @@ namespace marovelle {
 class BrowserOpener;
 class CallEngine;
 class CallRequester;
+class Clock;
 class MediaDiskCache;
 class PlatformPushCoordinator;
 class PrinterStore;
@@ -43,6 +44,7 @@ public:
     marovelle::BrowserOpener* browser = nullptr;  // web addresses the screens open; null: none opens
     marovelle::CallRequester* callRequester = nullptr;  // the "CallDialer" singleton; null: no call buttons
     marovelle::CallEngine* callEngine = nullptr; // the "CallEngine" singleton; null: one that builds no page
+    marovelle::Clock* callClock = nullptr; // the call engine's clock (the talk timer's); null: the system's
 
 private:
     using QObject::QObject;

@@ -11,8 +11,8 @@ Item {
 
     // The main view's unread-conversations model of the workspace (its `totalMessages`), when it has one.
     property var feed: null
-    // The call engine (`extensionNumber`, `showingInfo`), once the calls feature provides it.
-    property var callEngine: null
+    // The call engine (`extensionNumber`, `showingInfo`); none in a build without calls.
+    property var callEngine: CallDialer.hasEngine ? CallEngine : null
     // The screens the rows open (URLs or components); a row whose screen is not set opens nothing.
     property var printersView: null
     property var notificationsView: notificationsScreen

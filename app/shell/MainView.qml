@@ -19,17 +19,24 @@ Item {
         windowVisibility: root.Window.visibility
     }
 
-    Loader {
-        id: content
-        objectName: "mainContent"
+    // Everything of a call over the content: the bubble in its top-trailing corner, the call screen and the
+    // call sheets over the window.
+    CallOverlay {
+        objectName: "callOverlay"
         anchors.fill: parent
-        sourceComponent: {
-            switch (controller.state) {
-            case MainViewController.LoadError: return loadError
-            case MainViewController.NoWorkspace: return noWorkspace
-            case MainViewController.NoPermission: return noPermission
+
+        Loader {
+            id: content
+            objectName: "mainContent"
+            anchors.fill: parent
+            sourceComponent: {
+                switch (controller.state) {
+                case MainViewController.LoadError: return loadError
+                case MainViewController.NoWorkspace: return noWorkspace
+                case MainViewController.NoPermission: return noPermission
+                }
+                return shell
             }
-            return shell
         }
     }
 

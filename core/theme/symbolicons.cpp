@@ -108,6 +108,17 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"mappin.and.ellipse", u"geo-alt"},
     {u"checkmark.seal.fill", u"patch-check-fill"},
     {u"star", u"star"},
+    {u"antenna.radiowaves.left.and.right", u"broadcast"},
+    {u"mic.fill", u"mic-fill"},
+    {u"mic.slash.fill", u"mic-mute-fill"},
+    {u"speaker.wave.3.fill", u"volume-up-fill"},
+    {u"phone.down.fill", u"telephone-x-fill"},
+    {u"phone.down", u"telephone-x"},
+    {u"phone.arrow.down.left.fill", u"telephone-inbound-fill"},
+    {u"phone.badge.clock", u"hourglass-split"},
+    {u"phone.connection.fill", u"telephone-forward-fill"},
+    {u"phone.down.waves.left.and.right", u"telephone-minus-fill"},
+    {u"gearshape.fill", u"gear-fill"},
 };
 
 } // namespace
