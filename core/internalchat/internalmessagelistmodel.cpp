@@ -49,6 +49,7 @@ QVariant InternalMessageListModel::data(const QModelIndex& index, int role) cons
             ids.append(mention.userId);
         return ids;
     }
+    case ReminderCreatedByRole: return reminder ? optionalValue(reminder->createdBy) : QVariant();
     default: return {};
     }
 }
@@ -75,7 +76,8 @@ QHash<int, QByteArray> InternalMessageListModel::roleNames() const
             {IsReminderRole, "isReminder"},
             {CreatedAtRole, "createdAt"},
             {ReactionsRole, "reactions"},
-            {MentionedIdsRole, "mentionedIds"}};
+            {MentionedIdsRole, "mentionedIds"},
+            {ReminderCreatedByRole, "reminderCreatedBy"}};
 }
 
 } // namespace marovelle

@@ -32,6 +32,7 @@ public:
         CreatedAtRole,
         ReactionsRole, // a list of {"emoji", "count", "userIds"} in the service's order
         MentionedIdsRole,
+        ReminderCreatedByRole, // the user id of a fired reminder's creator, for the card's "tạo bởi"
     };
 
     using RecordListModel::RecordListModel;
