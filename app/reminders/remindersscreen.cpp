@@ -1,5 +1,6 @@
 #include "remindersscreen.h"
 
+#include "foundation/clock.h"
 #include "reminders/apiinternalreminderservice.h"
 
 using namespace marovelle;

@@ -32,7 +32,7 @@ TEST(ReminderStatus, StateRuleAndEndDayInTheLocalesShortFormats)
         {"an end day, on the zone's calendar", true, next, u"Hằng ngày"_s, lastDay,
          u"Kế tiếp: 08/03/2025 09:30 · Hằng ngày · đến 05/04/2025"_s, true},
         {"an end day in UTC that is the next day here", false, std::nullopt, u"Mỗi 2 ngày"_s,
-         QDateTime(QDate(2025, 4, 5), QTime(20, 0), QTimeZone::UTC), u"Đang tắt · Mỗi 2 ngày · đến 06/04/2025"_s,
+         QDateTime(QDate(2025, 4, 5), QTime(20, 0), QTimeZone::utc()), u"Đang tắt · Mỗi 2 ngày · đến 06/04/2025"_s,
          false},
     };
     for (const auto& c : cases) {
