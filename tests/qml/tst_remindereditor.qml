@@ -39,7 +39,9 @@ Item {
             let found = null
             tryVerify(() => {
                 found = null
-                for (const item of sheet.list.contentItem.children) {
+                const items = sheet.list.contentItem.children
+                for (let i = 0; i < items.length; ++i) {
+                    const item = items[i]
                     if (item.title === title && item.reminderId !== undefined)
                         found = item
                 }
@@ -190,7 +192,9 @@ Item {
             compare(stepper.value, 1, "the stepper stops at 1")
             tap(editor, "unit-week")
             tryVerify(() => find(editor, "weekdayButtons").visible)
-            mouseClick(stepper.up.indicator)
+            // The up arrow as a tap would press it (below the fold it takes no mouse click here).
+            stepper.increase()
+            stepper.valueModified()
             compare(stepper.contentItem.text, "Mỗi 2 tuần")
             tap(editor, "weekday-CN")
             tap(editor, "weekday-T7")

@@ -45,7 +45,9 @@ Item {
             let found = null
             tryVerify(() => {
                 found = null
-                for (const item of sheet.list.contentItem.children) {
+                const items = sheet.list.contentItem.children
+                for (let i = 0; i < items.length; ++i) {
+                    const item = items[i]
                     if (item.title === title && item.reminderId !== undefined)
                         found = item
                 }
