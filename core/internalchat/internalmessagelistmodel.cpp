@@ -56,6 +56,7 @@ QVariant InternalMessageListModel::data(const QModelIndex& index, int role) cons
             mentions.append(QVariantMap{{u"userId"_s, mention.userId}, {u"name"_s, mention.name}});
         return mentions;
     }
+    case ReminderCreatedByRole: return reminder ? optionalValue(reminder->createdBy) : QVariant();
     default: return {};
     }
 }
@@ -84,7 +85,8 @@ QHash<int, QByteArray> InternalMessageListModel::roleNames() const
             {ReactionsRole, "reactions"},
             {MentionedIdsRole, "mentionedIds"},
             {HasReplyRole, "hasReply"},
-            {MentionsRole, "mentions"}};
+            {MentionsRole, "mentions"},
+            {ReminderCreatedByRole, "reminderCreatedBy"}};
 }
 
 } // namespace marovelle

@@ -34,6 +34,7 @@ public:
         MentionedIdsRole,
         HasReplyRole,
         MentionsRole, // a list of {"userId", "name"} as stored with the message
+        ReminderCreatedByRole, // the user id of a fired reminder's creator, for the card's "tạo bởi"
     };
 
     using RecordListModel::RecordListModel;

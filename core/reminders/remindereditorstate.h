@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QVariantList>
+
+#include <functional>
 
 #include <optional>
 
@@ -46,25 +49,97 @@ struct ReminderEditorState {
 };
 
 // One opening of the reminder editor: its state, taken from the reminder once, and the save that keeps the
-// form open with the text of a refusal (which then leaves the model). Every opening makes a new one.
+// form open with the text of a refusal (which then leaves the model). Every opening makes a new one. The
+// properties are the form's controls; nothing reaches the service before a save.
 class ReminderEditor : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isNew READ isNew CONSTANT)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY formChanged)
+    Q_PROPERTY(QDateTime remindAt READ remindAt WRITE setRemindAt NOTIFY formChanged)
+    Q_PROPERTY(bool reminderEnabled READ reminderEnabled WRITE setReminderEnabled NOTIFY formChanged)
+    // A key of `presets`; a stored unit that is none of them stays as it is and selects no row.
+    Q_PROPERTY(QString preset READ preset WRITE setPreset NOTIFY formChanged)
+    Q_PROPERTY(QString customUnit READ customUnit WRITE setCustomUnit NOTIFY formChanged)
+    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY formChanged)
+    // "Mỗi 2 tuần": the interval and the custom unit's word.
+    Q_PROPERTY(QString intervalText READ intervalText NOTIFY formChanged)
+    // The chosen weekdays of a custom weekly rule, 0 = Sunday … 6 = Saturday, ascending.
+    Q_PROPERTY(QVariantList weekdays READ weekdayValues NOTIFY formChanged)
+    Q_PROPERTY(bool hasEnd READ hasEnd WRITE setHasEnd NOTIFY formChanged)
+    Q_PROPERTY(QDateTime endDate READ endDate WRITE setEndDate NOTIFY formChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    // The choices: {key, label} of the presets in display order, {key, label} of the custom units, and
+    // {day, label} of the weekday buttons from Monday to Sunday.
+    Q_PROPERTY(QVariantList presets READ presetChoices CONSTANT)
+    Q_PROPERTY(QVariantList units READ unitChoices CONSTANT)
+    Q_PROPERTY(QVariantList weekButtons READ weekButtons CONSTANT)
 
 public:
+    using Launch = std::function<void(std::function<QCoro::Task<>()>)>;
+
     ReminderEditor(InternalRemindersViewModel* model, std::optional<InternalReminder> reminder, const QDateTime& now,
                    QTimeZone zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
 
     ReminderEditorState& state() { return m_state; }
     bool isNew() const { return !m_id; }
+    // Where a save started from the screen runs (the session, so that it ends even when the editor closes).
+    void setLauncher(Launch launch) { m_launch = std::move(launch); }
+
+    const QString& title() const { return m_state.draft.title; }
+    void setTitle(const QString& title);
+    const QString& description() const { return m_state.draft.description; }
+    void setDescription(const QString& description);
+    const QDateTime& remindAt() const { return m_state.draft.remindAt; }
+    void setRemindAt(const QDateTime& at);
+    bool reminderEnabled() const { return m_state.draft.enabled; }
+    void setReminderEnabled(bool enabled);
+    const QString& preset() const { return m_state.preset; }
+    void setPreset(const QString& preset);
+    const QString& customUnit() const { return m_state.customUnit; }
+    void setCustomUnit(const QString& unit);
+    int interval() const { return int(m_state.interval); }
+    void setInterval(int interval);
+    QString intervalText() const;
+    QList<int> weekdayList() const;
+    QVariantList weekdayValues() const;
+    bool hasEnd() const { return m_state.hasEnd; }
+    void setHasEnd(bool hasEnd);
+    const QDateTime& endDate() const { return m_state.endDate; }
+    void setEndDate(const QDateTime& date);
+    bool saving() const { return m_state.saving; }
+    QString errorText() const { return m_state.error.value_or(QString()); }
+    bool hasError() const { return m_state.error.has_value(); }
+    static QVariantList presetChoices();
+    static QVariantList unitChoices();
+    static QVariantList weekButtons();
+
+    // A weekday button: takes the day out of the chosen ones, or adds it.
+    Q_INVOKABLE void toggleWeekday(int day);
 
     // True when the editor may close.
     QCoro::Task<bool> save();
+    // "Lưu": the save runs through the launcher; `saved` asks the screen to close the editor.
+    Q_INVOKABLE void beginSave();
+
+Q_SIGNALS:
+    void formChanged();
+    void savingChanged();
+    void errorChanged();
+    void saved();
 
 private:
+    template<typename T>
+    void change(T& field, const T& value);
+    void setSaving(bool saving);
+
     QPointer<InternalRemindersViewModel> m_model;
     std::optional<QString> m_id;
     QTimeZone m_zone;
     ReminderEditorState m_state;
+    Launch m_launch;
 };
 
 } // namespace marovelle

@@ -1,5 +1,7 @@
 #include "reminderlistmodel.h"
 
+#include "reminderstatus.h"
+
 namespace marovelle {
 
 QVariant ReminderListModel::data(const QModelIndex& index, int role) const
@@ -21,6 +23,8 @@ QVariant ReminderListModel::data(const QModelIndex& index, int role) const
     case NextFireAtRole: return optionalValue(r.nextFireAt);
     case FireCountRole: return optionalValue(r.fireCount);
     case IsFinishedRole: return r.isFinished();
+    case StatusRole: return ReminderStatus::text(r);
+    case IsActiveRole: return ReminderStatus::isActive(r);
     default: return {};
     }
 }
@@ -29,8 +33,9 @@ QHash<int, QByteArray> ReminderListModel::roleNames() const
 {
     return {{IdRole, "reminderId"},     {CreatedByRole, "createdBy"},   {TitleRole, "title"},
             {DescriptionRole, "description"}, {FirstAtRole, "firstAt"}, {RepeatUnitRole, "repeatUnit"},
-            {RepeatTextRole, "repeatText"}, {EndsAtRole, "endsAt"},     {EnabledRole, "enabled"},
-            {NextFireAtRole, "nextFireAt"}, {FireCountRole, "fireCount"}, {IsFinishedRole, "isFinished"}};
+            {RepeatTextRole, "repeatText"}, {EndsAtRole, "endsAt"},     {EnabledRole, "isEnabled"},
+            {NextFireAtRole, "nextFireAt"}, {FireCountRole, "fireCount"}, {IsFinishedRole, "isFinished"},
+            {StatusRole, "status"},         {IsActiveRole, "isActive"}};
 }
 
 } // namespace marovelle

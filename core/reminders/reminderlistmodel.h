@@ -6,7 +6,7 @@
 namespace marovelle {
 
 // A chat's reminders in the service's order, as the reminders sheet lists them.
-class ReminderListModel final : public RecordListModel<InternalReminder> {
+class ReminderListModel : public RecordListModel<InternalReminder> {
     Q_OBJECT
 
 public:
@@ -23,6 +23,8 @@ public:
         NextFireAtRole,
         FireCountRole,
         IsFinishedRole,
+        StatusRole,   // the sheet's status line, in the default locale and the system's zone
+        IsActiveRole, // drawn at full strength: on, with a next firing
     };
 
     using RecordListModel::RecordListModel;

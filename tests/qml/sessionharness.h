@@ -2,6 +2,7 @@
 
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
+#include "fakes/internalchatstore.h"
 #include "fakes/memorysecretstore.h"
 #include "fakes/teamstore.h"
 #include "foundation/clock.h"
@@ -100,6 +101,19 @@ public:
     // The bodies of the requests to a method and path, oldest first.
     Q_INVOKABLE QStringList bodies(const QString& method, const QString& path) const;
     Q_INVOKABLE QString clipboardText() const;
+    // The internal chat (harnessreminders.cpp) on the fake's chat store, the clock being the session's: the
+    // group "Cả tiệm" of the signed-in user (an admin of it when `admin`), "Lê Thu" and "Trần Văn Minh", and
+    // unless `empty` three reminders: Thu's one-off that has fired and is finished, the user's weekly one on
+    // Saturday 18/11/2023 09:30 with a description, and Thu's daily one from 16/11/2023 08:00 until
+    // 31/12/2023. Returns the chat's id. Call after signIn().
+    Q_INVOKABLE QString serveReminders(bool admin = true, bool empty = false);
+    // One more reminder in a chat of that store: "createdBy", "title", "description", "firstAt" (a date),
+    // "unit", "interval", "weekdays", "endsAt", "enabled". Returns its id.
+    Q_INVOKABLE QString addReminder(const QString& chatId, const QVariantMap& fields);
+    // The store's reminder lists are held until releaseHeld(), each with what the store held when it was asked.
+    Q_INVOKABLE void holdReminderLists();
+    // The session's clock, as the screens read "now".
+    Q_INVOKABLE QDateTime now() const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;
     Q_INVOKABLE QString accountEmail() const;
@@ -126,4 +140,5 @@ private:
     std::unique_ptr<marovelle::Session> m_session;
     QPointer<EngineServices> m_engineServices;
     std::shared_ptr<marovelle::fakes::TeamStore> m_team;
+    std::shared_ptr<marovelle::fakes::InternalChatStore> m_chats;
 };

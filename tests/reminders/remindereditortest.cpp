@@ -2,6 +2,8 @@
 #include "reminders/remindereditorstate.h"
 #include "testsupport.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +107,38 @@ TEST(ReminderEditor, PresetsAndUnitWords)
                                    u"Tùy chỉnh"_s}));
     EXPECT_EQ(ReminderEditorState::unitName(u"year"_s), u"năm"_s);
     EXPECT_EQ(ReminderEditorState::unitName(u"quarter"_s), u"quarter"_s);
+}
+
+TEST(ReminderEditor, TheFormsControlsChangeWhatIsSaved)
+{
+    InternalReminder stored = reminder(u"r-1"_s, u"u-lan"_s);
+    stored.firstAt = at(5, 9, 30);
+    stored.repeatRule = {u"day"_s, 1, {}};
+    ReminderEditor editor(nullptr, stored, at(1, 10, 0), zone);
+    QSignalSpy changes(&editor, &ReminderEditor::formChanged);
+    EXPECT_FALSE(editor.isNew());
+
+    editor.setPreset(u"custom"_s);
+    editor.setCustomUnit(u"week"_s);
+    editor.setInterval(2);
+    EXPECT_EQ(editor.intervalText(), u"Mỗi 2 tuần"_s);
+    editor.toggleWeekday(6);
+    editor.toggleWeekday(0);
+    editor.toggleWeekday(3);
+    editor.toggleWeekday(3); // a second tap takes the day out again
+    editor.toggleWeekday(7); // no such day
+    EXPECT_EQ(editor.weekdayList(), (QList<int>{0, 6}));
+    editor.setTitle(u"Kiểm kho"_s);
+    editor.setTitle(u"Kiểm kho"_s); // unchanged: no notification
+    EXPECT_EQ(changes.count(), 8);
+    EXPECT_EQ(editor.state().draftToSave(zone).repeatRule, (ReminderRepeat{u"week"_s, 2, {0, 6}}));
+
+    editor.setCustomUnit(u"quarter"_s);
+    EXPECT_EQ(editor.intervalText(), u"Mỗi 2 ngày"_s) << "a unit without a word reads as days";
+
+    // Nothing to save into without the chats' reminders: the save reports that the editor stays.
+    EXPECT_FALSE(await(editor.save()));
+    EXPECT_FALSE(editor.saving());
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "reminders/internalremindersviewmodel.h"
+#include "reminders/remindereditorstate.h"
+#include "reminders/reminderlistmodel.h"
+
+#include <QQmlEngine>
+
+// What the reminder screens are handed by their RemindersScreen; made in C++ only.
+struct InternalRemindersViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InternalRemindersViewModel)
+    QML_NAMED_ELEMENT(InternalRemindersViewModel)
+    QML_UNCREATABLE("The reminders sheet makes its view model for each opening")
+};
+
+struct ReminderListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ReminderListModel)
+    QML_NAMED_ELEMENT(ReminderListModel)
+    QML_UNCREATABLE("The reminders view model owns its list")
+};
+
+// The editor's state under a name of its own: "ReminderEditor" is the screen.
+struct ReminderEditorFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ReminderEditor)
+    QML_NAMED_ELEMENT(ReminderEditorForm)
+    QML_UNCREATABLE("The reminders sheet makes a fresh editor for each opening")
+};

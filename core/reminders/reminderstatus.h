@@ -1,0 +1,23 @@
+#pragma once
+
+#include "internalreminder.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+namespace marovelle {
+
+// The line under a reminder's title in the reminders sheet, and whether its row is drawn at full strength.
+struct ReminderStatus {
+    // "Đang tắt", "Kế tiếp: " and the next firing, or "Đã hoàn tất"; then always " · " and the service's
+    // wording of the rule (nothing when it has none), then " · đến " and the end day when there is one. Dates
+    // in the locale's short formats, on the zone's calendar.
+    static QString text(const InternalReminder& reminder, const QLocale& locale = QLocale(),
+                        const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // On and with something left to fire; a switched-off or finished reminder is drawn faded.
+    static bool isActive(const InternalReminder& reminder) { return reminder.enabled && reminder.nextFireAt; }
+
+    ReminderStatus() = delete;
+};
+
+} // namespace marovelle
