@@ -170,7 +170,13 @@ ColumnLayout {
                 id: bankPicker
                 objectName: "bankPicker"
                 Layout.fillWidth: true
-                model: [{ bin: "", title: "Chọn ngân hàng" }].concat(section.model.banks)
+                model: {
+                    const choices = [{ bin: "", title: "Chọn ngân hàng" }]
+                    const banks = section.model.banks
+                    for (let i = 0; i < banks.length; ++i)
+                        choices.push(banks[i])
+                    return choices
+                }
                 textRole: "title"
                 valueRole: "bin"
                 currentIndex: Math.max(0, indexOfValue(section.model.newBankBin))

@@ -183,7 +183,7 @@ Item {
                     color: "#ff3b30"
                     horizontalAlignment: Text.AlignHCenter
                 }
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
                 onClicked: {
                     if (form.deleting)
                         form.model.startRemove(form.deleting.id)
@@ -193,7 +193,7 @@ Item {
             Button {
                 objectName: "cancelDelete"
                 text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }
     }
