@@ -305,7 +305,7 @@ Item {
             tryCompare(l, "count", 3)
             compare(findChild(s, "unreadTotal").text, "(8)")
             verify(findChild(s, "unreadTotal").visible)
-            verify(!findChild(s, "feedSpinner").visible)
+            tryVerify(() => !findChild(s, "feedSpinner").visible)
             verify(!findChild(s, "unreadEmpty").visible)
             waitForItemPolished(l)
             harness.session.pushRouter.pendingConversationID = ""

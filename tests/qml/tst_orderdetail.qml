@@ -240,7 +240,9 @@ Item {
             tryCompare(findChild(view, "qrBlock"), "visible", true)
             verify(!findChild(view, "noChat").visible)
 
-            SessionHarness.serve("POST", "/api/conversations/conv-1/messages", 200, '{"id":"m-1"}')
+            SessionHarness.serve("POST", "/api/conversations/conv-1/messages", 200,
+                                 '{"id":"m-1","conversation_id":"conv-1","sender_type":"agent","content":"",'
+                                 + '"message_type":"image","created_at":"2026-12-17T06:00:00Z"}')
             findChild(view, "sendButton").clicked()
             verify(SessionHarness.waitForRequests("POST", "/api/conversations/conv-1/messages", 2))
             const text = JSON.parse(SessionHarness.lastBody("POST", "/api/conversations/conv-1/messages"))

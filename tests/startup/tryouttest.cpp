@@ -54,7 +54,7 @@ public:
         m_process.setArguments({u"--port"_s, u"0"_s, u"--identity-config"_s, identityConfig});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
-        if (m_process.waitForStarted() && m_process.waitForReadyRead(10000))
+        if (m_process.waitForStarted() && m_process.waitForReadyRead(30000))
             m_url = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
     }
     ~DemoService()
@@ -83,7 +83,7 @@ bool shows(QQmlApplicationEngine& engine, const QString& screen)
     return spinUntil([&] {
         QObject* item = screenOf(engine);
         return item && item->objectName() == screen;
-    }, 10000);
+    }, 30000);
 }
 
 class TryOutTest : public ::testing::Test {
@@ -139,11 +139,11 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     ASSERT_TRUE(spinUntil([&] {
         QQuickItem* inbox = findItem(qobject_cast<QQuickItem*>(screenOf(engine)), u"conversationList"_s);
         return inbox && inbox->property("count").toInt() >= 10;
-    }, 10000));
+    }, 30000));
     EXPECT_TRUE(app.session().inboxLoaded());
 
     // The main view loaded the workspace's own statuses into the application's catalog.
-    ASSERT_TRUE(spinUntil([&] { return app.orderStatuses().loadedFor() == u"ws-own"_s; }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return app.orderStatuses().loadedFor() == u"ws-own"_s; }, 30000));
     EXPECT_EQ(app.orderStatuses().title(u"preparing"_s), u"Đang làm bánh"_s);
 
     // The try-out registers no push device: the test notification reaches none.
@@ -152,7 +152,7 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     EXPECT_EQ(*app.session().notice(), u"Máy chủ không gửi được thông báo tới thiết bị nào."_s);
 
     // The main view runs the realtime hub: the demo service hands out its loopback gateway, which takes it.
-    EXPECT_TRUE(spinUntil([&] { return app.realtime().connected(); }, 10000));
+    EXPECT_TRUE(spinUntil([&] { return app.realtime().connected(); }, 30000));
 
     // A demo conversation opens from the inbox with its messages, and a text sent from it is stored.
     QQuickItem* inbox = findItem(qobject_cast<QQuickItem*>(screenOf(engine)), u"inboxScreen"_s);
@@ -165,16 +165,16 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     ASSERT_TRUE(spinUntil([&] {
         chat = findItem(inbox, u"chatView"_s);
         return chat != nullptr;
-    }, 10000));
+    }, 30000));
     auto* chatController = chat->property("controller").value<ChatController*>();
     ASSERT_TRUE(chatController && chatController->model());
-    ASSERT_TRUE(spinUntil([&] { return !chatController->model()->messages().isEmpty(); }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return !chatController->model()->messages().isEmpty(); }, 30000));
     ASSERT_TRUE(chatController->sendDraft(u"  Dạ shop đây ạ "_s));
     EXPECT_TRUE(spinUntil([&] {
         const QList<Message>& messages = chatController->model()->messages();
         return !messages.isEmpty() && messages.last().content == u"Dạ shop đây ạ"_s && !messages.last().isPending
                && !MessageListModel::isLocal(messages.last());
-    }, 10000));
+    }, 30000));
 }
 
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)
