@@ -22,6 +22,14 @@ QList<Message> reversed(QList<Message> page)
     return page;
 }
 
+// Only what the service has stored counts against its total: a failed local message would otherwise end
+// paging one page early.
+qsizetype storedCount(const QList<Message>& messages)
+{
+    return std::count_if(messages.cbegin(), messages.cend(),
+                         [](const Message& m) { return !m.isPending && !MessageListModel::isLocal(m); });
+}
+
 } // namespace
 
 ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
@@ -105,6 +113,9 @@ QCoro::Task<> ChatViewModel::refresh()
             setMessages(merged);
             persist();
         }
+        // A chat that started from the cache (opened before, or prefetched by the inbox) is never loaded:
+        // its refreshes are where it learns that the service holds older messages than it shows.
+        setHasOlder(storedCount(messages()) < page.total);
         setErrorMessage(std::nullopt);
     } catch (const CancelledError&) {
         co_return;
@@ -184,12 +195,7 @@ QCoro::Task<> ChatViewModel::loadOlder()
         combined.append(messages());
         setMessages(combined);
         ++m_olderPage;
-        // Only what the service has stored counts against its total: a failed local message would otherwise
-        // end paging one page early.
-        const auto confirmed = std::count_if(combined.cbegin(), combined.cend(), [](const Message& m) {
-            return !m.isPending && !MessageListModel::isLocal(m);
-        });
-        setHasOlder(confirmed < page->total);
+        setHasOlder(storedCount(combined) < page->total);
     }
     setIsLoadingOlder(false);
 }

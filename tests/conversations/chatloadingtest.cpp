@@ -152,6 +152,53 @@ TEST_F(ChatLoading, AnUnchangedRefreshEmitsNothingAndWritesNothing)
     EXPECT_EQ(service->count(u"markRead"_s), 1) << "the first refresh marks the newest customer message";
 }
 
+// A chat opened from the cache (an earlier visit, or the inbox's prefetch) is refreshed, never loaded: the
+// refresh is where it learns whether older pages exist, else "Tải tin cũ hơn" would never show.
+TEST_F(ChatLoading, ARefreshTellsWhetherOlderPagesExist)
+{
+    const struct {
+        const char* name;
+        QList<Message> cachedList;
+        QList<Message> page;
+        int total;
+        bool hasOlder;
+    } cases[] = {
+        {"started from the cache, 40 of 1,000", run(961, 1000), run(961, 1000), 1000, true},
+        {"started from the cache, the whole chat", run(1, 3), run(1, 3), 3, false},
+        {"a newer page over the cache, 40 of 45", run(1, 3), run(6, 45), 45, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *service = fakes::MemoryChatService();
+        answerReadMarking();
+        makeFrom(c.cachedList);
+        EXPECT_FALSE(model->hasOlder()) << "unknown until the service answers";
+        QSignalSpy older(model.get(), &ChatViewModel::hasOlderChanged);
+        auto refresh = model->refresh();
+        service->answer(service->indexOf(u"messages"_s), pageOf(c.page, c.total));
+        await(std::move(refresh));
+        EXPECT_EQ(model->hasOlder(), c.hasOlder);
+        EXPECT_EQ(older.count(), c.hasOlder ? 1 : 0);
+        model.reset();
+    }
+
+    // Paging on from a chat that started from the cache asks for the second page.
+    *service = fakes::MemoryChatService();
+    answerReadMarking();
+    makeFrom(run(61, 100));
+    auto refresh = model->refresh();
+    service->answer(service->indexOf(u"messages"_s), pageOf(run(61, 100), 100));
+    await(std::move(refresh));
+    auto older = model->loadOlder();
+    const int next = service->indexOf(u"messages"_s, 1);
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(service->calls()[next].page, 2);
+    service->answer(next, pageOf(run(21, 60), 100));
+    await(std::move(older));
+    EXPECT_EQ(idsOf(model->messages()), idsOf(run(21, 100)));
+    EXPECT_TRUE(model->hasOlder()) << "80 of 100";
+}
+
 TEST_F(ChatLoading, ReadMarkingOnlyForNewerCustomerMessagesUnlessForced)
 {
     makeFrom(run(1, 2, SenderType::Agent));
