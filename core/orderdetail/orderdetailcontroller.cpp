@@ -114,6 +114,7 @@ void OrderDetailController::setOrder(const OrderDetail& order)
     if (m_order == order)
         return;
     m_order = order;
+    ++m_orderRevision;
     Q_EMIT orderChanged();
     Q_EMIT shippingChanged();
     // The payment section keeps its own copy: a reloaded or edited order reaches it, and the order it makes
@@ -184,8 +185,13 @@ QCoro::Task<> OrderDetailController::load()
 
 QCoro::Task<> OrderDetailController::loadFreshCopy()
 {
+    // A copy asked for before a change made here (a status, a shipment, a payment) can come back after it:
+    // it is older than what the screen shows, so it is dropped.
+    const quint64 revision = m_orderRevision;
     try {
-        setOrder(co_await orderapi::order(m_session->api(), m_order.id));
+        OrderDetail fresh = co_await orderapi::order(m_session->api(), m_order.id);
+        if (m_orderRevision == revision)
+            setOrder(fresh);
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception&) {

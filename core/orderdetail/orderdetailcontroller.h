@@ -138,6 +138,7 @@ private:
     QPointer<OrdersViewModel> m_list;
     QPointer<OrderStatusCatalog> m_catalog;
     OrderDetail m_order;
+    quint64 m_orderRevision = 0;
     bool m_busy = false;
     std::optional<QString> m_error;
     std::optional<QString> m_printNote;

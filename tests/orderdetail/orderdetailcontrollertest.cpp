@@ -174,6 +174,31 @@ TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheSharedList)
     EXPECT_FALSE(controller->busy());
 }
 
+TEST_F(OrderDetailControllerTest, AFreshCopyAskedBeforeAStatusChangeDoesNotUndoIt)
+{
+    controller = std::make_unique<OrderDetailController>();
+    controller->attach(*session, noPrinter, nullptr);
+    controller->setList(list.get());
+    controller->setOrderId(u"o-1"_s);
+    fakes::ReplyGate gate;
+    service.on("GET", u"/api/orders/o-1"_s, FakeReply::json(orderJson("confirmed")).heldBy(gate));
+    service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")));
+    bool loaded = false;
+    auto load = [&]() -> QCoro::Task<> {
+        co_await controller->load();
+        loaded = true;
+    };
+    auto running = load();
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    OrderStatus done;
+    done.key = u"done"_s;
+    await(controller->changeStatus(done));
+    ASSERT_EQ(controller->order().status, u"done"_s);
+    gate.release();
+    ASSERT_TRUE(spinUntil([&] { return loaded; }));
+    EXPECT_EQ(controller->order().status, u"done"_s) << "the older copy came back last and is dropped";
+}
+
 TEST_F(OrderDetailControllerTest, PrintNotes)
 {
     using Outcome = ReceiptPrinter::PrintOutcome;

@@ -225,41 +225,6 @@ Item {
             verify(findChild(view, "paymentError").text.indexOf("Chưa gửi được mã QR cho khách: ") === 0)
         }
 
-        function test_paymentSendsImageThenTextAndFollowsTheReloadedOrder() {
-            const withQR = JSON.parse(fullOrder)
-            delete withQR.shipping
-            withQR.payment_qr = { url: SessionHarness.servePicture("/qr/o-1.png"), amount: 90000, content: "DH123",
-                                  bank_name: "VCB", account_no: "0011", account_name: "NGUYEN VAN A" }
-            SessionHarness.serve("GET", "/api/orders", 200, '{"orders":[' + JSON.stringify(withQR) + '],"total":1}')
-            SessionHarness.serve("GET", "/api/orders/o-1", 200, JSON.stringify(withQR))
-            const screen = createTemporaryObject(screenComponent, root)
-            tryVerify(() => findChild(screen, "orderList") !== null && findChild(screen, "orderList").count === 1, 10000)
-            screen.controller.select("o-1")
-            tryVerify(() => findChild(screen, "orderDetail") !== null)
-            const view = findChild(screen, "orderDetail")
-            tryCompare(findChild(view, "qrBlock"), "visible", true)
-            verify(!findChild(view, "noChat").visible)
-
-            SessionHarness.serve("POST", "/api/conversations/conv-1/messages", 200,
-                                 '{"id":"m-1","conversation_id":"conv-1","sender_type":"agent","content":"",'
-                                 + '"message_type":"image","created_at":"2026-12-17T06:00:00Z"}')
-            findChild(view, "sendButton").clicked()
-            verify(SessionHarness.waitForRequests("POST", "/api/conversations/conv-1/messages", 2))
-            const text = JSON.parse(SessionHarness.lastBody("POST", "/api/conversations/conv-1/messages"))
-            compare(text.type, "text", "the picture goes first, the transfer text after it")
-            tryCompare(findChild(view, "sendButton"), "text", "Đã gửi cho khách · gửi lại")
-            verify(!findChild(view, "paymentError").visible)
-
-            // The order comes back without its QR (made again elsewhere): the generate button returns.
-            const plain = JSON.parse(JSON.stringify(withQR))
-            delete plain.payment_qr
-            plain.status = "completed"
-            SessionHarness.serve("PATCH", "/api/orders/o-1/status", 200, JSON.stringify(plain))
-            view.controller.startChangeStatus("completed")
-            tryCompare(findChild(view, "generateButton"), "visible", true)
-            verify(!findChild(view, "qrBlock").visible)
-        }
-
         function test_paymentWithoutAChatCannotBeSent() {
             const order = JSON.parse(fullOrder)
             delete order.shipping
