@@ -87,14 +87,9 @@ Item {
             deleteRequested()
     }
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: (point) => root.openMenu(point.position.x, point.position.y)
-    }
-    TapHandler {
-        id: longPress
-        acceptedButtons: Qt.LeftButton
-        onLongPressed: root.openMenu(longPress.point.position.x, longPress.point.position.y)
+    ContextMenuArea {
+        anchors.fill: parent
+        onRequested: (x, y) => root.openMenu(x, y)
     }
 
     Component {

@@ -28,15 +28,19 @@ private:
     std::unique_ptr<QSGTexture> m_texture;
 };
 
-// The picture cropped to fill a square-ish item and cut to its inscribed circle, at the item's pixel size.
-QImage circleImage(const QImage& picture, QSize pixels)
+// The picture cropped to fill the item and cut to its inscribed circle (radius below 0) or to a rectangle
+// with rounded corners, at the item's pixel size.
+QImage clippedImage(const QImage& picture, QSize pixels, qreal radius)
 {
     QImage circle(pixels, QImage::Format_ARGB32_Premultiplied);
     circle.fill(Qt::transparent);
     QPainter painter(&circle);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath clip;
-    clip.addEllipse(QRectF(QPointF(0, 0), QSizeF(pixels)));
+    if (radius < 0)
+        clip.addEllipse(QRectF(QPointF(0, 0), QSizeF(pixels)));
+    else
+        clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), radius, radius);
     painter.setClipPath(clip);
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), picture,
                       CachedImage::sourceRect(pixels, picture.size(), CachedImage::PreserveAspectCrop));
@@ -82,6 +86,16 @@ void CachedImage::setCircular(bool circular)
     m_circular = circular;
     m_pictureChanged = true;
     Q_EMIT circularChanged();
+    update();
+}
+
+void CachedImage::setCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_cornerRadius, radius))
+        return;
+    m_cornerRadius = radius;
+    m_pictureChanged = true;
+    Q_EMIT cornerRadiusChanged();
     update();
 }
 
@@ -188,10 +202,12 @@ QSGNode* CachedImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         node = new PictureNode;
         node->setFiltering(QSGTexture::Linear);
     }
-    if (m_circular) {
-        const QSize pixels = (size() * window()->effectiveDevicePixelRatio()).toSize().expandedTo(QSize(1, 1));
+    if (m_circular || m_cornerRadius > 0) {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        const QSize pixels = (size() * ratio).toSize().expandedTo(QSize(1, 1));
         if (m_pictureChanged || node->pixelSize != pixels || !node->texture()) {
-            node->replaceTexture(window()->createTextureFromImage(circleImage(m_picture, pixels)));
+            const qreal radius = m_circular ? -1 : m_cornerRadius * ratio;
+            node->replaceTexture(window()->createTextureFromImage(clippedImage(m_picture, pixels, radius)));
             node->pixelSize = pixels;
         }
         node->setRect(boundingRect());

@@ -21,6 +21,8 @@ class CachedImage : public QQuickItem {
     Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
     // Clips the picture to the circle inscribed in the item (avatars).
     Q_PROPERTY(bool circular READ isCircular WRITE setCircular NOTIFY circularChanged)
+    // Above 0: the picture fills the item (cropped) and is clipped to a rectangle with corners of this radius.
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The picture's size in pixels; empty until there is a picture.
     Q_PROPERTY(QSize sourceSize READ sourceSize NOTIFY sourceSizeChanged)
@@ -41,6 +43,8 @@ public:
     void setFillMode(FillMode mode);
     bool isCircular() const { return m_circular; }
     void setCircular(bool circular);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
     Phase phase() const { return m_phase; }
     QSize sourceSize() const { return m_picture.size(); }
 
@@ -53,6 +57,7 @@ Q_SIGNALS:
     void sourceChanged();
     void fillModeChanged();
     void circularChanged();
+    void cornerRadiusChanged();
     void phaseChanged();
     void sourceSizeChanged();
 
@@ -69,6 +74,7 @@ private:
     QUrl m_source;
     FillMode m_fillMode = PreserveAspectFit;
     bool m_circular = false;
+    qreal m_cornerRadius = 0;
     Phase m_phase = Empty;
     QImage m_picture;
     bool m_pictureChanged = false;

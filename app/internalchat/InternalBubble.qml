@@ -1,0 +1,271 @@
+import QtQuick
+import QtQuick.Controls
+import Marovelle
+
+// One message of an open internal chat as a row of the message list (any type but "system" and
+// "reminder"): the member's own messages at the trailing side, a colleague's at the leading side with the
+// sender's avatar in a group; the sender's name above a run (showName), the bubble (InternalBubbleContent),
+// the reaction chips and the send time. A drag to the right of at least 55 points replies on release; a
+// secondary click or a held press opens the menu (reaction palette, reply, copies, delete). A deleted message
+// has neither menu, chips nor drag. Every action leaves through a signal; the row changes nothing itself.
+//
+// Properties (the list gives the message's roles of InternalMessageListModel under their names, so the row
+// can serve as a delegate as it is; absent values may be undefined):
+//   chat            InternalChatViewModel of the open chat (myId, isGroup, name(of:), photoUrl(of:))
+//   messageId, senderId, type, content, mediaUrl, fileName, imageUrls, hasReply, replyToId, replyToSenderId,
+//   replyToPreview, replyToDeleted, isDeleted, createdAt, reactions, mentions
+//   showName        a colleague's name above the bubble, and 6 points more on top (also for one's own)
+//   highlighted     tinted yellow (after a jump to this message)
+//   dragX           the row's horizontal offset while dragged (0 at rest)
+// Signals:
+//   imageTapped(url), jumpRequested(messageId)   from the bubble
+//   replyRequested()                             a completed swipe or "Trả lời"
+//   reacted(emoji)                               a palette entry or a chip (the bare emoji)
+//   deleteRequested()                            "Xóa tin của bạn" (no confirmation)
+Item {
+    id: root
+
+    property InternalChatViewModel chat
+    property var messageId
+    property var senderId
+    property var type: "text"
+    property var content: ""
+    property var mediaUrl
+    property var fileName
+    property var imageUrls: []
+    property bool hasReply: false
+    property var replyToId
+    property var replyToSenderId
+    property var replyToPreview
+    property bool replyToDeleted: false
+    property bool isDeleted: false
+    property var createdAt
+    property var reactions: []
+    property var mentions: []
+    property bool showName: false
+    property bool highlighted: false
+    property real dragX: 0
+
+    signal imageTapped(string url)
+    signal jumpRequested(string messageId)
+    signal replyRequested()
+    signal reacted(string emoji)
+    signal deleteRequested()
+
+    readonly property string sender: root.senderId ?? ""
+    readonly property string myId: root.chat ? root.chat.myId : ""
+    readonly property bool mine: root.sender !== "" && root.sender === root.myId
+    readonly property bool showsAvatar: !root.mine && root.chat !== null && root.chat.isGroup
+    readonly property bool showsChips: !root.isDeleted && (root.reactions ?? []).length > 0
+    readonly property real topSpace: root.showName ? 6 : 0
+    readonly property real leadingSpace: root.showsAvatar ? 28 + 6 : 0
+    readonly property real columnMax: Math.max(0, Math.min(560, root.width - 56 - 6 - root.leadingSpace))
+    property int namesRevision: 0
+
+    implicitHeight: root.topSpace + 2 + column.height + 2
+
+    Connections {
+        target: root.chat
+        function onUsersChanged() { root.namesRevision++ }
+        function onDetailChanged() { root.namesRevision++ }
+    }
+
+    // Slides right under the indicator while dragged.
+    Item {
+        id: shifted
+        objectName: "shifted"
+        x: root.dragX
+        y: root.topSpace
+        width: root.width
+        height: column.height + 4
+
+        Rectangle {
+            objectName: "highlight"
+            anchors.fill: parent
+            radius: 14
+            color: root.highlighted ? Qt.rgba(1, 0.8, 0, 0.35) : "transparent"
+        }
+
+        AvatarView {
+            objectName: "senderAvatar"
+            visible: root.showsAvatar
+            y: 2 + column.height - height
+            size: 28
+            name: { root.namesRevision; return root.chat ? root.chat.name(root.sender) : "" }
+            url: { root.namesRevision; return root.chat ? root.chat.photoUrl(root.sender) : "" }
+        }
+
+        Column {
+            id: column
+            objectName: "messageColumn"
+            x: root.mine ? root.width - width : root.leadingSpace
+            y: 2
+            spacing: 2
+
+            Label {
+                objectName: "senderName"
+                visible: !root.mine && root.showName
+                leftPadding: 6
+                text: { root.namesRevision; return root.chat ? root.chat.name(root.sender) : "" }
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Theme.secondaryLabel
+            }
+            InternalBubbleContent {
+                id: content
+                objectName: "bubble"
+                x: root.mine ? column.width - width : 0
+                width: implicitWidth
+                height: implicitHeight
+                chat: root.chat
+                senderId: root.senderId
+                type: root.type
+                content: root.content
+                mediaUrl: root.mediaUrl
+                fileName: root.fileName
+                imageUrls: root.imageUrls
+                hasReply: root.hasReply
+                replyToId: root.replyToId
+                replyToSenderId: root.replyToSenderId
+                replyToPreview: root.replyToPreview
+                replyToDeleted: root.replyToDeleted
+                isDeleted: root.isDeleted
+                mentions: root.mentions
+                maxWidth: root.columnMax
+                onImageTapped: (url) => root.imageTapped(url)
+                onJumpRequested: (id) => root.jumpRequested(id)
+            }
+            ReactionChips {
+                objectName: "reactionChips"
+                visible: root.showsChips
+                x: root.mine ? column.width - width : 0
+                reactions: root.showsChips ? root.reactions : []
+                myId: root.myId
+                onReacted: (emoji) => root.reacted(emoji)
+            }
+            Label {
+                objectName: "timeLabel"
+                x: root.mine ? column.width - width : 0
+                leftPadding: 6
+                rightPadding: 6
+                text: root.createdAt ? InternalChatPieces.clock(root.createdAt) : ""
+                font.pixelSize: 10
+                color: Theme.secondaryLabel
+            }
+        }
+    }
+
+    SymbolIcon {
+        objectName: "swipeIndicator"
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: 24
+        height: 24
+        name: "arrowshape.turn.up.left.circle.fill"
+        color: Theme.blue
+        opacity: Math.min(root.dragX / 50, 1)
+        scale: 0.6 + Math.min(root.dragX / 150, 0.4)
+    }
+
+    ContextMenuArea {
+        anchors.fill: parent
+        enabled: !root.isDeleted
+        onRequested: (x, y) => root.openMenu(x, y)
+    }
+
+    DragHandler {
+        id: drag
+        objectName: "swipe"
+        target: null
+        dragThreshold: InternalChatPieces.dragStart
+        acceptedButtons: Qt.LeftButton
+        onTranslationChanged: {
+            if (drag.active)
+                root.dragX = InternalChatPieces.dragOffset(root.dragX, drag.translation.x, drag.translation.y,
+                                                           root.isDeleted, root.type === "system")
+        }
+        onActiveChanged: {
+            if (drag.active)
+                return
+            const released = root.dragX
+            springBack.restart()
+            if (InternalChatPieces.repliesOnRelease(released))
+                root.replyRequested()
+        }
+    }
+    NumberAnimation {
+        id: springBack
+        target: root
+        property: "dragX"
+        to: 0
+        duration: 300
+        easing.type: Easing.OutCubic
+    }
+
+    // The menu of the message as it is now; deleted messages have none.
+    function openMenu(x, y) {
+        const items = InternalChatPieces.menuItems(root.chat, root.messageId ?? "")
+        if (items.length === 0)
+            return
+        const menu = menuComponent.createObject(root, { items: items })
+        menu.popup(root, x, y)
+    }
+
+    function act(action) {
+        if (action === "reply")
+            root.replyRequested()
+        else if (action === "copy" || action === "copyCaption")
+            InternalChatPieces.copyText(root.content ?? "")
+        else if (action === "copyImage")
+            InternalChatPieces.copyImage((root.imageUrls ?? [])[0] ?? "")
+        else if (action === "delete")
+            root.deleteRequested()
+    }
+
+    Component {
+        id: menuComponent
+        Menu {
+            id: menu
+            objectName: "bubbleMenu"
+            property var items: []
+            onClosed: menu.destroy()
+            Component.onCompleted: {
+                for (const item of menu.items) {
+                    if (item.action === "react")
+                        menu.addMenu(paletteComponent.createObject(menu, { title: item.title }))
+                    else
+                        menu.addItem(itemComponent.createObject(menu, { entry: item }))
+                }
+            }
+        }
+    }
+    Component {
+        id: itemComponent
+        MenuItem {
+            property var entry: ({})
+            objectName: "menu-" + (entry.action ?? "")
+            text: entry.title ?? ""
+            palette.windowText: entry.destructive ? "#ff3b30" : "black"
+            onTriggered: root.act(entry.action)
+        }
+    }
+    Component {
+        id: paletteComponent
+        Menu {
+            id: paletteMenu
+            objectName: "paletteMenu"
+            readonly property var emoji: InternalChatPieces.palette()
+            readonly property var titles: InternalChatPieces.paletteTitles(root.chat, root.messageId ?? "")
+            Repeater {
+                model: paletteMenu.titles
+                MenuItem {
+                    required property string modelData
+                    required property int index
+                    objectName: "palette" + index
+                    text: modelData
+                    onTriggered: root.reacted(paletteMenu.emoji[index])
+                }
+            }
+        }
+    }
+}

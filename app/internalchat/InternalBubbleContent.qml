@@ -1,0 +1,264 @@
+import QtQuick
+import QtQuick.Controls
+import Marovelle
+
+// The inside of one internal chat message's bubble: the reply quote, the images or the file link, and the
+// text with its mentions highlighted, on the sender's fill; a deleted message is only an outlined notice.
+// Shows no time, mark or sender name of its own (InternalBubble places it in the row). The message's texts
+// are never interpreted: plain text, or rich text built from escaped text for the mentions.
+//
+// Properties:
+//   chat            InternalChatViewModel: myId, name(of:)
+//   senderId, type, content, mediaUrl, fileName, imageUrls, hasReply, replyToId, replyToSenderId,
+//   replyToPreview, replyToDeleted, isDeleted, mentions
+//                   the message, as the roles of InternalMessageListModel name them (absent values may be
+//                   left undefined)
+//   maxWidth        the widest the bubble may be (the row's message column)
+// Signals:
+//   imageTapped(url)          an image was tapped: the screen shows it full window
+//   jumpRequested(messageId)  the quote was tapped (only when it names its message)
+Item {
+    id: root
+
+    property InternalChatViewModel chat
+    property var senderId
+    property var type: "text"
+    property var content: ""
+    property var mediaUrl
+    property var fileName
+    property var imageUrls: []
+    property bool hasReply: false
+    property var replyToId
+    property var replyToSenderId
+    property var replyToPreview
+    property bool replyToDeleted: false
+    property bool isDeleted: false
+    property var mentions: []
+    property real maxWidth: 560
+
+    signal imageTapped(string url)
+    signal jumpRequested(string messageId)
+
+    readonly property string sender: root.senderId ?? ""
+    readonly property string myId: root.chat ? root.chat.myId : ""
+    readonly property bool mine: root.sender !== "" && root.sender === root.myId
+    readonly property string text: root.content ?? ""
+    readonly property var urls: InternalChatPieces.validImageUrls(root.type === "image" ? (root.imageUrls ?? []) : [])
+    readonly property string link: InternalChatPieces.fileLink(root.mediaUrl ?? "")
+    readonly property string html: InternalChatPieces.mentionHtml(root.text, root.mentions ?? [], root.mine, root.myId)
+    readonly property color foreground: root.mine ? "white" : "black"
+    readonly property real innerMax: Math.max(0, root.maxWidth - 24)
+    readonly property bool showsText: (root.type !== "image" && root.type !== "file") || root.text !== ""
+    // Names follow the chat's users and members as they load.
+    property int namesRevision: 0
+
+    implicitWidth: root.isDeleted ? deletedText.implicitWidth + 24 : Math.min(root.maxWidth, column.implicitWidth + 24)
+    implicitHeight: root.isDeleted ? deletedText.implicitHeight + 16 : column.implicitHeight + 16
+
+    Connections {
+        target: root.chat
+        function onUsersChanged() { root.namesRevision++ }
+        function onDetailChanged() { root.namesRevision++ }
+    }
+
+    // Deleted: the notice alone in a dashed outline, the same on both sides.
+    BubbleShape {
+        objectName: "deletedOutline"
+        visible: root.isDeleted
+        anchors.fill: parent
+        corners: [18, 18, 18, 18]
+        strokeColor: Qt.rgba(0.24, 0.24, 0.26, 0.6 * 0.4)
+        strokeWidth: 1
+        dash: 4
+    }
+    Label {
+        id: deletedText
+        objectName: "deletedText"
+        visible: root.isDeleted
+        x: 12
+        y: 8
+        text: "Tin nhắn đã bị xóa"
+        textFormat: Text.PlainText
+        font.pixelSize: 15
+        font.italic: true
+        color: Theme.secondaryLabel
+    }
+
+    Rectangle {
+        objectName: "fill"
+        visible: !root.isDeleted
+        anchors.fill: parent
+        radius: 18
+        color: root.mine ? Theme.chatMe : Theme.chatOther
+    }
+
+    Column {
+        id: column
+        visible: !root.isDeleted
+        x: 12
+        y: 8
+        spacing: 6
+
+        // The quote: the quoted sender and the preview, a bar along its leading edge; tapping jumps to it.
+        Item {
+            id: quote
+            objectName: "quote"
+            visible: root.hasReply
+            width: Math.min(240, root.innerMax)
+            height: quoteLines.implicitHeight
+            opacity: 0.85
+
+            Rectangle {
+                width: 2
+                height: parent.height
+                color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.blue
+            }
+            Column {
+                id: quoteLines
+                x: 8
+                width: parent.width - 8
+                Label {
+                    objectName: "quoteName"
+                    width: parent.width
+                    text: { root.namesRevision; return root.chat ? root.chat.name(root.replyToSenderId ?? "") : "" }
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    color: root.foreground
+                }
+                Label {
+                    objectName: "quotePreview"
+                    width: parent.width
+                    text: root.replyToDeleted ? "Tin nhắn đã bị xóa" : (root.replyToPreview ?? "")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    font.italic: root.replyToDeleted
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    color: root.foreground
+                }
+            }
+            TapHandler {
+                onTapped: {
+                    const id = root.replyToId ?? ""
+                    if (id !== "")
+                        root.jumpRequested(id)
+                }
+            }
+        }
+
+        // One picture, fitted within 240 by 280 points.
+        Item {
+            id: single
+            objectName: "singleImage"
+            visible: root.urls.length === 1
+            readonly property real frameWidth: Math.min(240, root.innerMax)
+            readonly property size picture: singleImage.sourceSize
+            readonly property real scale: picture.width > 0 && picture.height > 0
+                                          ? Math.min(frameWidth / picture.width, 280 / picture.height) : 0
+            width: singleImage.phase === CachedImage.Success ? picture.width * scale
+                   : singleImage.phase === CachedImage.Failure ? failure.implicitWidth : 120
+            height: singleImage.phase === CachedImage.Success ? picture.height * scale
+                    : singleImage.phase === CachedImage.Failure ? failure.implicitHeight : 120
+
+            CachedImage {
+                id: singleImage
+                anchors.fill: parent
+                source: root.urls.length === 1 ? root.urls[0] : ""
+                fillMode: CachedImage.PreserveAspectCrop
+                cornerRadius: 12
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: single.visible && singleImage.phase === CachedImage.Empty
+                visible: running
+            }
+            Row {
+                id: failure
+                objectName: "imageFailure"
+                visible: singleImage.phase === CachedImage.Failure
+                spacing: 4
+                SymbolIcon { width: 16; height: 16; name: "photo"; color: root.foreground }
+                Label { text: "Không tải được ảnh"; font.pixelSize: 16; color: root.foreground }
+            }
+            TapHandler {
+                onTapped: root.imageTapped(root.urls[0])
+            }
+        }
+
+        // Several pictures: a grid exactly 240 points wide, 3 columns for 3 pictures and 2 for any other count.
+        Grid {
+            id: grid
+            objectName: "imageGrid"
+            visible: root.urls.length >= 2
+            readonly property int count: root.urls.length
+            readonly property real cell: (240 - 3 * (columns - 1)) / columns
+            width: 240
+            columns: count === 3 ? 3 : 2
+            spacing: 3
+
+            Repeater {
+                model: grid.visible ? root.urls : []
+                Item {
+                    id: cellItem
+                    required property string modelData
+                    required property int index
+                    objectName: "gridCell" + index
+                    width: grid.cell
+                    height: grid.cell
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: Qt.rgba(0.56, 0.56, 0.58, 0.15)
+                        visible: cellImage.phase !== CachedImage.Success
+                    }
+                    CachedImage {
+                        id: cellImage
+                        anchors.fill: parent
+                        source: cellItem.modelData
+                        fillMode: CachedImage.PreserveAspectCrop
+                        cornerRadius: 8
+                    }
+                    TapHandler {
+                        onTapped: root.imageTapped(cellItem.modelData)
+                    }
+                }
+            }
+        }
+
+        // The file: a link for an http or https address only.
+        Row {
+            objectName: "fileLink"
+            visible: root.type === "file" && root.link !== ""
+            spacing: 6
+            SymbolIcon { width: 16; height: 16; name: "doc.fill"; color: root.foreground }
+            Label {
+                objectName: "fileName"
+                width: Math.min(implicitWidth, root.innerMax - 22)
+                text: root.fileName ?? "Tệp đính kèm"
+                textFormat: Text.PlainText
+                font.pixelSize: 16
+                font.underline: true
+                wrapMode: Text.Wrap
+                color: root.foreground
+                TapHandler {
+                    onTapped: InternalChatPieces.openFile(root.link)
+                }
+            }
+        }
+
+        Label {
+            id: body
+            objectName: "bodyText"
+            visible: root.showsText
+            width: Math.min(implicitWidth, root.innerMax)
+            text: root.html !== "" ? root.html : root.text
+            textFormat: root.html !== "" ? Text.RichText : Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 16
+            color: root.foreground
+        }
+    }
+}

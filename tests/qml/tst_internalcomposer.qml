@@ -1,0 +1,228 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Marovelle
+import MarovelleTestSupport
+
+// The internal chat's composer over a real chat model on the fake service: the send button, the mention
+// pop-up and picking, the attachment menu (tag, paste), the reply banner, the upload bar and failed sends.
+Item {
+    id: root
+    width: 700
+    height: 500
+
+    InternalChatHarness { id: harness }
+
+    Component {
+        id: stateComponent
+        InternalComposerState {}
+    }
+    Component {
+        id: composerComponent
+        InternalComposer {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+        }
+    }
+
+    TestCase {
+        name: "InternalComposer"
+        when: windowShown
+
+        property string everyone
+
+        function initTestCase() {
+            everyone = harness.makeChat("group", "Cả tiệm",
+                                        ["u-lan", "u-an", "u-binh", "u-chi", "u-dung", "u-em", "u-giang", "u-hoa"], ["u-lan"])
+        }
+
+        function make(chatId, load) {
+            const chat = harness.open(chatId, load === undefined ? true : load)
+            const state = createTemporaryObject(stateComponent, root, { chat: chat })
+            const composer = createTemporaryObject(composerComponent, root, { composer: state })
+            waitForRendering(composer)
+            return { chat: chat, state: state, composer: composer }
+        }
+
+        function openAttachMenu(c) {
+            tryVerify(() => findChild(c.composer, "attachMenu") === null, 5000, "the last menu is gone")
+            mouseClick(findChild(c.composer, "attachButton"))
+            let menu = null
+            tryVerify(() => (menu = findChild(c.composer, "attachMenu")) !== null && menu.opened)
+            waitForItemPolished(menu.contentItem)
+            const names = []
+            for (let i = 0; i < menu.count; ++i)
+                names.push(menu.itemAt(i).objectName)
+            return { menu: menu, names: names }
+        }
+
+        function test_sendButtonFollowsTheDraft() {
+            const c = make(everyone)
+            const send = findChild(c.composer, "sendButton")
+            verify(!send.enabled)
+            c.state.draft = "  \n\t "
+            verify(!send.enabled)
+            compare(findChild(c.composer, "sendIcon").color.a, 0.5)
+            c.state.sendDraft()
+            compare(c.state.draft, "  \n\t ", "a blank draft is not sent")
+            c.state.draft = " Chào "
+            verify(send.enabled)
+            compare(findChild(c.composer, "sendIcon").color, Theme.blue)
+        }
+
+        function test_popupShowsFiveNeverTheMember() {
+            const c = make(everyone)
+            const popup = findChild(c.composer, "mentionPopup")
+            verify(!popup.visible)
+            c.state.draft = "@"
+            verify(popup.visible)
+            compare(c.state.mentionCandidates.length, 5)
+            compare(c.state.mentionCandidates.map(m => m.userId), ["u-an", "u-binh", "u-chi", "u-dung", "u-em"])
+            verify(findChild(popup, "candidate4") !== null)
+            compare(findChild(popup, "candidate5"), null)
+            let dividers = 0
+            for (let i = 0; i < 5; ++i)
+                dividers += findChild(findChild(popup, "candidate" + i).parent, "divider").visible ? 1 : 0
+            compare(dividers, 4)
+
+            c.state.draft = "xin@"
+            verify(!popup.visible, "an @ after a letter opens nothing")
+            c.state.draft = "chào @dung"
+            compare(c.state.mentionCandidates.map(m => m.userId), ["u-dung"], "accents aside")
+            c.state.draft = "chào @d"
+            compare(c.state.mentionCandidates.map(m => m.userId), ["u-dung", "u-giang"], "đ counts as d")
+            c.state.draft = "chào @dung "
+            verify(!popup.visible)
+        }
+
+        function test_pickWritesTheNameAndRecordsIt() {
+            const c = make(everyone)
+            c.state.draft = "chào @ng"
+            compare(c.state.mentionCandidates.map(m => m.name), ["Nguyễn An", "Đỗ Giang"])
+            mouseClick(findChild(c.composer, "candidate0"))
+            compare(c.state.draft, "chào @Nguyễn An ")
+            compare(c.state.pendingMentions["u-an"], "Nguyễn An")
+            verify(c.state.focused)
+            verify(!findChild(c.composer, "mentionPopup").visible)
+            compare(findChild(c.composer, "composerField").text, "chào @Nguyễn An ")
+        }
+
+        function test_tagItemNeedsAGroupOrTwoMembers() {
+            const directId = harness.makeChat("direct", "", ["u-lan", "u-binh"], [])
+            const direct = make(directId, false)
+            let opened = openAttachMenu(direct)
+            compare(opened.names, ["chooseFile"], "no paste (no picture) and no tag before the detail")
+            opened.menu.close()
+            direct.chat.beginLoad()
+            tryVerify(() => direct.chat.members.length === 2)
+            opened = openAttachMenu(direct)
+            compare(opened.names, ["chooseFile", "tagColleague"])
+            opened.menu.itemAt(1).triggered()
+            compare(direct.state.draft, "@")
+            verify(direct.state.focused)
+
+            const group = make(everyone)
+            group.state.draft = "chào"
+            opened = openAttachMenu(group)
+            compare(opened.names, ["chooseFile", "tagColleague"])
+            opened.menu.itemAt(1).triggered()
+            compare(group.state.draft, "chào @")
+            verify(findChild(group.composer, "mentionPopup").visible)
+            opened = openAttachMenu(group)
+            opened.menu.itemAt(0).triggered()
+            verify(group.state.importing, "Chọn tệp opens the file chooser")
+        }
+
+        function test_replyBannerAndCancel() {
+            const quoted = harness.post(everyone, "u-an", "Mai giao bánh nhé")
+            const c = make(everyone)
+            const banner = findChild(c.composer, "replyBanner")
+            verify(!banner.visible)
+            c.chat.replyToMessage(quoted)
+            verify(banner.visible)
+            compare(findChild(banner, "replyTitle").text, "Đang trả lời Nguyễn An")
+            compare(findChild(banner, "replyPreview").text, "Mai giao bánh nhé")
+            c.state.draft = "Vâng"
+            mouseClick(findChild(banner, "cancelReply"))
+            verify(!banner.visible)
+            compare(c.chat.replyingToId, "")
+            compare(c.state.draft, "Vâng")
+        }
+
+        function test_sendCarriesMentionsAndClearsTheReply() {
+            const quoted = harness.post(everyone, "u-binh", "Ai trực?")
+            const c = make(everyone)
+            c.chat.replyToMessage(quoted)
+            c.state.draft = "@"
+            c.state.pick("u-an")
+            c.state.draft = c.state.draft + "và @"
+            c.state.pick("u-chi")
+            c.state.draft = c.state.draft.replace("@Lê Chi ", "") + "trực"
+            const sends = harness.requestCount("POST", "/api/internal-chats/*/messages")
+            tryVerify(() => findChild(c.composer, "composerField").editor.activeFocus)
+            keyClick(Qt.Key_Return) // the field has the focus after a pick
+            compare(c.state.draft, "", "emptied at once")
+            tryVerify(() => harness.requestCount("POST", "/api/internal-chats/*/messages") === sends + 1)
+            tryCompare(c.chat, "replyingToId", "")
+            const body = JSON.parse(harness.lastBody("POST", "/api/internal-chats/*/messages"))
+            compare(body.content, "@Nguyễn An và trực")
+            compare(body.mentions, ["u-an"], "an erased name is not sent")
+            compare(body.reply_to_id, quoted)
+            verify(!findChild(c.composer, "replyBanner").visible)
+        }
+
+        function test_failedSendRestoresTextAndMentions() {
+            const quoted = harness.post(everyone, "u-binh", "Hết hàng chưa?")
+            const c = make(everyone)
+            c.chat.replyToMessage(quoted)
+            c.state.draft = "@"
+            c.state.pick("u-an")
+            c.state.draft = c.state.draft + "xem giúp"
+            harness.fail("POST", "/api/internal-chats/*/messages", 500, "Máy chủ bận")
+            c.state.sendDraft()
+            compare(c.state.draft, "")
+            compare(Object.keys(c.state.pendingMentions).length, 0)
+            tryCompare(c.chat, "errorMessage", "Máy chủ bận")
+            tryCompare(c.state, "draft", "@Nguyễn An xem giúp")
+            compare(c.state.pendingMentions["u-an"], "Nguyễn An", "the mentions come back with the text")
+            verify(findChild(c.composer, "replyBanner").visible, "the reply stays")
+            harness.fail("POST", "/api/internal-chats/*/messages", 0, "")
+
+            c.state.sendDraft()
+            tryCompare(c.chat, "replyingToId", "")
+            compare(JSON.parse(harness.lastBody("POST", "/api/internal-chats/*/messages")).mentions, ["u-an"])
+        }
+
+        function test_pasteSendsPicturesWithProgress() {
+            const chatId = harness.makeChat("group", "Dán", ["u-lan", "u-an"], [])
+            const c = make(chatId)
+            harness.setClipboardText("chữ")
+            let opened = openAttachMenu(c)
+            verify(opened.names.indexOf("pasteImages") < 0, "no picture: no paste item")
+            opened.menu.close()
+            c.state.pasteImages()
+            compare(c.chat.errorMessage, "Clipboard không có ảnh")
+            c.chat.dismissError()
+
+            harness.setClipboardFiles([harness.pictureFile("a.png", 30, 20), harness.pictureFile("b.txt.png", 5, 5)])
+            opened = openAttachMenu(c)
+            compare(opened.names, ["chooseFile", "pasteImages", "tagColleague"], "copied picture files count")
+            opened.menu.close()
+
+            harness.setClipboardPicture(40, 30)
+            harness.hold("PUT", "/internal-storage/*")
+            const bar = findChild(c.composer, "uploadBar")
+            verify(!bar.visible)
+            opened = openAttachMenu(c)
+            opened.menu.itemAt(1).triggered()
+            tryVerify(() => bar.visible)
+            verify(findChild(bar, "uploadLabel").text.startsWith("Đang gửi…"))
+            harness.release()
+            tryVerify(() => !bar.visible)
+            verify(harness.settle(c.chat))
+            compare(c.chat.errorMessage, "")
+            compare(harness.lastMessageType(chatId), "image")
+        }
+    }
+}
