@@ -100,6 +100,9 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"phone.arrow.down.left", u"telephone-inbound-fill"},
     {u"plus.circle", u"plus-circle"},
     {u"mappin.and.ellipse", u"geo-alt"},
+    {u"bell.slash.fill", u"bell-slash-fill"},
+    {u"person.fill", u"person-fill"},
+    {u"info.circle", u"info-circle"},
 };
 
 } // namespace
