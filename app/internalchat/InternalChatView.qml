@@ -101,13 +101,14 @@ Page {
                 onClicked: root.showReminders = true
             }
             ToolButton {
+                id: membersButton
                 objectName: "membersButton"
                 readonly property string symbol: root.model && root.model.isGroup ? "person.3" : "info.circle"
                 Accessible.name: "Thông tin cuộc trò chuyện"
                 contentItem: SymbolIcon {
                     implicitWidth: 20
                     implicitHeight: 20
-                    name: parent.symbol
+                    name: membersButton.symbol
                     color: Theme.blue
                 }
                 onClicked: root.showMembers = true

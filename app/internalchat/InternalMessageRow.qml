@@ -67,6 +67,7 @@ Column {
 
     // The bubble's place: the sender's name when it starts a run, and the message's text.
     Rectangle {
+        id: bubble
         objectName: "bubble"
         visible: row.kind === "bubble"
         readonly property bool own: row.chat.session !== null && !!row.senderId && row.senderId === row.chat.session.userId
@@ -95,7 +96,7 @@ Column {
                 wrapMode: Text.Wrap
                 text: row.isDeleted ? "Tin nhắn đã bị xóa" : row.previewText
                 textFormat: Text.PlainText
-                color: parent.parent.own ? "white" : "black"
+                color: bubble.own ? "white" : "black"
             }
         }
     }

@@ -74,15 +74,3 @@ struct InternalMessageRowModelForeign {
     QML_FOREIGN(marovelle::InternalMessageRowModel)
     QML_ANONYMOUS
 };
-
-struct InternalChatListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(marovelle::InternalChatListModel)
-    QML_ANONYMOUS
-};
-
-struct InternalMessageListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(marovelle::InternalMessageListModel)
-    QML_ANONYMOUS
-};

@@ -12,7 +12,7 @@ class Clock;
 // The chat list as the list screen shows it: the rows whose name holds the search (InternalChatListRules), in
 // the list's order, each with its preview line, count badge, emphasis and time label besides the list's own
 // roles. Follows the list row by row; a new search refilters at once.
-class InternalChatFilterModel final : public QSortFilterProxyModel {
+class InternalChatFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -16,7 +16,7 @@ class InternalChatViewModel;
 // The loaded messages of an open chat with what the list draws for each (InternalMessageRows) added to the
 // message roles. A message's values depend on the one before it, so every change of the messages also
 // refreshes the row after it; the chat's kind, its names and the highlight refresh the rows they touch.
-class InternalMessageRowModel final : public QIdentityProxyModel {
+class InternalMessageRowModel : public QIdentityProxyModel {
     Q_OBJECT
     Q_PROPERTY(QString flashId READ flashIdText NOTIFY flashIdChanged)
 

@@ -127,7 +127,7 @@ QString shapeOf(const QList<InternalMessage>& messages, bool group)
     InternalMessageRows::Context context;
     context.isGroup = group;
     context.now = messages.isEmpty() ? QDateTime() : messages.last().createdAt;
-    context.zone = QTimeZone::UTC;
+    context.zone = QTimeZone::utc();
     QString shape;
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const InternalMessageRow row = InternalMessageRows::at(messages, i, context);
@@ -153,8 +153,8 @@ InternalMessage at(const QString& id, const QDateTime& when, std::optional<QStri
 
 TEST(InternalMessageRows, DayLabelsAndRunsOfSenders)
 {
-    const QDateTime evening(QDate(2026, 12, 16), QTime(23, 59), QTimeZone::UTC);
-    const QDateTime midnight(QDate(2026, 12, 17), QTime(0, 0), QTimeZone::UTC);
+    const QDateTime evening(QDate(2026, 12, 16), QTime(23, 59), QTimeZone::utc());
+    const QDateTime midnight(QDate(2026, 12, 17), QTime(0, 0), QTimeZone::utc());
     const QString an = u"u-an"_s;
     const QString binh = u"u-binh"_s;
     const struct {
@@ -196,7 +196,7 @@ TEST(InternalMessageRows, DayLabelsAndRunsOfSenders)
 
 TEST(InternalMessageRows, DayLabelHighlightAndReminderCreator)
 {
-    const QDateTime now(QDate(2026, 12, 17), QTime(9, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2026, 12, 17), QTime(9, 0), QTimeZone::utc());
     QList<InternalMessage> messages{at(u"1"_s, now.addDays(-1), u"u-an"_s), at(u"2"_s, now, u"u-an"_s),
                                     at(u"3"_s, now, u"u-an"_s, u"reminder"_s), at(u"4"_s, now, u"u-an"_s, u"reminder"_s)};
     messages[2].reminder = InternalMessage::ReminderInfo{};
@@ -206,7 +206,7 @@ TEST(InternalMessageRows, DayLabelHighlightAndReminderCreator)
     context.isGroup = true;
     context.flashId = u"2"_s;
     context.now = now;
-    context.zone = QTimeZone::UTC;
+    context.zone = QTimeZone::utc();
     context.nameOf = [](const std::optional<QString>& id) { return id == u"u-thu"_s ? u"Lê Thu"_s : u"?"_s; };
 
     EXPECT_EQ(InternalMessageRows::at(messages, 0, context).dayLabel, u"Hôm qua"_s);
