@@ -1,5 +1,8 @@
 #include "sessionharness.h"
 #include "harnessinternalchat.h"
+#include "fakes/internalchatstore.h"
+#include "fakes/reportcapture.h"
+#include "internalchat/internalchatlistviewmodel.h"
 
 #include "engine/engineservices.h"
 #include "fakes/corereplies.h"
