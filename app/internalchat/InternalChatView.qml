@@ -125,6 +125,7 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             chat: root
+            controller: chatController
         }
 
         // The composer's place: the text field and its send button until the full composer is part of the build.

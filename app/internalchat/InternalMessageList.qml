@@ -10,8 +10,9 @@ Item {
     id: root
 
     required property var chat
-    readonly property InternalChatController controller: chat.controller
-    readonly property InternalChatViewModel model: controller.model
+    // Given by the chat screen; the list reads nothing through `chat` while it is being torn down.
+    property InternalChatController controller
+    readonly property InternalChatViewModel model: controller ? controller.model : null
     readonly property alias list: list
 
     objectName: "messageArea"
@@ -51,7 +52,7 @@ Item {
         anchors.fill: parent
         clip: true
         spacing: 4
-        model: root.controller.rows
+        model: root.controller ? root.controller.rows : null
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Marovelle
 
 // One message of the internal chat's list: its day label when it starts a day, then a system notice, a
