@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Marovelle
 
 // The screen of one tab. Screens of features that are not part of the build yet show their designed detail
@@ -11,7 +12,7 @@ Item {
     property AppSession session
     property bool regular: true
     // The screen asks the compact shell to hide its tab bar (a chat on screen).
-    // Only the inbox has the flag; Qt 6.4's tooling knows the loaded screen only as a QObject.
+    // Only the chat screens have the flag; Qt 6.4's tooling knows the loaded screen only as a QObject.
     readonly property bool hidesTabBar: screenLoader.item !== null && screenLoader.item.hidesTabBar === true // qmllint disable type
 
     Loader {
@@ -20,7 +21,6 @@ Item {
         sourceComponent: {
             switch (root.tag) {
             case MainViewController.Chats: return inbox
-            // No internal chat list is part of this build: its placeholder stays.
             case MainViewController.InternalChat: return internalChats
             case MainViewController.Customers: return customers
             case MainViewController.Orders: return orders
@@ -40,12 +40,27 @@ Item {
     }
     Component {
         id: internalChats
-        PlaceholderScreen {
+        Item {
             objectName: "internalChatScreen"
-            regular: root.regular
-            title: "Chọn một cuộc trò chuyện"
-            systemImage: "person.3"
-            message: "Nhắn tin riêng tư với đồng nghiệp hoặc tạo nhóm. Chỉ người trong cuộc trò chuyện mới đọc được."
+            // Only the list screen has the flag. (Qt 6.4's tooling knows the loaded screen only as a QObject.)
+            readonly property bool hidesTabBar: internalChatsLoader.item !== null && internalChatsLoader.item.hidesTabBar === true // qmllint disable type
+            // A plain spinner until the main view's loop made the workspace's list.
+            BusyIndicator {
+                objectName: "internalChatsWaiting"
+                anchors.centerIn: parent
+                visible: root.controller.internalChats === null
+                running: visible
+            }
+            Loader {
+                id: internalChatsLoader
+                anchors.fill: parent
+                active: root.controller.internalChats !== null
+                sourceComponent: InternalChatsView {
+                    session: root.session
+                    list: root.controller.internalChats
+                    regular: root.regular
+                }
+            }
         }
     }
     Component {

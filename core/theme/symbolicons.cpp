@@ -119,6 +119,9 @@ constexpr std::pair<QStringView, QStringView> table[] = {
     {u"phone.connection.fill", u"telephone-forward-fill"},
     {u"phone.down.waves.left.and.right", u"telephone-minus-fill"},
     {u"gearshape.fill", u"gear-fill"},
+    {u"bell.slash.fill", u"bell-slash-fill"},
+    {u"person.fill", u"person-fill"},
+    {u"info.circle", u"info-circle"},
 };
 
 } // namespace

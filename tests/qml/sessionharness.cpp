@@ -1,4 +1,8 @@
 #include "sessionharness.h"
+#include "harnessinternalchat.h"
+#include "fakes/internalchatstore.h"
+#include "fakes/reportcapture.h"
+#include "internalchat/internalchatlistviewmodel.h"
 
 #include "engine/engineservices.h"
 #include "fakes/corereplies.h"
@@ -71,6 +75,9 @@ SessionHarness::SessionHarness(QQmlEngine* engine) : m_engineServices(&EngineSer
 
 SessionHarness::~SessionHarness()
 {
+    m_internalLists.clear();
+    if (m_engineServices && m_engineServices->mainView.realtime == m_hub.get())
+        m_engineServices->mainView = marovelle::MainViewServices{};
     if (m_engineServices && m_engineServices->session == m_session.get())
         m_engineServices->session = nullptr;
     if (m_engineServices && m_engineServices->browser == &m_pageBrowser)

@@ -16,10 +16,17 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 class EngineServices;
+class HarnessHub;
 
 namespace marovelle {
+class InternalChatListViewModel;
+namespace fakes {
+class InternalChatStore;
+class ReportCapture;
+} // namespace fakes
 class BrowserAppleSignIn;
 class BrowserAuthorization;
 class BrowserGoogleSignIn;
@@ -98,7 +105,7 @@ public:
     Q_INVOKABLE void servePaymentQR(const QString& pictureUrl);
     // Chat message sends that succeed, except text messages when `textStatus` is not 200.
     Q_INVOKABLE void serveMessageSends(int textStatus);
-    // The bodies of the requests to a method and path, oldest first.
+    // The bodies of the requests to a method and path ("*" for one segment), oldest first.
     Q_INVOKABLE QStringList bodies(const QString& method, const QString& path) const;
     Q_INVOKABLE QString clipboardText() const;
     // The internal chat (harnessreminders.cpp) on the fake's chat store, the clock being the session's: the
@@ -116,6 +123,36 @@ public:
     Q_INVOKABLE QDateTime now() const;
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE bool accountExists() const;
+    // The internal chat (harnessinternalchat.cpp): a store for the signed-in user "u-lan" in "ws-own" with the
+    // colleagues "u-minh" (Trần Văn Minh), "u-thu" (Lê Thu) and "u-dung" (Đặng Dũng), whose new messages carry
+    // the harness clock's time; the main views' realtime hub becomes the harness's (offline until told,
+    // sleeping on the harness clock, woken by wakeHub()); error reports are kept from here on. Call after
+    // signIn().
+    Q_INVOKABLE void serveInternalChat();
+    Q_INVOKABLE QString addInternalChat(const QString& type, const QString& name, const QStringList& memberIds);
+    // `count` messages of one sender ("Tin 1" …), one a minute from now on; returns the last id.
+    Q_INVOKABLE QString postInternal(const QString& chatId, const QString& senderId, int count,
+                                     const QString& content = QString(), const QStringList& mentions = {});
+    // A reminder of `creatorId` fires into the chat.
+    Q_INVOKABLE QString fireInternalReminder(const QString& chatId, const QString& creatorId, const QString& title);
+    Q_INVOKABLE void markInternalRead(const QString& chatId);
+    Q_INVOKABLE void setInternalPageSize(int size);
+    // The workspace's list model over the session's API client (the main view's), reloaded once.
+    Q_INVOKABLE QObject* internalChatList();
+    Q_INVOKABLE void setHubConnected(bool connected);
+    // An event of "internalChat" or "conversations" wakes the sleepers of that topic.
+    Q_INVOKABLE void wakeHub(const QString& topic);
+    // The durations, in milliseconds, of the sleeps on the hub that wait now.
+    Q_INVOKABLE QVariantList hubSleeps() const;
+    // A tapped internal-chat notification of the current workspace.
+    Q_INVOKABLE void openInternalChatNotification(const QString& chatId);
+    Q_INVOKABLE QString pendingInternalChat() const;
+    // The reports since serveInternalChat(), each as its message and its extras ("chat=…").
+    Q_INVOKABLE QStringList internalReports() const;
+    // Files to pick, in the harness's folder, as file addresses: a PNG picture of that size, and a sparse file
+    // of `size` bytes.
+    Q_INVOKABLE QUrl writePicture(const QString& name, int width, int height);
+    Q_INVOKABLE QUrl writeSparseFile(const QString& name, qint64 size);
     Q_INVOKABLE QString accountEmail() const;
     Q_INVOKABLE QString accountPassword() const;
 
@@ -141,4 +178,8 @@ private:
     QPointer<EngineServices> m_engineServices;
     std::shared_ptr<marovelle::fakes::TeamStore> m_team;
     std::shared_ptr<marovelle::fakes::InternalChatStore> m_chats;
+    std::shared_ptr<marovelle::fakes::InternalChatStore> m_internal;
+    std::unique_ptr<HarnessHub> m_hub;
+    std::unique_ptr<marovelle::fakes::ReportCapture> m_reports;
+    std::vector<std::unique_ptr<marovelle::InternalChatListViewModel>> m_internalLists;
 };

@@ -1,79 +1,22 @@
 import QtQuick
-import QtQuick.Controls
 import QtTest
 import Marovelle
 import MarovelleTestSupport
 
-// Renders the internal chat's pieces to PNG files in the build folder's "screenshots" folder, for people to
-// look at: the bubbles (mentions, a quote, one picture, a grid, a file, a deleted message, reactions), the
-// composer with its mention pop-up and reply banner, an admin's members sheet and the picker for a new group.
+// Renders the "Nội bộ" tab to PNG files in the build folder's "screenshots" folder, for people to look at: the
+// list wide with a chat open and narrow, and a chat with day labels, a system notice and a reminder card.
 // Nothing here is compared with a reference picture.
 Rectangle {
     id: root
-    width: 640
-    height: 980
+    width: 1000
+    height: 720
     color: "white"
 
-    InternalChatHarness { id: harness }
+    property QtObject list: null
 
     Component {
-        id: listComponent
-        ListView {
-            id: list
-            property InternalChatViewModel chat
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 4
-            model: list.chat ? list.chat.messages : null
-            delegate: InternalBubble {
-                required property var model
-                required property int index
-                width: ListView.view.width
-                chat: list.chat
-                messageId: model.messageId
-                senderId: model.senderId
-                type: model.type
-                content: model.content
-                mediaUrl: model.mediaUrl
-                fileName: model.fileName
-                imageUrls: model.imageUrls
-                hasReply: model.hasReply
-                replyToId: model.replyToId
-                replyToSenderId: model.replyToSenderId
-                replyToPreview: model.replyToPreview
-                replyToDeleted: model.replyToDeleted
-                isDeleted: model.isDeleted
-                createdAt: model.createdAt
-                reactions: model.reactions
-                mentions: model.mentions
-                showName: index === 0 || model.senderId !== list.chat.messages.data(list.chat.messages.index(index - 1, 0), 258)
-            }
-        }
-    }
-    Component {
-        id: composerComponent
-        Item {
-            property alias composer: bar.composer
-            anchors.fill: parent
-            InternalComposer {
-                id: bar
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-            }
-        }
-    }
-    Component {
-        id: stateComponent
-        InternalComposerState {}
-    }
-    Component {
-        id: membersComponent
-        InternalMembersSheet {}
-    }
-    Component {
-        id: pickerComponent
-        PeoplePickerSheet {}
+        id: chatsComponent
+        InternalChatsView { anchors.fill: parent; session: Session; list: root.list }
     }
 
     TestCase {
@@ -87,61 +30,52 @@ Rectangle {
             tryVerify(() => saved, 5000, name)
         }
 
-        function test_bubbles() {
-            const cake = "https://cdn.example.vn/noibo/banh-kem.jpg"
-            const shelf = ["https://cdn.example.vn/noibo/ke-1.jpg", "https://cdn.example.vn/noibo/ke-2.jpg",
-                           "https://cdn.example.vn/noibo/ke-3.jpg", "https://cdn.example.vn/noibo/ke-4.jpg"]
-            TestSupport.putInMemory(cake, "#e8a0b4", 640, 480)
-            const colours = ["#a0c8e8", "#f3d38a", "#b8e0b0", "#d0b0e8"]
-            for (let i = 0; i < shelf.length; ++i)
-                TestSupport.putInMemory(shelf[i], colours[i], 400, 400)
-            const chatId = harness.makeChat("group", "Cả tiệm", ["u-lan", "u-an", "u-binh"], ["u-lan"])
-            const first = harness.post(chatId, "u-an", "@Lan ơi, chiều nay @Trần Bình giao 20 hộp bánh cho chị Hoa nhé", ["u-lan", "u-binh"])
-            harness.add(chatId, { senderId: "u-lan", content: "Ok em, để chị báo @Nguyễn An luôn",
-                                  replyTo: { messageId: first, senderId: "u-an", preview: "@Lan ơi, chiều nay @Trần Bình giao 20 hộp bánh cho chị Hoa nhé" },
-                                  mentions: [{ userId: "u-an", name: "Nguyễn An" }],
-                                  reactions: [{ emoji: "👍", userIds: ["u-an", "u-binh"] }, { emoji: "❤️", userIds: ["u-binh"] }] })
-            harness.add(chatId, { senderId: "u-binh", type: "image", content: "Mẫu bánh mới", mediaUrls: [cake],
-                                  reactions: [{ emoji: "🔥", userIds: ["u-lan"] }] })
-            harness.add(chatId, { senderId: "u-binh", type: "image", content: "", mediaUrls: shelf })
-            harness.add(chatId, { senderId: "u-an", type: "file", mediaUrl: "https://cdn.example.vn/noibo/bao-gia-thang-5.pdf", fileName: "bao-gia-thang-5.pdf" })
-            harness.add(chatId, { senderId: "u-lan", content: "Tin này sẽ bị xóa", deleted: true })
-            const list = createTemporaryObject(listComponent, root, { chat: harness.open(chatId) })
-            tryVerify(() => list.count === 7)
-            list.positionViewAtBeginning()
-            save(root, "internalchat-bubbles")
+        function seed() {
+            verify(SessionHarness.signIn("", "ws-own"))
+            SessionHarness.serveInternalChat()
+            const shop = SessionHarness.addInternalChat("group", "Cả tiệm", ["u-minh", "u-thu", "u-dung"])
+            SessionHarness.postInternal(shop, "u-lan", 1, "Chào cả nhà, tuần này mình chạy khuyến mãi bánh kem dâu nhé!")
+            SessionHarness.postInternal(shop, "u-minh", 1, "Dạ chị, em in tờ rơi luôn ạ")
+            SessionHarness.postInternal(shop, "u-minh", 1, "Chiều em mang ra tiệm")
+            SessionHarness.advanceClock(24 * 3600 * 1000)
+            SessionHarness.fireInternalReminder(shop, "u-thu", "Họp đầu tháng")
+            SessionHarness.postInternal(shop, "u-dung", 1, "Kho còn 12 hộp dâu tây, đủ cho hai ngày")
+            SessionHarness.markInternalRead(shop)
+            SessionHarness.postInternal(shop, "u-thu", 1, "@Nguyễn Thị Lan chị duyệt giúp em mẫu tờ rơi với", ["u-lan"])
+            const minh = SessionHarness.addInternalChat("direct", "", ["u-minh"])
+            SessionHarness.postInternal(minh, "u-lan", 1, "Minh ơi, mai em vào ca sớm được không?")
+            SessionHarness.postInternal(minh, "u-minh", 1, "Dạ được chị")
+            SessionHarness.addInternalChat("group", "Kho", ["u-dung"])
+            root.list = SessionHarness.internalChatList()
+            return shop
         }
 
-        function test_composer() {
-            const chatId = harness.makeChat("group", "Bếp", ["u-lan", "u-an", "u-binh", "u-chi", "u-dung", "u-em", "u-giang"], ["u-lan"])
-            const quoted = harness.post(chatId, "u-an", "Ai lấy giúp em 2 khay trứng với?")
-            const chat = harness.open(chatId)
-            const state = createTemporaryObject(stateComponent, root, { chat: chat })
-            const composer = createTemporaryObject(composerComponent, root, { composer: state })
-            chat.replyToMessage(quoted)
-            state.draft = "Để anh @"
-            tryVerify(() => findChild(composer, "mentionPopup").visible)
-            root.height = 520
-            save(root, "internalchat-composer")
-            root.height = 980
+        function test_listWideWithAChat() {
+            root.width = 1000
+            root.height = 720
+            const shop = seed()
+            const view = createTemporaryObject(chatsComponent, root, { regular: true })
+            tryVerify(() => findChild(view, "row-" + shop) !== null)
+            view.controller.tap(shop)
+            tryVerify(() => findChild(view, "internalChatView") !== null)
+            const chat = findChild(view, "internalChatView")
+            tryVerify(() => chat.model !== null && chat.messageList.list.count >= 7)
+            tryVerify(() => chat.model.title === "Cả tiệm")
+            save(root, "internalchat-wide")
         }
 
-        function test_membersSheetOfAnAdmin() {
-            const chatId = harness.makeChat("group", "Cả tiệm", ["u-lan", "u-an", "u-binh", "u-chi"], ["u-lan", "u-an"])
-            const sheet = createTemporaryObject(membersComponent, root, { chat: harness.open(chatId) })
-            sheet.open()
-            tryVerify(() => sheet.opened)
-            save(root, "internalchat-members")
-        }
-
-        function test_pickerInGroupMode() {
-            const sheet = createTemporaryObject(pickerComponent, root, { mode: "group", chatList: harness.chatList() })
-            sheet.open()
-            tryVerify(() => sheet.opened && !sheet.picker.loading)
-            sheet.picker.name = "Ca sáng"
-            sheet.picker.toggle("u-an")
-            sheet.picker.toggle("u-chi")
-            save(root, "internalchat-picker")
+        function test_listNarrow() {
+            root.width = 420
+            root.height = 800
+            const shop = seed()
+            const view = createTemporaryObject(chatsComponent, root, { regular: false })
+            tryVerify(() => findChild(view, "row-" + shop) !== null)
+            save(root, "internalchat-narrow")
+            view.controller.tap(shop)
+            tryVerify(() => findChild(view, "internalChatView") !== null)
+            const chat = findChild(view, "internalChatView")
+            tryVerify(() => chat.model !== null && chat.messageList.list.count >= 7)
+            save(root, "internalchat-narrow-chat")
         }
     }
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "session/session.h" // complete for the inherited constructors and destructor
+#include "internalchat/internalchatfiltermodel.h"
+#include "internalchat/internalchatlistviewmodel.h"
+#include "internalchat/internalchatviewmodel.h"
+#include "internalchat/internalmessagerowmodel.h"
+#include "internalchatscreens/internalchatcontroller.h"
+#include "internalchatscreens/internalchatscontroller.h"
+
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+
+// The "Nội bộ" list screen's controller as QML makes it, with the main view's services of its engine.
+class QmlInternalChatsController : public marovelle::InternalChatsController, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_NAMED_ELEMENT(InternalChatsController)
+
+public:
+    using InternalChatsController::InternalChatsController;
+
+    void classBegin() override;
+    void componentComplete() override {}
+};
+
+// One internal chat screen's controller as QML makes it: it starts once every property is assigned.
+class QmlInternalChatController : public marovelle::InternalChatController, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_NAMED_ELEMENT(InternalChatController)
+
+public:
+    using InternalChatController::InternalChatController;
+
+    void classBegin() override;
+    void componentComplete() override { holdStart(false); }
+};
+
+struct InternalChatsControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InternalChatsController)
+    QML_ANONYMOUS
+};
+
+struct InternalChatControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InternalChatController)
+    QML_ANONYMOUS
+};
+
+struct InternalChatListViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InternalChatListViewModel)
+    QML_NAMED_ELEMENT(InternalChatListViewModel)
+    QML_UNCREATABLE("The main view makes the internal chat list")
+};
+
+struct InternalChatViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InternalChatViewModel)
+    QML_NAMED_ELEMENT(InternalChatViewModel)
+    QML_UNCREATABLE("The chat screen's controller makes its model")
+};
+
+struct InternalChatFilterModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InternalChatFilterModel)
+    QML_ANONYMOUS
+};
+
+struct InternalMessageRowModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InternalMessageRowModel)
+    QML_ANONYMOUS
+};

@@ -1,0 +1,112 @@
+#include "internalmessagerowmodel.h"
+
+#include "internalchatviewmodel.h"
+#include "foundation/clock.h"
+
+namespace marovelle {
+
+InternalMessageRowModel::InternalMessageRowModel(QObject* parent) : QIdentityProxyModel(parent)
+{
+    // An insertion changes the row after it (its day label and run); a removal the row now in its place.
+    connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int, int last) { touch(last + 1, last + 1); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int) { touch(first, first); });
+    connect(this, &QAbstractItemModel::rowsMoved, this, &InternalMessageRowModel::touchAll);
+}
+
+void InternalMessageRowModel::setChat(InternalChatViewModel* chat)
+{
+    if (m_chat)
+        disconnect(m_chat, nullptr, this, nullptr);
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
+    m_chat = chat;
+    setSourceModel(chat ? chat->messageModel() : nullptr);
+    if (!chat)
+        return;
+    // A changed message (a deletion, a new type or sender) also changes the run of the one after it.
+    connect(chat->messageModel(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex& bottom) { touch(bottom.row() + 1, bottom.row() + 1); });
+    // The kind of chat and the names come with the detail and the pages' users.
+    connect(chat, &InternalChatViewModel::detailChanged, this, &InternalMessageRowModel::touchAll);
+    connect(chat, &InternalChatViewModel::usersChanged, this, &InternalMessageRowModel::touchAll);
+}
+
+void InternalMessageRowModel::setFlashId(std::optional<QString> id)
+{
+    if (m_flashId == id)
+        return;
+    const int before = m_flashId ? indexOf(*m_flashId) : -1;
+    m_flashId = std::move(id);
+    const int after = m_flashId ? indexOf(*m_flashId) : -1;
+    touch(before, before);
+    touch(after, after);
+    Q_EMIT flashIdChanged();
+}
+
+int InternalMessageRowModel::indexOf(const QString& messageId) const
+{
+    if (!m_chat)
+        return -1;
+    const QList<InternalMessage>& messages = m_chat->messages();
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (messages[i].id == messageId)
+            return int(i);
+    }
+    return -1;
+}
+
+InternalMessageRow InternalMessageRowModel::rowAt(int row) const
+{
+    if (!m_chat)
+        return {};
+    InternalMessageRows::Context context;
+    context.isGroup = m_chat->isGroup();
+    context.flashId = m_flashId;
+    QPointer<InternalChatViewModel> chat = m_chat;
+    context.nameOf = [chat](const std::optional<QString>& id) { return chat ? chat->name(id) : QString(); };
+    context.now = (m_clock ? *m_clock : Clock::system()).now();
+    context.zone = m_zone;
+    return InternalMessageRows::at(m_chat->messages(), row, context);
+}
+
+QVariant InternalMessageRowModel::data(const QModelIndex& index, int role) const
+{
+    if (role < ShowsDayRole || !index.isValid())
+        return QIdentityProxyModel::data(index, role);
+    const InternalMessageRow row = rowAt(index.row());
+    switch (role) {
+    case ShowsDayRole: return row.showsDay;
+    case DayLabelRole: return row.dayLabel;
+    case KindRole: return InternalMessageRow::kindName(row.kind);
+    case ShowNameRole: return row.showName;
+    case HighlightedRole: return row.highlighted;
+    case CreatorRole: return row.creator;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> InternalMessageRowModel::roleNames() const
+{
+    QHash<int, QByteArray> names = InternalMessageListModel().roleNames();
+    names.insert(ShowsDayRole, "showsDay");
+    names.insert(DayLabelRole, "dayLabel");
+    names.insert(KindRole, "kind");
+    names.insert(ShowNameRole, "showName");
+    names.insert(HighlightedRole, "highlighted");
+    names.insert(CreatorRole, "creator");
+    return names;
+}
+
+void InternalMessageRowModel::touch(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return;
+    Q_EMIT dataChanged(index(first, 0), index(last, 0),
+                       {ShowsDayRole, DayLabelRole, KindRole, ShowNameRole, HighlightedRole, CreatorRole});
+}
+
+} // namespace marovelle

@@ -1,0 +1,382 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Marovelle
+import MarovelleTestSupport
+
+// The "Nội bộ" tab over a real session on the fake service's internal chat store, with the harness's realtime
+// hub and clock: the list's states and search, opening chats in both layouts and from a notification, the open
+// chat's refresh loop, its alert, the reply jump with its highlight, scrolling, photos and files, and leaving.
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    property QtObject list: null
+
+    Component {
+        id: chatsComponent
+        InternalChatsView { anchors.fill: parent; session: Session; list: root.list }
+    }
+
+    TestCase {
+        name: "InternalChats"
+        when: windowShown
+
+        property string shop
+        property string minh
+        property string thu
+
+        function init() {
+            verify(SessionHarness.signIn("", "ws-own"))
+            SessionHarness.serveInternalChat()
+            root.list = null
+        }
+        // The group "Cả tiệm", a direct chat with Minh (3 unread) and one with Thu (muted by no one).
+        function seed() {
+            shop = SessionHarness.addInternalChat("group", "Cả tiệm", ["u-minh", "u-thu", "u-dung"])
+            SessionHarness.postInternal(shop, "u-lan", 1, "Chào cả nhà")
+            SessionHarness.markInternalRead(shop)
+            minh = SessionHarness.addInternalChat("direct", "", ["u-minh"])
+            SessionHarness.postInternal(minh, "u-minh", 3)
+            thu = SessionHarness.addInternalChat("direct", "", ["u-thu"])
+        }
+        function make(regular) {
+            root.list = SessionHarness.internalChatList()
+            const view = createTemporaryObject(chatsComponent, root, { regular: regular !== false })
+            verify(view)
+            return view
+        }
+        function row(view, id) {
+            tryVerify(() => findChild(view, "row-" + id) !== null)
+            return findChild(view, "row-" + id)
+        }
+        function openChat(view) {
+            tryVerify(() => findChild(view, "internalChatView") !== null)
+            const chat = findChild(view, "internalChatView")
+            tryVerify(() => chat.model !== null)
+            return chat
+        }
+        function sleeps() { return JSON.stringify(SessionHarness.hubSleeps()) }
+        function messagesRead() { return SessionHarness.requestCount("GET", "/api/internal-chats/*/messages") }
+
+        function test_emptyListOffersAGroupAndSearchFindsNothing() {
+            const view = make()
+            const empty = findChild(view, "emptyState")
+            tryVerify(() => empty.visible)
+            compare(findChild(empty, "title").text, "Chưa có cuộc trò chuyện")
+            compare(findChild(empty, "message").text,
+                    "Nhắn tin riêng tư với đồng nghiệp hoặc tạo nhóm. Chỉ người trong cuộc trò chuyện mới đọc được.")
+            const create = findChild(empty, "createGroupButton")
+            verify(create.visible)
+            mouseClick(create)
+            compare(view.controller.picker, "group")
+
+            // Blanks keep every chat, but the raw text is not empty: "Không tìm thấy", alone.
+            view.controller.picker = ""
+            view.controller.search = "   "
+            compare(findChild(empty, "title").text, "Không tìm thấy")
+            verify(!findChild(empty, "message").visible)
+            verify(!create.visible)
+        }
+
+        function test_onlyTheSpinnerShowsWhileAnEmptyListLoads() {
+            const view = make()
+            SessionHarness.serveHeld("GET", "/api/internal-chats", 200, "[]")
+            root.list.beginReload()
+            const spinner = findChild(view, "loadingSpinner")
+            tryVerify(() => spinner.visible)
+            verify(!findChild(view, "emptyState").visible)
+            SessionHarness.releaseHeld()
+            tryVerify(() => !spinner.visible)
+            verify(findChild(view, "emptyState").visible)
+        }
+
+        function test_searchFiltersByDisplayName() {
+            seed()
+            SessionHarness.addInternalChat("group", "", ["u-dung"])
+            const view = make()
+            const list = findChild(view, "chatList")
+            tryCompare(list, "count", 4)
+            view.controller.search = "NHÓM"
+            compare(list.count, 1)
+            view.controller.search = "Dong nghiep"
+            compare(list.count, 0)
+            compare(findChild(findChild(view, "emptyState"), "title").text, "Không tìm thấy")
+            view.controller.search = "văn minh"
+            compare(list.count, 1)
+            view.controller.search = ""
+            compare(list.count, 4)
+        }
+
+        function test_rowsShowPreviewBadgeAndMentionMark() {
+            seed()
+            SessionHarness.postInternal(shop, "u-thu", 1, "@Nguyễn Thị Lan duyệt giúp em", ["u-lan"])
+            const view = make()
+            const group = row(view, shop)
+            compare(findChild(group, "preview").text, "Thu: @Nguyễn Thị Lan duyệt giúp em")
+            verify(findChild(group, "mentionMark").visible)
+            compare(findChild(group, "badgeText").text, "1")
+            verify(findChild(group, "groupBadge").visible)
+            const direct = row(view, minh)
+            compare(findChild(direct, "name").text, "Trần Văn Minh")
+            compare(findChild(direct, "preview").text, "Tin 3")
+            verify(!findChild(direct, "groupBadge").visible)
+            compare(findChild(row(view, thu), "preview").text, "Chưa có tin nhắn")
+            verify(findChild(row(view, thu), "badgePlaceholder") !== null)
+        }
+
+        function test_wideLayoutHighlightsAndReplacesTheChat() {
+            seed()
+            const view = make(true)
+            verify(findChild(view, "detailPlaceholder").visible)
+            mouseClick(row(view, shop))
+            const first = openChat(view)
+            compare(first.chatId, shop)
+            fuzzyCompare(findChild(row(view, shop), "rowBackground").color.a, 0.12, 0.01)
+            compare(findChild(row(view, minh), "rowBackground").color.a, 0)
+
+            mouseClick(row(view, shop))
+            verify(openChat(view) === first, "the same row keeps its screen")
+
+            mouseClick(row(view, minh))
+            tryVerify(() => openChat(view).chatId === minh)
+            verify(openChat(view) !== first)
+            compare(findChild(row(view, shop), "rowBackground").color.a, 0)
+        }
+
+        function test_narrowLayoutPushesAndOpenReplacesTheStack() {
+            seed()
+            const view = make(false)
+            const stack = findChild(view, "internalChatStack")
+            mouseClick(row(view, shop))
+            tryCompare(stack, "depth", 2)
+            verify(view.hidesTabBar)
+            view.controller.tap(minh)
+            tryCompare(stack, "depth", 3)
+            // A notification's chat is the only one on the stack.
+            SessionHarness.openInternalChatNotification(thu)
+            tryCompare(view.controller.path, "length", 1)
+            compare(view.controller.path[0], thu)
+            tryCompare(stack, "depth", 2)
+            compare(stack.currentItem.chatId, thu)
+            mouseClick(findChild(stack.currentItem, "backButton"))
+            tryCompare(stack, "depth", 1)
+            verify(!view.hidesTabBar)
+        }
+
+        function test_notificationOpensTheChatAndIsCleared() {
+            seed()
+            const view = make(true)
+            const lists = SessionHarness.requestCount("GET", "/api/internal-chats")
+            SessionHarness.openInternalChatNotification(minh)
+            tryCompare(view.controller, "selectedId", minh)
+            verify(SessionHarness.requestCount("GET", "/api/internal-chats/" + minh) >= 1)
+            compare(SessionHarness.requestCount("GET", "/api/internal-chats"), lists + 1)
+            tryVerify(() => SessionHarness.pendingInternalChat() === "")
+            compare(openChat(view).chatId, minh)
+        }
+
+        function test_refusedNotificationIsReportedOnceAndCleared() {
+            seed()
+            const view = make(true)
+            SessionHarness.serve("GET", "/api/internal-chats/c-gone", 403, '{"message":"Bạn không ở trong cuộc trò chuyện này"}')
+            SessionHarness.openInternalChatNotification("c-gone")
+            tryVerify(() => SessionHarness.pendingInternalChat() === "")
+            const reports = SessionHarness.internalReports()
+            compare(reports.length, 1)
+            verify(reports[0].indexOf("InternalChatsView.openFromNotification: ") === 0, reports[0])
+            verify(reports[0].indexOf("chat=c-gone") > 0, reports[0])
+            verify(!view.controller.hasSelection)
+            wait(50)
+            compare(SessionHarness.internalReports().length, 1)
+        }
+
+        function test_aSecondNotificationMeanwhileIsOpenedNext() {
+            seed()
+            const view = make(true)
+            SessionHarness.serveHeld("GET", "/api/internal-chats/" + shop, 404, '{"message":"Không thấy"}')
+            SessionHarness.openInternalChatNotification(shop)
+            verify(SessionHarness.waitForRequests("GET", "/api/internal-chats/" + shop, 1))
+            SessionHarness.openInternalChatNotification(thu)
+            tryCompare(view.controller, "selectedId", thu)
+            tryVerify(() => SessionHarness.pendingInternalChat() === "")
+            SessionHarness.releaseHeld()
+            wait(50)
+            compare(view.controller.selectedId, thu)
+            compare(SessionHarness.internalReports().length, 0, "the cancelled run reports nothing")
+        }
+
+        function test_theOpenChatRefreshesOnItsHubAndZeroesItsUnreadCount() {
+            seed()
+            SessionHarness.postInternal(minh, "u-minh", 1, "@Nguyễn Thị Lan chị ơi", ["u-lan"])
+            const view = make(true)
+            const before = row(view, minh)
+            compare(before.unread, 4)
+            compare(before.mentions, 1)
+            const reads = messagesRead()
+            mouseClick(before)
+            const chat = openChat(view)
+            tryCompare(chat.messageList.list, "count", 4)
+            compare(messagesRead(), reads + 1)
+            tryCompare(row(view, minh), "unread", 0)
+            compare(row(view, minh).mentions, 1, "the mention count stays")
+            tryVerify(() => sleeps() === "[3000]")
+
+            SessionHarness.wakeHub("conversations")
+            wait(20)
+            compare(messagesRead(), reads + 1)
+            SessionHarness.postInternal(minh, "u-minh", 1, "Em tới rồi")
+            SessionHarness.setHubConnected(true)
+            SessionHarness.wakeHub("internalChat")
+            tryCompare(chat.messageList.list, "count", 5)
+            compare(messagesRead(), reads + 2)
+            tryVerify(() => sleeps() === "[30000]")
+            SessionHarness.setHubConnected(false)
+            SessionHarness.advanceClock(30000)
+            tryVerify(() => sleeps() === "[3000]")
+            compare(messagesRead(), reads + 3)
+
+            // Minimised: no loop at all; shown again: a refresh and the count zeroed again.
+            chat.controller.windowVisibility = Window.Minimized
+            tryVerify(() => sleeps() === "[]")
+            SessionHarness.advanceClock(60000)
+            compare(messagesRead(), reads + 3)
+            chat.controller.windowVisibility = Window.Windowed
+            tryVerify(() => sleeps() === "[3000]")
+            compare(messagesRead(), reads + 4)
+        }
+
+        function test_theAlertShowsTheErrorAndClearsIt() {
+            seed()
+            SessionHarness.serve("GET", "/api/internal-chats/" + minh + "/messages", 500, '{"message":"Máy chủ đang bận"}')
+            const view = make(true)
+            mouseClick(row(view, minh))
+            const chat = openChat(view)
+            tryVerify(() => chat.model.hasError)
+            const alert = findChild(chat, "chatErrorAlert")
+            tryVerify(() => alert.opened)
+            compare(alert.title, "Có lỗi")
+            compare(findChild(alert.contentItem, "errorText").text, "Máy chủ đang bận")
+            mouseClick(findChild(alert.footer, "errorClose"))
+            tryVerify(() => !chat.model.hasError)
+        }
+
+        function test_jumpCentresAndHighlightsForAWhile() {
+            seed()
+            SessionHarness.setInternalPageSize(5)
+            SessionHarness.postInternal(thu, "u-thu", 11)
+            const target = SessionHarness.postInternal(thu, "u-thu", 1, "Tin gốc")
+            SessionHarness.postInternal(thu, "u-minh", 7)
+            const second = SessionHarness.postInternal(thu, "u-thu", 1, "Tin thứ hai")
+            SessionHarness.postInternal(thu, "u-minh", 10)
+            const view = make(true)
+            mouseClick(row(view, thu))
+            const chat = openChat(view)
+            const list = chat.messageList.list
+            tryCompare(list, "count", 5)
+            // The target, the 12th of 30, lies four pages back.
+            const before = messagesRead()
+            chat.controller.jump(target)
+            tryCompare(chat.controller, "flashId", target)
+            compare(messagesRead(), before + 4)
+            compare(list.count, 25)
+            const index = chat.controller.rows.indexOf(target)
+            compare(index, 6)
+            const item = list.itemAtIndex(index)
+            verify(item !== null)
+            const middle = item.mapToItem(list, 0, item.height / 2).y
+            verify(middle > 0 && middle < list.height, "in view: " + middle)
+            verify(item.highlighted)
+
+            SessionHarness.advanceClock(800)
+            chat.controller.jump(second)
+            tryCompare(chat.controller, "flashId", second)
+            SessionHarness.advanceClock(800)
+            compare(chat.controller.flashId, second, "the first jump leaves the moved highlight alone")
+            SessionHarness.advanceClock(799)
+            compare(chat.controller.flashId, second)
+            SessionHarness.advanceClock(1)
+            tryCompare(chat.controller, "flashId", "")
+        }
+
+        function test_aJumpOutOfReachKeepsThePagesAndSaysWhy() {
+            seed()
+            SessionHarness.setInternalPageSize(2)
+            const first = SessionHarness.postInternal(thu, "u-thu", 1, "Tin đầu tiên")
+            SessionHarness.postInternal(thu, "u-thu", 39)
+            const view = make(true)
+            mouseClick(row(view, thu))
+            const chat = openChat(view)
+            tryCompare(chat.messageList.list, "count", 2)
+            chat.controller.jump(first)
+            tryVerify(() => chat.model.hasError)
+            compare(chat.model.errorMessage, "Tin gốc đã bị xóa hoặc nằm ngoài phần lịch sử bạn xem được")
+            compare(chat.messageList.list.count, 2 + 15 * 2)
+            compare(chat.controller.flashId, "")
+        }
+
+        function test_aNewerMessageScrollsToTheBottomAnOlderPageDoesNot() {
+            seed()
+            SessionHarness.setInternalPageSize(20)
+            SessionHarness.postInternal(thu, "u-thu", 45)
+            const view = make(true)
+            mouseClick(row(view, thu))
+            const chat = openChat(view)
+            const list = chat.messageList.list
+            tryCompare(list, "count", 20)
+            tryVerify(() => list.atYEnd)
+            list.positionViewAtBeginning()
+            chat.messageList.followsEnd = false
+            verify(!list.atYEnd)
+            mouseClick(findChild(list, "loadOlder"))
+            tryCompare(list, "count", 40)
+            wait(50)
+            verify(!list.atYEnd, "an older page leaves the list where it is")
+            SessionHarness.postInternal(thu, "u-minh", 1, "Tin mới")
+            SessionHarness.wakeHub("internalChat")
+            tryCompare(list, "count", 41)
+            tryVerify(() => list.atYEnd)
+        }
+
+        function test_photosAreNamedByTheirPlaceAndFilesCarryTheirType() {
+            seed()
+            const view = make(true)
+            mouseClick(row(view, thu))
+            const chat = openChat(view)
+            tryVerify(() => !chat.model.isLoading)
+            const first = SessionHarness.writePicture("a.png", 3000, 1500)
+            const third = SessionHarness.writePicture("c.png", 40, 40)
+            chat.photoItems = [first, Qt.resolvedUrl("file:///khong/co/anh.png"), third]
+            compare(chat.photoItems.length, 0, "the selection empties at once")
+            tryVerify(() => SessionHarness.bodies("POST", "/api/internal-chats/*/messages").length === 1, 10000)
+            const names = SessionHarness.bodies("POST", "/api/upload/presign").map(b => JSON.parse(b).filename).sort()
+            compare(names.length, 2)
+            verify(/^photo-\d+-1\.jpg$/.test(names[0]), names[0])
+            verify(/^photo-\d+-3\.jpg$/.test(names[1]), names[1])
+            compare(names[0].split("-")[1], names[1].split("-")[1], "one stamp for the batch")
+
+            // A chosen file of exactly 20 MiB is sent as it is; one byte more is refused before it is read.
+            chat.controller.sendPicked(SessionHarness.writeSparseFile("bang-cham-cong.pdf", 20971520))
+            tryVerify(() => SessionHarness.bodies("POST", "/api/internal-chats/*/messages").length === 2, 20000)
+            const presigns = SessionHarness.bodies("POST", "/api/upload/presign")
+            const last = JSON.parse(presigns[presigns.length - 1])
+            compare(last.filename, "bang-cham-cong.pdf")
+            compare(last.content_type, "application/pdf")
+            chat.controller.sendPicked(SessionHarness.writeSparseFile("qua-lon.bin", 20971521))
+            tryCompare(chat.model, "errorMessage", "Tệp tối đa 20MB")
+        }
+
+        function test_leavingAGroupClosesTheChatAndReloadsTheList() {
+            seed()
+            const view = make(true)
+            mouseClick(row(view, shop))
+            const chat = openChat(view)
+            const lists = SessionHarness.requestCount("GET", "/api/internal-chats")
+            chat.controller.left()
+            tryVerify(() => findChild(view, "detailPlaceholder") !== null && findChild(view, "detailPlaceholder").visible)
+            verify(!view.controller.hasSelection)
+            tryVerify(() => SessionHarness.requestCount("GET", "/api/internal-chats") === lists + 1)
+        }
+    }
+}
