@@ -2,11 +2,11 @@
 
 #include "session/session.h" // complete for the inherited constructors and destructor
 #include "internalchat/internalchatfiltermodel.h"
-#include "internalchat/internalchatlistviewmodel.h"
-#include "internalchat/internalchatviewmodel.h"
 #include "internalchat/internalmessagerowmodel.h"
 #include "internalchatscreens/internalchatcontroller.h"
 #include "internalchatscreens/internalchatscontroller.h"
+
+#include "internalchattypes.h" // the chat models themselves
 
 #include <QQmlEngine>
 #include <QQmlParserStatus>
@@ -47,20 +47,6 @@ struct InternalChatControllerForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::InternalChatController)
     QML_ANONYMOUS
-};
-
-struct InternalChatListViewModelForeign {
-    Q_GADGET
-    QML_FOREIGN(marovelle::InternalChatListViewModel)
-    QML_NAMED_ELEMENT(InternalChatListViewModel)
-    QML_UNCREATABLE("The main view makes the internal chat list")
-};
-
-struct InternalChatViewModelForeign {
-    Q_GADGET
-    QML_FOREIGN(marovelle::InternalChatViewModel)
-    QML_NAMED_ELEMENT(InternalChatViewModel)
-    QML_UNCREATABLE("The chat screen's controller makes its model")
 };
 
 struct InternalChatFilterModelForeign {

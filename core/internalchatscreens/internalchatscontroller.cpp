@@ -42,6 +42,11 @@ void InternalChatsController::setSessionObject(QObject* session)
     setSession(qobject_cast<Session*>(session));
 }
 
+Session* InternalChatsController::session() const
+{
+    return m_session;
+}
+
 void InternalChatsController::setSession(Session* session)
 {
     if (m_session == session)

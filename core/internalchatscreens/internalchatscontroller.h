@@ -43,7 +43,7 @@ public:
 
     void setServices(MainViewServices services);
 
-    Session* session() const { return m_session; }
+    Session* session() const;
     void setSession(Session* session);
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
