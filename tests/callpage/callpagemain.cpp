@@ -62,6 +62,13 @@ public:
 
 } // namespace
 
+// Chromium inside QtWebEngine trips the sanitizer's new/delete pairing check and leaves its own allocations at
+// exit; this program alone turns those two checks off, whatever the environment says.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0:detect_leaks=0:abort_on_error=1";
+}
+
 int main(int argc, char** argv)
 {
     marovelle::testing::sipPeerUnavailable() = isolate();
@@ -70,6 +77,13 @@ int main(int argc, char** argv)
     qputenv("TZ", "Asia/Ho_Chi_Minh");
     tzset();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The web engine refuses its sandbox as root (CI runs as root); a fake camera and microphone stand in for
+    // devices, and loopback candidates let two pages on this machine reach each other.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--use-fake-device-for-media-stream --allow-loopback-in-peer-connection --disable-gpu");
     QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
     QStandardPaths::setTestModeEnabled(true);
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import QtMultimedia
 import Marovelle
 import MarovelleTestSupport
 
@@ -10,6 +11,8 @@ import MarovelleTestSupport
 // compared with a reference picture.
 Rectangle {
     id: root
+
+    MediaDevices { id: devices }
     width: 1000
     height: 720
     color: Theme.barBackground
@@ -111,6 +114,9 @@ Rectangle {
             collect(view)
             if (buttons.length === 0)
                 skip("this demo log has no recording")
+            // The player opens an audio output; without one the sound server's client library leaks at exit.
+            if (devices.audioOutputs.length === 0)
+                skip("no audio output on this machine")
             buttons[0].clicked()
             tryVerify(() => view.playerSheet !== null && view.playerSheet.opened)
             save("recording-player")
