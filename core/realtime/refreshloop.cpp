@@ -7,10 +7,17 @@ namespace marovelle {
 QCoro::Task<> refreshLoop(RealtimeHubControl* hub, RefreshPeriods periods, QList<RealtimeTopic> topics,
                           std::function<QCoro::Task<>()> turn)
 {
+    const auto sleepOnHub = [&] {
+        return hub->sleep(hub->connected() ? periods.connected : periods.offline, topics);
+    };
+    QCoro::Task<> wake = sleepOnHub();
     for (;;) {
-        const std::chrono::milliseconds period = hub->connected() ? periods.connected : periods.offline;
-        co_await hub->sleep(period, topics);
+        co_await wake;
         CancelScope::throwIfCancelled();
+        // The next sleep starts with the turn, not after it: an announcement that arrives while the turn's
+        // requests are on their way ends that sleep, so the turn it announced follows at once instead of
+        // waiting for the next announcement or the whole period.
+        wake = sleepOnHub();
         co_await turn();
         CancelScope::throwIfCancelled();
     }

@@ -21,7 +21,8 @@ struct RefreshPeriods {
 // internal chat): sleeps on the hub for the period of the current connection state, read anew before every
 // sleep, then runs one turn; again and again until the calling work is cancelled. An event of one of the
 // topics, or the connection opening or closing, ends a sleep early, so a change of connection state both
-// wakes the loop and switches its period. Ends with CancelledError.
+// wakes the loop and switches its period. Each sleep starts as its turn starts, so an event that arrives
+// during a turn brings another turn right after it. Ends with CancelledError.
 QCoro::Task<> refreshLoop(RealtimeHubControl* hub, RefreshPeriods periods, QList<RealtimeTopic> topics,
                           std::function<QCoro::Task<>()> turn);
 

@@ -120,11 +120,13 @@ TEST_F(ChatControllerTest, SleepsByConnectionStateAndCopiesBackOnlyAfterLoopRefr
         hub.isConnected = c.connected;
         const int before = messageReads();
         clock.advance(hub.sleeps.last().duration);
+        // The next sleep starts with the refresh; the refresh's request follows.
         ASSERT_TRUE(sleepsReach(++sleeps));
+        ASSERT_TRUE(service.waitForRequestsTo("GET", messagesPath, before + 1));
         EXPECT_EQ(messageReads(), before + 1);
         EXPECT_EQ(hub.sleeps.last().duration, c.period);
     }
-    EXPECT_EQ(row().unreadCount, 0);
+    EXPECT_TRUE(spinUntil([&] { return row().unreadCount == 0; }));
     EXPECT_EQ(row().status, chat.model()->conversation().status);
     // Nothing but the unread count and the status is copied.
     EXPECT_EQ(row().contactName, fakes::ConversationReplies::conversation().contactName);
@@ -162,6 +164,8 @@ TEST_F(ChatControllerTest, OneRefreshPerTick)
     // The next request shows that the tick added exactly one.
     clock.advance(hub.sleeps.last().duration);
     ASSERT_TRUE(sleepsReach(2));
+    ASSERT_TRUE(service.waitForRequestsTo("GET", messagesPath, before + 2));
+    QCoreApplication::processEvents();
     EXPECT_EQ(messageReads(), before + 2);
 }
 

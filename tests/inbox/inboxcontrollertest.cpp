@@ -120,7 +120,8 @@ TEST_F(InboxControllerTest, SleepsByConnectionStateOnConversationsAndRefreshesAf
         hub.isConnected = c.connected;
         const int before = lists();
         clock.advance(hub.sleeps.last().duration); // ends the sleep in progress (its period chosen earlier)
-        ASSERT_TRUE(sleepsReach(++sleeps));
+        ASSERT_TRUE(sleepsReach(++sleeps)); // the next sleep starts with the refresh
+        ASSERT_TRUE(listsReach(before + 1));
         EXPECT_EQ(lists(), before + 1);
         EXPECT_EQ(hub.sleeps.last().duration, c.period);
         EXPECT_EQ(hub.sleeps.last().topics, QList<RealtimeTopic>{RealtimeTopic::Conversations});
@@ -154,6 +155,7 @@ TEST_F(InboxControllerTest, SizeClassChangeRestartsTheLoopWithAnImmediateRefresh
     // The old loop's sleep ended with it: one period gives one refresh.
     clock.advance(seconds(6));
     ASSERT_TRUE(sleepsReach(3));
+    ASSERT_TRUE(listsReach(3));
     QCoreApplication::processEvents();
     EXPECT_EQ(lists(), 3);
 }

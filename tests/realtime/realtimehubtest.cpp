@@ -6,6 +6,7 @@
 #include "printing/printjobevent.h"
 #include "realtime/realtimeerror.h"
 #include "realtime/realtimehub.h"
+#include "realtime/refreshloop.h"
 #include "scriptedconnection.h"
 #include "testsupport.h"
 
@@ -386,3 +387,34 @@ TEST_F(RealtimeHubEndToEnd, TheDemoCustomerWakesTheConversationLoopsOfTheOwnWork
 }
 
 } // namespace
+
+TEST_F(RealtimeHubTest, AnAnnouncementDuringARefreshBringsTheNextRefreshRightAfterIt)
+{
+    connect();
+    int turns = 0;
+    sleepScope->launch([this, &turns]() -> QCoro::Task<> {
+        const RefreshPeriods periods{30s, 10s};
+        const QList<RealtimeTopic> topics{RealtimeTopic::Conversations};
+        std::function<QCoro::Task<>()> turn = [this, &turns]() -> QCoro::Task<> {
+            ++turns;
+            co_await clock.sleep(5s); // the refresh's requests on their way
+        };
+        co_await refreshLoop(hub.get(), periods, topics, std::move(turn));
+    });
+    RealtimeEvent message;
+    message.name = u"message:new"_s;
+    message.group = RealtimeEvent::groupForRoom(CoreReplies::ownedWorkspaceId());
+    hub->use(CoreReplies::ownedWorkspaceId());
+    scripted.deliver(message);
+    ASSERT_TRUE(spinUntil([&] { return turns == 1; }));
+
+    scripted.deliver(message); // announced while the first refresh runs
+    clock.advance(5s);
+    EXPECT_TRUE(spinUntil([&] { return turns == 2; })) << "the second message waits for no further announcement";
+
+    clock.advance(5s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(turns, 2) << "nothing new was announced during the second refresh";
+    clock.advance(30s);
+    EXPECT_TRUE(spinUntil([&] { return turns == 3; })) << "the period still brings a refresh";
+}
