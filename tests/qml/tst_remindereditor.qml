@@ -19,6 +19,17 @@ Item {
         when: windowShown
 
         property string chatId
+        // The sheets a test opened. Each is closed, with its editor, before it is destroyed: an open popup
+        // destroyed with its pictures (the stepper's and the picker's arrows) leaves their textures behind
+        // in Qt 6.4.
+        property var sheets: []
+
+        function cleanup() {
+            for (const s of sheets)
+                s.close()
+            tryVerify(() => sheets.every(s => !s.visible && !s.editor.visible))
+            sheets = []
+        }
 
         // The reminders sheet of "Cả tiệm" for its admin, with `extra` reminders added to the three.
         function sheetWith(extra) {
@@ -29,6 +40,7 @@ Item {
             const sheet = createTemporaryObject(sheetComponent, root,
                                                 { chatId: chatId, myId: "u-lan", isGroupAdmin: true })
             verify(sheet)
+            sheets.push(sheet)
             sheet.open()
             tryVerify(() => sheet.opened && sheet.model !== null)
             tryCompare(sheet.list, "count", 3 + (extra || []).length)
@@ -188,13 +200,15 @@ Item {
             tryVerify(() => find(editor, "intervalStepper").visible)
             compare(find(editor, "intervalStepper").contentItem.text, "Mỗi 1 ngày")
             const stepper = find(editor, "intervalStepper")
+            // The rows that just appeared take their places in the next frame; a click before it lands where
+            // the stepper is not yet (on a date picker, whose calendar then swallows the next click).
+            verify(TestSupport.nextFrame(stepper))
             mouseClick(stepper.down.indicator)
             compare(stepper.value, 1, "the stepper stops at 1")
             tap(editor, "unit-week")
             tryVerify(() => find(editor, "weekdayButtons").visible)
-            // The up arrow as a tap would press it (below the fold it takes no mouse click here).
-            stepper.increase()
-            stepper.valueModified()
+            verify(TestSupport.nextFrame(stepper))
+            mouseClick(stepper.up.indicator)
             compare(stepper.contentItem.text, "Mỗi 2 tuần")
             tap(editor, "weekday-CN")
             tap(editor, "weekday-T7")
