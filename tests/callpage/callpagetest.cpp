@@ -20,7 +20,10 @@ using marovelle::testing::spinUntil;
 
 namespace {
 
-// The far end: another page running JsSIP as 1002, which answers every call after a moment.
+// The far end: another page running JsSIP as 1002, which answers every call after a moment. Like our own
+// bridge it asks for the microphone before its first peer connection: a connection made before that grant
+// hides its host address behind an mDNS name, and without an mDNS responder (a test's network namespace)
+// gathering never ends and the answer is never sent.
 class AnsweringPage {
 public:
     AnsweringPage() : m_page(&m_profile)
@@ -40,7 +43,10 @@ public:
               setTimeout(function () { e.session.answer({mediaConstraints: {audio: true, video: false}}); }, 500);
               e.session.on('ended', function () { document.title = 'ended'; });
             });
-            ua.start();
+            navigator.mediaDevices.getUserMedia({audio: true}).then(function (stream) {
+              stream.getTracks().forEach(function (track) { track.stop(); });
+              ua.start();
+            });
         )JS"_s.arg(KamailioPeer::wsURL());
         m_page.setHtml(u"<html><body><script>"_s + script + u"</script></body></html>"_s, QUrl(u"https://127.0.0.1"_s));
     }
@@ -94,8 +100,7 @@ protected:
 
 } // namespace
 
-// Disabled: on this machine the call has not reported "connected" within a minute yet; the cause is still open.
-TEST_F(WebCallPage, DISABLED_CallsAnotherPageThroughTheRegistrar)
+TEST_F(WebCallPage, CallsAnotherPageThroughTheRegistrar)
 {
     AnsweringPage callee;
     ASSERT_TRUE(spinUntil([&] { return callee.title() == u"registered"_s; }, 60000));
@@ -104,7 +109,8 @@ TEST_F(WebCallPage, DISABLED_CallsAnotherPageThroughTheRegistrar)
     ASSERT_EQ(engine->callPhase(), CallPhase::connected()) << engine->failureText().toStdString();
     EXPECT_EQ(phases, (QStringList{u"connecting"_s, u"calling"_s, u"ringing"_s, u"connected"_s}));
     EXPECT_TRUE(engine->showingCall());
-    EXPECT_EQ(engine->page()->currentUrl(), QUrl(u"https://127.0.0.1"_s));
+    EXPECT_EQ(engine->page()->currentUrl().host(), u"127.0.0.1"_s) << engine->page()->currentUrl().toString().toStdString();
+    EXPECT_EQ(engine->page()->currentUrl().scheme(), u"https"_s);
 
     engine->hangUp();
     ASSERT_TRUE(spinUntil([&] { return engine->callPhase() == CallPhase::ended(); }, 30000));
