@@ -202,6 +202,16 @@ Item {
                         valueRole: "id"
                         currentIndex: indexOfValue(form.model.channelId)
                         onActivated: form.model.channelId = currentValue
+                        // The style's own arrow is a picture that Qt 6.4 never releases; a drawn symbol takes
+                        // its place.
+                        indicator: SymbolIcon {
+                            x: channelPicker.width - width - 8
+                            y: (channelPicker.height - height) / 2
+                            width: 12
+                            height: 12
+                            name: "chevron.down"
+                            color: Theme.secondaryLabel
+                        }
                         // Channel names are shown as they come, never as markup.
                         delegate: ItemDelegate {
                             id: channelRow

@@ -28,7 +28,14 @@ ColumnLayout {
             Layout.fillWidth: true
             padding: 8
             // A tap while the actions show only closes them.
-            onClicked: swipe.position === 0 ? section.model.chooseAccount(row.accountId) : swipe.close()
+            onClicked: {
+                if (row.secondaryClick)
+                    return
+                if (swipe.position === 0)
+                    section.model.chooseAccount(row.accountId)
+                else
+                    swipe.close()
+            }
             swipe.onCompleted: {
                 swipe.close()
                 section.deleteRequested(row.modelData)
@@ -79,9 +86,17 @@ ColumnLayout {
                 }
             }
 
+            // A secondary click only opens the menu. The row is a button that Qt 6.4 also clicks with the
+            // secondary button, right after this handler's tap: that click must not choose the account.
+            property bool secondaryClick: false
+            function endSecondaryClick() { secondaryClick = false }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: accountMenu.popup()
+                onTapped: {
+                    row.secondaryClick = true
+                    Qt.callLater(row.endSecondaryClick) // qmllint disable type
+                    accountMenu.popup()
+                }
             }
             Menu {
                 id: accountMenu
@@ -181,6 +196,15 @@ ColumnLayout {
                 valueRole: "bin"
                 currentIndex: Math.max(0, indexOfValue(section.model.newBankBin))
                 onActivated: section.model.newBankBin = currentValue
+                // The style's own arrow is a picture that Qt 6.4 never releases; a drawn symbol takes its place.
+                indicator: SymbolIcon {
+                    x: bankPicker.width - width - 8
+                    y: (bankPicker.height - height) / 2
+                    width: 12
+                    height: 12
+                    name: "chevron.down"
+                    color: Theme.secondaryLabel
+                }
                 // Bank names are shown as they come, never as markup.
                 delegate: ItemDelegate {
                     id: bankRow

@@ -172,28 +172,33 @@ Item {
         // Closing for any reason leaves nothing staged.
         onClosed: form.deleting = null
 
-        footer: DialogButtonBox {
-            Button {
-                id: confirmButton
-                objectName: "confirmDelete"
-                text: "Xóa " + (form.deleting ? form.deleting.title : "")
-                contentItem: Label {
-                    text: confirmButton.text
-                    textFormat: Text.PlainText
-                    color: "#ff3b30"
-                    horizontalAlignment: Text.AlignHCenter
+        // A row rather than a button box: the confirm button's text is only known once the dialog opens, and
+        // Qt 6.4's box keeps the slots it gave the buttons before, so the cancel button would cover it.
+        footer: Pane {
+            RowLayout {
+                anchors.right: parent.right
+                spacing: 8
+                Button {
+                    objectName: "cancelDelete"
+                    text: "Hủy"
+                    onClicked: deleteDialog.close()
                 }
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-                onClicked: {
-                    if (form.deleting)
-                        form.model.startRemove(form.deleting.id)
-                    deleteDialog.close()
+                Button {
+                    id: confirmButton
+                    objectName: "confirmDelete"
+                    text: "Xóa " + (form.deleting ? form.deleting.title : "")
+                    contentItem: Label {
+                        text: confirmButton.text
+                        textFormat: Text.PlainText
+                        color: "#ff3b30"
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    onClicked: {
+                        if (form.deleting)
+                            form.model.startRemove(form.deleting.id)
+                        deleteDialog.close()
+                    }
                 }
-            }
-            Button {
-                objectName: "cancelDelete"
-                text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }
     }

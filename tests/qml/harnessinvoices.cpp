@@ -113,14 +113,14 @@ void SessionHarness::servePaymentQR(const QString& pictureUrl)
     });
 
     m_service.onRequest("POST", u"/api/payment-qr/generate"_s, [pictureUrl](const RecordedRequest& request) {
+        // One flat object: the QR's fields at the top level (a saved account would sit beside them).
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        QJsonObject reply{
-            {u"qr"_s, QJsonObject{{u"url"_s, pictureUrl},
-                                  {u"amount"_s, body.contains("amount"_L1) ? body["amount"_L1].toDouble() : 240000},
-                                  {u"content"_s, body["content"_L1].toString(u"MV10001"_s)},
-                                  {u"bank_name"_s, u"Vietcombank"_s},
-                                  {u"account_no"_s, body["account_no"_L1].toString(u"0071000123456"_s)},
-                                  {u"account_name"_s, u"NGUYEN THI LAN"_s}}}};
+        const QJsonObject reply{{u"url"_s, pictureUrl},
+                                {u"amount"_s, body.contains("amount"_L1) ? body["amount"_L1].toDouble() : 240000},
+                                {u"content"_s, body["content"_L1].toString(u"MV10001"_s)},
+                                {u"bank_name"_s, u"Vietcombank"_s},
+                                {u"account_no"_s, body["account_no"_L1].toString(u"0071000123456"_s)},
+                                {u"account_name"_s, u"NGUYEN THI LAN"_s}};
         return FakeReply::json(compact(reply));
     });
     serveMessageSends(200);

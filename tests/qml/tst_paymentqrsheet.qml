@@ -298,8 +298,8 @@ Item {
             return [ { tag: "zero", amount: 0, shown: false }, { tag: "an amount", amount: 150000, shown: true } ]
         }
         function test_theAmountRowOnlyAboveZero(data) {
-            SessionHarness.serve("POST", "/api/payment-qr/generate", 200, JSON.stringify({ qr: {
-                url: picture, amount: data.amount, content: "", bank_name: "Vietcombank", account_no: "0071000123456" } }))
+            SessionHarness.serve("POST", "/api/payment-qr/generate", 200, JSON.stringify({
+                url: picture, amount: data.amount, content: "", bank_name: "Vietcombank", account_no: "0071000123456" }))
             const s = generated()
             compare(child(s, "qrAmount").visible, data.shown)
             if (data.shown)
@@ -310,8 +310,8 @@ Item {
         }
 
         function test_anAddressThatIsNoneShowsTheFailure() {
-            SessionHarness.serve("POST", "/api/payment-qr/generate", 200, JSON.stringify({ qr: {
-                url: "qr ảnh", amount: 1000, content: "X", bank_name: "VCB", account_no: "1" } }))
+            SessionHarness.serve("POST", "/api/payment-qr/generate", 200, JSON.stringify({
+                url: "qr ảnh", amount: 1000, content: "X", bank_name: "VCB", account_no: "1" }))
             const s = generated()
             verify(child(s, "qrFailed").visible)
             verify(child(s, "sendButton").enabled)
