@@ -209,7 +209,8 @@ Item {
         if (items.length === 0)
             return
         const menu = menuComponent.createObject(root, { items: items })
-        menu.popup(root, x, y)
+        // The linter knows the made menu only as a QObject.
+        menu.popup(root, x, y) // qmllint disable type
     }
 
     function act(action) {

@@ -161,7 +161,7 @@ Item {
             objectName: "singleImage"
             visible: root.urls.length === 1
             readonly property real frameWidth: Math.min(240, root.innerMax)
-            readonly property size picture: singleImage.sourceSize
+            readonly property var picture: singleImage.sourceSize
             readonly property real scale: picture.width > 0 && picture.height > 0
                                           ? Math.min(frameWidth / picture.width, 280 / picture.height) : 0
             width: singleImage.phase === CachedImage.Success ? picture.width * scale

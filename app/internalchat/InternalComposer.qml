@@ -151,7 +151,8 @@ Rectangle {
             offersPaste: root.composer.clipboardHasImages(),
             offersTag: root.composer.offersTag
         })
-        menu.popup(attachButton, 0, -menu.implicitHeight)
+        // The linter knows the made menu only as a QObject.
+        menu.popup(attachButton, 0, -menu.implicitHeight) // qmllint disable type
     }
 
     Component {

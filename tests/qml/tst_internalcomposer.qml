@@ -120,7 +120,7 @@ Item {
             tryVerify(() => direct.chat.members.length === 2)
             opened = openAttachMenu(direct)
             compare(opened.names, ["chooseFile", "tagColleague"])
-            opened.menu.itemAt(1).triggered()
+            mouseClick(opened.menu.itemAt(1))
             compare(direct.state.draft, "@")
             verify(direct.state.focused)
 
@@ -128,12 +128,13 @@ Item {
             group.state.draft = "chào"
             opened = openAttachMenu(group)
             compare(opened.names, ["chooseFile", "tagColleague"])
-            opened.menu.itemAt(1).triggered()
+            mouseClick(opened.menu.itemAt(1))
             compare(group.state.draft, "chào @")
             verify(findChild(group.composer, "mentionPopup").visible)
             opened = openAttachMenu(group)
-            opened.menu.itemAt(0).triggered()
+            mouseClick(opened.menu.itemAt(0))
             verify(group.state.importing, "Chọn tệp opens the file chooser")
+            tryVerify(() => findChild(group.composer, "attachMenu") === null, 5000, "a chosen item closes the menu")
         }
 
         function test_replyBannerAndCancel() {
@@ -220,7 +221,7 @@ Item {
             const bar = findChild(c.composer, "uploadBar")
             verify(!bar.visible)
             opened = openAttachMenu(c)
-            opened.menu.itemAt(1).triggered()
+            mouseClick(opened.menu.itemAt(1))
             tryVerify(() => bar.visible)
             verify(findChild(bar, "uploadLabel").text.startsWith("Đang gửi…"))
             harness.release()
