@@ -70,6 +70,13 @@ Item {
         function onDetailChanged() { root.namesRevision++ }
     }
 
+    // Beneath the row's content, so that the chips, the quote and the pictures take their own clicks first.
+    ContextMenuArea {
+        anchors.fill: parent
+        enabled: !root.isDeleted
+        onRequested: (x, y) => root.openMenu(x, y)
+    }
+
     // Slides right under the indicator while dragged.
     Item {
         id: shifted
@@ -167,12 +174,6 @@ Item {
         scale: 0.6 + Math.min(root.dragX / 150, 0.4)
     }
 
-    ContextMenuArea {
-        anchors.fill: parent
-        enabled: !root.isDeleted
-        onRequested: (x, y) => root.openMenu(x, y)
-    }
-
     DragHandler {
         id: drag
         objectName: "swipe"
@@ -208,7 +209,8 @@ Item {
         if (items.length === 0)
             return
         const menu = menuComponent.createObject(root, { items: items })
-        menu.popup(root, x, y)
+        // The linter knows the made menu only as a QObject.
+        menu.popup(root, x, y) // qmllint disable type
     }
 
     function act(action) {

@@ -156,13 +156,14 @@ Dialog {
                 objectName: "membersSection"
                 Repeater {
                     model: sheet.members
+                    // (Qt 6.4's linter does not see the properties of an inline component declared below.)
                     MemberRow {
                         required property var modelData
                         width: parent ? parent.width : 0
-                        member: modelData
-                        chat: sheet.chat
-                        myId: sheet.myId
-                        swipes: InternalChatPieces.memberSwipes(sheet.isGroup, sheet.isAdmin, modelData.userId === sheet.myId)
+                        member: modelData // qmllint disable type
+                        chat: sheet.chat // qmllint disable type
+                        myId: sheet.myId // qmllint disable type
+                        swipes: InternalChatPieces.memberSwipes(sheet.isGroup, sheet.isAdmin, modelData.userId === sheet.myId) // qmllint disable type
                     }
                 }
             }
@@ -371,12 +372,12 @@ Dialog {
             Button {
                 objectName: "renameCancel"
                 text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             Button {
                 objectName: "renameSave"
                 text: "Lưu"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
         onAccepted: sheet.chat.beginRename(sheet.newName)
@@ -399,13 +400,13 @@ Dialog {
             Button {
                 objectName: "leaveCancel"
                 text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             Button {
                 objectName: "leaveConfirm"
                 text: "Rời nhóm"
                 palette.buttonText: "#ff3b30"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
                 onClicked: {
                     leavePrompt.close()
                     sheet.chat.beginLeave()

@@ -38,12 +38,11 @@ Item {
                     AbstractButton {
                         objectName: "candidate" + entry.index
                         width: parent.width
-                        implicitHeight: line.implicitHeight + 14
+                        implicitHeight: 28 + 14 // the avatar and its padding
                         Accessible.name: entry.modelData.name
                         onClicked: root.composer.pick(entry.modelData.userId)
                         contentItem: Item {
                             Row {
-                                id: line
                                 x: 12
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 10
