@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QColor>
 #include <QImage>
+#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -114,6 +115,8 @@ void SessionHarness::serveInternalChat()
     services.cache = m_cache.get();
     services.realtime = m_hub.get();
     m_engineServices->mainView = services;
+    // The last test's capture goes first: its destructor uninstalls whatever sink is installed then.
+    m_reports.reset();
     m_reports = std::make_unique<fakes::ReportCapture>();
 }
 
@@ -163,6 +166,8 @@ QObject* SessionHarness::internalChatList()
     auto service = std::make_shared<APIInternalChatService>(m_session->api());
     m_internalLists.push_back(std::make_unique<InternalChatListViewModel>(service, nullptr, std::nullopt));
     InternalChatListViewModel* list = m_internalLists.back().get();
+    // Kept here: a parentless object handed to QML from an invokable would otherwise be the collector's.
+    QQmlEngine::setObjectOwnership(list, QQmlEngine::CppOwnership);
     bool done = false;
     CancelScope scope;
     scope.launch([list, &done]() -> QCoro::Task<> {
