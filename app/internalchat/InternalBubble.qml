@@ -70,6 +70,13 @@ Item {
         function onDetailChanged() { root.namesRevision++ }
     }
 
+    // Beneath the row's content, so that the chips, the quote and the pictures take their own clicks first.
+    ContextMenuArea {
+        anchors.fill: parent
+        enabled: !root.isDeleted
+        onRequested: (x, y) => root.openMenu(x, y)
+    }
+
     // Slides right under the indicator while dragged.
     Item {
         id: shifted
@@ -165,12 +172,6 @@ Item {
         color: Theme.blue
         opacity: Math.min(root.dragX / 50, 1)
         scale: 0.6 + Math.min(root.dragX / 150, 0.4)
-    }
-
-    ContextMenuArea {
-        anchors.fill: parent
-        enabled: !root.isDeleted
-        onRequested: (x, y) => root.openMenu(x, y)
     }
 
     DragHandler {

@@ -45,7 +45,7 @@ Item {
     readonly property string text: root.content ?? ""
     readonly property var urls: InternalChatPieces.validImageUrls(root.type === "image" ? (root.imageUrls ?? []) : [])
     readonly property string link: InternalChatPieces.fileLink(root.mediaUrl ?? "")
-    readonly property string html: InternalChatPieces.mentionHtml(root.text, root.mentions ?? [], root.mine, root.myId)
+    readonly property string html: root.styled(root.text, root.mentions, root.mine, root.myId)
     readonly property color foreground: root.mine ? "white" : "black"
     readonly property real innerMax: Math.max(0, root.maxWidth - 24)
     readonly property bool showsText: (root.type !== "image" && root.type !== "file") || root.text !== ""
@@ -59,6 +59,12 @@ Item {
         target: root.chat
         function onUsersChanged() { root.namesRevision++ }
         function onDetailChanged() { root.namesRevision++ }
+    }
+
+    // Left without types on purpose: Qt 6.4's compiled form of this call drops the mentions list, the
+    // interpreted one keeps it.
+    function styled(text, mentions, mine, myId) {
+        return InternalChatPieces.mentionHtml(text, mentions ?? [], mine, myId)
     }
 
     // Deleted: the notice alone in a dashed outline, the same on both sides.

@@ -163,23 +163,25 @@ Rectangle {
             property bool offersTag
             onClosed: attachMenu.destroy()
             Component.onCompleted: {
-                attachMenu.addItem(attachItem.createObject(attachMenu, { action: "chooseFile", text: "Chọn tệp" }))
+                attachMenu.addItem(attachItem.createObject(attachMenu, { kind: "chooseFile", text: "Chọn tệp" }))
                 if (attachMenu.offersPaste)
-                    attachMenu.addItem(attachItem.createObject(attachMenu, { action: "pasteImages", text: "Dán ảnh từ clipboard" }))
+                    attachMenu.addItem(attachItem.createObject(attachMenu, { kind: "pasteImages", text: "Dán ảnh từ clipboard" }))
                 if (attachMenu.offersTag)
-                    attachMenu.addItem(attachItem.createObject(attachMenu, { action: "tagColleague", text: "Tag đồng nghiệp (@)" }))
+                    attachMenu.addItem(attachItem.createObject(attachMenu, { kind: "tagColleague", text: "Tag đồng nghiệp (@)" }))
             }
         }
     }
     Component {
         id: attachItem
         MenuItem {
-            property string action
-            objectName: action
+            id: attachEntry
+            // MenuItem's own `action` is final: the item's kind goes by another name.
+            property string kind
+            objectName: attachEntry.kind
             onTriggered: {
-                if (action === "chooseFile")
+                if (attachEntry.kind === "chooseFile")
                     root.composer.importing = true
-                else if (action === "pasteImages")
+                else if (attachEntry.kind === "pasteImages")
                     root.composer.pasteImages()
                 else
                     root.composer.tag()

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJSValue>
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -47,11 +48,14 @@ double InternalChatPieces::dragStart()
     return InternalBubbleRules::dragStart;
 }
 
-QString InternalChatPieces::mentionHtml(const QString& content, const QVariantList& mentions, bool mine,
+QString InternalChatPieces::mentionHtml(const QString& content, const QVariant& mentions, bool mine,
                                         const QString& myId)
 {
+    const QVariantList entries = mentions.metaType() == QMetaType::fromType<QJSValue>()
+                                     ? mentions.value<QJSValue>().toVariant().toList()
+                                     : mentions.toList();
     QList<InternalMessage::Mention> list;
-    for (const QVariant& entry : mentions) {
+    for (const QVariant& entry : entries) {
         const QVariantMap map = entry.toMap();
         list.append({map.value(u"userId"_s).toString(), map.value(u"name"_s).toString()});
     }

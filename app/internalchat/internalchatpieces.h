@@ -26,8 +26,10 @@ public:
     static double dragStart();
 
     // The content as rich text with its mentions ({userId, name} each) highlighted, every character of the
-    // message escaped; empty when nothing is highlighted (show the content as plain text then).
-    Q_INVOKABLE static QString mentionHtml(const QString& content, const QVariantList& mentions, bool mine,
+    // message escaped; empty when nothing is highlighted (show the content as plain text then). The mentions
+    // come as a plain QVariant: Qt 6.4's compiled bindings hand a `var` list to a QVariantList parameter as an
+    // empty list.
+    Q_INVOKABLE static QString mentionHtml(const QString& content, const QVariant& mentions, bool mine,
                                            const QString& myId);
     // The menu of a loaded message: {action, title, symbol, destructive} each; empty for a deleted one.
     Q_INVOKABLE static QVariantList menuItems(marovelle::InternalChatViewModel* chat, const QString& messageId);

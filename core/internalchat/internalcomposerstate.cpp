@@ -160,25 +160,19 @@ void InternalComposerState::sendDraft()
     const QString text = m_draft;
     if (!InternalComposerRules::canSend(text) || !m_chat)
         return;
-    const QMap<QString, QString> taken = m_pending;
-    const QList<QString> ids = InternalComposerRules::mentionIds(text, taken);
+    const QList<QString> ids = InternalComposerRules::mentionIds(text, m_pending);
     setDraft(QString());
     setPending({});
     setFocused(true);
     QPointer<InternalComposerState> self(this);
     QPointer<InternalChatViewModel> chat(m_chat);
-    processWorkLauncher()([self, chat, text, ids, taken]() -> QCoro::Task<> {
+    processWorkLauncher()([self, chat, text, ids]() -> QCoro::Task<> {
         if (!chat)
             co_return;
         const bool accepted = co_await chat->send(text, ids);
-        if (accepted || !self)
-            co_return;
-        // The text comes back over whatever was typed since, and with it the mentions it carried (picks made
-        // since stay too), so that sending it again keeps its mentions.
-        self->setDraft(text);
-        QMap<QString, QString> pending = taken;
-        pending.insert(self->m_pending);
-        self->setPending(std::move(pending));
+        // A refused or failed text comes back over whatever was typed since; the picked mentions do not.
+        if (!accepted && self)
+            self->setDraft(text);
     });
 }
 

@@ -62,8 +62,8 @@ public:
     Q_INVOKABLE void pick(const QString& userId);
     // "Tag đồng nghiệp (@)".
     Q_INVOKABLE void tag();
-    // Empties the field at once and sends; a send that fails (or is refused while another runs) puts the text
-    // back, and with it the mentions it carried.
+    // Empties the field and the picked mentions at once and sends; a send that fails (or is refused while
+    // another runs) puts the text back, without its mentions.
     Q_INVOKABLE void sendDraft();
     Q_INVOKABLE bool clipboardHasImages() const;
     // "Dán ảnh từ clipboard".

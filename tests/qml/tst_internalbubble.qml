@@ -356,6 +356,9 @@ Item {
             const id = harness.add(chat, { senderId: "u-an", type: "image", content: "chú thích", mediaUrls: [url] })
             const list = show(chat)
             const bubble = row(list, id)
+            // The bubble's own loading (a page that is no picture is fetched twice) ends before the copy counts.
+            if (!data.copies && !data.local)
+                tryVerify(() => visibleChild(bubble, "imageFailure"), 10000, "the bubble gave up on it")
             harness.setClipboardText("trước")
             const menu = openMenu(bubble)
             compare(titles(menu), ["Thả cảm xúc", "Trả lời", "Sao chép ảnh", "Sao chép chữ"])

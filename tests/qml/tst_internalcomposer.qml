@@ -99,7 +99,8 @@ Item {
         function test_pickWritesTheNameAndRecordsIt() {
             const c = make(everyone)
             c.state.draft = "chào @ng"
-            compare(c.state.mentionCandidates.map(m => m.name), ["Nguyễn An", "Đỗ Giang"])
+            compare(c.state.mentionCandidates.map(m => m.name), ["Nguyễn An", "Phạm Dũng", "Đỗ Giang"], "Dũng holds ng without its accent")
+            waitForRendering(c.composer) // the pop-up has its place above the input row
             mouseClick(findChild(c.composer, "candidate0"))
             compare(c.state.draft, "chào @Nguyễn An ")
             compare(c.state.pendingMentions["u-an"], "Nguyễn An")
@@ -109,6 +110,7 @@ Item {
         }
 
         function test_tagItemNeedsAGroupOrTwoMembers() {
+            harness.setClipboardText("chữ")
             const directId = harness.makeChat("direct", "", ["u-lan", "u-binh"], [])
             const direct = make(directId, false)
             let opened = openAttachMenu(direct)
@@ -141,6 +143,7 @@ Item {
             verify(!banner.visible)
             c.chat.replyToMessage(quoted)
             verify(banner.visible)
+            waitForRendering(c.composer) // the banner has its place above the input row
             compare(findChild(banner, "replyTitle").text, "Đang trả lời Nguyễn An")
             compare(findChild(banner, "replyPreview").text, "Mai giao bánh nhé")
             c.state.draft = "Vâng"
@@ -172,7 +175,7 @@ Item {
             verify(!findChild(c.composer, "replyBanner").visible)
         }
 
-        function test_failedSendRestoresTextAndMentions() {
+        function test_failedSendRestoresTheTextOnly() {
             const quoted = harness.post(everyone, "u-binh", "Hết hàng chưa?")
             const c = make(everyone)
             c.chat.replyToMessage(quoted)
@@ -185,13 +188,15 @@ Item {
             compare(Object.keys(c.state.pendingMentions).length, 0)
             tryCompare(c.chat, "errorMessage", "Máy chủ bận")
             tryCompare(c.state, "draft", "@Nguyễn An xem giúp")
-            compare(c.state.pendingMentions["u-an"], "Nguyễn An", "the mentions come back with the text")
+            compare(Object.keys(c.state.pendingMentions).length, 0, "the mentions do not come back")
             verify(findChild(c.composer, "replyBanner").visible, "the reply stays")
             harness.fail("POST", "/api/internal-chats/*/messages", 0, "")
 
             c.state.sendDraft()
             tryCompare(c.chat, "replyingToId", "")
-            compare(JSON.parse(harness.lastBody("POST", "/api/internal-chats/*/messages")).mentions, ["u-an"])
+            const body = JSON.parse(harness.lastBody("POST", "/api/internal-chats/*/messages"))
+            compare(body.content, "@Nguyễn An xem giúp")
+            compare(body.mentions, undefined, "sent again without mention ids")
         }
 
         function test_pasteSendsPicturesWithProgress() {

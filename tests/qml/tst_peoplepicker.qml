@@ -66,7 +66,7 @@ Item {
             verify(confirm.enabled)
             const creates = harness.requestCount("POST", "/api/internal-chats")
             mouseClick(confirm)
-            tryCompare(sheet.finished, "length", 1)
+            tryVerify(() => sheet.finished.length === 1, 5000, "done once")
             verify(!sheet.visible)
             compare(harness.requestCount("POST", "/api/internal-chats"), creates + 1)
             const body = JSON.parse(harness.lastBody("POST", "/api/internal-chats"))
@@ -90,7 +90,7 @@ Item {
             compare(confirm.text, "Bắt đầu")
             verify(confirm.enabled)
             mouseClick(confirm)
-            tryCompare(sheet.finished, "length", 1)
+            tryVerify(() => sheet.finished.length === 1, 5000, "done once")
             compare(JSON.parse(harness.lastBody("POST", "/api/internal-chats")).user_id, "u-chi")
         }
 
@@ -123,7 +123,7 @@ Item {
             compare(sheet.finished.length, 0)
             harness.fail("POST", "/api/internal-chats", 0, "")
             mouseClick(confirm)
-            tryCompare(sheet.finished, "length", 1)
+            tryVerify(() => sheet.finished.length === 1, 5000, "done once")
             verify(!sheet.visible)
         }
 
