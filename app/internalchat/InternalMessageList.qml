@@ -65,7 +65,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
-            onPressedChanged: if (pressed) root.followsEnd = false
+            // A drag of the bar gives up following; let go at the end, it follows again.
+            onPressedChanged: root.followsEnd = !pressed && list.atYEnd
         }
         header: Item {
             width: ListView.view ? ListView.view.width : 0
@@ -92,7 +93,6 @@ Item {
         onContentHeightChanged: root.keepAtEnd()
         onMovementStarted: root.followsEnd = false
         onMovementEnded: if (atYEnd) root.followsEnd = true
-        onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
         Component.onCompleted: positionViewAtEnd()
     }
 

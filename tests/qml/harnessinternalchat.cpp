@@ -34,10 +34,13 @@ struct HarnessHub::Sleeper {
 
 HarnessHub::~HarnessHub()
 {
-    // Whoever still sleeps is let go: its loop is cancelled with its screen.
+    // Whoever still sleeps is let go: its loop is cancelled with its screen. Its timer goes now, while the clock
+    // it sleeps on is still there: the sleeper itself goes only when its loop resumes, later.
     const auto sleepers = m_sleepers;
-    for (const auto& sleeper : sleepers)
+    for (const auto& sleeper : sleepers) {
+        sleeper->timer.reset();
         finish(sleeper);
+    }
 }
 
 QCoro::Task<> HarnessHub::run(APIClient*)
@@ -66,8 +69,12 @@ QCoro::Task<> HarnessHub::sleep(std::chrono::milliseconds duration, QList<Realti
             });
         },
         [this, weak] {
-            if (auto sleeper = weak.lock())
+            // Cancelled: the loop resumes later, maybe once the harness and its clock are gone; the timer on
+            // that clock goes now.
+            if (auto sleeper = weak.lock()) {
                 m_sleepers.removeAll(sleeper);
+                sleeper->timer.reset();
+            }
         });
     co_await wait;
 }
