@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Marovelle
 
 // The screen of one internal chat: the bar with its title and the reminders and members buttons, the
-// message list and the composer below it, and over them the sheets, the picture viewer and the "Có lỗi"
-// alert. Its logic is the controller's; the view state below is the screen's own and is shared with the
-// list and the composer.
+// message list and the composer below it, and over them the sheets, the file chooser, the picture viewer and
+// the "Có lỗi" alert. Its logic is the controller's; the composer's state (draft, mentions, focus, photos,
+// file chooser) is the screen's own and is shared with the list and the composer.
 Page {
     id: root
 
@@ -17,18 +18,13 @@ Page {
     // On the compact stack the bar leads back to the list.
     property bool showsBack: false
 
-    // View state: the composer's text, the mentions chosen in it and its focus, the picked photos, the file
-    // chooser, the picture on screen and the two sheets.
-    property string draft
-    property var pendingMentions: ({})
-    property bool focused: false
-    property var photoItems: []
-    property bool importing: false
+    // View state besides the composer's: the picture on screen and the two sheets.
     property string viewing
     property bool showMembers: false
     property bool showReminders: false
 
     readonly property alias controller: chatController
+    readonly property alias composer: composerState
     readonly property InternalChatViewModel model: chatController.model
     readonly property alias messageList: messages
 
@@ -50,16 +46,13 @@ Page {
         }
     }
 
-    // Picked photos start their upload at once; the selection empties so the picker can start afresh.
-    onPhotoItemsChanged: {
-        if (photoItems.length === 0)
-            return
-        const picked = []
-        for (let i = 0; i < photoItems.length; ++i)
-            picked.push(photoItems[i])
-        chatController.sendPhotos(picked)
-        photoItems = []
+    // Picked photos go out from here as one message; the file chooser opens while `importing` holds.
+    InternalComposerState {
+        id: composerState
+        chat: root.model
+        onImportingChanged: if (composerState.importing) fileChooser.open()
     }
+
     onViewingChanged: viewer.url = viewing
 
     header: ToolBar {
@@ -124,16 +117,83 @@ Page {
             id: messages
             Layout.fillWidth: true
             Layout.fillHeight: true
-            chat: root
             controller: chatController
+            composer: composerState
+            onImageTapped: (url) => root.viewing = url
         }
 
-        // The composer's place: the text field and its send button until the full composer is part of the build.
-        InternalComposerSeam {
+        InternalComposer {
             objectName: "composer"
             Layout.fillWidth: true
-            chat: root
+            composer: composerState
         }
+    }
+
+    // One file of any type; a chosen one is sent as it is (its size checked first).
+    FileDialog {
+        id: fileChooser
+        objectName: "fileChooser"
+        title: "Chọn tệp"
+        fileMode: FileDialog.OpenFile
+        onAccepted: {
+            composerState.importing = false
+            chatController.sendPicked(fileChooser.selectedFile)
+        }
+        onRejected: composerState.importing = false
+    }
+
+    // Each opening of a sheet makes it afresh, and with it the reminders' view model; a sheet is let go once
+    // it has closed, not while it closes (by timers of the screen's own, which go with it).
+    Loader {
+        objectName: "remindersHost"
+        active: root.showReminders
+        sourceComponent: remindersSheet
+    }
+    Component {
+        id: remindersSheet
+        InternalRemindersSheet {
+            id: remindersSheetItem
+            parent: Overlay.overlay
+            session: root.session
+            chatId: root.model ? root.model.chatId : root.chatId
+            myId: root.model ? root.model.myId : ""
+            isGroupAdmin: root.model !== null && root.model.isAdmin
+            Component.onCompleted: remindersSheetItem.open()
+            onClosed: remindersGone.restart()
+        }
+    }
+    Timer {
+        id: remindersGone
+        interval: 0
+        onTriggered: root.showReminders = false
+    }
+
+    Loader {
+        objectName: "membersHost"
+        active: root.showMembers
+        sourceComponent: membersSheet
+    }
+    Component {
+        id: membersSheet
+        InternalMembersSheet {
+            id: membersSheetItem
+            chat: root.model
+            Component.onCompleted: membersSheetItem.open()
+            onClosed: membersGone.restart()
+            // The member left the group: the chat closes (after the sheet's own signal has run out) and the
+            // list reloads.
+            onLeft: leaving.restart()
+        }
+    }
+    Timer {
+        id: membersGone
+        interval: 0
+        onTriggered: root.showMembers = false
+    }
+    Timer {
+        id: leaving
+        interval: 0
+        onTriggered: chatController.left()
     }
 
     ViewedImage {

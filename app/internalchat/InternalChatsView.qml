@@ -119,11 +119,32 @@ Item {
         }
     }
 
-    // The people picker's place: it opens while the controller holds a mode.
+    // The people picker: a fresh sheet while the controller holds a mode. The chat it made or found opens once
+    // the sheet has closed; the mode goes back to none after the sheet has closed, not while it closes.
     Loader {
         id: pickerHost
         objectName: "pickerHost"
-        anchors.fill: parent
         active: chatsController.picker !== ""
+        sourceComponent: pickerSheet
+    }
+    Component {
+        id: pickerSheet
+        PeoplePickerSheet {
+            id: pickerSheetItem
+            exclude: []
+            chatList: chatsController.listModel
+            // The mode it opened in, kept while it closes.
+            Component.onCompleted: {
+                pickerSheetItem.mode = chatsController.picker
+                pickerSheetItem.open()
+            }
+            onClosed: pickerGone.restart()
+            onDone: (chatId) => chatsController.openChat(chatId)
+        }
+    }
+    Timer {
+        id: pickerGone
+        interval: 0
+        onTriggered: chatsController.picker = ""
     }
 }

@@ -9,11 +9,14 @@ import Marovelle
 Item {
     id: root
 
-    required property var chat
-    // Given by the chat screen; the list reads nothing through `chat` while it is being torn down.
+    // Given by the chat screen: its controller (the model and the rows) and its composer's state (the focus).
     property InternalChatController controller
+    property InternalComposerState composer
     readonly property InternalChatViewModel model: controller ? controller.model : null
     readonly property alias list: list
+
+    // A picture in a bubble was tapped: the screen shows it full window.
+    signal imageTapped(string url)
 
     objectName: "messageArea"
 
@@ -23,9 +26,15 @@ Item {
 
     function scrollToBottom() {
         followsEnd = true
-        // After the rows of this change are laid out. (Qt 6.4's tooling cannot tell that Qt.callLater is a
-        // method.)
-        Qt.callLater(root.keepAtEnd) // qmllint disable type
+        afterLayout.restart()
+    }
+
+    // After the rows of this change are laid out. A timer of the list's own, not Qt.callLater: a change that
+    // comes while the chat screen is torn down (its rows emptied) must not call into the list once it is gone.
+    Timer {
+        id: afterLayout
+        interval: 0
+        onTriggered: root.keepAtEnd()
     }
 
     function keepAtEnd() {
@@ -42,8 +51,8 @@ Item {
         }
     }
     Connections {
-        target: root.chat
-        function onFocusedChanged() { if (root.chat.focused) root.scrollToBottom() }
+        target: root.composer
+        function onFocusedChanged() { if (root.composer.focused) root.scrollToBottom() }
     }
 
     ListView {
@@ -56,7 +65,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
-            onPressedChanged: if (pressed) root.followsEnd = false
+            // A drag of the bar gives up following; let go at the end, it follows again.
+            onPressedChanged: root.followsEnd = !pressed && list.atYEnd
         }
         header: Item {
             width: ListView.view ? ListView.view.width : 0
@@ -75,13 +85,14 @@ Item {
         footer: BottomAnchor {}
         delegate: InternalMessageRow {
             width: ListView.view.width
-            chat: root.chat
+            controller: root.controller
+            composer: root.composer
+            onImageTapped: (url) => root.imageTapped(url)
         }
         onHeightChanged: if (atYEnd) root.scrollToBottom()
         onContentHeightChanged: root.keepAtEnd()
         onMovementStarted: root.followsEnd = false
         onMovementEnded: if (atYEnd) root.followsEnd = true
-        onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
         Component.onCompleted: positionViewAtEnd()
     }
 

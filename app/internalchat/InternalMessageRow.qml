@@ -2,23 +2,47 @@ import QtQuick
 import QtQuick.Controls
 import Marovelle
 
-// One message of the internal chat's list: its day label when it starts a day, then a system notice, a
-// reminder card or the message's bubble, each wired to the chat screen.
+// One message of the internal chat's list: its day label when it starts a day, then a system notice, the
+// reminder card of a fired reminder or the message's bubble. The bubble's actions go to the chat: a tapped
+// picture opens the viewer, a reply makes the message the reply target and focuses the composer, a reaction,
+// a jump to the quoted message and a deletion run through the chat's model and controller.
 Column {
     id: row
 
-    required property var chat
-    required property string messageId
+    // The chat screen's parts the row reaches; the list hands them down and empties them before it goes.
+    property InternalChatController controller
+    property InternalComposerState composer
+    readonly property InternalChatViewModel chat: row.controller ? row.controller.model : null
+
+    // The message's roles (InternalMessageRowModel).
+    required property var messageId
     required property var senderId
+    required property string type
     required property string kind
     required property bool showsDay
     required property string dayLabel
     required property bool showName
     required property bool highlighted
     required property string creator
-    required property string content
-    required property string previewText
+    required property var content
+    required property var mediaUrl
+    required property var fileName
+    required property var imageUrls
+    required property bool hasReply
+    required property var replyToId
+    required property var replyToSenderId
+    required property var replyToPreview
+    required property bool replyToDeleted
     required property bool isDeleted
+    required property var createdAt
+    required property var reactions
+    required property var mentions
+    required property var reminderTitle
+    required property var reminderDescription
+    required property var reminderRepeatText
+
+    // A picture of the bubble was tapped: the screen shows it full window.
+    signal imageTapped(string url)
 
     objectName: "message-" + messageId
     spacing: 4
@@ -46,57 +70,65 @@ Column {
         bottomPadding: 6
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: row.content
+        text: row.content ?? ""
         textFormat: Text.PlainText
         font.pixelSize: 12
         color: Theme.secondaryLabel
     }
 
-    // The reminder card's place: the reminder's line and its creator.
-    Label {
-        objectName: "reminderCard"
-        visible: row.kind === "reminder"
-        x: 12
-        width: row.width - 24
-        wrapMode: Text.Wrap
-        text: row.previewText + (row.creator !== "" ? " · " + row.creator : "")
-        textFormat: Text.PlainText
-        font.pixelSize: 14
+    // Only the piece of the message's kind is made.
+    Loader {
+        objectName: "piece"
+        width: row.width
+        active: row.kind !== "system"
+        sourceComponent: row.kind === "reminder" ? reminderCard : bubble
     }
 
-    // The bubble's place: the sender's name when it starts a run, and the message's text.
-    Rectangle {
+    Component {
+        id: reminderCard
+        ReminderCard {
+            createdAt: row.createdAt
+            content: row.content ?? ""
+            reminderTitle: row.reminderTitle
+            reminderDescription: row.reminderDescription
+            reminderRepeatText: row.reminderRepeatText
+            creator: row.creator
+        }
+    }
+
+    Component {
         id: bubble
-        objectName: "bubble"
-        visible: row.kind === "bubble"
-        readonly property bool own: row.chat.session !== null && !!row.senderId && row.senderId === row.chat.session.userId
-        x: own ? row.width - width - 12 : 12
-        width: Math.min(bubbleText.implicitWidth + 24, row.width * 0.75)
-        height: bubbleColumn.implicitHeight + 16
-        radius: 16
-        color: row.highlighted ? Qt.rgba(1, 0.8, 0, 0.45) : (own ? Theme.chatMe : Theme.chatOther)
-        Column {
-            id: bubbleColumn
-            x: 12
-            y: 8
-            width: parent.width - 24
-            Label {
-                objectName: "senderName"
-                visible: row.showName
-                text: row.chat.model ? row.chat.model.name(row.senderId || "") : ""
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                color: Theme.secondaryLabel
+        InternalBubble {
+            chat: row.chat
+            messageId: row.messageId
+            senderId: row.senderId
+            type: row.type
+            content: row.content
+            mediaUrl: row.mediaUrl
+            fileName: row.fileName
+            imageUrls: row.imageUrls
+            hasReply: row.hasReply
+            replyToId: row.replyToId
+            replyToSenderId: row.replyToSenderId
+            replyToPreview: row.replyToPreview
+            replyToDeleted: row.replyToDeleted
+            isDeleted: row.isDeleted
+            createdAt: row.createdAt
+            reactions: row.reactions
+            mentions: row.mentions
+            showName: row.showName
+            highlighted: row.highlighted
+            onImageTapped: (url) => row.imageTapped(url)
+            onReplyRequested: {
+                if (!row.chat)
+                    return
+                row.chat.replyToMessage(row.messageId)
+                if (row.composer)
+                    row.composer.focused = true
             }
-            Label {
-                id: bubbleText
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: row.isDeleted ? "Tin nhắn đã bị xóa" : row.previewText
-                textFormat: Text.PlainText
-                color: bubble.own ? "white" : "black"
-            }
+            onReacted: (emoji) => { if (row.chat) row.chat.beginReact(row.messageId, emoji) }
+            onJumpRequested: (id) => { if (row.controller) row.controller.jump(id) }
+            onDeleteRequested: { if (row.chat) row.chat.beginDelete(row.messageId) }
         }
     }
 }

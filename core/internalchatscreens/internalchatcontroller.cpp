@@ -7,11 +7,9 @@
 #include "internalchat/internalchatviewmodel.h"
 #include "foundation/clock.h"
 #include "foundation/threadpool.h"
-#include "media/imagecompressor.h"
 #include "realtime/offlinerealtimehub.h"
 #include "session/session.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -260,34 +258,6 @@ void InternalChatController::launchUserWork(std::function<QCoro::Task<>()> work)
         m_session->launch(std::move(work));
     else
         processWorkLauncher()(std::move(work));
-}
-
-void InternalChatController::sendPhotos(const QList<QUrl>& photos)
-{
-    if (!m_model || photos.isEmpty())
-        return;
-    const qint64 stamp = clock().now().toSecsSinceEpoch();
-    // Through the session: the photos reach the chat even when the screen closes meanwhile.
-    launchUserWork([model = m_model, photos, stamp]() -> QCoro::Task<> {
-        QList<InternalChatViewModel::ImageItem> items;
-        // One photo after another; a photo that delivers nothing keeps its number all the same.
-        for (qsizetype i = 0; i < photos.size(); ++i) {
-            if (!photos[i].isLocalFile())
-                continue;
-            auto reading = onThreadPool([path = photos[i].toLocalFile()] {
-                QFile picked(path);
-                return picked.open(QIODevice::ReadOnly) ? picked.readAll() : QByteArray();
-            });
-            QByteArray bytes = co_await std::move(reading);
-            if (bytes.isEmpty())
-                continue;
-            auto compressing = ImageCompressor::compress(std::move(bytes), InternalChatAttachments::photoMaxDimension,
-                                                         InternalChatAttachments::photoQuality);
-            ImageCompressor::Result jpeg = co_await std::move(compressing);
-            items.append({std::move(jpeg.data), InternalChatAttachments::photoFileName(stamp, int(i) + 1)});
-        }
-        co_await model->sendImages(std::move(items));
-    });
 }
 
 void InternalChatController::sendPicked(const QUrl& file)

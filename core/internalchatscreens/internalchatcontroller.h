@@ -29,7 +29,8 @@ class Session;
 // the window is in use it keeps the chat fresh: the first load (or a refresh when messages are held), the
 // chat's unread count zeroed once in the list, then a refresh after every sleep on the hub (30 s connected,
 // 3 s otherwise, woken by internal-chat events). It also performs the jump to a replied-to message with its
-// highlight, sends picked photos and a chosen file, and closes the chat once its member left the group.
+// highlight, sends a chosen file, and closes the chat once its member left the group. Picked photos are the
+// composer's (InternalComposerState).
 class InternalChatController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
@@ -84,8 +85,6 @@ public:
     // Loads older pages until the message is loaded (at most 15), asks the list to centre it and highlights
     // it for 1.6 s; a message out of reach becomes the model's error text.
     Q_INVOKABLE void jump(const QString& messageId);
-    // Picked photos, in the picked order: read and shrunk one at a time, then sent as one message.
-    Q_INVOKABLE void sendPhotos(const QList<QUrl>& photos);
     // A chosen file, sent as it is (its size checked before it is read).
     Q_INVOKABLE void sendPicked(const QUrl& file);
     // The member left the group: the screen closes and the list reloads.

@@ -18,6 +18,8 @@ InternalChatsController::InternalChatsController(QObject* parent) : InternalChat
 InternalChatsController::InternalChatsController(MainViewServices services, QObject* parent) : QObject(parent)
 {
     setServices(services);
+    // The screen's empty panel reads the search through this controller.
+    connect(&m_filtered, &InternalChatFilterModel::searchChanged, this, &InternalChatsController::searchChanged);
 }
 
 InternalChatsController::~InternalChatsController()

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QColor>
 #include <QImage>
+#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -33,10 +34,13 @@ struct HarnessHub::Sleeper {
 
 HarnessHub::~HarnessHub()
 {
-    // Whoever still sleeps is let go: its loop is cancelled with its screen.
+    // Whoever still sleeps is let go: its loop is cancelled with its screen. Its timer goes now, while the clock
+    // it sleeps on is still there: the sleeper itself goes only when its loop resumes, later.
     const auto sleepers = m_sleepers;
-    for (const auto& sleeper : sleepers)
+    for (const auto& sleeper : sleepers) {
+        sleeper->timer.reset();
         finish(sleeper);
+    }
 }
 
 QCoro::Task<> HarnessHub::run(APIClient*)
@@ -65,8 +69,12 @@ QCoro::Task<> HarnessHub::sleep(std::chrono::milliseconds duration, QList<Realti
             });
         },
         [this, weak] {
-            if (auto sleeper = weak.lock())
+            // Cancelled: the loop resumes later, maybe once the harness and its clock are gone; the timer on
+            // that clock goes now.
+            if (auto sleeper = weak.lock()) {
                 m_sleepers.removeAll(sleeper);
+                sleeper->timer.reset();
+            }
         });
     co_await wait;
 }
@@ -114,6 +122,8 @@ void SessionHarness::serveInternalChat()
     services.cache = m_cache.get();
     services.realtime = m_hub.get();
     m_engineServices->mainView = services;
+    // The last test's capture goes first: its destructor uninstalls whatever sink is installed then.
+    m_reports.reset();
     m_reports = std::make_unique<fakes::ReportCapture>();
 }
 
@@ -163,6 +173,8 @@ QObject* SessionHarness::internalChatList()
     auto service = std::make_shared<APIInternalChatService>(m_session->api());
     m_internalLists.push_back(std::make_unique<InternalChatListViewModel>(service, nullptr, std::nullopt));
     InternalChatListViewModel* list = m_internalLists.back().get();
+    // Kept here: a parentless object handed to QML from an invokable would otherwise be the collector's.
+    QQmlEngine::setObjectOwnership(list, QQmlEngine::CppOwnership);
     bool done = false;
     CancelScope scope;
     scope.launch([list, &done]() -> QCoro::Task<> {

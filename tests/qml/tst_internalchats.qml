@@ -71,9 +71,14 @@ Item {
             verify(create.visible)
             mouseClick(create)
             compare(view.controller.picker, "group")
+            let picker = null
+            tryVerify(() => (picker = findChild(view, "peoplePicker")) !== null && picker.opened)
+            compare(picker.mode, "group")
+            mouseClick(findChild(picker.header, "cancelButton"))
+            tryCompare(view.controller, "picker", "")
+            tryVerify(() => findChild(view, "peoplePicker") === null)
 
             // Blanks keep every chat, but the raw text is not empty: "Không tìm thấy", alone.
-            view.controller.picker = ""
             view.controller.search = "   "
             compare(findChild(empty, "title").text, "Không tìm thấy")
             verify(!findChild(empty, "message").visible)
@@ -275,14 +280,14 @@ Item {
             const chat = openChat(view)
             const list = chat.messageList.list
             tryCompare(list, "count", 5)
-            // The target, the 12th of 30, lies four pages back.
+            // The target, the 12th of 30, lies three pages back (26-30 are loaded; 11-15 holds it).
             const before = messagesRead()
             chat.controller.jump(target)
             tryCompare(chat.controller, "flashId", target)
-            compare(messagesRead(), before + 4)
-            compare(list.count, 25)
+            compare(messagesRead(), before + 3)
+            compare(list.count, 20)
             const index = chat.controller.rows.indexOf(target)
-            compare(index, 6)
+            compare(index, 1)
             const item = list.itemAtIndex(index)
             verify(item !== null)
             const middle = item.mapToItem(list, 0, item.height / 2).y
@@ -329,7 +334,8 @@ Item {
             list.positionViewAtBeginning()
             chat.messageList.followsEnd = false
             verify(!list.atYEnd)
-            mouseClick(findChild(list, "loadOlder"))
+            // The header lies above the estimated rows: its button is pressed directly.
+            findChild(list, "loadOlder").clicked()
             tryCompare(list, "count", 40)
             wait(50)
             verify(!list.atYEnd, "an older page leaves the list where it is")
@@ -347,9 +353,9 @@ Item {
             tryVerify(() => !chat.model.isLoading)
             const first = SessionHarness.writePicture("a.png", 3000, 1500)
             const third = SessionHarness.writePicture("c.png", 40, 40)
-            chat.photoItems = [first, Qt.resolvedUrl("file:///khong/co/anh.png"), third]
-            compare(chat.photoItems.length, 0, "the selection empties at once")
+            chat.composer.photoItems = [first, Qt.resolvedUrl("file:///khong/co/anh.png"), third]
             tryVerify(() => SessionHarness.bodies("POST", "/api/internal-chats/*/messages").length === 1, 10000)
+            tryCompare(chat.composer.photoItems, "length", 0, 5000, "the selection empties once sent")
             const names = SessionHarness.bodies("POST", "/api/upload/presign").map(b => JSON.parse(b).filename).sort()
             compare(names.length, 2)
             verify(/^photo-\d+-1\.jpg$/.test(names[0]), names[0])
@@ -376,6 +382,163 @@ Item {
             chat.controller.left()
             tryVerify(() => findChild(view, "detailPlaceholder") !== null && findChild(view, "detailPlaceholder").visible)
             verify(!view.controller.hasSelection)
+            tryVerify(() => SessionHarness.requestCount("GET", "/api/internal-chats") === lists + 1)
+        }
+
+        // The chat's pieces in the screen.
+        function bubbleOf(chat, messageId) {
+            let found = null
+            tryVerify(() => {
+                const item = findChild(chat.messageList.list, "message-" + messageId)
+                const piece = item ? findChild(item, "piece") : null
+                found = piece ? piece.item : null
+                return found !== null
+            })
+            return found
+        }
+
+        function test_aRowIsTheBubbleAndItsActionsReachTheChat() {
+            seed()
+            const asked = SessionHarness.postInternal(thu, "u-thu", 1, "Mai ai mở cửa?")
+            const view = make(true)
+            mouseClick(row(view, thu))
+            const chat = openChat(view)
+            tryCompare(chat.messageList.list, "count", 1)
+            const bubble = bubbleOf(chat, asked)
+            compare(findChild(bubble, "bubble").text, "Mai ai mở cửa?")
+            verify(findChild(bubble, "timeLabel").text !== "")
+
+            // Reply: the message becomes the reply target, the composer shows it and takes the focus.
+            bubble.replyRequested()
+            compare(chat.model.replyingToId, asked)
+            verify(chat.composer.focused)
+            tryVerify(() => findChild(chat, "replyBanner").visible)
+
+            bubble.reacted("👍")
+            tryVerify(() => SessionHarness.requestCount("PUT", "/api/internal-chats/*/messages/" + asked + "/reactions") === 1)
+            tryVerify(() => findChild(bubbleOf(chat, asked), "reactionChips").visible)
+
+            bubble.imageTapped("https://cdn.tiembanh.vn/anh.jpg")
+            compare(chat.viewing, "https://cdn.tiembanh.vn/anh.jpg")
+            const viewer = findChild(chat, "viewedImage")
+            tryVerify(() => viewer.opened)
+            viewer.close()
+            tryCompare(chat, "viewing", "")
+
+            bubble.jumpRequested(asked)
+            tryCompare(chat.controller, "flashId", asked)
+            tryVerify(() => bubbleOf(chat, asked).highlighted)
+
+            bubbleOf(chat, asked).deleteRequested()
+            tryVerify(() => SessionHarness.requestCount("DELETE", "/api/internal-chats/*/messages/" + asked) === 1)
+        }
+
+        function test_theComposerSendsTheDraftAsAReply() {
+            seed()
+            const asked = SessionHarness.postInternal(thu, "u-thu", 1, "Mai ai mở cửa?")
+            const view = make(true)
+            mouseClick(row(view, thu))
+            const chat = openChat(view)
+            tryCompare(chat.messageList.list, "count", 1)
+            bubbleOf(chat, asked).replyRequested()
+            const field = findChild(chat, "composerField")
+            tryVerify(() => field.editor.activeFocus)
+            for (const c of "em mo")
+                keyClick(c)
+            compare(chat.composer.draft, "em mo")
+            mouseClick(findChild(chat, "sendButton"))
+            compare(chat.composer.draft, "", "the field empties at once")
+            tryVerify(() => SessionHarness.bodies("POST", "/api/internal-chats/*/messages").length === 1)
+            const sent = JSON.parse(SessionHarness.bodies("POST", "/api/internal-chats/*/messages")[0])
+            compare(sent.content, "em mo")
+            compare(sent.reply_to_id, asked)
+            tryCompare(chat.messageList.list, "count", 2)
+            verify(!findChild(chat, "replyBanner").visible)
+        }
+
+        function test_chooseAFileOpensTheFileChooser() {
+            seed()
+            const view = make(true)
+            mouseClick(row(view, thu))
+            const chat = openChat(view)
+            const composer = findChild(chat, "composer")
+            mouseClick(findChild(composer, "attachButton"))
+            let menu = null
+            tryVerify(() => (menu = findChild(composer, "attachMenu")) !== null && menu.opened)
+            waitForItemPolished(menu.contentItem)
+            mouseClick(findChild(menu, "chooseFile"))
+            verify(chat.composer.importing)
+            const chooser = findChild(chat, "fileChooser")
+            tryVerify(() => chooser.visible)
+            chooser.reject()
+            tryVerify(() => !chat.composer.importing)
+        }
+
+        function test_theNewChatMenuOpensThePickerAndItsChatOpens() {
+            seed()
+            const view = make(true)
+            mouseClick(findChild(view, "newChatButton"))
+            const menu = findChild(view, "newChatMenu")
+            tryVerify(() => menu.opened)
+            waitForItemPolished(menu.contentItem)
+            mouseClick(findChild(menu, "newDirect"))
+            compare(view.controller.picker, "direct")
+            let sheet = null
+            tryVerify(() => (sheet = findChild(view, "peoplePicker")) !== null && sheet.opened && !sheet.picker.loading)
+            compare(sheet.mode, "direct")
+            compare(sheet.exclude.length, 0)
+            verify(sheet.chatList === root.list)
+            waitForRendering(sheet.contentItem)
+            let person = null
+            tryVerify(() => (person = findChild(sheet.contentItem, "person_u-dung")) !== null)
+            mouseClick(person)
+            mouseClick(findChild(sheet.header, "confirmButton"))
+            tryVerify(() => view.controller.hasSelection && view.controller.selectedId !== "")
+            tryCompare(openChat(view).model, "title", "Đặng Dũng")
+            tryCompare(view.controller, "picker", "")
+            tryVerify(() => findChild(view, "peoplePicker") === null)
+        }
+
+        function test_theRemindersButtonOpensTheChatsReminders() {
+            seed()
+            const view = make(true)
+            mouseClick(row(view, shop))
+            const chat = openChat(view)
+            tryVerify(() => chat.model.isAdmin)
+            const lists = SessionHarness.requestCount("GET", "/api/internal-chats/" + shop + "/reminders")
+            mouseClick(findChild(chat, "remindersButton"))
+            let sheet = null
+            tryVerify(() => (sheet = findChild(chat, "internalRemindersSheet")) !== null && sheet.opened)
+            compare(sheet.chatId, shop)
+            compare(sheet.myId, "u-lan")
+            verify(sheet.isGroupAdmin)
+            tryVerify(() => SessionHarness.requestCount("GET", "/api/internal-chats/" + shop + "/reminders") === lists + 1)
+            sheet.close()
+            tryVerify(() => findChild(chat, "internalRemindersSheet") === null)
+            verify(!chat.showReminders)
+            // Every opening asks afresh.
+            mouseClick(findChild(chat, "remindersButton"))
+            tryVerify(() => (sheet = findChild(chat, "internalRemindersSheet")) !== null && sheet.opened)
+            tryVerify(() => SessionHarness.requestCount("GET", "/api/internal-chats/" + shop + "/reminders") === lists + 2)
+        }
+
+        function test_theMembersButtonOpensTheSheetAndLeavingClosesTheChat() {
+            seed()
+            const view = make(true)
+            mouseClick(row(view, shop))
+            const chat = openChat(view)
+            tryVerify(() => chat.model.isGroup)
+            mouseClick(findChild(chat, "membersButton"))
+            let sheet = null
+            tryVerify(() => (sheet = findChild(chat, "membersSheet")) !== null && sheet.opened)
+            verify(sheet.chat === chat.model)
+            const lists = SessionHarness.requestCount("GET", "/api/internal-chats")
+            sheet.confirmLeave = true
+            const confirm = findChild(sheet, "leaveConfirm")
+            tryVerify(() => confirm.visible)
+            mouseClick(confirm)
+            tryVerify(() => !view.controller.hasSelection)
+            tryVerify(() => findChild(view, "detailPlaceholder") !== null && findChild(view, "detailPlaceholder").visible)
             tryVerify(() => SessionHarness.requestCount("GET", "/api/internal-chats") === lists + 1)
         }
     }

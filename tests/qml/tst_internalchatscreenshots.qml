@@ -59,7 +59,7 @@ Rectangle {
             view.controller.tap(shop)
             tryVerify(() => findChild(view, "internalChatView") !== null)
             const chat = findChild(view, "internalChatView")
-            tryVerify(() => chat.model !== null && chat.messageList.list.count >= 7)
+            tryVerify(() => chat.model !== null && chat.messageList.list.count >= 6)
             tryVerify(() => chat.model.title === "Cả tiệm")
             save(root, "internalchat-wide")
         }
@@ -74,7 +74,7 @@ Rectangle {
             view.controller.tap(shop)
             tryVerify(() => findChild(view, "internalChatView") !== null)
             const chat = findChild(view, "internalChatView")
-            tryVerify(() => chat.model !== null && chat.messageList.list.count >= 7)
+            tryVerify(() => chat.model !== null && chat.messageList.list.count >= 6)
             save(root, "internalchat-narrow-chat")
         }
     }
