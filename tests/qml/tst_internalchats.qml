@@ -240,7 +240,8 @@ Item {
             SessionHarness.setHubConnected(false)
             SessionHarness.advanceClock(30000)
             tryVerify(() => sleeps() === "[3000]")
-            compare(messagesRead(), reads + 3)
+            // The next sleep starts with the refresh; its request follows.
+            tryVerify(() => messagesRead() === reads + 3)
 
             // Minimised: no loop at all; shown again: a refresh and the count zeroed again.
             chat.controller.windowVisibility = Window.Minimized
