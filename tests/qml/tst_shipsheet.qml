@@ -52,6 +52,9 @@ Item {
             const item = child(sheet, name)
             verify(item, name)
             verify(item.visible && item.enabled, name + " can be tapped")
+            // A stage switch lays the sheet out in the next frame: a click before it lands where the button was.
+            waitForItemPolished(sheet.contentItem)
+            TestSupport.nextFrame(sheet.contentItem)
             mouseClick(item)
         }
 
