@@ -1,7 +1,7 @@
 // The service of the try-out: the fake REST service and identity service on one loopback port, seeded with
 // the demo account. Started by scripts/run; never part of the app.
 //
-//   marovelle-demo-service [--port N] [--identity-config FILE] [--printed DIR]
+//   marovelle-demo-service [--port N] [--identity-config FILE] [--printed DIR] [--pbx WS_URL]
 //
 // --port 0 picks a free port (the realtime gateway always takes a free one of its own). --identity-config
 // writes the identity configuration that points at this service (what ships beside the app's executable) and goes on serving. The first line on standard output
@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -42,6 +44,10 @@ int main(int argc, char* argv[])
     options.addOption(portOption);
     options.addOption(configOption);
     options.addOption(printedOption);
+    const QCommandLineOption pbxOption(
+        u"pbx"_s, u"Hand out extension 1001 of the test registrar listening at this ws:// address as the PBX account."_s,
+        u"url"_s);
+    options.addOption(pbxOption);
     options.process(app);
 
     bool portOk = false;
@@ -72,6 +78,16 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "marovelle-demo-service: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
         }
+    }
+
+    // The try-out's PBX: the test registrar on loopback, whose extension 1001 the member calls from.
+    if (options.isSet(pbxOption)) {
+        const QJsonObject account{{u"enabled"_s, true},       {u"extension"_s, u"1001"_s},
+                                  {u"sip_user"_s, u"1001"_s}, {u"password"_s, u"secret1001"_s},
+                                  {u"domain"_s, u"127.0.0.1"_s}, {u"wss_url"_s, options.value(pbxOption)}};
+        const QByteArray json = QJsonDocument(account).toJson(QJsonDocument::Compact);
+        service.on("GET", u"/api/pbx/credentials"_s, FakeReply::json(json));
+        service.on("POST", u"/api/pbx/credentials/rotate"_s, FakeReply::json(json));
     }
 
     // A LAN receipt printer for the printer settings: each receipt, decoded, as text and pictures.
