@@ -68,9 +68,13 @@ Rectangle {
                     answer = column.children[i]
             }
             verify(answer)
+            // The answer's rows are laid out in the next frame: a click before it lands where the toggle was.
+            waitForItemPolished(sheet.contentItem)
+            verify(TestSupport.nextFrame(sheet.contentItem))
             mouseClick(findChild(answer, "sourcesToggle"))
             tryVerify(() => findChild(answer, "source_1") !== null)
-            verify(TestSupport.nextFrame(answer), "the expanded sources drawn")
+            // The thread may lay its rows out anew: the frame is awaited on the sheet, which stays.
+            verify(TestSupport.nextFrame(sheet.contentItem), "the expanded sources drawn")
             save(sheet, "assistant-sheet-answer")
             // Closed before it goes: Qt 6.4 leaks the drawing of a popup destroyed while open.
             sheet.close()

@@ -332,13 +332,17 @@ Item {
             const list = chat.messageList.list
             tryCompare(list, "count", 20)
             tryVerify(() => list.atYEnd)
+            // The opening's load and its scroll to the end are over before the member scrolls up.
+            tryCompare(chat.model, "isLoading", false)
+            verify(TestSupport.nextFrame(list))
             list.positionViewAtBeginning()
             chat.messageList.followsEnd = false
             verify(!list.atYEnd)
             // The header lies above the estimated rows: its button is pressed directly.
             findChild(list, "loadOlder").clicked()
             tryCompare(list, "count", 40)
-            wait(50)
+            waitForItemPolished(list)
+            verify(TestSupport.nextFrame(list))
             verify(!list.atYEnd, "an older page leaves the list where it is")
             SessionHarness.postInternal(thu, "u-minh", 1, "Tin mới")
             SessionHarness.wakeHub("internalChat")
