@@ -1,8 +1,6 @@
-// The main of the call page tests against a real registrar (a copy of the SIP peer tests' main, with the web
-// engine's context sharing set first). Before anything else (and before any thread exists) the
-// process moves into a network namespace of its own with only loopback up: the registrar's fixed ports cannot
-// collide with another test program's, and nothing leaves the machine. Without the capability (not root) every
-// test skips, saying why.
+// The main of the call page tests against a real registrar: the SIP peer tests' environment (a private network
+// namespace with only loopback up, taken before any thread exists; without it every test skips, saying why),
+// with the web engine's context sharing set first.
 #include "sip/peer/peerenvironment.h"
 
 #include <QGuiApplication>
@@ -11,56 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-
-namespace marovelle::testing {
-
-QString& sipPeerUnavailable()
-{
-    static QString reason;
-    return reason;
-}
-
-} // namespace marovelle::testing
-
-namespace {
-
-QString isolate()
-{
-    if (unshare(CLONE_NEWNET) != 0)
-        return QStringLiteral("no private network namespace (unshare: %1); these tests need root")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags = short(request.ifr_flags | IFF_UP);
-    up = up && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    if (fd >= 0)
-        close(fd);
-    return up ? QString() : QStringLiteral("loopback could not be brought up in the private namespace");
-}
-
-class LetCancelledWorkEnd : public ::testing::EmptyTestEventListener {
-public:
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        for (int pass = 0; pass < 5; ++pass) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
-};
-
-} // namespace
 
 // Chromium inside QtWebEngine trips the sanitizer's new/delete pairing check and leaves its own allocations at
 // exit; this program alone turns those two checks off, whatever the environment says.
@@ -71,7 +22,7 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
-    marovelle::testing::sipPeerUnavailable() = isolate();
+    marovelle::testing::sipPeerUnavailable() = marovelle::testing::isolatePeerNetwork();
     // The call page's web engine shares its graphics context with Qt Quick: set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("TZ", "Asia/Ho_Chi_Minh");
@@ -90,6 +41,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("marovelle-tests"));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new LetCancelledWorkEnd);
+    marovelle::testing::letCancelledWorkEndAfterEachTest();
     return RUN_ALL_TESTS();
 }
