@@ -39,6 +39,8 @@ public:
     std::optional<QByteArray> loadData(const QString&) override { return stored; }
     void saveData(const QByteArray&, const QString&) override {}
     void remove(const QString&) override {}
+    // The app's cache encodes and writes off the GUI thread: none of that is the refresh's time.
+    void storeLater(std::function<QByteArray()>, const QString&) override {}
 };
 
 Message message(int i)

@@ -6,7 +6,9 @@ import Marovelle
 // One message of a customer chat: its side, the avatar and sender name of a run, the bubble with its
 // corners and body, the quote, the reactions, the edit-order button, the footer and the context menu (right
 // click or long press). What it shows comes decided from the chat's rows; every action leaves through a
-// signal. Texts from the message are plain text.
+// signal. Texts from the message are plain text. A chat lists thousands of these: the parts few messages have
+// (the avatar, the sender name, the quote, the reactions, the edit-order button) are made only when present,
+// and the context menu only when opened.
 Item {
     id: root
 
@@ -74,7 +76,7 @@ Item {
     function openMenu(x, y) {
         if (menuActions.length === 0)
             return
-        const menu = menuComponent.createObject(root)
+        const menu = Qt.createComponent("MessageMenu.qml").createObject(root, { bubble: root })
         menu.popup(root, x, y)
     }
 
@@ -92,45 +94,6 @@ Item {
         onRequested: (x, y) => root.openMenu(x, y)
     }
 
-    Component {
-        id: menuComponent
-        Menu {
-            id: menu
-            objectName: "messageMenu"
-            onClosed: menu.destroy()
-            Component.onCompleted: {
-                for (const action of root.menuActions) {
-                    if (action === "react")
-                        menu.addMenu(reactMenu.createObject(menu))
-                    else
-                        menu.addItem(itemComponent.createObject(menu, { choice: action }))
-                }
-            }
-        }
-    }
-    Component {
-        id: itemComponent
-        MenuItem {
-            property string choice
-            text: choice === "reply" ? "Trả lời" : choice === "copy" ? "Sao chép" : "Xóa (chỉ phía bạn)"
-            onTriggered: root.act(choice)
-        }
-    }
-    Component {
-        id: reactMenu
-        Menu {
-            title: "Thả cảm xúc"
-            Repeater {
-                model: root.reactionEmoji
-                MenuItem {
-                    required property string modelData
-                    text: modelData
-                    onTriggered: root.reacted(modelData)
-                }
-            }
-        }
-    }
-
     RowLayout {
         id: line
         y: root.firstInRun ? 6 : 0
@@ -138,16 +101,19 @@ Item {
         spacing: 6
         layoutDirection: root.isAgent ? Qt.RightToLeft : Qt.LeftToRight
 
+        // The contact's side keeps the avatar's room on every row of a run; the avatar shows on its last.
         Item {
             visible: root.showsAvatar && !root.isAgent
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
             Layout.alignment: Qt.AlignBottom
-            AvatarView {
-                visible: root.lastInRun
-                name: root.avatarName
-                url: root.avatarUrl
-                size: 28
+            Loader {
+                active: root.showsAvatar && !root.isAgent && root.lastInRun
+                sourceComponent: AvatarView {
+                    name: root.avatarName
+                    url: root.avatarUrl
+                    size: 28
+                }
             }
         }
 
@@ -158,14 +124,17 @@ Item {
             Layout.maximumWidth: root.maxColumnWidth
             spacing: 2
 
-            Label {
-                objectName: "senderName"
-                visible: root.showsSenderName
+            Loader {
+                active: root.showsSenderName
+                visible: active
                 Layout.leftMargin: 6
-                text: root.senderName
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Theme.secondaryLabel
+                sourceComponent: Label {
+                    objectName: "senderName"
+                    text: root.senderName
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.secondaryLabel
+                }
             }
 
             Item {
@@ -198,38 +167,41 @@ Item {
                         width: bubble.width - 2 * bubble.sideInset
                         spacing: 6
 
-                        Rectangle {
-                            objectName: "quote"
-                            visible: root.hasQuote
+                        Loader {
+                            active: root.hasQuote
+                            visible: active
                             Layout.fillWidth: true
-                            implicitWidth: quoteColumn.implicitWidth + 12
-                            implicitHeight: quoteColumn.implicitHeight + 12
-                            radius: 8
-                            color: Qt.rgba(0, 0, 0, 0.12)
-                            Column {
-                                id: quoteColumn
-                                x: 6
-                                y: 6
-                                width: parent.width - 12
-                                spacing: 1
-                                Label {
-                                    width: parent.width
-                                    text: root.quoteTitle
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 11
-                                    font.bold: true
-                                    color: root.foreground
-                                    elide: Text.ElideRight
-                                }
-                                Label {
-                                    width: parent.width
-                                    text: root.quoteText
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 12
-                                    maximumLineCount: 2
-                                    wrapMode: Text.Wrap
-                                    elide: Text.ElideRight
-                                    color: root.foreground
+                            sourceComponent: Rectangle {
+                                objectName: "quote"
+                                implicitWidth: quoteColumn.implicitWidth + 12
+                                implicitHeight: quoteColumn.implicitHeight + 12
+                                radius: 8
+                                color: Qt.rgba(0, 0, 0, 0.12)
+                                Column {
+                                    id: quoteColumn
+                                    x: 6
+                                    y: 6
+                                    width: parent.width - 12
+                                    spacing: 1
+                                    Label {
+                                        width: parent.width
+                                        text: root.quoteTitle
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 11
+                                        font.bold: true
+                                        color: root.foreground
+                                        elide: Text.ElideRight
+                                    }
+                                    Label {
+                                        width: parent.width
+                                        text: root.quoteText
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 12
+                                        maximumLineCount: 2
+                                        wrapMode: Text.Wrap
+                                        elide: Text.ElideRight
+                                        color: root.foreground
+                                    }
                                 }
                             }
                         }
@@ -245,44 +217,60 @@ Item {
                     }
                 }
 
-                Rectangle {
-                    objectName: "reactions"
-                    visible: root.reactionTexts.length > 0
+                Loader {
+                    active: root.reactionTexts.length > 0
                     // Hangs 12 points below the bubble's bottom corner.
                     y: bubble.height + 12 - height
                     x: root.isAgent ? 8 : bubble.width - width - 8
-                    width: pills.implicitWidth + 12
-                    height: pills.implicitHeight + 4
-                    radius: height / 2
-                    color: "white"
-                    border.color: Qt.rgba(0, 0, 0, 0.18)
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: root.reactionsName
-                    Row {
-                        id: pills
-                        anchors.centerIn: parent
-                        spacing: 3
-                        Repeater {
-                            model: root.reactionTexts
-                            Label {
-                                required property string modelData
-                                text: modelData
-                                textFormat: Text.PlainText
-                                font.pixelSize: 12
+                    sourceComponent: Rectangle {
+                        objectName: "reactions"
+                        width: pills.implicitWidth + 12
+                        height: pills.implicitHeight + 4
+                        radius: height / 2
+                        color: "white"
+                        border.color: Qt.rgba(0, 0, 0, 0.18)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: root.reactionsName
+                        Row {
+                            id: pills
+                            anchors.centerIn: parent
+                            spacing: 3
+                            Repeater {
+                                model: root.reactionTexts
+                                Label {
+                                    required property string modelData
+                                    text: modelData
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 12
+                                }
                             }
                         }
                     }
                 }
             }
 
-            Button {
-                objectName: "editOrderButton"
-                visible: root.isAgent && root.orderId !== "" && root.canEditOrder
+            Loader {
+                active: root.isAgent && root.orderId !== "" && root.canEditOrder
+                visible: active
                 Layout.alignment: Qt.AlignRight
-                text: "Chỉnh sửa đơn " + root.orderNumber
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                onClicked: root.editOrderRequested(root.orderId)
+                sourceComponent: Button {
+                    id: editOrder
+                    objectName: "editOrderButton"
+                    // The order number comes from the service: plain text.
+                    text: "Chỉnh sửa đơn " + root.orderNumber
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    contentItem: Text {
+                        text: editOrder.text
+                        textFormat: Text.PlainText
+                        font: editOrder.font
+                        color: editOrder.palette.buttonText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
+                    onClicked: root.editOrderRequested(root.orderId)
+                }
             }
 
             Loader {
@@ -321,6 +309,8 @@ Item {
             CachedImage {
                 id: picture
                 anchors.fill: parent
+                // Never drawn larger than 240 × 320: decoded at that, not at the photo's full size.
+                fitSize: Qt.size(240, 320)
                 source: root.mediaUrl
                 fillMode: CachedImage.PreserveAspectFit
             }

@@ -3,6 +3,8 @@ import QtQuick.Shapes
 
 // A bubble's shape with four separate corner radii: [topLeft, topRight, bottomRight, bottomLeft]; filled,
 // or outlined inside its edge (optionally dashed: `dash` points drawn, `dash` skipped).
+// Every chat row has one, so it is a single path element: the outline as path text, made again only when
+// the size or the corners change.
 Shape {
     id: root
 
@@ -13,12 +15,22 @@ Shape {
     property real dash: 0
     // The outline runs half its width inside the edge.
     readonly property real inset: strokeWidth / 2
-    readonly property real w: width - inset
-    readonly property real h: height - inset
-    readonly property real tl: Math.min(corners[0], width / 2, height / 2)
-    readonly property real tr: Math.min(corners[1], width / 2, height / 2)
-    readonly property real br: Math.min(corners[2], width / 2, height / 2)
-    readonly property real bl: Math.min(corners[3], width / 2, height / 2)
+
+    // Clockwise from the end of the top-left corner; a corner of radius 0 is a plain turn.
+    readonly property string outline: {
+        const limit = Math.min(width, height) / 2
+        const r = [0, 1, 2, 3].map(i => Math.max(0, Math.min(corners[i], limit)))
+        const a = inset
+        const w = width - inset
+        const h = height - inset
+        const arc = (radius, x, y) => radius > 0 ? " A " + radius + " " + radius + " 0 0 1 " + x + " " + y : ""
+        return "M " + (a + r[0]) + " " + a
+            + " L " + (w - r[1]) + " " + a + arc(r[1], w, a + r[1])
+            + " L " + w + " " + (h - r[2]) + arc(r[2], w - r[2], h)
+            + " L " + (a + r[3]) + " " + h + arc(r[3], a, h - r[3])
+            + " L " + a + " " + (a + r[0]) + arc(r[0], a + r[0], a)
+            + " Z"
+    }
 
     ShapePath {
         fillColor: root.color
@@ -26,15 +38,6 @@ Shape {
         strokeWidth: root.strokeWidth > 0 ? root.strokeWidth : -1
         strokeStyle: root.dash > 0 ? ShapePath.DashLine : ShapePath.SolidLine
         dashPattern: root.dash > 0 ? [root.dash / Math.max(1, root.strokeWidth), root.dash / Math.max(1, root.strokeWidth)] : [4, 2]
-        startX: root.inset + root.tl
-        startY: root.inset
-        PathLine { x: root.w - root.tr; y: root.inset }
-        PathArc { x: root.w; y: root.inset + root.tr; radiusX: root.tr; radiusY: root.tr }
-        PathLine { x: root.w; y: root.h - root.br }
-        PathArc { x: root.w - root.br; y: root.h; radiusX: root.br; radiusY: root.br }
-        PathLine { x: root.inset + root.bl; y: root.h }
-        PathArc { x: root.inset; y: root.h - root.bl; radiusX: root.bl; radiusY: root.bl }
-        PathLine { x: root.inset; y: root.inset + root.tl }
-        PathArc { x: root.inset + root.tl; y: root.inset; radiusX: root.tl; radiusY: root.tl }
+        PathSvg { path: root.outline }
     }
 }

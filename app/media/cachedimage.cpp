@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 
@@ -63,11 +64,30 @@ void CachedImage::setSource(const QUrl& source)
         return;
     m_source = source;
     Q_EMIT sourceChanged();
-    if (isComponentComplete()) {
-        ensureLoader();
-        if (m_loader)
-            m_loader->setSource(m_source);
+    if (isComponentComplete())
+        loadSource();
+}
+
+void CachedImage::setFitSize(QSizeF size)
+{
+    if (m_fitSize == size)
+        return;
+    m_fitSize = size;
+    Q_EMIT fitSizeChanged();
+}
+
+void CachedImage::loadSource()
+{
+    ensureLoader();
+    if (!m_loader)
+        return;
+    QSize fit;
+    if (m_fitSize.isValid() && !m_fitSize.isEmpty()) {
+        const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
+        fit = (m_fitSize * ratio).toSize();
     }
+    m_loader->setFit(fit);
+    m_loader->setSource(m_source);
 }
 
 void CachedImage::setFillMode(FillMode mode)
@@ -104,9 +124,7 @@ void CachedImage::componentComplete()
     QQuickItem::componentComplete();
     // The source goes to the loader only now, so that a picture already in memory is there before the
     // first frame and no load starts for a source that the bindings are about to replace.
-    ensureLoader();
-    if (m_loader)
-        m_loader->setSource(m_source);
+    loadSource();
 }
 
 void CachedImage::ensureLoader()

@@ -26,6 +26,10 @@ class CachedImage : public QQuickItem {
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The picture's size in pixels; empty until there is a picture.
     Q_PROPERTY(QSize sourceSize READ sourceSize NOTIFY sourceSizeChanged)
+    // The largest size the item draws the picture at, in points: the picture is decoded to fit within it
+    // times the screen's pixel ratio (and kept in memory at that size). Empty: the full size (the viewer).
+    // Set it with the source; a change takes effect with the next source.
+    Q_PROPERTY(QSizeF fitSize READ fitSize WRITE setFitSize NOTIFY fitSizeChanged)
 
 public:
     enum FillMode { PreserveAspectFit, PreserveAspectCrop };
@@ -47,6 +51,8 @@ public:
     void setCornerRadius(qreal radius);
     Phase phase() const { return m_phase; }
     QSize sourceSize() const { return m_picture.size(); }
+    QSizeF fitSize() const { return m_fitSize; }
+    void setFitSize(QSizeF size);
 
     // Where the picture is drawn inside an item of the given size (PreserveAspectFit centres it; Crop fills
     // the item), and which part of the picture is drawn there.
@@ -60,6 +66,7 @@ Q_SIGNALS:
     void cornerRadiusChanged();
     void phaseChanged();
     void sourceSizeChanged();
+    void fitSizeChanged();
 
 protected:
     void componentComplete() override;
@@ -70,8 +77,10 @@ protected:
 private:
     void ensureLoader();
     void takeLoaderState();
+    void loadSource();
 
     QUrl m_source;
+    QSizeF m_fitSize;
     FillMode m_fillMode = PreserveAspectFit;
     bool m_circular = false;
     qreal m_cornerRadius = 0;

@@ -58,17 +58,6 @@ QQuickItem* named(QQuickItem* root, const QString& objectName)
     return findItem(root, [&](QQuickItem* item) { return item->objectName() == objectName; });
 }
 
-// Deferred deletions and whatever else is queued, so that memory is read after a step has settled.
-void settle(QQuickWindow& window, FrameClock& frames)
-{
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    frames.nextFrame();
-    Q_UNUSED(window);
-}
-
 class AppRun {
 public:
     AppRun(QQuickWindow& window, FrameClock& frames, const Sizes& sizes)
@@ -100,7 +89,7 @@ public:
     double open(const QString& id)
     {
         const qint64 since = monotonicNs();
-        QMetaObject::invokeMethod(m_inbox, "open", Q_ARG(QString, id));
+        postStep(m_inbox, [inbox = m_inbox, id] { QMetaObject::invokeMethod(inbox, "open", Q_ARG(QString, id)); });
         QPointer<QQuickItem> list; // found once: the search walks the whole window
         return m_frames.waitForPainted(
             [&] {
@@ -143,17 +132,21 @@ public:
                 return fail("a chat did not open");
         }
         std::vector<double> times;
+        qint64 made = 0;
         for (int round = 0; round < m_sizes.openRounds; ++round) {
             for (int which = 0; which < 2; ++which) {
                 const QString id = BenchService::cachedChat(which);
+                const qint64 before = objectsMade();
                 const double painted = open(id);
                 if (painted < 0 || !waitLoaded(id))
                     return fail("a cached chat did not open");
+                made += objectsMade() - before;
                 times.push_back(painted);
             }
         }
         report(u"open.p50"_s, percentile(times, 0.50));
         report(u"open.p99"_s, percentile(times, 0.99));
+        report(u"open.objects_made"_s, double(made) / double(std::max<size_t>(times.size(), 1)));
         return true;
     }
 
@@ -163,11 +156,18 @@ public:
         if (open(id) < 0 || !waitLoaded(id))
             return fail("the long chat did not open");
         ChatViewModel* chat = model(id);
+        // A chat opened from the cache (the inbox prefetched it) learns of its older pages with its first
+        // refresh: the user waits for "Tải tin cũ hơn" to show.
+        if (!waitUntil([&] { return chat->hasOlder(); }))
+            return fail("the long chat never learnt of its older pages");
         // Every older page, as "Tải tin cũ hơn" loads them, until the whole chat is listed.
         const qint64 loading = monotonicNs();
         while (chat->hasOlder()) {
-            chat->beginLoadOlder();
-            if (!waitUntil([&] { return !chat->isLoadingOlder(); }))
+            const qsizetype shown = chat->messages().size();
+            postStep(chat, [chat] { chat->beginLoadOlder(); });
+            if (!waitUntil([&] {
+                    return !chat->isLoadingOlder() && (chat->messages().size() > shown || !chat->hasOlder());
+                }))
                 return fail("an older page never came");
         }
         report(u"scroll.load_all_pages"_s, double(monotonicNs() - loading) / 1e6);
@@ -176,16 +176,20 @@ public:
         QQuickItem* view = chatView(id);
         QQuickItem* list = messageList(id);
         // A user who scrolls up stops the list from following its end.
-        view->setProperty("followsEnd", false);
-        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        postStep(list, [view, list] {
+            view->setProperty("followsEnd", false);
+            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        });
         m_frames.nextFrame();
         m_frames.nextFrame();
         std::vector<double> frames;
+        FrameClock::Phases phases;
         const int limit = 4 * int(chat->messages().size()) + 100;
         while (!list->property("atYEnd").toBool() && int(frames.size()) < limit) {
             const qint64 since = monotonicNs();
-            list->setProperty("contentY", list->property("contentY").toReal() + list->height() / 2);
+            postStep(list, [list] { list->setProperty("contentY", list->property("contentY").toReal() + list->height() / 2); });
             frames.push_back(m_frames.nextFrame(since));
+            m_frames.addLastPhases(since, phases);
         }
         if (frames.empty())
             return fail("the long chat did not scroll");
@@ -194,6 +198,7 @@ public:
         report(u"scroll.p95"_s, percentile(frames, 0.95));
         report(u"scroll.p99"_s, percentile(frames, 0.99));
         report(u"scroll.max"_s, percentile(frames, 1.0));
+        reportPhases(u"scroll"_s, phases);
         return true;
     }
 
@@ -207,7 +212,7 @@ public:
         const auto count = [&resets] { ++resets; };
         QObject::connect(rows, &QAbstractItemModel::modelAboutToBeReset, &m_window, count);
         QObject::connect(chat->messageModel(), &QAbstractItemModel::modelAboutToBeReset, &m_window, count);
-        QMetaObject::invokeMethod(view, "scrollToBottom");
+        postStep(view, [view] { QMetaObject::invokeMethod(view, "scrollToBottom"); });
         m_frames.nextFrame();
 
         const QString last = u"%1-new%2"_s.arg(id).arg(m_sizes.burstMessages);
@@ -254,7 +259,7 @@ public:
             [&] {
                 if (conversations->rowCount() >= wanted || !inboxModel->property("hasMore").toBool())
                     return true;
-                QMetaObject::invokeMethod(m_conversations, "positionViewAtEnd");
+                postStep(m_conversations, [list = m_conversations] { QMetaObject::invokeMethod(list, "positionViewAtEnd"); });
                 m_frames.nextFrame();
                 return false;
             },
@@ -283,6 +288,10 @@ public:
         report(u"pictures.cache_growth_mb"_s, double(ImageMemory::shared().totalCost() - before) / (1024.0 * 1024.0));
         report(u"pictures.cache_limit_mb"_s, double(ImageMemory::shared().costLimit()) / (1024.0 * 1024.0));
         report(u"pictures.cached_images"_s, ImageMemory::shared().count());
+        report(u"pictures.largest_kb"_s, double(ImageMemory::shared().largestCost()) / 1024.0);
+        // What a bubble may keep of one picture: the most it draws (240 × 320 points) at the screen's ratio.
+        const double ratio = m_window.effectiveDevicePixelRatio();
+        report(u"pictures.drawn_limit_kb"_s, 240 * ratio * 320 * ratio * 4 / 1024.0);
         return true;
     }
 
@@ -304,6 +313,7 @@ private:
 
 int runApp(int argc, char** argv, qint64 spawned)
 {
+    countObjects();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"Marovelle"_s);
     QGuiApplication::setOrganizationName(u"Marovelle"_s);
@@ -341,24 +351,24 @@ int runApp(int argc, char** argv, qint64 spawned)
     AppRun run(*window, *frames, sizes);
     if (!run.inbox(spawned))
         return 1;
-    settle(*window, *frames);
-    reportMemory(u"start"_s);
+    settle(*frames);
+    reportStep(u"start"_s);
     if (!run.opens())
         return 1;
-    settle(*window, *frames);
-    reportMemory(u"opens"_s);
+    settle(*frames);
+    reportStep(u"opens"_s);
     if (!run.scroll())
         return 1;
-    settle(*window, *frames);
-    reportMemory(u"scroll"_s);
+    settle(*frames);
+    reportStep(u"scroll"_s);
     if (!run.burst())
         return 1;
-    settle(*window, *frames);
-    reportMemory(u"burst"_s);
+    settle(*frames);
+    reportStep(u"burst"_s);
     if (!run.pictures())
         return 1;
-    settle(*window, *frames);
-    reportMemory(u"pictures"_s);
+    settle(*frames);
+    reportStep(u"pictures"_s);
     sendLine("@done");
     return 0;
 }

@@ -57,6 +57,7 @@ QStringList rowTexts(int count, const QString& prefix)
 
 int runFloor(int argc, char** argv, qint64 spawned)
 {
+    countObjects();
     QGuiApplication app(argc, argv);
     const Sizes sizes = Sizes::fromArguments(QCoreApplication::arguments());
 
@@ -83,47 +84,58 @@ int runFloor(int argc, char** argv, qint64 spawned)
     // Its first frame holds all it shows: it is the floor of both start figures.
     report(u"start.first_frame"_s, firstFrame);
     report(u"start.inbox_painted"_s, firstFrame);
-    frames->nextFrame();
-    reportMemory(u"start"_s);
+    settle(*frames);
+    reportStep(u"start"_s);
 
     // Opens: the list takes one of two models in turn and shows its end, as a chat opens at its newest.
     QStringListModel chats[2] = {QStringListModel(rowTexts(sizes.cachedMessages, u"A"_s)),
                                  QStringListModel(rowTexts(sizes.cachedMessages, u"B"_s))};
     std::vector<double> opens;
+    qint64 made = 0;
     for (int round = 0; round < sizes.openRounds; ++round) {
         for (QStringListModel& chat : chats) {
             const qint64 since = monotonicNs();
-            list->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&chat)));
-            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            const qint64 before = objectsMade();
+            postStep(list, [list, &chat] {
+                list->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&chat)));
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            });
             opens.push_back(frames->nextFrame(since));
+            made += objectsMade() - before;
         }
     }
     report(u"open.p50"_s, percentile(opens, 0.50));
     report(u"open.p99"_s, percentile(opens, 0.99));
-    frames->nextFrame();
-    reportMemory(u"opens"_s);
+    report(u"open.objects_made"_s, double(made) / double(std::max<size_t>(opens.size(), 1)));
+    settle(*frames);
+    reportStep(u"opens"_s);
 
     // Scroll: half a screen per frame from the top of the long list to its end.
     QStringListModel longRows(rowTexts(sizes.longMessages, u"Tin"_s));
-    list->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&longRows)));
-    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    postStep(list, [list, &longRows] {
+        list->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&longRows)));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    });
     frames->nextFrame();
     std::vector<double> scroll;
+    FrameClock::Phases phases;
     while (!list->property("atYEnd").toBool() && int(scroll.size()) < 4 * sizes.longMessages + 100) {
         const qint64 since = monotonicNs();
-        list->setProperty("contentY", list->property("contentY").toReal() + list->height() / 2);
+        postStep(list, [list] { list->setProperty("contentY", list->property("contentY").toReal() + list->height() / 2); });
         scroll.push_back(frames->nextFrame(since));
+        frames->addLastPhases(since, phases);
     }
     report(u"scroll.frames"_s, double(scroll.size()));
     report(u"scroll.p50"_s, percentile(scroll, 0.50));
     report(u"scroll.p95"_s, percentile(scroll, 0.95));
     report(u"scroll.p99"_s, percentile(scroll, 0.99));
     report(u"scroll.max"_s, percentile(scroll, 1.0));
-    frames->nextFrame();
-    reportMemory(u"scroll"_s);
+    reportPhases(u"scroll"_s, phases);
+    settle(*frames);
+    reportStep(u"scroll"_s);
 
     // Burst: rows appended at the same rate while the list shows its end, frames drawn continuously.
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    postStep(list, [list] { QMetaObject::invokeMethod(list, "positionViewAtEnd"); });
     int appended = 0;
     QTimer burst;
     burst.setTimerType(Qt::PreciseTimer);
@@ -145,9 +157,9 @@ int runFloor(int argc, char** argv, qint64 spawned)
     report(u"burst.p99"_s, percentile(gaps, 0.99));
     report(u"burst.longest"_s, percentile(gaps, 1.0));
     report(u"burst.resets"_s, 0);
-    frames->nextFrame();
-    reportMemory(u"burst"_s);
-    reportMemory(u"pictures"_s); // no pictures: the floor stays where it was
+    settle(*frames);
+    reportStep(u"burst"_s);
+    reportStep(u"pictures"_s); // no pictures: the floor stays where it was
     sendLine("@done");
     return 0;
 }

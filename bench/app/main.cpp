@@ -172,32 +172,44 @@ int main(int argc, char** argv)
                     && at(a, "start.inbox_painted") < 400;
          }},
         {"open.p50", "open cached chat p50 (ms)"},
-        {"open.p99", "open cached chat p99 (ms)", "< 100 ms",
-         [&](const Figures& a, const Figures&) { return at(a, "open.p99") < 100; }},
+        {"open.p99", "open cached chat p99 (ms)", "< 80 ms",
+         [&](const Figures& a, const Figures&) { return at(a, "open.p99") < 80; }},
+        {"open.objects_made", "QObjects made per open", "≤ 1500 (a third of 4500)",
+         [&](const Figures& a, const Figures&) { return at(a, "open.objects_made") <= 1500; }},
         {"scroll.p50", "scroll frame p50 (ms)"},
         {"scroll.p95", "scroll frame p95 (ms)"},
-        {"scroll.p99", "scroll frame p99 (ms)", "< 16.7 ms",
-         [&](const Figures& a, const Figures&) { return at(a, "scroll.p99") < 16.7; }},
-        {"scroll.max", "scroll longest frame (ms)", "< 50 ms",
-         [&](const Figures& a, const Figures&) { return at(a, "scroll.max") < 50; }},
+        {"scroll.p99", "scroll frame p99 (ms)", "< 12 ms",
+         [&](const Figures& a, const Figures&) { return at(a, "scroll.p99") < 12; }},
+        {"scroll.max", "scroll longest frame (ms)", "< 33 ms",
+         [&](const Figures& a, const Figures&) { return at(a, "scroll.max") < 33; }},
         {"scroll.frames", "scroll frames (count)"},
+        {"scroll.share_before_sync", "scroll: step+polish share (%)"},
+        {"scroll.share_sync", "scroll: sync share (%)"},
+        {"scroll.share_render", "scroll: render share (%)"},
         {"burst.p99", "burst frame p99 (ms)"},
-        {"burst.longest", "burst longest frame (ms)", "< 50 ms",
-         [&](const Figures& a, const Figures&) { return at(a, "burst.longest") < 50; }},
+        {"burst.longest", "burst longest frame (ms)", "< 33 ms",
+         [&](const Figures& a, const Figures&) { return at(a, "burst.longest") < 33; }},
         {"burst.resets", "burst model resets", "none",
          [&](const Figures& a, const Figures&) { return at(a, "burst.resets") == 0; }},
         {"rss.start", "RSS after start (MB)"},
         {"rss.opens", "RSS after the opens (MB)"},
-        {"rss.scroll", "RSS, long chat open (MB)", "≤ 2.5× floor",
-         [&](const Figures& a, const Figures& f) { return at(a, "rss.scroll") <= 2.5 * at(f, "rss.scroll"); }},
+        {"rss.scroll", "RSS, long chat scrolled (MB)", "≤ 2× floor",
+         [&](const Figures& a, const Figures& f) { return at(a, "rss.scroll") <= 2 * at(f, "rss.scroll"); }},
         {"rss.burst", "RSS after the burst (MB)"},
-        {"rss.pictures", "RSS after picture chats (MB)", "growth ≤ cache limit",
+        {"rss.pictures", "RSS after picture chats (MB)", "≤ long chat's + 60 MB",
+         [&](const Figures& a, const Figures&) { return at(a, "rss.pictures") - at(a, "rss.scroll") <= 60; }},
+        {"pictures.largest_kb", "largest cached picture (KB)", "≤ drawn size × ratio × 4",
          [&](const Figures& a, const Figures&) {
-             return at(a, "rss.pictures") - at(a, "rss.burst") <= at(a, "pictures.cache_limit_mb");
+             return at(a, "pictures.largest_kb") <= at(a, "pictures.drawn_limit_kb");
          }},
         {"pss.start", "PSS after start (MB)"},
-        {"pss.scroll", "PSS, long chat open (MB)"},
+        {"pss.scroll", "PSS, long chat scrolled (MB)"},
         {"pss.pictures", "PSS after picture chats (MB)"},
+        {"objects.start", "live QObjects after start"},
+        {"objects.opens", "live QObjects after the opens"},
+        {"objects.scroll", "live QObjects, long chat scrolled"},
+        {"objects.burst", "live QObjects after the burst"},
+        {"objects.pictures", "live QObjects after pictures"},
     };
 
     std::printf("\nThe signed-in app beside a bare Qt Quick floor (offscreen, software scene graph)\n");
@@ -220,9 +232,10 @@ int main(int argc, char** argv)
                     QJsonObject{{u"app"_s, a}, {u"floor"_s, f}, {u"ratio"_s, std::isnan(ratio) ? QJsonValue() : ratio},
                                 {u"met"_s, row.met ? QJsonValue(row.met(*measured, *floor)) : QJsonValue()}});
     }
-    std::printf("\nlong chat: %.0f messages listed, all pages loaded in %.0f ms; burst: %.0f of %d arrived\n",
+    std::printf("\nlong chat: %.0f messages listed, all pages loaded in %.0f ms; burst: %.0f of %d arrived (%s)\n",
                 at(*measured, "scroll.messages"), at(*measured, "scroll.load_all_pages"),
-                at(*measured, "burst.arrived"), sizes.burstMessages);
+                at(*measured, "burst.arrived"), sizes.burstMessages,
+                at(*measured, "burst.arrived") == sizes.burstMessages ? "all: met" : "NOT all: NOT met");
     std::printf("picture memory cache: %.1f MB of its %.0f MB limit (%.0f pictures, %.1f MB added by the picture "
                 "chats)\n",
                 at(*measured, "pictures.cache_mb"), at(*measured, "pictures.cache_limit_mb"),

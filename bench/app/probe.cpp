@@ -7,11 +7,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+// QtCore's table of hooks for debugging tools (exported; the layout is versioned by Qt for them).
+extern Q_DECL_IMPORT quintptr qtHookData[];
 
 namespace marovelle::bench {
 
@@ -79,6 +83,69 @@ void sendLine(const QByteArray& line)
     std::fflush(stdout);
 }
 
+void postStep(QObject* context, std::function<void()> step)
+{
+    QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
+}
+
+namespace {
+
+std::atomic<qint64> madeObjects{0};
+std::atomic<qint64> destroyedObjects{0};
+
+void objectAdded(QObject*)
+{
+    madeObjects.fetch_add(1, std::memory_order_relaxed);
+}
+
+void objectRemoved(QObject*)
+{
+    destroyedObjects.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+void countObjects()
+{
+    // The table of hooks QtCore keeps for debugging tools: the creation and destruction callbacks sit at indexes
+    // 3 and 4 of its (stable, versioned) layout.
+    qtHookData[3] = reinterpret_cast<quintptr>(&objectAdded);
+    qtHookData[4] = reinterpret_cast<quintptr>(&objectRemoved);
+}
+
+qint64 liveObjects()
+{
+    return madeObjects.load() - destroyedObjects.load();
+}
+
+qint64 objectsMade()
+{
+    return madeObjects.load();
+}
+
+void settle(FrameClock& frames)
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    frames.nextFrame();
+}
+
+void reportStep(const QString& step)
+{
+    reportMemory(step);
+    report(u"objects."_s + step, double(liveObjects()));
+}
+
+void reportPhases(const QString& step, const FrameClock::Phases& phases)
+{
+    const double total = std::max(phases.beforeSync + phases.sync + phases.render, 1e-9);
+    report(step + u".share_before_sync"_s, 100 * phases.beforeSync / total);
+    report(step + u".share_sync"_s, 100 * phases.sync / total);
+    report(step + u".share_render"_s, 100 * phases.render / total);
+}
+
 void report(const QString& name, double value)
 {
     sendLine("@figure " + name.toUtf8() + ' ' + QByteArray::number(value, 'f', 3));
@@ -130,6 +197,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 FrameClock::FrameClock(QQuickWindow& window) : m_window(window)
 {
+    connect(&window, &QQuickWindow::beforeSynchronizing, this, [this] { m_syncStart = monotonicNs(); },
+            Qt::DirectConnection);
+    connect(&window, &QQuickWindow::afterSynchronizing, this, [this] { m_syncEnd = monotonicNs(); },
+            Qt::DirectConnection);
     connect(&window, &QQuickWindow::frameSwapped, this, [this] {
         const qint64 now = monotonicNs();
         if (m_continuous && m_lastSwap > 0)
@@ -182,6 +253,15 @@ void FrameClock::setContinuous(bool on)
     m_lastSwap = 0;
     if (on)
         m_window.update();
+}
+
+void FrameClock::addLastPhases(qint64 since, Phases& phases) const
+{
+    if (m_syncStart < since || m_syncEnd < m_syncStart || m_lastSwap < m_syncEnd)
+        return;
+    phases.beforeSync += double(m_syncStart - since) / 1e6;
+    phases.sync += double(m_syncEnd - m_syncStart) / 1e6;
+    phases.render += double(m_lastSwap - m_syncEnd) / 1e6;
 }
 
 std::vector<double> FrameClock::takeGaps()

@@ -57,6 +57,24 @@ QByteArray waitForLine();
 // Runs the event loop until `done` holds or the time is up (false then).
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
+// Hands `step` to the event loop, to run at its next turn as real input does (a tap, a turn of the wheel).
+// What the step releases with deleteLater() then goes at the end of that turn, as in the app; run straight from
+// the bench's own code it would stay until the process ends (Qt deletes it only once an event loop outside the
+// call returns, and the bench's code runs outside any).
+void postStep(QObject* context, std::function<void()> step);
+
+// QObjects of the process: counted from Qt's own creation and destruction hooks, installed at the start.
+void countObjects();
+qint64 liveObjects();
+qint64 objectsMade();
+
+// What a step leaves behind before its memory is read, the same on both sides: the event loop's pending
+// work and deferred deletions, then one frame.
+class FrameClock;
+void settle(FrameClock& frames);
+// The memory figures and the live QObjects after a step.
+void reportStep(const QString& step);
+
 // Frames of one window: asks for one and waits until it is on screen, and records the gaps between
 // frames while frames are asked for continuously.
 class FrameClock : public QObject {
@@ -77,6 +95,17 @@ public:
     void setContinuous(bool on);
     std::vector<double> takeGaps();
 
+    // Where the time of the frames from `since` went, as the scene graph reports its phases: everything before
+    // it synchronises (the step itself, delegates made, bindings, polish), the synchronisation with the scene
+    // graph, and rendering up to the swap. Milliseconds, summed over frames.
+    struct Phases {
+        double beforeSync = 0;
+        double sync = 0;
+        double render = 0;
+    };
+    // Adds the phases of the last frame, counted from `since`.
+    void addLastPhases(qint64 since, Phases& phases) const;
+
 private:
     QQuickWindow& m_window;
     qint64 m_lastSwap = 0;
@@ -85,6 +114,11 @@ private:
     std::function<bool()> m_watch;
     qint64 m_watchedSwap = 0;
     std::vector<double> m_gaps;
+    qint64 m_syncStart = 0;
+    qint64 m_syncEnd = 0;
 };
+
+// The phases as figures: "<step>.share_before_sync" and so on, each in per cent of their sum.
+void reportPhases(const QString& step, const FrameClock::Phases& phases);
 
 } // namespace marovelle::bench

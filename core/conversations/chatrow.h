@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+#include <functional>
 #include <optional>
 
 namespace marovelle {
@@ -36,5 +37,17 @@ std::optional<QString> chatStatusText(const std::optional<MessageStatus>& status
 // then one row per message. Linear in the number of messages. `now` labels the days ("Hôm nay", "Hôm qua").
 QList<ChatRow> chatRows(const QList<Message>& messages, const QDateTime& now,
                         const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The id of the message that carries the delivery text: the newest outgoing one the service has (a later
+// pending or failed one leaves the text where it was).
+std::optional<QString> chatStatusTarget(const QList<Message>& messages);
+
+// Part of chatRows(): the rows of messages[first, last] as chatRows() makes them within the whole list, without
+// the separator above `first` unless `withFirstSeparator`. `dayOf(i)` is the local day of messages[i]
+// (invalid without a time), so that a caller that keeps the days converts each time once.
+QList<ChatRow> chatRowsBetween(const QList<Message>& messages, qsizetype first, qsizetype last,
+                               bool withFirstSeparator, const std::optional<QString>& statusTarget,
+                               const QDateTime& now, const QTimeZone& zone,
+                               const std::function<QDate(qsizetype)>& dayOf);
 
 } // namespace marovelle

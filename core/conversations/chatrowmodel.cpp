@@ -5,6 +5,8 @@
 #include "foundation/clock.h"
 #include "formatting/format.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -56,12 +58,25 @@ void ChatRowModel::setSource(MessageListModel* source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    m_local.clear();
     if (m_source) {
+        // Each change names the messages it touched: their rows and their neighbours' are made again. The
+        // list's indexes are those after the change, the old ones are still in m_messageRows.
+        connect(m_source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            replaceMessages(std::max(first - 1, 0), std::min<qsizetype>(first + 1, m_messageRows.size()),
+                            std::min<qsizetype>(last + 2, m_source->rowCount()));
+        });
+        connect(m_source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            replaceMessages(std::max(first - 1, 0), std::min<qsizetype>(last + 2, m_messageRows.size()),
+                            std::min<qsizetype>(first + 1, m_source->rowCount()));
+        });
+        connect(m_source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& top, const QModelIndex& bottom) {
+                    const qsizetype end = std::min<qsizetype>(bottom.row() + 2, m_source->rowCount());
+                    replaceMessages(std::max(top.row() - 1, 0), end, end);
+                });
         const auto follow = [this] { rebuild(); };
-        connect(m_source, &QAbstractItemModel::rowsInserted, this, follow);
-        connect(m_source, &QAbstractItemModel::rowsRemoved, this, follow);
         connect(m_source, &QAbstractItemModel::rowsMoved, this, follow);
-        connect(m_source, &QAbstractItemModel::dataChanged, this, follow);
         connect(m_source, &QAbstractItemModel::modelReset, this, follow);
         connect(m_source, &QAbstractItemModel::layoutChanged, this, follow);
     }
@@ -80,7 +95,80 @@ void ChatRowModel::setGroup(bool group)
 
 void ChatRowModel::rebuild()
 {
-    setRows(m_source ? chatRows(m_source->rows(), m_clock->now(), m_zone) : QList<ChatRow>{});
+    if (!m_source) {
+        setRows({});
+        m_messageRows.clear();
+        m_statusTarget.reset();
+        return;
+    }
+    const QList<Message>& messages = m_source->rows();
+    m_statusTarget = chatStatusTarget(messages);
+    setRows(chatRowsBetween(messages, 0, messages.size() - 1, true, m_statusTarget, m_clock->now(), m_zone,
+                            [&](qsizetype i) { return localTime(messages[i]).day; }));
+    m_messageRows.resize(messages.size());
+    indexRows(0, 0);
+}
+
+const ChatRowModel::LocalTime& ChatRowModel::localTime(const Message& message) const
+{
+    auto it = m_local.find(message.id);
+    if (it == m_local.end() || it->at != message.createdAt) {
+        LocalTime time;
+        time.at = message.createdAt;
+        if (message.createdAt.isValid()) {
+            const QDateTime local = message.createdAt.toTimeZone(m_zone);
+            time.day = local.date();
+            time.clock = local.toString(u"HH:mm"_s);
+        }
+        it = m_local.insert(message.id, std::move(time));
+    }
+    return *it;
+}
+
+void ChatRowModel::replaceMessages(qsizetype from, qsizetype oldEnd, qsizetype newEnd)
+{
+    const QList<Message>& messages = m_source->rows();
+    // The first message's separator belongs to the range only from the top of the list: further down, the
+    // messages on both sides of it are unchanged.
+    const qsizetype firstRow = from == 0 ? 0 : rowOfMessage(from);
+    const qsizetype endRow = oldEnd > from ? rowOfMessage(oldEnd - 1) + 1 : firstRow;
+    const std::optional<QString> previousTarget = m_statusTarget;
+    m_statusTarget = chatStatusTarget(messages);
+    setRange(firstRow, endRow,
+             chatRowsBetween(messages, from, newEnd - 1, from == 0, m_statusTarget, m_clock->now(), m_zone,
+                             [&](qsizetype i) { return localTime(messages[i]).day; }));
+    m_messageRows.resize(messages.size());
+    indexRows(firstRow, from);
+    if (previousTarget != m_statusTarget) {
+        for (const std::optional<QString>& id : {previousTarget, m_statusTarget}) {
+            if (!id)
+                continue;
+            for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+                if (messages[i].id == *id) {
+                    refreshMessageRow(i);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void ChatRowModel::refreshMessageRow(qsizetype message)
+{
+    const QList<Message>& messages = m_source->rows();
+    const QList<ChatRow> row = chatRowsBetween(messages, message, message, false, m_statusTarget, m_clock->now(),
+                                               m_zone, [&](qsizetype i) { return localTime(messages[i]).day; });
+    setRow(rowOfMessage(message), row.constFirst());
+}
+
+void ChatRowModel::indexRows(qsizetype fromRow, qsizetype fromMessage)
+{
+    const QList<ChatRow>& all = rows();
+    qsizetype message = fromMessage;
+    for (qsizetype r = fromRow; r < all.size(); ++r) {
+        if (all[r].kind == ChatRow::Kind::Message)
+            m_messageRows[message++] = r;
+    }
 }
 
 QVariant ChatRowModel::data(const QModelIndex& index, int role) const
@@ -126,7 +214,7 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const
     case ReactionsNameRole: return MessageBubbleRules::reactionsAccessibleName(m.reactions);
     case IsPendingRole: return m.isPending;
     case FooterRole: return footerName(MessageBubbleRules::footer(m, row.last, row.status));
-    case TimeTextRole: return row.last ? Format::clock(m.createdAt, m_zone) : QString();
+    case TimeTextRole: return row.last ? localTime(m).clock : QString();
     case CornersRole: {
         const auto c = MessageBubbleRules::corners(m.isFromAgent(), row.first, row.last);
         return QVariantList{c.topLeft, c.topRight, c.bottomRight, c.bottomLeft};

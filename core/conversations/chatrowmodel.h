@@ -3,6 +3,7 @@
 #include "chatrow.h"
 #include "foundation/recordlistmodel.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace marovelle {
@@ -11,10 +12,11 @@ class Clock;
 class MessageListModel;
 
 // The rows of an open chat (day separators and messages with their run flags and status) as the chat screen
-// lists them, following the chat's message list: every change of the messages recomputes the rows and
-// applies only the difference, so an appended message inserts its rows and changes at most its neighbours'
-// run flags and the row that loses the status text; never a reset. Each message row also carries what its
-// bubble shows (MessageBubbleRules).
+// lists them, following the chat's message list change by change: a change of some messages recomputes only
+// their rows and their neighbours' (run flags, separators) and the rows that gain or lose the status text, so
+// a refresh of a long chat costs what changed, never a pass over the whole chat, and never a reset. Each
+// message's local day and clock are converted once and kept. Each message row also carries what its bubble
+// shows (MessageBubbleRules).
 class ChatRowModel : public RecordListModel<ChatRow> {
     Q_OBJECT
     Q_PROPERTY(bool isGroup READ isGroup WRITE setGroup NOTIFY isGroupChanged)
@@ -57,7 +59,11 @@ public:
     // The list followed; null empties the rows.
     void setSource(MessageListModel* source);
     void setClock(Clock& clock) { m_clock = &clock; }
-    void setZone(const QTimeZone& zone) { m_zone = zone; }
+    void setZone(const QTimeZone& zone)
+    {
+        m_zone = zone;
+        m_local.clear();
+    }
     bool isGroup() const { return m_group; }
     void setGroup(bool group);
     // Recomputes from the source (also when only the date changed, for the day labels).
@@ -73,10 +79,31 @@ protected:
     QString keyOf(const ChatRow& row) const override { return row.id; }
 
 private:
+    struct LocalTime {
+        QDateTime at; // what the day and clock were converted from
+        QDate day;
+        QString clock;
+    };
+
+    const LocalTime& localTime(const Message& message) const;
+    // Replaces the rows of the messages before the change ([from, oldEnd) of the old list) by those of the
+    // messages after it ([from, newEnd) of the source), keeping every other row.
+    void replaceMessages(qsizetype from, qsizetype oldEnd, qsizetype newEnd);
+    // Gives the status text to its new message, if it moved.
+    void followStatusTarget();
+    void refreshMessageRow(qsizetype message);
+    // Notes where the messages from `fromMessage` on are, its row being at or below `fromRow`.
+    void indexRows(qsizetype fromRow, qsizetype fromMessage);
+    // Where message i's own row is (its separator, if any, is just above).
+    qsizetype rowOfMessage(qsizetype i) const { return m_messageRows[i]; }
+
     QPointer<MessageListModel> m_source;
     Clock* m_clock = nullptr;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
     bool m_group = false;
+    mutable QHash<QString, LocalTime> m_local; // by message id
+    QList<qsizetype> m_messageRows;            // the row of each message of the source, in its order
+    std::optional<QString> m_statusTarget;
 };
 
 } // namespace marovelle

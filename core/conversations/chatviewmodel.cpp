@@ -108,11 +108,9 @@ QCoro::Task<> ChatViewModel::refresh()
             co_return;
         const QList<Message> fresh = reversed(page.data);
         const bool pageWasFull = page.data.size() >= pageSize && page.data.size() < page.total;
-        const QList<Message> merged = merge(messages(), fresh, pageWasFull);
-        if (merged != messages()) {
-            setMessages(merged);
+        const MergedTail merged = mergeTail(messages(), fresh, pageWasFull);
+        if (m_messages.setRange(merged.from, messages().size(), merged.tail))
             persist();
-        }
         // A chat that started from the cache (opened before, or prefetched by the inbox) is never loaded:
         // its refreshes are where it learns that the service holds older messages than it shows.
         setHasOlder(storedCount(messages()) < page.total);
@@ -130,6 +128,13 @@ QCoro::Task<> ChatViewModel::refresh()
 QList<Message> ChatViewModel::merge(const QList<Message>& existing, const QList<Message>& latestPage,
                                     bool pageWasFull)
 {
+    MergedTail merged = mergeTail(existing, latestPage, pageWasFull);
+    return existing.first(merged.from) + merged.tail;
+}
+
+ChatViewModel::MergedTail ChatViewModel::mergeTail(const QList<Message>& existing, const QList<Message>& latestPage,
+                                                   bool pageWasFull)
+{
     QHash<QString, qsizetype> latestIndex; // the last occurrence of an id wins
     latestIndex.reserve(latestPage.size());
     for (qsizetype i = 0; i < latestPage.size(); ++i)
@@ -138,9 +143,29 @@ QList<Message> ChatViewModel::merge(const QList<Message>& existing, const QList<
                                                 ? std::optional<QDateTime>(latestPage.first().createdAt)
                                                 : std::nullopt;
 
-    QList<Message> result;
-    result.reserve(existing.size() + latestPage.size());
-    for (const Message& message : existing) {
+    // The shown list is in order (older pages in front, local messages last), so the page touches only its
+    // end: from the end back to the newest message that is neither local, nor on the page, nor as new as the
+    // page's oldest. Everything before it stays as it is and in place. A page that is not full is the whole
+    // chat: then everything shown is merged.
+    MergedTail merged;
+    if (cutOff) {
+        QDateTime oldest = *cutOff;
+        for (const Message& message : latestPage)
+            oldest = std::min(oldest, message.createdAt);
+        merged.from = existing.size();
+        while (merged.from > 0) {
+            const Message& message = existing[merged.from - 1];
+            if (!MessageListModel::isLocal(message) && !latestIndex.contains(message.id)
+                && message.createdAt < oldest)
+                break;
+            --merged.from;
+        }
+    }
+
+    QList<Message>& result = merged.tail;
+    result.reserve(existing.size() - merged.from + latestPage.size());
+    for (qsizetype i = merged.from; i < existing.size(); ++i) {
+        const Message& message = existing[i];
         if (MessageListModel::isLocal(message))
             result.append(message);
         else if (auto found = latestIndex.constFind(message.id); found != latestIndex.cend())
@@ -163,7 +188,7 @@ QList<Message> ChatViewModel::merge(const QList<Message>& existing, const QList<
             return bLocal;
         return a.createdAt < b.createdAt;
     });
-    return result;
+    return merged;
 }
 
 QCoro::Task<> ChatViewModel::loadOlder()
@@ -187,15 +212,15 @@ QCoro::Task<> ChatViewModel::loadOlder()
         QSet<QString> shown;
         for (const Message& message : messages())
             shown.insert(message.id);
-        QList<Message> combined;
+        QList<Message> unseen;
         for (const Message& message : reversed(page->data)) {
             if (!shown.contains(message.id))
-                combined.append(message);
+                unseen.append(message);
         }
-        combined.append(messages());
-        setMessages(combined);
+        // In front of the shown messages, which stay as they are: no pass over the whole chat.
+        m_messages.setRange(0, 0, unseen);
         ++m_olderPage;
-        setHasOlder(storedCount(combined) < page->total);
+        setHasOlder(storedCount(messages()) < page->total);
     }
     setIsLoadingOlder(false);
 }
@@ -233,15 +258,18 @@ void ChatViewModel::persist()
 {
     if (!m_cache)
         return;
+    // Only the newest page is kept: taken from the end, never a copy of the whole chat. Encoding and writing
+    // happen off the GUI thread.
     QList<Message> kept;
-    for (const Message& message : messages()) {
-        if (message.isPending || MessageListModel::isLocal(message) || message.status == MessageStatus::Failed)
+    kept.reserve(pageSize);
+    const QList<Message>& list = messages();
+    for (auto it = list.crbegin(); it != list.crend() && kept.size() < pageSize; ++it) {
+        if (it->isPending || MessageListModel::isLocal(*it) || it->status == MessageStatus::Failed)
             continue;
-        kept.append(message);
+        kept.append(*it);
     }
-    if (kept.size() > pageSize)
-        kept = kept.mid(kept.size() - pageSize);
-    m_cache->save(kept, cacheKey(m_conversation.id));
+    std::reverse(kept.begin(), kept.end());
+    m_cache->saveLater(std::move(kept), cacheKey(m_conversation.id));
 }
 
 std::optional<Message> ChatViewModel::findMessage(const QString& id) const

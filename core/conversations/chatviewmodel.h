@@ -95,6 +95,14 @@ public:
     // shown messages the service no longer lists go (unless older than a full page reaches), local ones stay
     // and sort last.
     static QList<Message> merge(const QList<Message>& existing, const QList<Message>& latestPage, bool pageWasFull);
+    // The same merge as the part that changes: merge() is existing[0, from) followed by `tail`. Only the end
+    // of the shown list is walked (the messages the page may replace, drop or sort before), so a refresh of a
+    // long chat costs the page, not the chat.
+    struct MergedTail {
+        qsizetype from = 0;
+        QList<Message> tail;
+    };
+    static MergedTail mergeTail(const QList<Message>& existing, const QList<Message>& latestPage, bool pageWasFull);
 
     // --- Sending (chatsending.cpp) ----------------------------------------------------------------------
     QCoro::Task<> send(QString text);

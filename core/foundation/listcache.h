@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace marovelle {
@@ -35,9 +36,19 @@ public:
         saveData(json::encode(value, json::Keys::CacheFile), key);
     }
 
+    // Keeps `value` without waiting for the write: a cache on disk encodes and writes it off the calling thread,
+    // in the order of the calls. A later load of the key sees it.
+    template<typename T>
+    void saveLater(T value, const QString& key)
+    {
+        storeLater([value = std::move(value)] { return json::encode(value, json::Keys::CacheFile); }, key);
+    }
+
     virtual std::optional<QByteArray> loadData(const QString& key) = 0;
     virtual void saveData(const QByteArray& bytes, const QString& key) = 0;
     virtual void remove(const QString& key) = 0;
+    // Unless overridden, at once on the calling thread.
+    virtual void storeLater(std::function<QByteArray()> encode, const QString& key) { saveData(encode(), key); }
 };
 
 } // namespace marovelle

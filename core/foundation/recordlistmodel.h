@@ -29,24 +29,31 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
 
     // Returns whether anything changed.
-    bool setRows(const QList<T>& rows)
+    bool setRows(const QList<T>& rows) { return setRange(0, m_rows.size(), rows); }
+
+    // Turns the shown rows [first, shownEnd) into `rows` and leaves the rows outside alone, untouched and
+    // uncompared: a change at the end of a long list costs what the change is, not what the list is.
+    // Returns whether anything changed.
+    bool setRange(qsizetype first, qsizetype shownEnd, const QList<T>& rows)
     {
+        Q_ASSERT(first >= 0 && first <= shownEnd && shownEnd <= m_rows.size());
         m_changed = false;
-        // A refresh mostly keeps both ends of a long list: those rows are only compared, so the keyed walk
-        // below covers just the part in between.
-        const qsizetype common = std::min(m_rows.size(), rows.size());
+        // A refresh mostly keeps both ends of the range: those rows are only compared, so the keyed walk below
+        // covers just the part in between.
+        const qsizetype common = std::min(shownEnd - first, rows.size());
         qsizetype prefix = 0;
-        while (prefix < common && keyOf(m_rows[prefix]) == keyOf(rows[prefix]))
+        while (prefix < common && keyOf(m_rows[first + prefix]) == keyOf(rows[prefix]))
             ++prefix;
         qsizetype suffix = 0;
         while (suffix < common - prefix
-               && keyOf(m_rows[m_rows.size() - 1 - suffix]) == keyOf(rows[rows.size() - 1 - suffix]))
+               && keyOf(m_rows[shownEnd - 1 - suffix]) == keyOf(rows[rows.size() - 1 - suffix]))
             ++suffix;
         for (qsizetype i = 0; i < prefix; ++i)
-            updateRow(i, rows[i]);
-        reorder(rows, prefix, rows.size() - suffix, m_rows.size() - suffix);
+            updateRow(first + i, rows[i]);
+        const qsizetype wantedEnd = first + rows.size() - suffix;
+        reorder(rows, first, first + prefix, wantedEnd, shownEnd - suffix);
         for (qsizetype i = rows.size() - suffix; i < rows.size(); ++i)
-            updateRow(i, rows[i]);
+            updateRow(first + i, rows[i]);
         return m_changed;
     }
 
@@ -57,11 +64,12 @@ protected:
     virtual QString keyOf(const T& row) const = 0;
 
 private:
-    // Turns m_rows[first, shownEnd) into rows[first, wantedEnd) by removals, moves and insertions (and
-    // updates of the rows that stay); rows outside the range are equal in key and left alone.
-    void reorder(const QList<T>& rows, qsizetype first, qsizetype wantedEnd, qsizetype shownEnd)
+    // Turns m_rows[first, shownEnd) into the wanted rows of the places [first, wantedEnd), where the row wanted
+    // at place k is rows[k - base], by removals, moves and insertions (and updates of the rows that stay);
+    // rows outside the range are equal in key and left alone.
+    void reorder(const QList<T>& rows, qsizetype base, qsizetype first, qsizetype wantedEnd, qsizetype shownEnd)
     {
-        const QList<QString> wantedKeys = occurrenceKeys(rows, first, wantedEnd);
+        const QList<QString> wantedKeys = occurrenceKeys(rows, first - base, wantedEnd - base);
         QList<QString> keys = occurrenceKeys(m_rows, first, shownEnd);
         const QSet<QString> wanted(wantedKeys.cbegin(), wantedKeys.cend());
 
@@ -85,7 +93,7 @@ private:
         const QSet<QString> present(keys.cbegin(), keys.cend());
         for (qsizetype i = 0; i < wantedKeys.size(); ++i) {
             if (i < keys.size() && keys[i] == wantedKeys[i]) {
-                updateRow(first + i, rows[first + i]);
+                updateRow(first + i, rows[first + i - base]);
                 continue;
             }
             if (present.contains(wantedKeys[i])) {
@@ -95,7 +103,7 @@ private:
                 keys.move(from, i);
                 endMoveRows();
                 m_changed = true;
-                updateRow(first + i, rows[first + i]);
+                updateRow(first + i, rows[first + i - base]);
                 continue;
             }
             qsizetype last = i;
@@ -103,7 +111,7 @@ private:
                 ++last;
             beginInsertRows({}, int(first + i), int(first + last));
             for (qsizetype k = i; k <= last; ++k) {
-                m_rows.insert(first + k, rows[first + k]);
+                m_rows.insert(first + k, rows[first + k - base]);
                 keys.insert(k, wantedKeys[k]);
             }
             endInsertRows();

@@ -10,13 +10,22 @@
 
 namespace marovelle {
 
-QImage decodePicture(const QByteArray& bytes)
+QImage decodePicture(const QByteArray& bytes, QSize fit)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (fit.isValid() && !fit.isEmpty()) {
+        // The reader scales the stored picture, before it is turned upright.
+        const QSize stored = reader.size();
+        const QSize bound = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                                ? fit.transposed()
+                                : fit;
+        if (stored.isValid() && (stored.width() > bound.width() || stored.height() > bound.height()))
+            reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
     QImage image = reader.read();
     if (image.isNull())
         return {};
@@ -62,15 +71,15 @@ void ImageLoader::start()
         setPhase(Phase::Empty, {}, std::nullopt);
         return;
     }
-    if (auto hit = m_memory.image(m_source)) {
+    if (auto hit = m_memory.image(m_source, m_fit)) {
         setPhase(Phase::Success, *hit, std::nullopt);
         return;
     }
     m_loading = true;
-    m_scope->launch([this, url = m_source, generation] { return load(url, generation); });
+    m_scope->launch([this, url = m_source, fit = m_fit, generation] { return load(url, fit, generation); });
 }
 
-QCoro::Task<> ImageLoader::load(QUrl url, quint64 generation)
+QCoro::Task<> ImageLoader::load(QUrl url, QSize fit, quint64 generation)
 {
     // A file of the disk cache cut short or overwritten (a crash mid-write, a full disk) decodes to nothing:
     // it is dropped and the picture fetched once more. (Bytes the service sends that are no picture cost that
@@ -91,13 +100,13 @@ QCoro::Task<> ImageLoader::load(QUrl url, quint64 generation)
         if (generation != m_generation)
             co_return;
 
-        auto decoding = onThreadPool([bytes = std::move(bytes)] { return decodePicture(bytes); });
+        auto decoding = onThreadPool([bytes = std::move(bytes), fit] { return decodePicture(bytes, fit); });
         QImage image = co_await std::move(decoding);
         if (generation != m_generation)
             co_return;
         if (!image.isNull()) {
             m_loading = false;
-            m_memory.set(image, url);
+            m_memory.set(image, url, fit);
             setPhase(Phase::Success, image, std::nullopt);
             co_return;
         }

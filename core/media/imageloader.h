@@ -40,6 +40,10 @@ public:
 
     QUrl source() const { return m_source; }
     void setSource(const QUrl& source);
+    // The pixel size the picture is decoded to fit within (aspect kept, never enlarged); empty: its full
+    // size. Set before the source: it takes effect with the next load.
+    QSize fit() const { return m_fit; }
+    void setFit(QSize fit) { m_fit = fit; }
     Phase phase() const { return m_phase; }
     QImage image() const { return m_image; }
     // Why the last load failed (Failure phase only): MediaError::Code::CannotDecode for bytes that are no
@@ -57,12 +61,13 @@ Q_SIGNALS:
 
 private:
     void start();
-    QCoro::Task<> load(QUrl url, quint64 generation);
+    QCoro::Task<> load(QUrl url, QSize fit, quint64 generation);
     void setPhase(Phase phase, const QImage& image, std::optional<MediaError> error);
 
     MediaDiskCache& m_cache;
     ImageMemory& m_memory;
     QUrl m_source;
+    QSize m_fit;
     Phase m_phase = Phase::Empty;
     QImage m_image;
     std::optional<MediaError> m_error;
@@ -72,7 +77,8 @@ private:
 };
 
 // Decodes picture bytes into a ready-to-draw image (orientation applied, converted to the format the
-// scene graph uploads without conversion). A null image when the bytes are no picture. Thread-safe.
-QImage decodePicture(const QByteArray& bytes);
+// scene graph uploads without conversion), scaled down while decoding to fit within `fit` (upright, in
+// pixels) when given. A null image when the bytes are no picture. Thread-safe.
+QImage decodePicture(const QByteArray& bytes, QSize fit = {});
 
 } // namespace marovelle

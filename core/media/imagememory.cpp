@@ -1,5 +1,6 @@
 #include "imagememory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,11 +14,14 @@ ImageMemory& ImageMemory::shared()
     return instance;
 }
 
-QString ImageMemory::key(const QUrl& url)
+QString ImageMemory::key(const QUrl& url, QSize fit)
 {
-    if (!url.isValid())
-        return url.toString(QUrl::FullyEncoded);
-    return url.toString(QUrl::RemoveQuery | QUrl::FullyEncoded);
+    QString key = url.isValid() ? url.toString(QUrl::RemoveQuery | QUrl::FullyEncoded)
+                                : url.toString(QUrl::FullyEncoded);
+    // A space never occurs in an encoded URL: the size cannot be mistaken for a part of one.
+    if (fit.isValid())
+        key += QStringLiteral(" %1x%2").arg(fit.width()).arg(fit.height());
+    return key;
 }
 
 qint64 ImageMemory::cost(const QImage& image)
@@ -33,16 +37,20 @@ qint64 ImageMemory::cost(const QImage& image)
     return static_cast<qint64>(bytes);
 }
 
-void ImageMemory::set(const QImage& image, const QUrl& url)
+void ImageMemory::set(const QImage& image, const QUrl& url, QSize fit)
 {
     QMutexLocker locker(&m_lock);
-    m_cache.insert(key(url), new QImage(image), cost(image));
+    const QString entry = key(url, fit);
+    m_cache.insert(entry, new QImage(image), cost(image));
+    m_costs.insert(entry, cost(image));
+    if (m_costs.size() > 2 * m_cache.count() + 64)
+        m_costs.removeIf([this](const auto& noted) { return !m_cache.contains(noted.key()); });
 }
 
-std::optional<QImage> ImageMemory::image(const QUrl& url) const
+std::optional<QImage> ImageMemory::image(const QUrl& url, QSize fit) const
 {
     QMutexLocker locker(&m_lock);
-    if (const QImage* found = m_cache.object(key(url)))
+    if (const QImage* found = m_cache.object(key(url, fit)))
         return *found;
     return std::nullopt;
 }
@@ -63,6 +71,23 @@ int ImageMemory::count() const
 {
     QMutexLocker locker(&m_lock);
     return int(m_cache.count());
+}
+
+qint64 ImageMemory::largestCost() const
+{
+    QMutexLocker locker(&m_lock);
+    // Every lookup of a QCache refreshes the entry's recency: the costs are noted beside it, and an entry the
+    // cache evicted since is forgotten here.
+    qint64 largest = 0;
+    for (auto it = m_costs.begin(); it != m_costs.end();) {
+        if (!m_cache.contains(it.key())) {
+            it = m_costs.erase(it);
+            continue;
+        }
+        largest = std::max(largest, it.value());
+        ++it;
+    }
+    return largest;
 }
 
 } // namespace marovelle

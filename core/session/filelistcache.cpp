@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextBoundaryFinder>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,8 @@ FileListCache::FileListCache(QString directory) : m_directory(std::move(director
     // Cached lists hold customers' messages: nobody else on the machine may read them.
     if (QDir().mkpath(m_directory))
         QFile::setPermissions(m_directory, privateFolder);
+    // One writer keeps the writes in the order they were asked for.
+    m_writer.setMaxThreadCount(1);
 }
 
 FileListCache& FileListCache::shared()
@@ -67,6 +71,7 @@ QString FileListCache::pathFor(const QString& key) const
 
 std::optional<QByteArray> FileListCache::loadData(const QString& key)
 {
+    waitForWrites();
     QMutexLocker locker(&m_lock);
     QFile file(pathFor(key));
     if (!file.open(QIODevice::ReadOnly))
@@ -76,26 +81,47 @@ std::optional<QByteArray> FileListCache::loadData(const QString& key)
 
 void FileListCache::saveData(const QByteArray& bytes, const QString& key)
 {
+    waitForWrites();
+    write(bytes, key);
+}
+
+void FileListCache::storeLater(std::function<QByteArray()> encode, const QString& key)
+{
+    m_writer.start([this, encode = std::move(encode), key] { write(encode(), key); });
+}
+
+void FileListCache::waitForWrites()
+{
+    m_writer.waitForDone();
+}
+
+void FileListCache::write(const QByteArray& bytes, const QString& key)
+{
     QMutexLocker locker(&m_lock);
-    QSaveFile file(pathFor(key));
-    if (!file.open(QIODevice::WriteOnly))
+    const QString path = pathFor(key);
+    // What QSaveFile does, without its sync to disk on every save (a refresh of an open chat saves every few
+    // seconds): the new value goes into a file of its own beside the old one (created readable by the user
+    // only), then replaces it in one rename.
+    QTemporaryFile file(path + u".XXXXXX"_s);
+    if (!file.open())
         return;
     file.setPermissions(privateFile);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return;
-    }
-    file.commit();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
+        file.setAutoRemove(false);
 }
 
 void FileListCache::remove(const QString& key)
 {
+    waitForWrites();
     QMutexLocker locker(&m_lock);
     QFile::remove(pathFor(key));
 }
 
 void FileListCache::removeAll()
 {
+    waitForWrites();
     QMutexLocker locker(&m_lock);
     QDir folder(m_directory);
     const QFileInfoList entries =

@@ -283,4 +283,45 @@ TEST_F(ChatLoading, HasOlderCountsOnlyStoredMessages)
     EXPECT_TRUE(model->hasOlder()) << "80 of 81 stored messages are shown; the failed one is not the service's";
 }
 
+// A refresh of a long chat merges the page into the end of the list: the rows above the page are neither
+// replaced nor compared, and the merge comes out as a merge of the whole list would (updates in place, the
+// new messages after them, local ones last).
+TEST_F(ChatLoading, ARefreshOfALongChatTouchesOnlyItsEnd)
+{
+    answerReadMarking();
+    make();
+    auto load = model->load();
+    service->answer(0, pageOf(run(1, 400), 400));
+    await(std::move(load));
+    auto send = model->send(u"Dạ"_s);
+    service->fail(service->indexOf(u"sendMessage"_s), APIError(0, u"Mất mạng"_s));
+    await(std::move(send));
+
+    int lowest = int(model->messages().size());
+    const auto note = [&](int row) { lowest = std::min(lowest, row); };
+    QObject::connect(model->messageModel(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& top, const QModelIndex&) { note(top.row()); });
+    QObject::connect(model->messageModel(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int) { note(first); });
+    QObject::connect(model->messageModel(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int) { note(first); });
+    QList<Message> fresh = run(370, 410);
+    fresh[0].status = MessageStatus::Read;
+    fresh.removeAt(5); // m375, deleted at the service since
+    auto refresh = model->refresh();
+    service->answer(service->indexOf(u"messages"_s, 1), pageOf(fresh, 410));
+    await(std::move(refresh));
+
+    EXPECT_GE(lowest, 369);
+    QStringList expected = idsOf(run(1, 410));
+    expected.removeOne(u"m375"_s);
+    const QStringList ids = idsOf(model->messages());
+    ASSERT_EQ(ids.size(), expected.size() + 1);
+    EXPECT_EQ(ids.mid(360, 49), expected.mid(360)) << "the end, where the page went";
+    EXPECT_EQ(ids.first(360), expected.first(360));
+    EXPECT_TRUE(ids.last().startsWith(u"local-"_s));
+    EXPECT_EQ(model->messages()[369].status, MessageStatus::Read);
+}
+
 } // namespace
+

@@ -3,6 +3,8 @@
 #include "conversations/chatrowmodel.h"
 #include "conversations/messagelistmodel.h"
 
+#include <QRandomGenerator>
+
 using namespace Qt::StringLiterals;
 using namespace marovelle;
 using namespace marovelle::testing;
@@ -187,4 +189,130 @@ TEST(ChatRowModel, SenderNamesOnlyInGroupsAboveContactRuns)
     EXPECT_FALSE(shows(3)); // the shop's side
 }
 
+// The row model rebuilds only the rows around each change; whatever the messages go through, its rows must stay
+// exactly what a rebuild from scratch makes. Random edits of every kind (a seeded generator, so a failure
+// repeats) cover the places a change can hit: the top, the end, a day's first message, a run's middle.
+TEST(ChatRowModel, RowsFollowEveryKindOfChangeAsARebuildMakesThem)
+{
+    ManualClock clock(now);
+    MessageListModel messages;
+    ChatRowModel rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    rows.setClock(clock);
+    rows.setZone(zone);
+    rows.setSource(&messages);
+
+    QRandomGenerator random(51);
+    int serial = 0;
+    // Minutes apart, sometimes hours (a new run or a new day), from either side, some with a sender name.
+    const auto make = [&](const QDateTime& when) {
+        Message m = at(u"m%1"_s.arg(serial++), when, random.bounded(2) ? SenderType::Agent : SenderType::Contact,
+                       random.bounded(4) == 0 ? std::optional<QString>(u"Lan"_s) : std::nullopt);
+        m.status = random.bounded(3) == 0 ? MessageStatus::Read : MessageStatus::Delivered;
+        return m;
+    };
+    const auto step = [&] { return qint64(random.bounded(2) ? 60 : 60 * 60 * random.bounded(1, 30)); };
+    QList<Message> list;
+    QDateTime time = noon.addDays(-6);
+    for (int i = 0; i < 40; ++i) {
+        list.append(make(time));
+        time = time.addSecs(step());
+    }
+    messages.setRows(list);
+    ASSERT_EQ(rows.rows(), chatRows(messages.rows(), now, zone));
+
+    const char* const kinds[] = {"append",       "append a pending one", "prepend an older page",
+                                 "remove one",   "remove a few",         "change the status of one",
+                                 "change a side", "swap two",            "fail the newest outgoing"};
+    for (int round = 0; round < 300; ++round) {
+        const int kind = random.bounded(int(std::size(kinds)));
+        SCOPED_TRACE(::testing::Message() << "round " << round << ": " << kinds[kind]);
+        switch (kind) {
+        case 0:
+            list.append(make(time));
+            time = time.addSecs(step());
+            break;
+        case 1: {
+            Message pending = make(time);
+            pending.isPending = true;
+            list.append(pending);
+            break;
+        }
+        case 2: {
+            QDateTime older = list.isEmpty() ? noon : list.first().createdAt;
+            QList<Message> page;
+            for (int i = 0; i < 5; ++i)
+                page.prepend(make(older = older.addSecs(-step())));
+            list = page + list;
+            break;
+        }
+        case 3:
+            if (!list.isEmpty())
+                list.removeAt(random.bounded(int(list.size())));
+            break;
+        case 4:
+            if (list.size() > 4)
+                list.remove(random.bounded(int(list.size()) - 3), 3);
+            break;
+        case 5:
+            if (!list.isEmpty())
+                list[random.bounded(int(list.size()))].status = MessageStatus::Sent;
+            break;
+        case 6:
+            if (!list.isEmpty()) {
+                Message& m = list[random.bounded(int(list.size()))];
+                m.senderType = m.isFromAgent() ? SenderType::Contact : SenderType::Agent;
+            }
+            break;
+        case 7:
+            if (list.size() > 1)
+                list.swapItemsAt(random.bounded(int(list.size())), random.bounded(int(list.size())));
+            break;
+        case 8:
+            for (auto it = list.rbegin(); it != list.rend(); ++it) {
+                if (it->isFromAgent() && it->status != MessageStatus::Failed) {
+                    it->status = MessageStatus::Failed;
+                    break;
+                }
+            }
+            break;
+        }
+        messages.setRows(list);
+        ASSERT_EQ(rows.rows(), chatRows(messages.rows(), now, zone));
+    }
+    EXPECT_EQ(resets.size(), 0);
+}
+
+// A change at the end of a long chat signals only the rows at its end.
+TEST(ChatRowModel, ANewMessageInALongChatTouchesOnlyTheEnd)
+{
+    ManualClock clock(now);
+    MessageListModel messages;
+    ChatRowModel rows;
+    rows.setClock(clock);
+    rows.setZone(zone);
+    rows.setSource(&messages);
+    QList<Message> list;
+    for (int i = 0; i < 2000; ++i)
+        list.append(at(u"m%1"_s.arg(i), noon.addSecs(qint64(i - 2000) * 400), SenderType::Contact));
+    messages.setRows(list);
+    const int before = rows.rowCount();
+
+    int lowest = before;
+    const auto note = [&](int row) { lowest = std::min(lowest, row); };
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& top, const QModelIndex&) { note(top.row()); });
+    QObject::connect(&rows, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int) { note(first); });
+    QObject::connect(&rows, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int) { note(first); });
+    list.append(at(u"new"_s, noon.addSecs(30), SenderType::Contact));
+    list[1999].senderType = SenderType::Agent;
+    messages.setRows(list);
+    EXPECT_GE(lowest, before - 3);
+    EXPECT_EQ(rows.rows(), chatRows(messages.rows(), now, zone));
+}
+
 } // namespace
+

@@ -188,3 +188,48 @@ TEST(DecodePicture, AppliesTheOrientationAndPreparesForDrawing)
     EXPECT_EQ(upright.size(), QSize(20, 40));
     EXPECT_TRUE(decodePicture({}).isNull());
 }
+
+// A bubble draws a photo at most a few hundred points large: it is decoded to fit that (upright, never
+// enlarged) and kept in memory apart from the same photo at full size, which the viewer decodes for itself.
+TEST(DecodePicture, FitsWithinTheGivenSizeUprightAndNeverEnlarged)
+{
+    QImage photo(1280, 960, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    const QByteArray jpeg = encodedImage(photo, "JPEG");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize fit;
+        QSize expected;
+    } cases[] = {
+        {"landscape into a portrait box", jpeg, QSize(240, 320), QSize(240, 180)},
+        {"at twice the pixel ratio", jpeg, QSize(480, 640), QSize(480, 360)},
+        {"larger box: full size", jpeg, QSize(2000, 2000), QSize(1280, 960)},
+        {"no box: full size", jpeg, QSize(), QSize(1280, 960)},
+        {"stored sideways, fitted upright", withExifOrientation(jpeg, 6), QSize(240, 320), QSize(240, 320)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodePicture(c.bytes, c.fit).size(), c.expected);
+    }
+}
+
+TEST_F(ImageLoaderTest, AFittedPictureIsKeptApartFromTheFullSize)
+{
+    serve(u"/media/red.png"_s, Qt::red);
+    const QUrl url = mediaUrl(u"/media/red.png"_s);
+    loader->setFit(QSize(4, 4));
+    loader->setSource(url);
+    ASSERT_TRUE(spinUntil([&] { return settled(); }));
+    EXPECT_EQ(loader->image().size(), QSize(4, 3));
+    EXPECT_TRUE(memory.image(url, QSize(4, 4)));
+    EXPECT_FALSE(memory.image(url)) << "the full size is not what the bubble kept";
+    EXPECT_EQ(memory.largestCost(), 4 * 3 * 4);
+
+    ImageLoader viewer(*cache, memory);
+    viewer.setSource(url);
+    ASSERT_TRUE(spinUntil([&] { return viewer.phase() != Phase::Empty; }));
+    EXPECT_EQ(viewer.image().size(), QSize(8, 6));
+    EXPECT_EQ(memory.count(), 2);
+    EXPECT_EQ(gets(u"/media/red.png"_s), 1) << "the bytes come from the disk cache";
+}

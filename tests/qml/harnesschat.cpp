@@ -14,6 +14,18 @@ void ShellHarness::serveMessages(const QString& conversationId, const QString& m
     m_service.on("GET", u"/api/conversations/"_s + conversationId + u"/messages"_s, FakeReply::json(body));
 }
 
+void ShellHarness::serveMessagePages(const QString& conversationId, const QStringList& pagesJson, int total)
+{
+    m_service.onRequest("GET", u"/api/conversations/"_s + conversationId + u"/messages"_s,
+                        [pagesJson, total](const marovelle::fakes::RecordedRequest& request) {
+                            const int page = std::max(1, request.queryValue(u"page"_s).toInt());
+                            const QString data = page <= pagesJson.size() ? pagesJson[page - 1] : u"[]"_s;
+                            return FakeReply::json("{\"data\":" + data.toUtf8() + ",\"total\":"
+                                                   + QByteArray::number(total) + ",\"page\":"
+                                                   + QByteArray::number(page) + ",\"limit\":40}");
+                        });
+}
+
 void ShellHarness::holdSends()
 {
     m_sends = std::make_unique<ReplyGate>();

@@ -102,6 +102,8 @@ public:
     // shape, newest first) with the service's total; sends held until released, or failed with a status;
     // uploads held until released; how many requests a method and path (with "*") received.
     Q_INVOKABLE void serveMessages(const QString& conversationId, const QString& messagesJson, int total);
+    // Each page of the list (`pagesJson`: one JSON array per page, newest page first) under its page number.
+    Q_INVOKABLE void serveMessagePages(const QString& conversationId, const QStringList& pagesJson, int total);
     Q_INVOKABLE void holdSends();
     Q_INVOKABLE void releaseSends();
     Q_INVOKABLE void failSends(int status);

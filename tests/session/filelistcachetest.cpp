@@ -194,3 +194,31 @@ TEST_F(FileListCacheTest, ConcurrentSavesOfOneKeyLeaveOneWholeValue)
     EXPECT_TRUE(*loaded == a || *loaded == b);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary files left
 }
+
+// Saves that do not wait (an open chat's refreshes) land one after the other in the order asked, private to
+// the user; whatever comes after them (a load, a save, a removal, the sign-out's removeAll) sees them done.
+TEST_F(FileListCacheTest, QueuedSavesLandInOrderBeforeAnythingAfterThem)
+{
+    FileListCache cache(folder());
+    const auto rows = [](int n) { return QList<Row>{{QString::number(n), QString(2000, u'x'), someTime, n}}; };
+    for (int i = 0; i < 30; ++i)
+        cache.saveLater(rows(i), u"chat-1"_s);
+    EXPECT_EQ(cache.load<QList<Row>>(u"chat-1"_s), rows(29));
+    EXPECT_EQ(shared(QFile::permissions(folder() + u"/chat-1.json"_s)),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    cache.saveLater(rows(1), u"chat-2"_s);
+    cache.save(rows(2), u"chat-2"_s);
+    EXPECT_EQ(cache.load<QList<Row>>(u"chat-2"_s), rows(2));
+
+    cache.saveLater(rows(3), u"chat-3"_s);
+    cache.remove(u"chat-3"_s);
+    cache.waitForWrites();
+    EXPECT_EQ(cache.load<QList<Row>>(u"chat-3"_s), std::nullopt);
+
+    cache.saveLater(rows(4), u"chat-4"_s);
+    cache.removeAll();
+    cache.waitForWrites();
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
