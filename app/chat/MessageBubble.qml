@@ -275,7 +275,7 @@ Item {
                 }
             }
 
-            Button {
+            PlainButton {
                 objectName: "editOrderButton"
                 visible: root.isAgent && root.orderId !== "" && root.canEditOrder
                 Layout.alignment: Qt.AlignRight
@@ -435,6 +435,7 @@ Item {
                 objectName: "statusLabel"
                 visible: !root.isPending && root.statusText !== ""
                 text: "· " + root.statusText
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.secondaryLabel
             }
