@@ -253,22 +253,12 @@ Item {
                 active: root.isAgent && root.orderId !== "" && root.canEditOrder
                 visible: active
                 Layout.alignment: Qt.AlignRight
-                sourceComponent: Button {
-                    id: editOrder
+                // The order number comes from the service: the plain button never reads it as markup.
+                sourceComponent: PlainButton {
                     objectName: "editOrderButton"
-                    // The order number comes from the service: plain text.
                     text: "Chỉnh sửa đơn " + root.orderNumber
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
-                    contentItem: Text {
-                        text: editOrder.text
-                        textFormat: Text.PlainText
-                        font: editOrder.font
-                        color: editOrder.palette.buttonText
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
-                    }
                     onClicked: root.editOrderRequested(root.orderId)
                 }
             }
@@ -425,6 +415,7 @@ Item {
                 objectName: "statusLabel"
                 visible: !root.isPending && root.statusText !== ""
                 text: "· " + root.statusText
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.secondaryLabel
             }

@@ -24,6 +24,7 @@ Dialog {
     header: Label {
         objectName: "alertTitle"
         text: alert.heading
+        textFormat: Text.PlainText
         font.bold: true
         padding: 16
         bottomPadding: 0

@@ -22,6 +22,7 @@ AbstractButton {
         }
         Label {
             text: root.text
+            textFormat: Text.PlainText
             color: root.tint
             font.pixelSize: 15
         }

@@ -39,6 +39,7 @@ Popup {
                 Label {
                     objectName: "titleLabel"
                     text: sheet.title
+                    textFormat: Text.PlainText
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter
                     Layout.fillWidth: true

@@ -47,6 +47,7 @@ RowLayout {
             objectName: "title"
             Layout.fillWidth: true
             text: row.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 16
             font.weight: Font.DemiBold

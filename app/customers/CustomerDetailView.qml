@@ -54,6 +54,7 @@ Page {
         Label {
             visible: section.heading !== ""
             text: section.heading
+            textFormat: Text.PlainText
             font.pixelSize: 13
             color: Theme.secondaryLabel
             Layout.leftMargin: 12
@@ -84,7 +85,7 @@ Page {
         Layout.fillWidth: true
         spacing: 12
         TapHandler { onTapped: valueRow.tapped() }
-        Label { text: valueRow.label; Layout.alignment: Qt.AlignTop }
+        Label { text: valueRow.label; textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop }
         Label {
             objectName: "value"
             Layout.fillWidth: true
@@ -266,7 +267,7 @@ Page {
                             spacing: 12
                             ChannelBadge { type: modelData.channelType; size: 26 }
                             Label { text: modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; Layout.fillWidth: true }
-                            Label { text: modelData.channelLabel; color: Theme.secondaryLabel; font.pixelSize: 14 }
+                            Label { text: modelData.channelLabel; textFormat: Text.PlainText; color: Theme.secondaryLabel; font.pixelSize: 14 }
                         }
                     }
                 }

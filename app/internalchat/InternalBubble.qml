@@ -243,7 +243,7 @@ Item {
     }
     Component {
         id: itemComponent
-        MenuItem {
+        PlainMenuItem {
             property var entry: ({})
             objectName: "menu-" + (entry.action ?? "")
             text: entry.title ?? ""
@@ -260,7 +260,7 @@ Item {
             readonly property var titles: InternalChatPieces.paletteTitles(root.chat, root.messageId ?? "")
             Repeater {
                 model: paletteMenu.titles
-                MenuItem {
+                PlainMenuItem {
                     required property string modelData
                     required property int index
                     objectName: "palette" + index

@@ -69,6 +69,7 @@ Dialog {
             Label {
                 objectName: "sheetTitle"
                 text: sheet.layout.title
+                textFormat: Text.PlainText
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 Layout.fillWidth: true
@@ -149,6 +150,7 @@ Dialog {
                 objectName: "membersHeader"
                 x: 32
                 text: sheet.layout.membersHeader
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.secondaryLabel
             }

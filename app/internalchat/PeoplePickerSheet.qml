@@ -109,6 +109,7 @@ Dialog {
             Layout.leftMargin: 16
             Layout.bottomMargin: 4
             text: pickerState.header
+            textFormat: Text.PlainText
             font.pixelSize: 13
             color: Theme.secondaryLabel
         }

@@ -110,6 +110,7 @@ ColumnLayout {
                 objectName: "messageLabel"
                 text: parent.problem ? section.model.newCustomerProblem
                                      : "Cần tên và số điện thoại hoặc email. Để trống nếu là khách vãng lai."
+                textFormat: Text.PlainText
                 color: parent.problem ? section.errorColor : Theme.secondaryLabel
                 font.pixelSize: 13
                 wrapMode: Text.Wrap

@@ -135,7 +135,7 @@ Page {
                         objectName: "statusMenu"
                         Repeater {
                             model: view.statuses
-                            delegate: MenuItem {
+                            delegate: PlainMenuItem {
                                 required property var modelData
                                 objectName: "status_" + modelData.key
                                 text: modelData.name

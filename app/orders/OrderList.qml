@@ -74,7 +74,7 @@ Item {
 
     Component {
         id: rangeEntry
-        MenuItem {
+        PlainMenuItem {
             property int rangeIndex
             objectName: "range_" + rangeIndex
             checkable: true
@@ -84,7 +84,7 @@ Item {
     }
     Component {
         id: sortEntry
-        MenuItem {
+        PlainMenuItem {
             property string fieldId
             objectName: "sort_" + fieldId
             checkable: true

@@ -137,7 +137,7 @@ Popup {
                     Accessible.name: "Kênh giao hàng"
                     Repeater {
                         model: sheet.model.optionNames
-                        delegate: Button {
+                        delegate: PlainButton {
                             id: segment
                             required property string modelData
                             required property int index

@@ -29,6 +29,7 @@ Page {
         Layout.fillWidth: true
     }
     component SectionFooter: Label {
+        textFormat: Text.PlainText
         color: Theme.secondaryLabel
         font.pixelSize: 12
         wrapMode: Text.Wrap
@@ -75,7 +76,7 @@ Page {
                             Layout.fillWidth: true
                             RowLayout {
                                 spacing: 6
-                                Label { text: row.name }
+                                Label { text: row.name; textFormat: Text.PlainText }
                                 Label {
                                     objectName: "defaultBadge"
                                     visible: row.isDefault
@@ -93,6 +94,7 @@ Page {
                             Label {
                                 objectName: "printerLine"
                                 text: row.line
+                                textFormat: Text.PlainText
                                 color: Theme.secondaryLabel
                                 font.pixelSize: 12
                             }
@@ -276,6 +278,7 @@ Page {
         Label {
             objectName: "alertText"
             text: settings.message
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             width: Math.min(root.width - 80, 360)
         }

@@ -16,6 +16,7 @@ ColumnLayout {
     Label {
         visible: section.title !== ""
         text: section.title
+        textFormat: Text.PlainText
         color: Theme.secondaryLabel
         font.pixelSize: 13
         leftPadding: 16

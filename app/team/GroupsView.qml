@@ -64,6 +64,7 @@ Page {
             }
             Label {
                 text: page.title
+                textFormat: Text.PlainText
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 Layout.fillWidth: true

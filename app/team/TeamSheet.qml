@@ -36,6 +36,7 @@ Dialog {
             Label {
                 objectName: "sheetTitle"
                 text: sheet.sheetTitle
+                textFormat: Text.PlainText
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight

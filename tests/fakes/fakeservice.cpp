@@ -266,6 +266,8 @@ FakeReply FakeService::replyFor(const RecordedRequest& request)
 void FakeService::answer(Connection* connection, const RecordedRequest& request)
 {
     FakeReply reply = m_faults ? m_faults->apply(request, [&] { return replyFor(request); }) : replyFor(request);
+    if (m_rewrite)
+        m_rewrite(request, reply);
     // The held send must not keep its own gate alive, or a gate never released would never be freed.
     const std::optional<ReplyGate> heldBy = std::exchange(reply.gate, std::nullopt);
     QPointer<QTcpSocket> socket = connection->socket;

@@ -127,6 +127,9 @@ public:
 
     // Every later reply goes through the injection first (faultinjection.h); null: none.
     void setFaultInjection(std::shared_ptr<FaultInjection> faults) { m_faults = std::move(faults); }
+    // Every later reply passes through the rewrite before it is sent (hostiletext.h); empty: none.
+    using Rewrite = std::function<void(const RecordedRequest&, FakeReply&)>;
+    void setReplyRewrite(Rewrite rewrite) { m_rewrite = std::move(rewrite); }
 
 Q_SIGNALS:
     void requestReceived(const marovelle::fakes::RecordedRequest& request);
@@ -144,6 +147,7 @@ private:
     QList<RecordedRequest> m_requests;
     int m_openConnections = 0;
     std::shared_ptr<FaultInjection> m_faults;
+    Rewrite m_rewrite;
 };
 
 } // namespace marovelle::fakes

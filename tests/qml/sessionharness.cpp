@@ -97,6 +97,9 @@ bool SessionHarness::signIn(const QString& provider, const QString& workspace, c
     m_service.clearRoutes();
     m_identity.installRoutes();
     CoreReplies::install(m_service);
+    m_service.setReplyRewrite({});
+    if (m_hostileNext)
+        installHostileData();
     for (const QVariant& reply : replies) {
         const QVariantMap r = reply.toMap();
         serve(r.value(u"method"_s).toString(), r.value(u"path"_s).toString(), r.value(u"status"_s, 200).toInt(),

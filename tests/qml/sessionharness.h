@@ -24,6 +24,7 @@ class HarnessHub;
 namespace marovelle {
 class InternalChatListViewModel;
 namespace fakes {
+class DemoChatStore;
 class InternalChatStore;
 class ReportCapture;
 } // namespace fakes
@@ -156,6 +157,16 @@ public:
     Q_INVOKABLE QString accountEmail() const;
     Q_INVOKABLE QString accountPassword() const;
 
+    // The hostile data set (harnesshostile.cpp): signs in to "ws-own" of the try-out's data set with every
+    // text that the screens show wrapped in markup and a picture on a listener of the harness
+    // (hostiletext.h). Later signIn() calls go back to the plain replies.
+    Q_INVOKABLE bool signInHostile();
+    // A text as the hostile data set holds it.
+    Q_INVOKABLE QString hostile(const QString& text) const;
+    // An address on the listener, and the paths of the requests that reached it so far.
+    Q_INVOKABLE QString listenerUrl(const QString& path) const;
+    Q_INVOKABLE QStringList listenerPaths() const;
+
 private:
     QTemporaryDir m_folder;
     marovelle::fakes::FakeService m_service;
@@ -182,4 +193,9 @@ private:
     std::unique_ptr<HarnessHub> m_hub;
     std::unique_ptr<marovelle::fakes::ReportCapture> m_reports;
     std::vector<std::unique_ptr<marovelle::InternalChatListViewModel>> m_internalLists;
+    // The hostile data set: its pictures' listener, whether the next sign-in installs it, its chat store.
+    std::unique_ptr<marovelle::fakes::FakeService> m_listener;
+    bool m_hostileNext = false;
+    std::shared_ptr<marovelle::fakes::DemoChatStore> m_demoChats;
+    void installHostileData();
 };

@@ -62,6 +62,12 @@ void installTeams(FakeService& service)
 
 std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdentity& identity)
 {
+    identity.addPasswordAccount(CoreReplies::userId(), email(), password());
+    return installService(service);
+}
+
+std::shared_ptr<DemoChatStore> DemoSeed::installService(FakeService& service)
+{
     CoreReplies::install(service);
     std::shared_ptr<DemoChatStore> chats = DemoChatStore::install(service);
     DemoCustomers::install(service, [weak = std::weak_ptr<DemoChatStore>(chats)](const QString& customerId) {
@@ -69,7 +75,6 @@ std::shared_ptr<DemoChatStore> DemoSeed::install(FakeService& service, FakeIdent
         return store ? store->conversationsOf(customerId) : QJsonArray();
     });
     DemoCalls::install(service);
-    identity.addPasswordAccount(CoreReplies::userId(), email(), password());
 
     // No photo address: the try-out never reaches out to the internet.
     service.on("POST", u"/api/auth/login"_s,

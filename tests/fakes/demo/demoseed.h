@@ -21,6 +21,8 @@ public:
 
     // Installs the data set; the conversation store comes back for the demo customer to write into.
     static std::shared_ptr<DemoChatStore> install(FakeService& service, FakeIdentity& identity);
+    // The service's part of it alone, for a harness that signs in with an account of its own.
+    static std::shared_ptr<DemoChatStore> installService(FakeService& service);
 
     DemoSeed() = delete;
 };

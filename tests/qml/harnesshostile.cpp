@@ -1,0 +1,57 @@
+#include "sessionharness.h"
+
+#include "fakes/demo/demochatstore.h"
+#include "fakes/demo/demoseed.h"
+#include "fakes/hostiletext.h"
+
+using namespace Qt::Literals::StringLiterals;
+using marovelle::fakes::FakeService;
+using marovelle::fakes::HostileText;
+
+namespace {
+
+HostileText hostileText(const FakeService& listener)
+{
+    return HostileText(listener.baseUrl().resolved(QUrl(u"/x"_s)));
+}
+
+} // namespace
+
+bool SessionHarness::signInHostile()
+{
+    if (!m_listener) {
+        m_listener = std::make_unique<FakeService>();
+        m_listener->start();
+    }
+    m_listener->clearRequests();
+    m_hostileNext = true;
+    const bool ready = signIn(QString(), u"ws-own"_s);
+    m_hostileNext = false;
+    return ready;
+}
+
+void SessionHarness::installHostileData()
+{
+    m_demoChats = marovelle::fakes::DemoSeed::installService(m_service);
+    hostileText(*m_listener).installOn(m_service);
+}
+
+QString SessionHarness::hostile(const QString& text) const
+{
+    return m_listener ? hostileText(*m_listener).wrap(text) : text;
+}
+
+QString SessionHarness::listenerUrl(const QString& path) const
+{
+    return m_listener ? m_listener->baseUrl().resolved(QUrl(path)).toString() : QString();
+}
+
+QStringList SessionHarness::listenerPaths() const
+{
+    QStringList paths;
+    if (m_listener) {
+        for (const auto& request : m_listener->requests())
+            paths.append(QString::fromUtf8(request.path));
+    }
+    return paths;
+}
