@@ -4,6 +4,7 @@
 
 #include "callnumber.h"
 #include "foundation/clock.h"
+#include "sip/websocketsiptransport.h"
 
 #include <chrono>
 
@@ -66,6 +67,14 @@ QCoro::Task<> CallEngine::setUp(std::optional<QString> target)
     }
     if (!account) {
         finish(CallPhase::failed(failure));
+        co_return;
+    }
+    // The page is a secure document: the web engine silently blocks a plain ws:// connection from it to another
+    // machine, and the call would stay "connecting" with no word why. (To this machine it is allowed, and the
+    // account's secret never leaves it.)
+    if (!WebSocketSipTransport::isAllowed(QUrl(account->wssUrl.value_or(QString()), QUrl::StrictMode))) {
+        finish(CallPhase::failed(
+            u"Địa chỉ tổng đài phải dùng kết nối bảo mật wss:// (ws:// chỉ dùng được với tổng đài trên chính máy này). Hãy nhờ quản trị sửa cấu hình tổng đài."_s));
         co_return;
     }
     // No audio session to set up here: the page's own audio element plays the far end.

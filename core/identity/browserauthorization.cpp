@@ -66,7 +66,7 @@ QString BrowserAuthorization::newState()
 
 QCoro::Task<AuthorizationResult> BrowserAuthorization::authorize(AuthorizationRequest request)
 {
-    auto receiver = std::make_shared<LoopbackReceiver>();
+    auto receiver = std::make_shared<LoopbackReceiver>(m_clock);
     if (!receiver->listen())
         throw AuthorizationError(AuthorizationError::Kind::Failed, u"loopback"_s);
     const QUrl redirectURI = receiver->redirectURI();

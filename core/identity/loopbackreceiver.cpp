@@ -2,8 +2,13 @@
 
 #include "loopbackrequest.h"
 
+#include "foundation/cancellation.h"
+#include "foundation/clock.h"
+
 #include <QPointer>
 #include <QTcpSocket>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,9 +26,12 @@ const QByteArray waitingPage = u"<!doctype html><html lang=\"vi\"><meta charset=
 struct LoopbackReceiver::Connection {
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
+    bool answered = false;
+    // Ends the connection when its request is not complete in time; gone once it is answered.
+    std::unique_ptr<CancelScope> deadline = std::make_unique<CancelScope>();
 };
 
-LoopbackReceiver::LoopbackReceiver(QObject* parent) : QObject(parent)
+LoopbackReceiver::LoopbackReceiver(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackReceiver::onNewConnection);
 }
@@ -41,11 +49,8 @@ bool LoopbackReceiver::listen()
 void LoopbackReceiver::close()
 {
     m_server.close();
-    for (Connection* connection : std::exchange(m_connections, {})) {
-        if (connection->socket)
-            connection->socket->deleteLater();
-        delete connection;
-    }
+    while (!m_connections.isEmpty())
+        drop(m_connections.first());
 }
 
 QUrl LoopbackReceiver::redirectURI() const
@@ -61,17 +66,44 @@ QUrl LoopbackReceiver::redirectURI() const
 void LoopbackReceiver::onNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        auto* connection = new Connection{socket, {}};
+        makeRoom();
+        auto* connection = new Connection;
+        connection->socket = socket;
         m_connections.append(connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { onReadyRead(connection); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, connection] {
-            if (m_connections.removeOne(connection)) {
-                if (connection->socket)
-                    connection->socket->deleteLater();
-                delete connection;
-            }
+        connect(socket, &QTcpSocket::disconnected, this, [this, connection] { drop(connection); });
+        connection->deadline->launch([this, connection]() -> QCoro::Task<> {
+            co_await m_clock.sleep(requestDeadline);
+            drop(connection);
         });
     }
+}
+
+void LoopbackReceiver::makeRoom()
+{
+    qsizetype waiting = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                      [](const Connection* c) { return !c->answered; });
+    while (waiting >= maxWaitingConnections) {
+        const auto oldest = std::find_if(m_connections.cbegin(), m_connections.cend(),
+                                         [](const Connection* c) { return !c->answered; });
+        drop(*oldest);
+        --waiting;
+    }
+}
+
+void LoopbackReceiver::drop(Connection* connection)
+{
+    if (!m_connections.removeOne(connection))
+        return;
+    if (QTcpSocket* socket = connection->socket) {
+        socket->disconnect(this);
+        // An answered connection is already closing: aborting it could cut off the page on its way out.
+        if (!connection->answered && socket->state() != QAbstractSocket::UnconnectedState)
+            socket->abort();
+        socket->deleteLater();
+    }
+    // May run inside the deadline's own work, which touches nothing after this.
+    delete connection;
 }
 
 void LoopbackReceiver::onReadyRead(Connection* connection)
@@ -84,7 +116,7 @@ void LoopbackReceiver::onReadyRead(Connection* connection)
     case LoopbackRequest::State::Incomplete:
         return;
     case LoopbackRequest::State::TooLarge:
-        connection->socket->abort();
+        drop(connection);
         return;
     case LoopbackRequest::State::Malformed:
         answer(connection, 400, waitingPage);
@@ -104,6 +136,8 @@ void LoopbackReceiver::answer(Connection* connection, int status, const QByteArr
     QTcpSocket* socket = connection->socket;
     if (!socket)
         return;
+    connection->answered = true;
+    connection->deadline.reset();
     const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Bad Request";
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     response += "Content-Type: text/html; charset=utf-8\r\n";

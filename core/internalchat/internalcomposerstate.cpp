@@ -160,19 +160,24 @@ void InternalComposerState::sendDraft()
     const QString text = m_draft;
     if (!InternalComposerRules::canSend(text) || !m_chat)
         return;
-    const QList<QString> ids = InternalComposerRules::mentionIds(text, m_pending);
+    const QMap<QString, QString> picked = m_pending;
+    const QList<QString> ids = InternalComposerRules::mentionIds(text, picked);
     setDraft(QString());
     setPending({});
     setFocused(true);
     QPointer<InternalComposerState> self(this);
     QPointer<InternalChatViewModel> chat(m_chat);
-    processWorkLauncher()([self, chat, text, ids]() -> QCoro::Task<> {
+    processWorkLauncher()([self, chat, text, ids, picked]() -> QCoro::Task<> {
         if (!chat)
             co_return;
         const bool accepted = co_await chat->send(text, ids);
-        // A refused or failed text comes back over whatever was typed since; the picked mentions do not.
-        if (!accepted && self)
+        // A refused or failed text comes back over whatever was typed since, with the colleagues it mentions:
+        // a retry without them would reach nobody's notifications. The reply stays on the chat until a send
+        // succeeds.
+        if (!accepted && self) {
             self->setDraft(text);
+            self->setPending(picked);
+        }
     });
 }
 

@@ -63,7 +63,7 @@ public:
     // "Tag đồng nghiệp (@)".
     Q_INVOKABLE void tag();
     // Empties the field and the picked mentions at once and sends; a send that fails (or is refused while
-    // another runs) puts the text back, without its mentions.
+    // another runs) puts the text and its picked mentions back, so that a retry sends what the first try did.
     Q_INVOKABLE void sendDraft();
     Q_INVOKABLE bool clipboardHasImages() const;
     // "Dán ảnh từ clipboard".

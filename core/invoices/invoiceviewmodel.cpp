@@ -2,6 +2,7 @@
 
 #include "foundation/errorreporting.h"
 #include "foundation/trimming.h"
+#include "formatting/graphemes.h"
 #include "formatting/textfolding.h"
 
 #include <QPointer>
@@ -201,8 +202,9 @@ std::optional<QString> InvoiceViewModel::blocker() const
         return u"Chưa có kênh MISA đang hoạt động"_s;
     if (isBlank(m_buyer.name))
         return u"Nhập tên người mua"_s;
-    // Only the length: the card number is neither trimmed nor checked for digits.
-    if (personal && !m_buyer.idCard.isEmpty() && m_buyer.idCard.size() != 12)
+    // Only the length, in characters as the user sees them (a pasted text may come decomposed): the card
+    // number is neither trimmed nor checked for digits.
+    if (personal && !m_buyer.idCard.isEmpty() && graphemes::count(m_buyer.idCard) != 12)
         return u"CCCD phải đủ 12 số (hoặc để trống)"_s;
     if (!personal && !isValidTaxID(m_buyer.taxId))
         return u"Mã số thuế phải gồm 10 hoặc 13 số"_s;

@@ -33,6 +33,8 @@ constexpr QByteArrayView kCacheTag = "Signature: 8a477f597d28d172789f06886806bc5
 
 QFileInfoList entriesOf(const QString& directory)
 {
+    if (directory.isEmpty()) // no folder: QDir would list the working directory
+        return {};
     QDir dir(directory);
     if (!dir.exists())
         return {};
@@ -44,6 +46,8 @@ QFileInfoList entriesOf(const QString& directory)
 
 std::optional<QByteArray> readEntry(const QString& path)
 {
+    if (path.isEmpty())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -57,7 +61,7 @@ std::optional<QByteArray> readEntry(const QString& path)
 
 void writeEntry(const QString& path, const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || path.isEmpty())
         return;
     QSaveFile file(path); // a reader sees the old complete file or the new one, never a half-written one
     if (!file.open(QIODevice::WriteOnly))
@@ -90,6 +94,8 @@ struct MediaDiskCache::Download {
 MediaDiskCache::MediaDiskCache(QString directory, QNetworkAccessManager& network, qint64 maxDownloadBytes)
     : m_directory(std::move(directory)), m_network(network), m_maxDownloadBytes(maxDownloadBytes)
 {
+    if (m_directory.isEmpty())
+        return;
     // Pictures of customers' conversations: nobody else on the machine may list or read them.
     if (QDir().mkpath(m_directory))
         QFile::setPermissions(m_directory, kPrivateFolder);
@@ -105,9 +111,11 @@ MediaDiskCache::~MediaDiskCache() = default;
 
 QString MediaDiskCache::defaultDirectory()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (base.isEmpty() || !QDir().mkpath(base))
-        base = QDir::tempPath();
+    // No shared fallback such as the temporary folder: another local user could create the folder there first
+    // and read or plant pictures. Without a folder of our own the pictures stay in memory only.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty() || !QDir().mkpath(base) || !QFileInfo(base).isWritable())
+        return {};
     return QDir(base).filePath(u"MediaCache"_s);
 }
 
@@ -120,6 +128,8 @@ QString MediaDiskCache::key(const QUrl& url)
 
 QString MediaDiskCache::filePath(const QUrl& url) const
 {
+    if (m_directory.isEmpty())
+        return {};
     return QDir(m_directory).filePath(key(url));
 }
 
@@ -150,7 +160,7 @@ QCoro::Task<QByteArray> MediaDiskCache::data(QUrl url)
     };
     auto reading = onThreadPool([url, directory = m_directory] {
         const QString key = MediaDiskCache::key(url);
-        return Lookup{key, readEntry(QDir(directory).filePath(key))};
+        return Lookup{key, directory.isEmpty() ? std::nullopt : readEntry(QDir(directory).filePath(key))};
     });
     Lookup lookup = co_await std::move(reading);
     if (lookup.bytes)

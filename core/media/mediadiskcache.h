@@ -27,6 +27,9 @@ namespace marovelle {
 // - The folder and its files are private to the user; the folder carries a CACHEDIR.TAG so that backup
 //   tools skip it.
 //
+// An empty folder turns the disk off: data() still downloads (one GET per URL at a time) and nothing is read
+// or written.
+//
 // data() runs on the thread of the cache (the GUI thread) and does its disk work on the thread pool. The
 // cache must outlive its callers; destroying it aborts its downloads. trim(), totalBytes(), cachedData()
 // and store() are synchronous and safe on any thread.
@@ -40,8 +43,8 @@ public:
     MediaDiskCache(const MediaDiskCache&) = delete;
     MediaDiskCache& operator=(const MediaDiskCache&) = delete;
 
-    // The folder of the app's own instance: "MediaCache" in the user's application-data folder, or in the
-    // temporary folder when there is none.
+    // The folder of the app's own instance: "MediaCache" in the user's application-data folder; empty (no disk
+    // cache) when that folder cannot be created or written.
     static QString defaultDirectory();
 
     const QString& directory() const { return m_directory; }
@@ -65,6 +68,7 @@ public:
 
     // 64 lower-case hexadecimal digits.
     static QString key(const QUrl& url);
+    // Empty without a folder.
     QString filePath(const QUrl& url) const;
 
     int downloadsInFlight() const { return int(m_inflight.size()); }

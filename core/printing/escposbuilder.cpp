@@ -106,8 +106,14 @@ QString EscPosBuilder::asciiFold(const QString& text)
 
     QString folded;
     folded.reserve(composed.size());
-    for (char32_t scalar : composed.toUcs4())
-        folded.append(scalar < 128 ? QChar(char16_t(scalar)) : u'?');
+    for (char32_t scalar : composed.toUcs4()) {
+        // Control bytes in a name or a note would reach the printer as commands (ESC p opens the drawer, GS V
+        // cuts) and line breaks would break the column layout: only the builder itself sends controls.
+        if (scalar < 0x20 || scalar == 0x7F)
+            folded.append(u' ');
+        else
+            folded.append(scalar < 128 ? QChar(char16_t(scalar)) : u'?');
+    }
     return folded;
 }
 

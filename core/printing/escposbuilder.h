@@ -29,8 +29,9 @@ public:
     // GS v 0 bands of at most 128 rows, each band's rows copied as they are; nothing for an empty bitmap.
     void raster(const MonochromeBitmap& bitmap);
 
-    // "đ"/"Đ" to "d"/"D", diacritics dropped (canonical decomposition without its marks, composed again), and
-    // every scalar left outside ASCII (the dong sign, a long dash) to one "?".
+    // "đ"/"Đ" to "d"/"D", diacritics dropped (canonical decomposition without its marks, composed again),
+    // every control character (C0, line breaks and tabs included, and DEL) to one space, and every scalar left
+    // outside ASCII (the dong sign, a long dash) to one "?". The result is printable ASCII only.
     static QString asciiFold(const QString& text);
 
 private:

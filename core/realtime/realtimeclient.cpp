@@ -45,6 +45,8 @@ public:
     {
         // Parented to the application so that a socket still closing when the program ends is deleted.
         m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, QCoreApplication::instance());
+        m_socket->setMaxAllowedIncomingFrameSize(RealtimeClient::maxIncomingBytes);
+        m_socket->setMaxAllowedIncomingMessageSize(RealtimeClient::maxIncomingBytes);
         m_context = new QObject;
         std::weak_ptr<Connection> weak = weak_from_this();
         QObject::connect(m_socket, &QWebSocket::textMessageReceived, m_context, [weak](const QString& text) {
@@ -61,11 +63,11 @@ public:
         });
         QObject::connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), m_context, [weak](QAbstractSocket::SocketError) {
             if (auto self = weak.lock(); self && self->m_socket)
-                self->fail(RealtimeError::connectionLost(self->m_socket->errorString()));
+                self->fail(self->lost(self->m_socket->errorString()));
         });
         QObject::connect(m_socket, &QWebSocket::disconnected, m_context, [weak] {
             if (auto self = weak.lock())
-                self->fail(RealtimeError::connectionLost(u"closed by the gateway"_s));
+                self->fail(self->lost(u"closed by the gateway"_s));
         });
         m_pingScope = std::make_unique<CancelScope>(CancelScope::current());
         m_pingScope->launch([weak, clock = &m_clock]() { return pingLoop(weak, *clock); });
@@ -98,6 +100,14 @@ public:
         close();
         if (auto done = std::exchange(m_done, {}))
             done();
+    }
+
+    // The socket closes by itself (code 1009) on a frame or message over the limit.
+    RealtimeError lost(const QString& reason) const
+    {
+        if (m_socket && m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            return RealtimeError::connectionLost(u"message too large"_s);
+        return RealtimeError::connectionLost(reason);
     }
 
     void rethrow() const

@@ -24,6 +24,10 @@ public:
     // A pong missing this long ends the connection like a failed ping: otherwise a half-open link (the peer
     // gone without a close) would stay "connected" until the operating system gives up on it.
     static constexpr std::chrono::seconds pongWait{20};
+    // The largest frame or message taken from the gateway. Its push frames carry small event records (a few
+    // hundred bytes each, a few kilobytes for a whole batch); anything near this is no gateway of ours, and
+    // without a limit the socket would buffer whatever arrives. A larger one ends the connection as lost.
+    static constexpr quint64 maxIncomingBytes = 4 * 1024 * 1024;
 
     using OnOpen = std::function<void()>;
     using OnEvent = std::function<void(const RealtimeEvent&)>;

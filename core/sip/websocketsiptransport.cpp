@@ -51,6 +51,8 @@ QCoro::Task<> WebSocketSipTransport::connect()
         throw MessageError(u"Địa chỉ tổng đài không hợp lệ (chỉ wss://)"_s);
     close();
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingFrameSize(maxIncomingBytes);
+    socket->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
     m_socket = socket;
     QPointer<QWebSocket> guard(socket);
     auto failure = std::make_shared<std::optional<QString>>();
@@ -103,7 +105,9 @@ void WebSocketSipTransport::watch(QWebSocket* socket)
         m_socket = nullptr;
         socket->deleteLater();
         std::optional<QString> error;
-        if (socket->error() != QAbstractSocket::UnknownSocketError)
+        if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            error = u"message too large"_s;
+        else if (socket->error() != QAbstractSocket::UnknownSocketError)
             error = socket->errorString();
         else if (socket->closeCode() != QWebSocketProtocol::CloseCodeNormal)
             error = u"closed with code %1"_s.arg(int(socket->closeCode()));

@@ -15,6 +15,11 @@ namespace marovelle {
 class WebSocketSipTransport final : public QObject, public SipTransport {
     Q_OBJECT
 public:
+    // The largest frame or message taken from the PBX. An INVITE with its SDP and ICE candidates takes a few
+    // kilobytes; without a limit the socket would buffer whatever a hostile far end sends. A larger one ends
+    // the connection with the error "message too large".
+    static constexpr quint64 maxIncomingBytes = 256 * 1024;
+
     explicit WebSocketSipTransport(QUrl url, QObject* parent = nullptr);
     ~WebSocketSipTransport() override;
 

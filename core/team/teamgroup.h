@@ -2,6 +2,8 @@
 
 #include "datascope.h"
 
+#include <QHashFunctions>
+
 namespace marovelle {
 
 // A permission group of the workspace. Only the id is required; every other field falls back to its
@@ -24,5 +26,11 @@ struct TeamGroup {
                           json::lenient("isSystem", &TeamGroup::isSystem)};
     }
 };
+
+// By id alone: a record edited elsewhere stays one entry of a hashed set, while == still tells the two apart.
+inline size_t qHash(const TeamGroup& group, size_t seed = 0) noexcept
+{
+    return qHash(group.id, seed);
+}
 
 } // namespace marovelle

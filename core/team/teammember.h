@@ -48,6 +48,12 @@ struct TeamMember {
     void toJson(QJsonObject& out, json::Keys keys) const; // decode only, never defined
 };
 
+// By id alone, like TeamGroup.
+inline size_t qHash(const TeamMember& member, size_t seed = 0) noexcept
+{
+    return qHash(member.id, seed);
+}
+
 // What an invitation answers: the link of the invitation, when the service made one. A link of another
 // type than text fails the reply.
 struct InviteResult {

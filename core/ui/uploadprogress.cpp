@@ -8,7 +8,8 @@ namespace marovelle {
 
 double UploadProgress::fraction(double progress)
 {
-    if (std::isnan(progress) || progress <= 0)
+    // Not only NaN: an infinite fraction is no progress either, and must not fill the bar.
+    if (!std::isfinite(progress) || progress <= 0)
         return 0;
     return std::min(progress, 1.0);
 }

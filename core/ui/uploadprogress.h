@@ -4,8 +4,8 @@
 
 namespace marovelle {
 
-// The chats' upload bar: the indicator's value and the percentage shown beside it. A value that is not a
-// number shows as nothing uploaded.
+// The chats' upload bar: the indicator's value and the percentage shown beside it. A value that is not
+// finite (NaN or either infinity) shows as nothing uploaded.
 class UploadProgress : public QObject {
     Q_OBJECT
 

@@ -278,6 +278,48 @@ TEST_F(CallEngineTest, AccountFailuresEndTheCallWithTheirText)
     EXPECT_TRUE(pages.isEmpty()) << "no page, no command";
 }
 
+TEST_F(CallEngineTest, APlainWebSocketPbxOffThisMachineFailsAtOnce)
+{
+    const QString refused = u"Địa chỉ tổng đài phải dùng kết nối bảo mật wss:// (ws:// chỉ dùng được với tổng đài trên chính máy này). Hãy nhờ quản trị sửa cấu hình tổng đài."_s;
+    const struct {
+        const char* name;
+        QString address;
+        bool starts;
+    } cases[] = {
+        {"plain ws to the PBX's name", u"ws://pbx.tiembanh.vn:8088/ws"_s, false},
+        {"plain ws to a LAN address", u"ws://192.168.1.20:8088/ws"_s, false},
+        {"no WebSocket address", u"https://pbx.tiembanh.vn/ws"_s, false},
+        {"wss", u"wss://pbx.tiembanh.vn:8089/ws"_s, true},
+        {"plain ws to this machine", u"ws://127.0.0.1:5066/ws"_s, true},
+    };
+    int workspace = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject object{{u"enabled"_s, true},           {u"extension"_s, u"101"_s},
+                                 {u"sip_user"_s, u"101"_s},      {u"password"_s, u"p"_s},
+                                 {u"domain"_s, u"pbx.tiembanh.vn"_s}, {u"wss_url"_s, c.address}};
+        service.on("GET", u"/api/pbx/credentials"_s, FakeReply::json(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+        // Another workspace each time, so that no account is kept from the case before.
+        engine->configure(client.get(), u"ws-%1"_s.arg(++workspace));
+        callAndLoad();
+        if (!c.starts) {
+            EXPECT_EQ(engine->callPhase(), CallPhase::failed(refused));
+            EXPECT_TRUE(engine->showingCall());
+            EXPECT_TRUE(pages.isEmpty()) << "nothing reaches a page";
+            engine->dismiss();
+            continue;
+        }
+        ASSERT_TRUE(page());
+        ASSERT_TRUE(spinUntil([&] { return page()->commands.size() >= 2; }));
+        const QStringList& commands = page()->commands;
+        EXPECT_TRUE(commands[commands.size() - 2].startsWith(startCommand));
+        EXPECT_TRUE(commands[commands.size() - 2].contains(c.address));
+        EXPECT_EQ(commands.last(), callCommand);
+        EXPECT_TRUE(engine->isActive());
+        page()->send(u"call"_s, u"ended"_s);
+    }
+}
+
 TEST_F(CallEngineTest, ConfigureAndResetOrder)
 {
     engine->reset();

@@ -1,3 +1,4 @@
+#include "foundation/clock.h"
 #include "identity/loopbackreceiver.h"
 #include "testsupport.h"
 
@@ -7,11 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace marovelle;
 using namespace marovelle::testing;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+// A client socket of another local program, connected to the receiver and sending nothing.
+std::unique_ptr<QTcpSocket> idleConnection(const LoopbackReceiver& receiver)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(receiver.redirectURI().host(), quint16(receiver.redirectURI().port()));
+    EXPECT_TRUE(spinUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+    return socket;
+}
 
 int statusOf(QNetworkReply* reply)
 {
@@ -25,7 +40,8 @@ int statusOf(QNetworkReply* reply)
 
 TEST(LoopbackReceiver, OnlyTheCallbackPathReachesTheAcceptor)
 {
-    LoopbackReceiver receiver;
+    ManualClock clock;
+    LoopbackReceiver receiver(clock);
     ASSERT_TRUE(receiver.listen());
     EXPECT_EQ(receiver.redirectURI().host(), u"127.0.0.1"_s);
     QList<QMap<QString, QString>> seen;
@@ -55,7 +71,8 @@ TEST(LoopbackReceiver, OnlyTheCallbackPathReachesTheAcceptor)
 
 TEST(LoopbackReceiver, OversizedRequestsAreDropped)
 {
-    LoopbackReceiver receiver;
+    ManualClock clock;
+    LoopbackReceiver receiver(clock);
     ASSERT_TRUE(receiver.listen());
     bool called = false;
     receiver.setAcceptor([&](const QMap<QString, QString>&) { return called = true; });
@@ -66,4 +83,66 @@ TEST(LoopbackReceiver, OversizedRequestsAreDropped)
     socket.write("POST /callback HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n");
     ASSERT_TRUE(spinUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_FALSE(called);
+}
+
+TEST(LoopbackReceiver, IdleConnectionsDoNotCrowdOutTheRedirect)
+{
+    ManualClock clock;
+    LoopbackReceiver receiver(clock);
+    ASSERT_TRUE(receiver.listen());
+    bool accepted = false;
+    receiver.setAcceptor([&](const QMap<QString, QString>& parameters) {
+        return accepted = parameters.value(u"state"_s) == u"s1"_s;
+    });
+
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 200; ++i)
+        flood.push_back(idleConnection(receiver));
+    const auto dropped = [&] {
+        return std::count_if(flood.begin(), flood.end(), [](const std::unique_ptr<QTcpSocket>& socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    // Only the newest few are still held, each with its deadline running.
+    ASSERT_TRUE(spinUntil([&] { return dropped() == 200 - LoopbackReceiver::maxWaitingConnections; }));
+    EXPECT_EQ(clock.sleepers(), LoopbackReceiver::maxWaitingConnections);
+
+    QNetworkAccessManager network;
+    QUrl redirect = receiver.redirectURI();
+    redirect.setQuery(u"code=c&state=s1"_s);
+    EXPECT_EQ(statusOf(network.get(QNetworkRequest(redirect))), 200);
+    EXPECT_TRUE(accepted);
+}
+
+TEST(LoopbackReceiver, AConnectionWithoutACompleteRequestEndsAtItsDeadline)
+{
+    ManualClock clock;
+    LoopbackReceiver receiver(clock);
+    ASSERT_TRUE(receiver.listen());
+    receiver.setAcceptor([](const QMap<QString, QString>&) { return true; });
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"nothing sent", {}},
+        {"half a request", "GET /callback?state=s1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"},
+    };
+    for (const auto& [name, sent] : cases) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QTcpSocket> socket = idleConnection(receiver);
+        if (!sent.isEmpty())
+            socket->write(sent);
+        ASSERT_TRUE(spinUntil([&] { return clock.sleepers() == 1 && socket->bytesToWrite() == 0; }));
+        clock.advance(LoopbackReceiver::requestDeadline - 1ms);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+        clock.advance(1ms);
+        EXPECT_TRUE(spinUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(clock.sleepers(), 0);
+    }
+
+    // A request answered in time has no deadline left.
+    QNetworkAccessManager network;
+    QUrl redirect = receiver.redirectURI();
+    redirect.setQuery(u"state=s1"_s);
+    EXPECT_EQ(statusOf(network.get(QNetworkRequest(redirect))), 200);
+    EXPECT_EQ(clock.sleepers(), 0);
 }

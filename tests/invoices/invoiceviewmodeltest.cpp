@@ -250,6 +250,32 @@ TEST_F(InvoiceModel, BlockersComeInOrder)
     // leaves behind.
 }
 
+TEST_F(InvoiceModel, TheIdCardCountsCharactersAsTheUserSeesThem)
+{
+    const QString blocked = u"CCCD phải đủ 12 số (hoặc để trống)"_s;
+    const struct {
+        const char* name;
+        QString card;
+        QString blocker;
+    } cases[] = {
+        // "ệ" as "e" with two combining marks: 36 UTF-16 code units, 12 characters.
+        {"12 decomposed characters", QString(u"e\u0323\u0302"_s).repeated(12), QString()},
+        {"12 digits", u"012345678901"_s, QString()},
+        {"11 digits", u"01234567890"_s, blocked},
+        {"13 digits", u"0123456789012"_s, blocked},
+        {"11 decomposed characters", QString(u"e\u0323\u0302"_s).repeated(11), blocked},
+    };
+    const MisaItem item = service.items[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoiceViewModel fresh(service, u"c-1"_s, std::nullopt, QString(), {}, {});
+        fresh.setChannelID(u"ch-1"_s);
+        fresh.setBuyer(buyerOf(Personal, u"Lan"_s, c.card));
+        fresh.add(item);
+        EXPECT_EQ(fresh.blockerText(), c.blocker);
+    }
+}
+
 TEST_F(InvoiceModel, TaxIds)
 {
     const struct {

@@ -365,3 +365,51 @@ TEST_F(MediaDiskCacheTest, TrimOfAMissingFolderRemovesNothing)
     EXPECT_EQ(other.trim(-1), 0);
     EXPECT_EQ(other.totalBytes(), 0);
 }
+
+TEST_F(MediaDiskCacheTest, WithoutAnApplicationDataFolderNothingGoesToDisk)
+{
+    // A home folder that is a plain file: no application folder can be made under it, and no shared folder
+    // (the temporary one, which another local user could have made first) may take its place.
+    const QString plainFile = folder.filePath(u"not-a-folder"_s);
+    writeFile(plainFile, "x", QDateTime::currentDateTimeUtc());
+    const struct {
+        const char* name;
+        QString home;
+        bool hasFolder;
+    } homes[] = {
+        {"home under a plain file", plainFile + u"/home"_s, false},
+        {"a usable home", folder.filePath(u"home"_s), true},
+    };
+    for (const auto& h : homes) {
+        SCOPED_TRACE(h.name);
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+        qputenv("HOME", QFile::encodeName(h.home));
+        const QString directory = MediaDiskCache::defaultDirectory();
+        if (h.hasFolder) {
+            EXPECT_TRUE(directory.startsWith(h.home + u'/')) << directory.toStdString();
+            EXPECT_TRUE(directory.endsWith(u"/MediaCache"_s)) << directory.toStdString();
+        } else {
+            EXPECT_EQ(directory, QString());
+        }
+    }
+
+    // The disk-less cache still downloads, every time, and never reads, writes or trims anything, also not in
+    // the working directory that an empty path would name.
+    const QString working = QDir::currentPath();
+    const auto restoreWorking = qScopeGuard([&] { QDir::setCurrent(working); });
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    service.on("GET", u"/media/m.jpg"_s, FakeReply{200, "in-memory", {}, 0});
+    const QUrl url = mediaUrl(u"/media/m.jpg"_s);
+    MediaDiskCache memoryOnly(QString(), network);
+    EXPECT_EQ(await(memoryOnly.data(url)), "in-memory");
+    EXPECT_EQ(await(memoryOnly.data(url)), "in-memory");
+    EXPECT_EQ(gets(u"/media/m.jpg"_s), 2);
+    memoryOnly.store("stored", url);
+    EXPECT_EQ(memoryOnly.cachedData(url), std::nullopt);
+    EXPECT_EQ(memoryOnly.filePath(url), QString());
+    EXPECT_EQ(memoryOnly.trim(-1), 0);
+    EXPECT_EQ(memoryOnly.totalBytes(), 0);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}

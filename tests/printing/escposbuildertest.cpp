@@ -60,7 +60,8 @@ TEST(EscPosBuilder, FoldsVietnameseToAscii)
         {u"a — b"_s, u"a ? b"_s},
         {u"ƯU ĐÃI Ơ"_s, u"UU DAI O"_s},
         {u"🍜 x"_s, u"? x"_s}, // one scalar outside the basic plane is one "?"
-        {u"Tab\tand 7-bit ~"_s, u"Tab\tand 7-bit ~"_s},
+        {u"7-bit ~ and DEL\x7f"_s, u"7-bit ~ and DEL "_s},
+        {u"Tab\tLF\nCR\rESC\x1b@GS\x1dV"_s, u"Tab LF CR ESC @GS V"_s}, // only the builder sends controls
     };
     for (const auto& [text, folded] : cases)
         EXPECT_EQ(EscPosBuilder::asciiFold(text), folded);

@@ -1,9 +1,13 @@
+#include "fakes/escposdecoder.h"
 #include "orders/orderstatus.h"
+#include "printing/escposbuilder.h"
 #include "printing/receiptdocument.h"
 #include "receiptfixtures.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -325,6 +329,62 @@ TEST(ReceiptDocument, TextAndImageReceiptBytes)
     const MonochromeBitmap image{8, 2, QByteArray::fromHex("8001")};
     EXPECT_EQ(ReceiptDocument::escPosImage(image, false).toHex(' '),
               QByteArray::fromHex("1b40 1b6100 1d76300001000200 8001 1b6406").toHex(' '));
+}
+
+// Text from customers and the catalogue reaches the printer only as printable ASCII: a control byte inside it
+// would otherwise be a command (ESC p opens the cash drawer, GS V cuts, ESC @ resets), also in automatic and
+// remote printing where nobody looks at the receipt first.
+TEST(ReceiptDocument, ControlBytesInOutsideTextPrintAsSpaces)
+{
+    const std::pair<const char*, QString> controls[] = {
+        {"ESC", u"\x1b"_s}, {"GS", u"\x1d"_s}, {"NUL", QString(QChar(0))}, {"LF", u"\n"_s},
+        {"TAB", u"\t"_s},   {"CR", u"\r"_s},   {"DEL", u"\x7f"_s},
+    };
+    const std::pair<const char*, std::function<void(OrderDetail&, const QString&)>> fields[] = {
+        {"customer name", [](OrderDetail& o, const QString& text) { o.customerName = text; }},
+        {"note", [](OrderDetail& o, const QString& text) { o.note = text; }},
+        {"product name", [](OrderDetail& o, const QString& text) { o.lineItems[0].productNameSnapshot = text; }},
+    };
+    for (const auto& [field, set] : fields) {
+        for (const auto& [control, byte] : controls) {
+            SCOPED_TRACE(std::string(field) + " with " + control);
+            OrderDetail order = fixtureOrder();
+            set(order, u"Lan"_s + byte + u"Anh"_s);
+            QStringList texts;
+            for (const PlainLine& line : receipt(order).plainLines(32))
+                texts.append(line.text);
+            EXPECT_TRUE(texts.join(u'|').contains(u"Lan Anh"_s)) << texts.join(u'|').toStdString();
+            EXPECT_EQ(EscPosBuilder::asciiFold(u"Lan"_s + byte + u"Anh"_s), u"Lan Anh"_s);
+        }
+    }
+
+    // Whole commands hidden in every outside text: the receipt's bytes still decode to the builder's own
+    // commands only (one reset, one feed and one cut), and every text byte is printable.
+    OrderDetail order = fixtureOrder();
+    const QString drawer = u"\x1bp\x00\x32\x32"_s;
+    const QString cut = u"\x1dVB\x00"_s;
+    const QString reset = u"\x1b@"_s;
+    order.customerName = u"Khách"_s + drawer;
+    order.note = u"Ghi\r\nchú"_s + cut;
+    order.lineItems[0].productNameSnapshot = reset + u"Phở"_s + drawer;
+    order.lineItems[0].toppingSelections[0].name = u"Thịt\t"_s + cut;
+    order.options[0].name = drawer + u"Bàn"_s;
+    order.origin = u"Web\x7f"_s;
+    order.orderNumber = u"DH\x1b@42"_s;
+    const QByteArray bytes = receipt(order).escPosText(PaperWidth::mm58, true);
+    fakes::EscPosDecoded decoded;
+    ASSERT_NO_THROW(decoded = fakes::EscPosDecoder::decode(bytes));
+    using K = fakes::EscPosItem::Kind;
+    EXPECT_EQ(decoded.kinds().count(K::Initialize), 1);
+    EXPECT_EQ(decoded.kinds().count(K::Drawer), 0);
+    EXPECT_EQ(decoded.kinds().count(K::Cut), 1);
+    EXPECT_EQ(decoded.kinds().count(K::Feed), 1);
+    EXPECT_EQ(decoded.kinds().first(), K::Initialize);
+    for (const QString& line : decoded.textLines()) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; }));
+    }
+    EXPECT_TRUE(decoded.textLines().contains(u"Ghi chu: Ghi chu VB"_s)) << decoded.textLines().join(u'|').toStdString();
 }
 
 } // namespace

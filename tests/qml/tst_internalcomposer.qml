@@ -176,28 +176,53 @@ Item {
             verify(!findChild(c.composer, "replyBanner").visible)
         }
 
-        function test_failedSendRestoresTheTextOnly() {
-            const quoted = harness.post(everyone, "u-binh", "Hết hàng chưa?")
+        // A failed send gives back the text, the picked colleagues and the reply: the retry sends what the first
+        // try did, so the colleagues are still notified.
+        function test_failedSendRestoresTextMentionsAndReply_data() {
+            return [
+                { tag: "a mention and a reply", picks: ["u-an"], reply: true,
+                  content: "@Nguyễn An xem giúp", mentions: ["u-an"] },
+                { tag: "two mentions", picks: ["u-an", "u-binh"], reply: false,
+                  content: "@Nguyễn An @Trần Bình xem giúp", mentions: ["u-an", "u-binh"] },
+                { tag: "a reply alone", picks: [], reply: true, content: "xem giúp", mentions: undefined },
+            ]
+        }
+
+        function test_failedSendRestoresTextMentionsAndReply(data) {
+            const quoted = harness.post(everyone, "u-binh", "Hết hàng chưa? " + data.tag)
             const c = make(everyone)
-            c.chat.replyToMessage(quoted)
-            c.state.draft = "@"
-            c.state.pick("u-an")
+            if (data.reply)
+                c.chat.replyToMessage(quoted)
+            for (const id of data.picks) {
+                c.state.draft = c.state.draft + "@"
+                c.state.pick(id)
+            }
             c.state.draft = c.state.draft + "xem giúp"
+            const picked = JSON.stringify(c.state.pendingMentions)
+            const sends = harness.requestCount("POST", "/api/internal-chats/*/messages")
             harness.fail("POST", "/api/internal-chats/*/messages", 500, "Máy chủ bận")
             c.state.sendDraft()
             compare(c.state.draft, "")
-            compare(Object.keys(c.state.pendingMentions).length, 0)
+            compare(Object.keys(c.state.pendingMentions).length, 0, "emptied at once")
             tryCompare(c.chat, "errorMessage", "Máy chủ bận")
-            tryCompare(c.state, "draft", "@Nguyễn An xem giúp")
-            compare(Object.keys(c.state.pendingMentions).length, 0, "the mentions do not come back")
-            verify(findChild(c.composer, "replyBanner").visible, "the reply stays")
+            tryCompare(c.state, "draft", data.content)
+            compare(JSON.stringify(c.state.pendingMentions), picked, "the picked colleagues come back")
+            compare(c.chat.replyingToId, data.reply ? quoted : "", "the reply stays")
+            compare(findChild(c.composer, "replyBanner").visible, data.reply)
+            const first = harness.lastBody("POST", "/api/internal-chats/*/messages")
             harness.fail("POST", "/api/internal-chats/*/messages", 0, "")
+            c.chat.dismissError()
 
             c.state.sendDraft()
-            tryCompare(c.chat, "replyingToId", "")
+            tryVerify(() => harness.requestCount("POST", "/api/internal-chats/*/messages") === sends + 2)
+            tryCompare(c.state, "draft", "")
+            tryVerify(() => c.chat.errorMessage === "" && !c.chat.isSending)
             const body = JSON.parse(harness.lastBody("POST", "/api/internal-chats/*/messages"))
-            compare(body.content, "@Nguyễn An xem giúp")
-            compare(body.mentions, undefined, "sent again without mention ids")
+            compare(body, JSON.parse(first), "the retry sends what the first try did")
+            compare(body.content, data.content)
+            compare(body.mentions, data.mentions)
+            compare(body.reply_to_id, data.reply ? quoted : undefined)
+            compare(c.chat.replyingToId, "", "a sent reply clears")
         }
 
         function test_pasteSendsPicturesWithProgress() {

@@ -246,4 +246,43 @@ TEST_F(RealtimeClientTest, TheGatewayClosingEndsTheRunWithAnError)
     EXPECT_EQ(clock.sleepers(), 0);
 }
 
+TEST_F(RealtimeClientTest, AMessageOverTheLimitEndsTheConnectionAsLost)
+{
+    const QByteArray megabyte = '"' + QByteArray(1024 * 1024, 'x') + '"';
+    const QByteArray overLimit(qsizetype(RealtimeClient::maxIncomingBytes) + 1, ' ');
+    const struct {
+        const char* name;
+        QByteArray frame;
+        bool binary;
+        bool ends;
+    } cases[] = {
+        {"a push of a megabyte",
+         FakeGateway::pushFrame(FakeGateway::batch({FakeGateway::Entry{1, u"k"_s, {FakeGateway::event(u"big"_s, u"g"_s, megabyte)}}})),
+         false, false},
+        {"text one byte over the limit", overLimit, false, true},
+        {"binary one byte over the limit", overLimit, true, true},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientRun run;
+        startAndWaitForOpen(run);
+        gateway.send(c.frame, c.binary);
+        gateway.push({FakeGateway::event(u"after"_s, u"g"_s)});
+        if (!c.ends) {
+            ASSERT_TRUE(spinUntil([&] { return run->calls.contains(u"after"_s) || run->ended; }));
+            EXPECT_EQ(run->calls, (QStringList{u"open"_s, u"big"_s, u"after"_s}));
+            EXPECT_FALSE(run->ended);
+            continue;
+        }
+        ASSERT_TRUE(spinUntil([&] { return run->ended; }));
+        EXPECT_EQ(run->error, RealtimeError::connectionLost(u"message too large"_s));
+        EXPECT_EQ(run->calls, QStringList{u"open"_s});
+        // The client said why it closed: 1009, the message was too big.
+        ++refused;
+        ASSERT_TRUE(spinUntil([&] { return gateway.closeCodes().count(1009) == refused; }));
+        EXPECT_EQ(clock.sleepers(), 0);
+    }
+}
+
 } // namespace

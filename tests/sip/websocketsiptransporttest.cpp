@@ -132,4 +132,44 @@ TEST(WebSocketSipTransport, ConnectFailsWhenNothingListens)
     EXPECT_THROW(await(transport.connect()), MessageError);
 }
 
+TEST(WebSocketSipTransport, AMessageOverTheLimitEndsTheConnection)
+{
+    const qsizetype limit = qsizetype(WebSocketSipTransport::maxIncomingBytes);
+    const struct {
+        const char* name;
+        qsizetype size;
+        std::optional<QString> end;
+    } cases[] = {
+        {"a message of the largest size", limit, std::nullopt},
+        {"one byte over", limit + 1, u"message too large"_s},
+    };
+    SipWebSocketServer server({u"sip"_s});
+    ASSERT_TRUE(server.listen());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebSocketSipTransport transport(server.url());
+        QStringList received;
+        QList<std::optional<QString>> ends;
+        transport.setHandlers([&](const QString& text) { received.append(text); },
+                              [&](const std::optional<QString>& error) { ends.append(error); });
+        const qsizetype connections = server.sockets.size();
+        await(transport.connect());
+        ASSERT_TRUE(spinUntil([&] { return server.sockets.size() == connections + 1; }));
+        QWebSocket* far = server.sockets.last();
+        far->sendTextMessage(QString(c.size, u'x'));
+        far->sendTextMessage(u"SIP/2.0 200 OK\r\n\r\n"_s);
+        if (!c.end) {
+            ASSERT_TRUE(spinUntil([&] { return received.size() == 2 || !ends.isEmpty(); }));
+            EXPECT_EQ(received.first().size(), c.size);
+            EXPECT_TRUE(ends.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(spinUntil([&] { return !ends.isEmpty(); }));
+        EXPECT_EQ(ends, (QList<std::optional<QString>>{c.end}));
+        EXPECT_TRUE(received.isEmpty());
+        EXPECT_TRUE(spinUntil([&] { return far->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData; }));
+        EXPECT_THROW(await(transport.send(u"late"_s)), MessageError);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,51 @@ TEST(TeamRecords, ABadGroupOfAMemberIsDroppedWithOneWarning)
     EXPECT_THROW(member(R"({"email":"x@y.vn"})"), DecodingError);
 }
 
-TEST(TeamRecords, GroupsOfTheSameIdHashAlikeButDiffer)
+// Records hash by id alone and compare over every field: two versions of one record hash alike and still
+// differ, so a hashed set holds both.
+template<typename Record>
+void expectHashedByIdAlone(const Record& a, const Record& b)
 {
-    const TeamGroup a{u"g"_s, u"Sale"_s, {}, {}, false};
-    const TeamGroup b{u"g"_s, u"CSKH"_s, {}, {}, false};
     EXPECT_NE(a, b);
-    EXPECT_EQ(qHash(a.id), qHash(b.id));
+    for (size_t seed : {size_t(0), size_t(42)})
+        EXPECT_EQ(qHash(a, seed), qHash(b, seed)) << seed;
+    EXPECT_EQ(qHash(a), qHash(a.id));
+    EXPECT_EQ(QSet<Record>({a, b}).size(), 2);
+    EXPECT_EQ(QSet<Record>({a, a}).size(), 1);
+}
+
+TEST(TeamRecords, RecordsOfTheSameIdHashAlikeButDiffer)
+{
+    const TeamGroup group{u"g"_s, u"Sale"_s, {}, {}, false};
+    const struct {
+        const char* name;
+        TeamGroup other;
+    } groups[] = {
+        {"name", {u"g"_s, u"CSKH"_s, {}, {}, false}},
+        {"permissions", {u"g"_s, u"Sale"_s, {u"orders.view"_s}, {}, false}},
+        {"scope", {u"g"_s, u"Sale"_s, {}, DataScope{true, {}, {}}, false}},
+        {"system flag", {u"g"_s, u"Sale"_s, {}, {}, true}},
+    };
+    for (const auto& c : groups) {
+        SCOPED_TRACE(c.name);
+        expectHashedByIdAlone(group, c.other);
+    }
+
+    const TeamMember person = member(R"({"id":"m","email":"an@tiembanh.vn"})");
+    const struct {
+        const char* name;
+        QByteArray json;
+    } members[] = {
+        {"e-mail", R"({"id":"m","email":"an2@tiembanh.vn"})"},
+        {"status", R"({"id":"m","email":"an@tiembanh.vn","status":"invited"})"},
+        {"groups", R"({"id":"m","email":"an@tiembanh.vn","group_ids":["g"]})"},
+        {"account", R"({"id":"m","email":"an@tiembanh.vn","user":{"id":"u","display_name":"An"}})"},
+    };
+    for (const auto& c : members) {
+        SCOPED_TRACE(c.name);
+        expectHashedByIdAlone(person, member(c.json));
+    }
+    EXPECT_NE(qHash(group), qHash(TeamGroup{u"h"_s, u"Sale"_s, {}, {}, false})) << "another id hashes apart";
 }
 
 TEST(TeamRecords, TheCatalogGroupsByFirstSeenSection)

@@ -29,6 +29,21 @@ TEST(UploadProgress, PercentAndIndicator)
     EXPECT_EQ(UploadProgress::text(QString(), 0.5), u" 50%"_s);
 }
 
+TEST(UploadProgress, ValuesThatAreNotFiniteShowNothingUploaded)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"+inf", std::numeric_limits<double>::infinity()},
+        {"-inf", -std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& [name, progress] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(UploadProgress::text(u"Đang gửi ảnh…"_s, progress), u"Đang gửi ảnh… 0%"_s);
+        EXPECT_EQ(UploadProgress::fraction(progress), 0.0);
+        EXPECT_EQ(UploadProgress::percent(progress), 0);
+    }
+}
+
 TEST(JumpToNewest, ShownOnlyBeyond160BelowAMeasuredList)
 {
     EXPECT_FALSE(JumpToNewest::shows(0, 500));
