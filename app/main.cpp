@@ -1,3 +1,4 @@
+#include "foundation/launchedwork.h"
 #include "root/marovelleapp.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,28 @@ using namespace Qt::Literals::StringLiterals;
 
 Q_IMPORT_QML_PLUGIN(MarovellePlugin)
 
+namespace {
+
+// The application's objects and its window, for as long as the window runs.
+int runWindow()
+{
+    marovelle::MarovelleApp marovelle(marovelle::MarovelleApp::Bundle::fromBuild());
+
+    QQmlApplicationEngine engine; // after the application object: the window goes before the session does
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    if (!marovelle.showWindow(engine))
+        return 1;
+    const int status = QGuiApplication::exec();
+    // Sends and uploads that the member started and that are still on their way are given up with the
+    // window, like the work of the session and the screens.
+    marovelle::cancelProcessWork();
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // The call page's web engine shares its graphics context with Qt Quick: set before the application exists.
@@ -16,12 +39,10 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(u"Marovelle"_s);
     QGuiApplication::setOrganizationName(u"Marovelle"_s);
 
-    marovelle::MarovelleApp marovelle(marovelle::MarovelleApp::Bundle::fromBuild());
-
-    QQmlApplicationEngine engine; // after the application object: the window goes before the session does
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
-    if (!marovelle.showWindow(engine))
-        return 1;
-    return app.exec();
+    const int status = runWindow();
+    // Everything that owned work is gone and its work is cancelled; a cancelled wait resumes from the event
+    // loop, which runs no more: let that work end (and the thread pool's) before the program does, so that
+    // nothing is left in flight at exit. Bounded, so that quitting never hangs.
+    marovelle::letLaunchedWorkEnd(std::chrono::seconds(5));
+    return status;
 }

@@ -1,26 +1,24 @@
+#include "foundation/launchedwork.h"
+
 #include <QGuiApplication>
 #include <QLocale>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 namespace {
 
-// Work that a test's owners cancelled on their way out resumes from the event loop. Let it end as each test
-// ends, so that it never runs inside the next test and no coroutine frame outlives the program
+// Work that a test's owners cancelled on their way out resumes from the event loop, and work on the thread
+// pool ends when it ends, late on a slow machine. Let it end as each test ends (its count says when, not a
+// number of passes), so that it never runs inside the next test and no coroutine frame outlives the program
 // (LeakSanitizer watches).
 class LetCancelledWorkEnd : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        for (int pass = 0; pass < 5; ++pass) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
+    void OnTestEnd(const ::testing::TestInfo&) override { marovelle::letLaunchedWorkEnd(std::chrono::seconds(20)); }
 };
 
 } // namespace
@@ -38,5 +36,13 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("marovelle-tests"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LetCancelledWorkEnd);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // What a model started in the process's own scope and nothing awaited ends here, before the program.
+    marovelle::cancelProcessWork();
+    if (!marovelle::letLaunchedWorkEnd()) {
+        std::fprintf(stderr, "%d launched tasks still running at the end of the test program\n",
+                     marovelle::runningLaunchedWork());
+        return 1;
+    }
+    return status;
 }

@@ -11,7 +11,8 @@ namespace marovelle {
 // it applies the result only while it still exists.
 using WorkLauncher = std::function<void(std::function<QCoro::Task<>()>)>;
 
-// A launcher over one scope of the process that nothing cancels: for models made without one.
+// A launcher over one scope of the process that only the end of the program cancels (cancelProcessWork() of
+// foundation/launchedwork.h): for models made without one.
 WorkLauncher processWorkLauncher();
 
 } // namespace marovelle

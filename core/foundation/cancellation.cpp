@@ -1,8 +1,16 @@
 #include "cancellation.h"
+#include "launchedwork.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcTasks, "marovelle.tasks", QtInfoMsg)
 
@@ -10,7 +18,16 @@ namespace marovelle {
 
 namespace {
 thread_local CancelToken t_current;
-}
+std::atomic<int> runningLaunches{0};
+
+// Counts one launched piece of work for as long as its coroutine frame exists.
+struct RunningWork {
+    RunningWork() { ++runningLaunches; }
+    ~RunningWork() { --runningLaunches; }
+    RunningWork(const RunningWork&) = delete;
+    RunningWork& operator=(const RunningWork&) = delete;
+};
+} // namespace
 
 void CancelState::cancel()
 {
@@ -70,6 +87,7 @@ void CancelScope::launch(std::function<QCoro::Task<>()> body)
     CurrentScopeGuard guard(m_token);
     // The wrapper owns body, so a lambda's captures outlive every suspension of the coroutine it started.
     [](std::function<QCoro::Task<>()> work) -> QCoro::Task<> {
+        const RunningWork running;
         try {
             co_await work();
         } catch (const CancelledError&) {
@@ -77,6 +95,56 @@ void CancelScope::launch(std::function<QCoro::Task<>()> body)
             qCWarning(lcTasks) << "unhandled error in background work:" << describeException(e);
         }
     }(std::move(body));
+}
+
+int runningLaunchedWork()
+{
+    return runningLaunches.load();
+}
+
+namespace {
+// Never destroyed by itself (no cancellation from a static destructor, after the application object is
+// gone): the program cancels it on its way out.
+std::unique_ptr<CancelScope>& processScopeSlot()
+{
+    static auto* slot = new std::unique_ptr<CancelScope>(std::make_unique<CancelScope>());
+    return *slot;
+}
+} // namespace
+
+CancelScope& processScope()
+{
+    return *processScopeSlot();
+}
+
+void cancelProcessWork()
+{
+    // The work of the old scope sees the cancellation through its token; the scope object is not needed.
+    std::exchange(processScopeSlot(), std::make_unique<CancelScope>()).reset();
+}
+
+bool letLaunchedWorkEnd(std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (runningLaunches == 0 && pool->activeThreadCount() == 0)
+            break;
+        if (deadline.hasExpired())
+            return false;
+        // What the work waits for (a thread-pool result, a reply, a posted resumption) comes as events: take
+        // them as they come for a moment, without spinning.
+        pool->waitForDone(5);
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    // What the last of them posted on their way out (deferred deletes, queued resumptions of nothing).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return runningLaunches == 0;
 }
 
 CancelToken CancelScope::current()

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 using marovelle::fakes::FakeReply;
 using marovelle::fakes::RecordedRequest;
 
-void SessionHarness::serveOrders(int count)
+void SessionHarness::serveOrders(int count, int heldFrom)
 {
     static const QStringList statuses{u"pending"_s, u"confirmed"_s, u"completed"_s};
     auto orders = std::make_shared<QList<QJsonObject>>();
@@ -27,7 +27,9 @@ void SessionHarness::serveOrders(int count)
                                    {u"created_at"_s, u"2026-03-01T08:00:00Z"_s},
                                    {u"line_items"_s, QJsonArray{}}});
     }
-    m_service.onRequest("GET", u"/api/orders"_s, [orders](const RecordedRequest& request) {
+    if (heldFrom > 0)
+        m_held = marovelle::fakes::ReplyGate();
+    m_service.onRequest("GET", u"/api/orders"_s, [orders, heldFrom, gate = m_held](const RecordedRequest& request) {
         const int page = std::max(1, request.queryValue(u"page"_s).toInt());
         const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
         const QString search = request.queryValue(u"search"_s);
@@ -42,7 +44,8 @@ void SessionHarness::serveOrders(int count)
         for (int i = (page - 1) * limit; i < std::min(int(matching.size()), page * limit); ++i)
             data.append(matching.at(i));
         const QJsonDocument reply(QJsonObject{{u"orders"_s, data}, {u"total"_s, matching.size()}});
-        return FakeReply::json(reply.toJson(QJsonDocument::Compact));
+        const FakeReply answer = FakeReply::json(reply.toJson(QJsonDocument::Compact));
+        return heldFrom > 0 && page >= heldFrom ? answer.heldBy(gate) : answer;
     });
     const QJsonArray options{QJsonObject{{u"id"_s, u"def-table"_s}, {u"key"_s, u"table"_s}, {u"name"_s, u"Số bàn"_s},
                                          {u"active"_s, true}}};

@@ -80,6 +80,7 @@ InternalChatHarness::InternalChatHarness(QObject* parent)
 
 InternalChatHarness::~InternalChatHarness()
 {
+    m_work.cancel();
     m_gate.release();
     m_list.reset();
     m_models.clear();
@@ -151,6 +152,7 @@ InternalChatViewModel* InternalChatHarness::open(const QString& chatId, bool loa
     }
     auto model = std::make_unique<InternalChatViewModel>(row, m_chats, u"u-lan"_s);
     QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+    model->setLauncher([this](std::function<QCoro::Task<>()> work) { launch(std::move(work)); });
     if (load)
         testing::await(model->load());
     m_models.push_back(std::move(model));
@@ -162,9 +164,15 @@ InternalChatListViewModel* InternalChatHarness::chatList()
     if (!m_list) {
         m_list = std::make_unique<InternalChatListViewModel>(m_chats, nullptr, std::nullopt);
         QQmlEngine::setObjectOwnership(m_list.get(), QQmlEngine::CppOwnership);
+        m_list->setLauncher([this](std::function<QCoro::Task<>()> work) { launch(std::move(work)); });
     }
     testing::await(m_list->reload());
     return m_list.get();
+}
+
+void InternalChatHarness::launch(std::function<QCoro::Task<>()> work)
+{
+    m_work.launch(std::move(work));
 }
 
 bool InternalChatHarness::settle(InternalChatViewModel* chat)

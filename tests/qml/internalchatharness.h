@@ -2,6 +2,7 @@
 
 #include "fakes/fakeservice.h"
 #include "fakes/internalchatstore.h"
+#include "foundation/cancellation.h"
 #include "internalchat/internalchatlistviewmodel.h"
 #include "internalchat/internalchatviewmodel.h"
 
@@ -76,6 +77,10 @@ public:
 
 private:
 
+    // Where the models' user work runs (the session's scope in the app): it ends with the harness, before
+    // the API client it uses goes.
+    void launch(std::function<QCoro::Task<>()> work);
+
     marovelle::fakes::FakeService m_service;
     QNetworkAccessManager m_network;
     std::shared_ptr<marovelle::fakes::InternalChatStore> m_store;
@@ -87,4 +92,5 @@ private:
     marovelle::fakes::ReplyGate m_gate;
     std::shared_ptr<QSet<QString>> m_held;
     QTemporaryDir m_folder;
+    marovelle::CancelScope m_work;
 };

@@ -1,5 +1,6 @@
 #include "components/keyboarddismissal.h"
 #include "engine/engineservices.h"
+#include "foundation/launchedwork.h"
 #include "media/mediadiskcache.h"
 
 #include <QGuiApplication>
@@ -42,26 +43,24 @@ public Q_SLOTS:
 
     void cleanupTestCase()
     {
-        // The screens and harnesses of the test file are gone, and the work they owned was cancelled; so is
-        // the work of the media cache once it goes. A cancelled wait resumes from the event loop, which runs
-        // no more after this: let that work end now, so that no coroutine frame outlives the program
-        // (LeakSanitizer watches).
-        letCancelledWorkEnd();
+        // The screens and harnesses of the test file are gone, and the work they owned was cancelled; work
+        // that a model started in the process's own scope is cancelled here, and so is the work of the media
+        // cache once it goes. A cancelled wait resumes from the event loop, which runs no more after this, and
+        // work on the thread pool ends when it ends (late on a slow machine): let all of it end now, so that
+        // no coroutine frame outlives the program. What never ends fails the program, in every build, not only
+        // where LeakSanitizer watches.
+        marovelle::cancelProcessWork();
+        bool ended = marovelle::letLaunchedWorkEnd();
         m_diskCache.reset();
-        letCancelledWorkEnd();
+        ended = marovelle::letLaunchedWorkEnd() && ended;
         m_network.reset();
         m_folder.reset();
+        if (!ended)
+            qFatal("%d launched tasks still running at the end of the test program",
+                   marovelle::runningLaunchedWork());
     }
 
 private:
-    static void letCancelledWorkEnd()
-    {
-        for (int pass = 0; pass < 5; ++pass) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
-
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<marovelle::MediaDiskCache> m_diskCache;

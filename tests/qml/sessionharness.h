@@ -79,8 +79,10 @@ public:
     // label filter and paging, label changes and new customers kept. Call after signIn().
     Q_INVOKABLE void serveCustomers(int count, const QString& firstJson = QString());
     // An order list (harnessorders.cpp) of `count` orders "DH0001" … over three statuses, searchable by
-    // number, filtered by status and paged, and one active order option ("Số bàn"). Call after signIn().
-    Q_INVOKABLE void serveOrders(int count);
+    // number, filtered by status and paged, and one active order option ("Số bàn"). Pages from `heldFrom` on
+    // (0: none) wait until releaseHeld(): the list asks for a next page by itself as soon as its rows near the
+    // end, which may be before the test looks. Call after signIn().
+    Q_INVOKABLE void serveOrders(int count, int heldFrom = 0);
     // The web addresses the screens opened (a shipment's tracking page), in order.
     Q_INVOKABLE QStringList openedPages() const;
     // Serves a picture (a QR-like pattern, PNG) at `path` of the fake service and returns its full address.

@@ -70,7 +70,7 @@ Item {
         }
 
         function test_pagingCountAndFieldsButton() {
-            SessionHarness.serveOrders(60)
+            SessionHarness.serveOrders(60, 2)
             const s = screen()
             const l = loaded(s, 25)
             compare(textOf(s, "countLabel"), "60 đơn")
@@ -78,6 +78,8 @@ Item {
             rowAt(l, 16)
             rowAt(l, 17)
             expectQueries(["page=1&limit=25", "page=2&limit=25"])
+            compare(l.count, 25, "the second page is on its way")
+            SessionHarness.releaseHeld()
             tryCompare(l, "count", 50)
             rowAt(l, 30)
             compare(queries(), ["page=1&limit=25", "page=2&limit=25"], "rows before count-8 ask for nothing")
@@ -272,7 +274,7 @@ Item {
         }
 
         function test_screenshots() {
-            SessionHarness.serveOrders(60)
+            SessionHarness.serveOrders(60, 2) // the first page only, however far the list looks ahead
             const s = screen()
             const l = loaded(s, 25)
             tryCompare(s.controller, "workspaceLoaded", true)
