@@ -103,7 +103,7 @@ Item {
                     if (action === "react")
                         menu.addMenu(reactMenu.createObject(menu))
                     else
-                        menu.addItem(itemComponent.createObject(menu, { choice: action }))
+                        menu.addItem(itemComponent.createObject(menu.contentItem, { choice: action }))
                 }
             }
         }
