@@ -133,11 +133,11 @@ Popup {
                 Row {
                     objectName: "channelPicker"
                     visible: !sheet.model.hasQuotes && sheet.model.optionNames.length >= 2
-                    spacing: 0
+                    spacing: 4
                     Accessible.name: "Kênh giao hàng"
                     Repeater {
                         model: sheet.model.optionNames
-                        delegate: Button {
+                        delegate: SegmentButton {
                             id: segment
                             required property string modelData
                             required property int index
