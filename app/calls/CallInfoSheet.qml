@@ -208,6 +208,9 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "rotateConfirm"
                 text: "Cấp lại"

@@ -352,6 +352,9 @@ Item {
             wrapMode: Text.WordWrap
         }
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "alertClose"
                 text: "Đóng"

@@ -31,8 +31,13 @@ Item {
     readonly property Popup orderSheet: orderLoader.item as Popup
 
     function argumentsOf(name: string, editingOrderId: string): var {
-        const given = { conversationId: host.conversationId, customerId: host.customerId,
-                        contactName: host.contactName, contactPhone: host.contactPhone }
+        const given = { conversationId: host.conversationId }
+        // The assistant answers about the thread alone and has no customer fields to take them.
+        if (name !== "assistant") {
+            given.customerId = host.customerId
+            given.contactName = host.contactName
+            given.contactPhone = host.contactPhone
+        }
         if (host.session)
             given.session = host.session
         if (name === "order") {

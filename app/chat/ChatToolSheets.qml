@@ -6,8 +6,8 @@ import QtQuick
 // enters its address here; a tool whose address is empty is not offered in the tools menu (nor, for the
 // order sheet, the edit-order button of a message). Each sheet is a Popup that the chat opens once loaded,
 // destroys when it has closed (so every presentation starts afresh) and that closes itself when done. Every
-// sheet is given the conversation as plain values (conversationId, customerId, contactName, contactPhone;
-// empty when absent) and, when the chat has one, its session; besides:
+// sheet is given conversationId and, when the chat has one, its session; every sheet but the assistant also
+// the customer as plain values (customerId, contactName, contactPhone; empty when absent); besides:
 //   assistant  its signals insert(text) and send(text) hand an answer to the chat
 //   order      lastMessageId (the newest message an AI draft can start from, "" for none) and
 //              editingOrderId ("" for a new order)

@@ -16,7 +16,7 @@ Menu {
             if (action === "react")
                 menu.addMenu(reactMenu.createObject(menu, { bubble: menu.bubble }))
             else
-                menu.addItem(itemComponent.createObject(menu, { choice: action, bubble: menu.bubble }))
+                menu.addItem(itemComponent.createObject(menu.contentItem, { choice: action, bubble: menu.bubble }))
         }
     }
 

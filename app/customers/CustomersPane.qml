@@ -22,6 +22,10 @@ Page {
 
     header: ToolBar {
         background: Rectangle { color: Theme.barBackground }
+        // The title keeps clear of the window's top edge, and the calls badge, which stands above its button,
+        // stays inside the bar.
+        topPadding: 10
+        bottomPadding: 4
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 16

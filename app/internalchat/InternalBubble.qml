@@ -236,7 +236,7 @@ Item {
                     if (item.action === "react")
                         menu.addMenu(paletteComponent.createObject(menu, { title: item.title }))
                     else
-                        menu.addItem(itemComponent.createObject(menu, { entry: item }))
+                        menu.addItem(itemComponent.createObject(menu.contentItem, { entry: item }))
                 }
             }
         }

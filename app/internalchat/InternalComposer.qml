@@ -164,11 +164,11 @@ Rectangle {
             property bool offersTag
             onClosed: attachMenu.destroy()
             Component.onCompleted: {
-                attachMenu.addItem(attachItem.createObject(attachMenu, { kind: "chooseFile", text: "Chọn tệp" }))
+                attachMenu.addItem(attachItem.createObject(attachMenu.contentItem, { kind: "chooseFile", text: "Chọn tệp" }))
                 if (attachMenu.offersPaste)
-                    attachMenu.addItem(attachItem.createObject(attachMenu, { kind: "pasteImages", text: "Dán ảnh từ clipboard" }))
+                    attachMenu.addItem(attachItem.createObject(attachMenu.contentItem, { kind: "pasteImages", text: "Dán ảnh từ clipboard" }))
                 if (attachMenu.offersTag)
-                    attachMenu.addItem(attachItem.createObject(attachMenu, { kind: "tagColleague", text: "Tag đồng nghiệp (@)" }))
+                    attachMenu.addItem(attachItem.createObject(attachMenu.contentItem, { kind: "tagColleague", text: "Tag đồng nghiệp (@)" }))
             }
         }
     }

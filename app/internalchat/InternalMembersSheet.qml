@@ -229,13 +229,20 @@ Dialog {
         property bool swipes: false
         readonly property bool me: memberRow.member.userId === memberRow.myId
         readonly property bool memberIsAdmin: memberRow.member.role === "admin"
-        readonly property real actionWidth: 88
+        readonly property string roleTitle: InternalChatPieces.roleActionTitle(memberRow.member.role)
+        // Each action is as wide as its label needs, never narrower than a thumb.
+        readonly property real actionsWidth: roleAction.width + removeAction.width
         property real offset: 0
         property real startOffset: 0
 
         objectName: "member_" + memberRow.member.userId
         height: 58
         clip: true
+        // The swipe's actions are also the row's context menu (secondary click, a held press, the menu key),
+        // so that a mouse without drag and the keyboard reach them.
+        activeFocusOnTab: memberRow.swipes
+        Accessible.role: Accessible.ListItem
+        Accessible.name: memberRow.member.name
 
         function remove() {
             memberRow.offset = 0
@@ -245,23 +252,37 @@ Dialog {
             memberRow.offset = 0
             memberRow.chat.beginSetRole(memberRow.member.userId, !memberRow.memberIsAdmin)
         }
+        function openMenu(x: real, y: real) {
+            if (!memberRow.swipes)
+                return
+            memberRow.offset = 0
+            actionMenu.popup(memberRow, x, y)
+        }
+
+        Keys.onMenuPressed: memberRow.openMenu(16, memberRow.height / 2)
+        Keys.onEscapePressed: event => {
+            event.accepted = memberRow.offset < 0
+            memberRow.offset = 0
+        }
 
         Row {
             visible: memberRow.swipes && memberRow.offset < 0
             anchors.right: parent.right
             height: parent.height
             Button {
+                id: roleAction
                 objectName: "roleAction"
-                width: memberRow.actionWidth
+                width: Math.max(88, implicitContentWidth + 24)
                 height: parent.height
-                text: InternalChatPieces.roleActionTitle(memberRow.member.role)
+                text: memberRow.roleTitle
                 palette.buttonText: "white"
                 background: Rectangle { color: InternalChatPieces.orange }
                 onClicked: memberRow.toggleRole()
             }
             Button {
+                id: removeAction
                 objectName: "removeAction"
-                width: memberRow.actionWidth
+                width: Math.max(88, implicitContentWidth + 24)
                 height: parent.height
                 text: "Xóa"
                 palette.buttonText: "white"
@@ -275,7 +296,7 @@ Dialog {
             x: memberRow.offset
             width: parent.width
             height: parent.height
-            color: "white"
+            color: memberRow.activeFocus ? Qt.rgba(0, 0.478, 1, 0.08) : "white"
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16
@@ -325,6 +346,27 @@ Dialog {
             }
         }
 
+        ContextMenuArea {
+            anchors.fill: parent
+            enabled: memberRow.swipes
+            onRequested: (x, y) => memberRow.openMenu(x, y)
+        }
+
+        Menu {
+            id: actionMenu
+            objectName: "memberMenu"
+            MenuItem {
+                objectName: "roleMenuItem"
+                text: memberRow.roleTitle
+                onTriggered: memberRow.toggleRole()
+            }
+            MenuItem {
+                objectName: "removeMenuItem"
+                text: "Xóa"
+                onTriggered: memberRow.remove()
+            }
+        }
+
         // Swiping from the trailing edge reveals the actions; far enough, it removes at once.
         DragHandler {
             id: swipe
@@ -340,7 +382,7 @@ Dialog {
                 if (memberRow.offset < -memberRow.width * 0.6)
                     memberRow.remove()
                 else
-                    memberRow.offset = memberRow.offset < -memberRow.actionWidth ? -2 * memberRow.actionWidth : 0
+                    memberRow.offset = memberRow.offset < -88 ? -memberRow.actionsWidth : 0
             }
             onTranslationChanged: {
                 if (swipe.active)
@@ -371,6 +413,9 @@ Dialog {
             onTextEdited: sheet.newName = text
         }
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "renameCancel"
                 text: "Hủy"
@@ -399,6 +444,9 @@ Dialog {
             text: "Rời nhóm này? Bạn sẽ không đọc được tin trong nhóm nữa."
         }
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "leaveCancel"
                 text: "Hủy"

@@ -86,7 +86,9 @@ Item {
         }
         footer: BottomAnchor {}
         delegate: InternalMessageRow {
-            width: ListView.view.width
+            // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
+            x: 12
+            width: ListView.view.width - 24
             controller: root.controller
             composer: root.composer
             onImageTapped: (url) => root.imageTapped(url)

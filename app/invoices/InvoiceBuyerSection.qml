@@ -23,12 +23,12 @@ ColumnLayout {
             objectName: "kindPicker"
             Layout.fillWidth: true
             currentIndex: section.business ? 1 : 0
-            TabButton {
+            SegmentButton {
                 objectName: "personalTab"
                 text: "Cá nhân"
                 onClicked: section.model.buyerKind = "personal"
             }
-            TabButton {
+            SegmentButton {
                 objectName: "businessTab"
                 text: "Doanh nghiệp"
                 onClicked: section.model.buyerKind = "business"

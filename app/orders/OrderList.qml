@@ -65,11 +65,11 @@ Item {
             rangeMenu.takeItem(0).destroy()
         const titles = root.controller.rangeTitles
         for (let i = 0; i < titles.length; ++i)
-            rangeMenu.addItem(rangeEntry.createObject(rangeMenu, { text: titles[i], rangeIndex: i }))
+            rangeMenu.addItem(rangeEntry.createObject(rangeMenu.contentItem, { text: titles[i], rangeIndex: i }))
         while (sortMenu.count > 5)
             sortMenu.takeItem(3).destroy()
         root.controller.sortFields.forEach((field, index) =>
-            sortMenu.insertItem(3 + index, sortEntry.createObject(sortMenu, { text: field.title, fieldId: field.id })))
+            sortMenu.insertItem(3 + index, sortEntry.createObject(sortMenu.contentItem, { text: field.title, fieldId: field.id })))
     }
 
     Component {

@@ -90,6 +90,9 @@ Item {
 
         header: ToolBar {
             background: Rectangle { color: Theme.barBackground }
+            // The title keeps clear of the window's top edge, as the other tabs' titles do.
+            topPadding: 10
+            bottomPadding: 4
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16

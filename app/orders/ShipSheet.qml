@@ -133,11 +133,12 @@ Popup {
                 Row {
                     objectName: "channelPicker"
                     visible: !sheet.model.hasQuotes && sheet.model.optionNames.length >= 2
-                    spacing: 0
+                    spacing: 4
                     Accessible.name: "Kênh giao hàng"
                     Repeater {
                         model: sheet.model.optionNames
-                        delegate: PlainButton {
+                        // Courier names come from the service: the segment draws them as plain text.
+                        delegate: SegmentButton {
                             id: segment
                             required property string modelData
                             required property int index

@@ -21,12 +21,12 @@ ColumnLayout {
         objectName: "modePicker"
         Layout.fillWidth: true
         currentIndex: section.manual ? 1 : 0
-        TabButton {
+        SegmentButton {
             objectName: "ordersTab"
             text: "Từ đơn hàng"
             onClicked: section.model.mode = PaymentQRViewModel.Orders
         }
-        TabButton {
+        SegmentButton {
             objectName: "manualTab"
             text: "Nhập tay"
             onClicked: section.model.mode = PaymentQRViewModel.Manual

@@ -128,7 +128,7 @@ Popup {
                     Label { text: "Khổ giấy"; Layout.fillWidth: true }
                     Repeater {
                         model: [58, 80]
-                        delegate: Button {
+                        delegate: SegmentButton {
                             required property int modelData
                             objectName: "paper" + modelData
                             text: modelData + "mm"

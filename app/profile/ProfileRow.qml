@@ -52,9 +52,11 @@ ItemDelegate {
             visible: row.badge >= 1
             color: Theme.blue
             radius: height / 2
-            // Sized from its label (an id inside a control's content would make the content load eagerly).
-            implicitWidth: Math.max(childrenRect.width + 14, height)
-            implicitHeight: childrenRect.height + 4
+            // Sized from its label's implicit size (an id inside a control's content would make the content
+            // load eagerly; childrenRect follows the centred label and so the badge's own width, a loop).
+            readonly property Item label: children[0]
+            implicitWidth: Math.max(label.implicitWidth + 14, implicitHeight)
+            implicitHeight: label.implicitHeight + 4
             Label {
                 objectName: "rowBadgeText"
                 anchors.centerIn: parent

@@ -302,6 +302,9 @@ Item {
         }
 
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "renameCancel"
                 text: "Hủy"
@@ -337,6 +340,9 @@ Item {
         }
 
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "renameFailedClose"
                 text: "Đóng"

@@ -243,6 +243,9 @@ Popup {
         onClosed: reminderId = ""
 
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "deleteCancel"
                 text: "Hủy"

@@ -26,7 +26,8 @@ Item {
     property string creator
 
     readonly property bool hasPayload: reminderTitle !== undefined && reminderTitle !== null
-    readonly property string headerText: "⏰ Nhắc nhở · " + createdAt.toLocaleTimeString(Qt.locale(), Locale.ShortFormat)
+    // The app's short clock (24-hour, no seconds): Qt's short format of some locales keeps the seconds.
+    readonly property string headerText: "⏰ Nhắc nhở · " + createdAt.toLocaleTimeString(Qt.locale(), "HH:mm")
     readonly property string titleText: hasPayload ? reminderTitle : content
     readonly property string descriptionText: hasPayload && reminderDescription ? reminderDescription : ""
     // The repeat text when the payload has one (even empty), then "tạo bởi " and the creator when named.

@@ -78,6 +78,9 @@ Item {
             textFormat: Text.PlainText
         }
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "noticeClose"
                 text: "Đóng"

@@ -80,7 +80,7 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     QObject::connect(&session, &Session::profileChanged, m_realtime.get(), followUser);
     QObject::connect(&session, &Session::phaseChanged, m_realtime.get(), followUser);
     m_mainView.realtime = m_realtime.get();
-    m_unreadFeed = std::make_unique<APIUnreadFeedFactory>();
+    m_unreadFeed = std::make_unique<APIUnreadFeedFactory>(m_push.get());
     m_mainView.unreadFeed = m_unreadFeed.get();
     m_internalChats = std::make_unique<APIInternalChatListFactory>();
     m_mainView.internalChatList = m_internalChats.get();

@@ -85,7 +85,8 @@ Item {
                                 visible: badge >= 1
                                 x: parent.width - 8
                                 y: -4
-                                width: Math.max(18, childrenRect.width + 10) // from its label
+                                // From its label's implicit width: childrenRect follows the centred label, a loop.
+                                width: Math.max(18, children[0].implicitWidth + 10)
                                 height: 18
                                 radius: 9
                                 color: "#ff3b30"

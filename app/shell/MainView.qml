@@ -10,8 +10,11 @@ Item {
 
     property AppSession session
     readonly property alias controller: controller
-    // A regular-width window shows the sidebar; a narrower one the tab bar.
-    readonly property bool regular: width >= 600
+    // A regular-width window shows the sidebar; a narrower one the tab bar. The split layout needs room for
+    // the rail, a list column and a detail pane at their minimum widths (TwoPane), so below that the window
+    // is compact rather than squeezing the chat and its composer into a sliver.
+    readonly property real regularMinimumWidth: 76 + 1 + 360 + 1 + 360
+    readonly property bool regular: width >= regularMinimumWidth
 
     MainViewController {
         id: controller

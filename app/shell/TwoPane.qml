@@ -7,6 +7,9 @@ Item {
     id: root
 
     property real listWidth: 360
+    // The narrowest detail pane that still holds a chat with its composer; the main view turns compact
+    // before the window gets narrower than the rail, the list and this.
+    readonly property real detailMinimumWidth: 360
     property Component list
     property Component detail
 
@@ -30,6 +33,7 @@ Item {
         Loader {
             objectName: "detailPane"
             Layout.fillWidth: true
+            Layout.minimumWidth: root.detailMinimumWidth
             Layout.fillHeight: true
             sourceComponent: root.detail
         }

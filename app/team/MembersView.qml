@@ -256,6 +256,9 @@ Page {
             wrapMode: Text.WordWrap
         }
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "removeCancel"
                 text: "Hủy"
@@ -299,6 +302,9 @@ Page {
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
         footer: DialogButtonBox {
+            // "Hủy" first and the action after it, in every alert of the app (the platform's own
+            // order differs between desktops).
+            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
             Button {
                 objectName: "copyLinkButton"
                 visible: screen.canCopyLink

@@ -2,7 +2,13 @@
 #include "conversations/chatprefetcher.h"
 #include "conversations/unreadfeedshellmodel.h"
 #include "conversations/unreadfeedviewmodel.h"
+#include "fakes/fakepushplatform.h"
 #include "fakes/reportcapture.h"
+#include "foundation/clock.h"
+#include "push/platformpushcoordinator.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -156,7 +162,46 @@ TEST(UnreadFeedInTheMainView, ReloadRefreshesAndTheBadgeFollowsTheMessageCount)
     EXPECT_EQ(shell.count(), 7);
     EXPECT_EQ(counts.count(), 1);
     EXPECT_EQ(shell.viewModel()->property("totalMessages").toInt(), 7) << "what the profile screen reads";
+}
 
+// The announcement that brings a message into the open chat also refreshes the feed, usually before the chat
+// has marked it read: the badge must not count what the member is reading, nor, until the next answer, what
+// was on screen.
+TEST(UnreadFeedInTheMainView, TheBadgeLeavesOutTheConversationOnScreen)
+{
+    QTemporaryDir folder;
+    QSettings preferences(folder.filePath(u"prefs.ini"_s), QSettings::IniFormat);
+    fakes::FakePushPlatform platform;
+    ManualClock clock;
+    PlatformPushCoordinator onScreen(platform, preferences, clock);
+    auto service = std::make_shared<fakes::MemoryChatService>();
+    UnreadFeedShellModel shell(service, &onScreen);
+    int answered = 0;
+    auto reloadWith = [&](QList<Conversation> rows) {
+        auto reload = shell.reload();
+        const int count = int(rows.size());
+        service->answer(answered++, Paged<Conversation>{std::move(rows), count, 1, count});
+        await(std::move(reload));
+    };
+
+    reloadWith({row(u"R"_s, 600, 4), row(u"P"_s, 540, 3)});
+    EXPECT_EQ(shell.count(), 7);
+
+    QSignalSpy counts(&shell, &ShellModel::countChanged);
+    onScreen.setVisibleConversationID(u"P"_s);
+    EXPECT_EQ(shell.count(), 4);
+    EXPECT_GE(counts.count(), 1);
+    reloadWith({row(u"P"_s, 700, 5), row(u"R"_s, 600, 4)});
+    EXPECT_EQ(shell.count(), 4) << "a message arriving in the open chat";
+    EXPECT_EQ(shell.feed().totalMessages(), 9) << "the feed itself still lists it";
+
+    // Left, the chat stays out until the service's next answer, which knows it was read.
+    onScreen.setVisibleConversationID(std::nullopt);
+    EXPECT_EQ(shell.count(), 4);
+    reloadWith({row(u"R"_s, 600, 4), row(u"P"_s, 540, 0)});
+    EXPECT_EQ(shell.count(), 4);
+    reloadWith({row(u"R"_s, 600, 4), row(u"P"_s, 800, 1)});
+    EXPECT_EQ(shell.count(), 5) << "a later message in a chat no longer on screen counts";
 }
 
 } // namespace

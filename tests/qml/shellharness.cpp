@@ -1,6 +1,11 @@
 #include "shellharness.h"
 
 #include "engine/engineservices.h"
+#include "calls/callsshellmodel.h"
+#include "conversations/unreadfeedshellmodel.h"
+#include "fakes/demo/demochatstore.h"
+#include "fakes/demo/demoseed.h"
+#include "internalchat/internalchatlistshellmodel.h"
 #include "conversations/apicapabilityprobe.h"
 #include "conversations/apichatservice.h"
 #include "conversations/unreadfeedviewmodel.h"
@@ -118,14 +123,46 @@ void ShellHarness::classBegin()
 {
     // The main views that the test's screens make take these services from the engine.
     m_engineServices = EngineServices::of(this);
+    useModels(false);
+}
+
+void ShellHarness::useModels(bool demo)
+{
     if (!m_engineServices)
         return;
     MainViewServices services;
     services.cache = m_cache.get();
-    services.unreadFeed = m_models.get();
-    services.internalChatList = m_models.get();
-    services.callList = m_models.get();
+    if (demo) {
+        services.unreadFeed = m_demoFeed.get();
+        services.internalChatList = m_demoInternalChats.get();
+        services.callList = m_demoCalls.get();
+    } else {
+        services.unreadFeed = m_models.get();
+        services.internalChatList = m_models.get();
+        services.callList = m_models.get();
+    }
     m_engineServices->mainView = services;
+}
+
+void ShellHarness::makeDemo()
+{
+    make(true);
+    m_demoChats = fakes::DemoSeed::install(m_service, m_identity);
+    // The demo's login and account; the harness signs in with its own password.
+    m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
+    // The badge leaves out the chat on screen, which the engine's push coordinator (when a test made one)
+    // knows.
+    m_demoFeed = std::make_unique<APIUnreadFeedFactory>(m_engineServices ? m_engineServices->push : nullptr);
+    if (!m_demoInternalChats) {
+        m_demoInternalChats = std::make_unique<APIInternalChatListFactory>();
+        m_demoCalls = std::make_unique<APICallListFactory>();
+    }
+    useModels(true);
+}
+
+QString ShellHarness::demoCustomerWrites()
+{
+    return m_demoChats ? m_demoChats->customerWrites() : QString();
 }
 
 ShellHarness::~ShellHarness()
@@ -163,6 +200,7 @@ void ShellHarness::make(bool configured)
     m_keyring.entries.clear();
     m_cache->removeAll();
     m_preferences->remove(u"lastWorkspaceId"_s);
+    useModels(false);
     // Later routes win: this puts back the typical replies over whatever the last test scripted.
     fakes::CoreReplies::install(m_service);
     fakes::ConversationReplies::install(m_service);

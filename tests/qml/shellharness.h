@@ -27,6 +27,14 @@ class SidebarPreferences;
 } // namespace marovelle
 
 class EngineServices;
+namespace marovelle {
+class APIUnreadFeedFactory;
+class APIInternalChatListFactory;
+class APICallListFactory;
+namespace fakes {
+class DemoChatStore;
+}
+} // namespace marovelle
 class ScriptedGoogle;
 class ScriptedApple;
 class HarnessModels;
@@ -60,6 +68,12 @@ public:
     // A new session (not started), with or without the identity configuration. The service's replies go
     // back to the typical ones.
     Q_INVOKABLE void make(bool configured = true);
+    // make(), then the try-out's data set over the service (customers, orders, conversations, the team and
+    // its internal chats) and, for the main views made from now on, the app's own badge models over the
+    // service instead of the counts a test sets. The next make() goes back to those.
+    Q_INVOKABLE void makeDemo();
+    // The demo customer writes again (into the first open chat of "Tiệm Bánh Lan"); the conversation's id.
+    Q_INVOKABLE QString demoCustomerWrites();
     // Starts the session and signs in with the e-mail account; returns whether the main view's phase came.
     Q_INVOKABLE bool signIn();
 
@@ -144,4 +158,11 @@ private:
     std::unique_ptr<marovelle::UnreadFeedViewModel> m_feed;
     std::unique_ptr<marovelle::fakes::ReplyGate> m_sends;
     std::unique_ptr<marovelle::fakes::ReplyGate> m_uploads;
+    // The try-out's data set and the app's badge models (makeDemo).
+    std::shared_ptr<marovelle::fakes::DemoChatStore> m_demoChats;
+    std::unique_ptr<marovelle::APIUnreadFeedFactory> m_demoFeed;
+    std::unique_ptr<marovelle::APIInternalChatListFactory> m_demoInternalChats;
+    std::unique_ptr<marovelle::APICallListFactory> m_demoCalls;
+
+    void useModels(bool demo);
 };

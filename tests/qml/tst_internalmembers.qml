@@ -110,6 +110,48 @@ Item {
             compare(harness.memberIds(chatId), ["u-lan", "u-binh"])
         }
 
+        // Every swipe action is also in the row's context menu, reached by a secondary click and by the menu
+        // key, with the same titles; the revealed actions show their whole titles.
+        function test_contextMenuOffersTheSwipeActions() {
+            const chatId = harness.makeChat("group", "Kho", ["u-lan", "u-an", "u-binh"], ["u-lan", "u-an"])
+            const sheet = present(chatId)
+            const binh = memberRow(sheet, "u-binh")
+            const swipeTitles = ["roleAction", "removeAction"].map(name => findChild(binh, name).text)
+            compare(swipeTitles, ["Đặt quản trị", "Xóa"])
+            for (const name of ["roleAction", "removeAction"]) {
+                const action = findChild(binh, name)
+                verify(action.contentItem.implicitWidth <= action.availableWidth, name + " fits its title")
+            }
+
+            const menu = findChild(binh, "memberMenu")
+            mouseClick(binh, binh.width / 2, binh.height / 2, Qt.RightButton)
+            tryVerify(() => menu.opened)
+            const menuTitles = []
+            for (let i = 0; i < menu.count; ++i)
+                menuTitles.push(menu.itemAt(i).text)
+            compare(menuTitles, swipeTitles)
+            mouseClick(menu.itemAt(0))
+            tryVerify(() => findChild(memberRow(sheet, "u-binh"), "adminBadge").visible)
+            compare(JSON.parse(harness.lastBody("PATCH", "/api/internal-chats/*/members/*")).role, "admin")
+            tryVerify(() => !menu.visible)
+
+            // The keyboard: the row takes focus and the menu key opens the same menu.
+            const an = memberRow(sheet, "u-an")
+            const anMenu = findChild(an, "memberMenu")
+            an.forceActiveFocus()
+            keyClick(Qt.Key_Menu)
+            tryVerify(() => anMenu.opened)
+            compare(anMenu.itemAt(0).text, findChild(an, "roleAction").text)
+            compare(anMenu.itemAt(1).text, "Xóa")
+            mouseClick(anMenu.itemAt(1))
+            tryVerify(() => findChild(sheet.contentItem, "member_u-an") === null)
+
+            // The own row has no actions, and so no menu.
+            const me = memberRow(sheet, "u-lan")
+            mouseClick(me, me.width / 2, me.height / 2, Qt.RightButton)
+            verify(!findChild(me, "memberMenu").visible)
+        }
+
         function test_renamePrefillsAndSendsAsTyped() {
             const chatId = harness.makeChat("group", "", ["u-lan", "u-an"], ["u-lan"])
             const sheet = present(chatId)

@@ -89,6 +89,9 @@ std::shared_ptr<DemoChatStore> DemoSeed::installService(FakeService& service)
     // The try-out never registers a device (this platform has no push token), so a test notification goes
     // nowhere, as the service would answer.
     service.on("POST", u"/api/devices/test"_s, FakeReply::json(R"({"total":0,"sent":0})"));
+    // The app registers as a print device on every start and then every 30 s while remote printing is on;
+    // the demo sends it no print jobs, so taking the registration is all there is to do.
+    service.on("PUT", u"/api/print/devices"_s, FakeReply::json(R"({"status":"ok"})"));
     return chats;
 }
 
