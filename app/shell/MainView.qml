@@ -13,6 +13,16 @@ Item {
     // A regular-width window shows the sidebar; a narrower one the tab bar.
     readonly property bool regular: width >= 600
 
+    // The entry of the selected tab was chosen once more: its screen goes back to where it starts.
+    signal tabChosenAgain(int tag)
+
+    function choose(tag) {
+        const again = controller.tab === tag
+        controller.tab = tag
+        if (again)
+            root.tabChosenAgain(tag)
+    }
+
     MainViewController {
         id: controller
         session: root.session
@@ -104,9 +114,17 @@ Item {
     Component {
         id: tabScreen
         TabScreen {
+            id: tabScreenItem
             controller: root.controller
             session: root.session
             regular: root.regular
+            Connections {
+                target: root
+                function onTabChosenAgain(tag) {
+                    if (tag === tabScreenItem.tag)
+                        tabScreenItem.chosenAgain()
+                }
+            }
         }
     }
 
@@ -117,7 +135,7 @@ Item {
             items: controller.items
             selection: controller.tab
             session: root.session
-            onSelected: tag => controller.tab = tag
+            onSelected: tag => root.choose(tag)
             Component.onCompleted: controller.visit(controller.tab)
 
             Connections {
@@ -148,7 +166,7 @@ Item {
             items: controller.items
             selection: controller.tab
             screen: tabScreen
-            onSelected: tag => controller.tab = tag
+            onSelected: tag => root.choose(tag)
         }
     }
 

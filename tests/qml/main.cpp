@@ -1,9 +1,9 @@
 #include "components/keyboarddismissal.h"
 #include "engine/engineservices.h"
 #include "media/mediadiskcache.h"
+#include "root/shoplanguage.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -26,7 +26,7 @@ class Setup : public QObject {
 public Q_SLOTS:
     void applicationAvailable()
     {
-        QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
+        marovelle::shoplanguage::install(); // the app's own, so that the screens' tests check it
         QStandardPaths::setTestModeEnabled(true);
         KeyboardDismissal::install();
         m_folder = std::make_unique<QTemporaryDir>();
