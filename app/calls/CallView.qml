@@ -30,6 +30,29 @@ Item {
         }
     }
 
+    // A wide control of the failed call, drawn here rather than by the style: the style's panel ignores a
+    // translucent fill and its text colour ignores the highlight, which left white on white and black on blue.
+    component CallTextButton: AbstractButton {
+        id: wide
+        property color fill: Qt.rgba(1, 1, 1, 0.18)
+        implicitHeight: 44
+        Accessible.name: wide.text
+        contentItem: Label {
+            objectName: "buttonTitle"
+            text: wide.text
+            color: "white"
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 12
+            color: wide.fill
+            opacity: wide.down ? 0.7 : 1
+        }
+    }
+
     // A round control with its caption; only its colours show whether it is on.
     component CallRoundButton: Column {
         id: round
@@ -169,22 +192,19 @@ Item {
             Layout.leftMargin: 32
             Layout.rightMargin: 32
             spacing: 14
-            Button {
+            CallTextButton {
                 objectName: "closeButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Đóng"
-                palette.buttonText: "white"
-                palette.button: Qt.rgba(1, 1, 1, 0.18)
                 onClicked: CallEngine.dismiss()
             }
-            Button {
+            CallTextButton {
                 objectName: "callAgainButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Gọi lại"
-                highlighted: true
-                palette.highlight: Theme.blue
+                fill: Theme.blue
                 onClicked: CallEngine.requestCall(CallEngine.number, CallEngine.name)
             }
         }

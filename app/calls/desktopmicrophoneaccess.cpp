@@ -8,7 +8,7 @@ DesktopMicrophoneAccess::Permission DesktopMicrophoneAccess::permission()
 {
     if (!m_preferences.value(QLatin1StringView(allowedKey)).toBool())
         return Permission::Undetermined;
-    return QMediaDevices::audioInputs().isEmpty() ? Permission::Denied : Permission::Granted;
+    return QMediaDevices::audioInputs().isEmpty() ? Permission::Missing : Permission::Granted;
 }
 
 QCoro::Task<bool> DesktopMicrophoneAccess::request()

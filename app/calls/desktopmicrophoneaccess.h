@@ -6,7 +6,8 @@ class QSettings;
 
 // The microphone permission of the desktop, where the system asks nothing: undetermined until the member
 // said yes on the primer once (remembered under `allowedKey`), then granted while the system lists an audio
-// input, else denied. Read at every call, so a headset plugged in later counts.
+// input, else missing. Read at every call, so a headset plugged in later counts. A sound server that lists
+// an input and then refuses it shows only when the call page opens it.
 class DesktopMicrophoneAccess : public marovelle::MicrophoneAccess {
 public:
     static constexpr auto allowedKey = "calls/microphoneAllowed";

@@ -42,12 +42,14 @@ Item {
         return reference.n !== undefined && reference.n !== null ? "[" + reference.n + "] " + title : title
     }
 
-    // A bordered button with a symbol; the prominent one is filled with the accent colour.
+    // A bordered button with a symbol; the prominent one is filled. On the member's question, which is
+    // itself drawn in the accent colour, the colours turn over: accent-coloured text would vanish there.
     component SymbolButton: AbstractButton {
         id: button
         property string symbol
         property bool prominent: false
-        readonly property color tint: prominent ? "white" : Theme.blue
+        property bool onAccent: false
+        readonly property color tint: prominent === onAccent ? Theme.blue : "white"
         focusPolicy: Qt.NoFocus
         padding: 8
         horizontalPadding: 10
@@ -61,6 +63,7 @@ Item {
                 Layout.preferredHeight: 14
             }
             Label {
+                objectName: "buttonTitle"
                 text: button.text
                 textFormat: Text.PlainText
                 font.pixelSize: 13
@@ -69,8 +72,11 @@ Item {
             }
         }
         background: Rectangle {
+            objectName: "buttonFill"
             radius: 8
-            color: button.prominent ? Theme.blue : Qt.rgba(0, 0.518, 1, button.down ? 0.25 : 0.12)
+            color: button.prominent ? (button.onAccent ? "white" : Theme.blue)
+                                    : button.onAccent ? Qt.rgba(0, 0, 0, button.down ? 0.28 : 0.18)
+                                                      : Qt.rgba(0, 0.518, 1, button.down ? 0.25 : 0.12)
             opacity: button.down && button.prominent ? 0.8 : 1
         }
     }
@@ -231,6 +237,7 @@ Item {
                         objectName: "insertButton"
                         text: "Chèn vào ô soạn"
                         symbol: "square.and.pencil"
+                        onAccent: root.isAgent
                         onClicked: root.insert(root.text)
                     }
                     SymbolButton {
@@ -238,6 +245,7 @@ Item {
                         text: "Gửi cho khách"
                         symbol: "paperplane.fill"
                         prominent: true
+                        onAccent: root.isAgent
                         onClicked: root.send(root.text)
                     }
                 }

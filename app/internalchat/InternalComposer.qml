@@ -102,9 +102,10 @@ Rectangle {
                         width: parent.width - 32
                         placeholder: "Nhắn tin"
                         canSend: root.canSend
-                        text: root.composer ? root.composer.draft : ""
                         focused: root.composer !== null && root.composer.focused
-                        // The field writes its own text and focus back into the screen's state.
+                        // The field writes its own text and focus back into the screen's state. Its text is
+                        // not bound to the draft: typing assigns it, which would end such a binding, and the
+                        // field would keep what was sent. The draft is followed by hand below.
                         onTextChanged: if (root.composer && root.composer.draft !== field.text) root.composer.draft = field.text
                         onFocusedChanged: if (root.composer && root.composer.focused !== field.focused) root.composer.focused = field.focused
                         onSend: root.composer.sendDraft()
@@ -133,13 +134,20 @@ Rectangle {
         }
     }
 
-    // A typed draft keeps its caret; one written by a pick or the tag action puts it at the end.
+    // A typed draft keeps its caret; one written by a pick, the tag action or a send (emptied, or given back
+    // after a failure) replaces the field's text and puts the caret at the end.
     Connections {
         target: root.composer
-        function onDraftChanged() {
-            if (field.editor.text !== root.composer.draft)
-                Qt.callLater(root.caretToEnd) // qmllint disable type
-        }
+        function onDraftChanged() { root.followDraft() }
+    }
+    onComposerChanged: root.followDraft()
+    Component.onCompleted: root.followDraft()
+    function followDraft() {
+        const draft = root.composer ? root.composer.draft : ""
+        if (field.text === draft)
+            return
+        field.text = draft
+        Qt.callLater(root.caretToEnd) // qmllint disable type
     }
     function caretToEnd() {
         field.editor.cursorPosition = field.editor.length

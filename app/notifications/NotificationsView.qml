@@ -23,15 +23,7 @@ Page {
         windowVisibility: root.Window.window ? root.Window.window.visibility : Window.Windowed
     }
 
-    header: ToolBar {
-        background: Rectangle { color: Theme.barBackground }
-        Label {
-            anchors.centerIn: parent
-            text: root.title
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
-        }
-    }
+    header: BackBar { page: root }
 
     ListView {
         id: list

@@ -16,6 +16,7 @@ Page {
     readonly property alias alert: alert
 
     background: Rectangle { color: Theme.chatOther }
+    header: BackBar { page: root }
 
     PrinterSettings {
         id: settings

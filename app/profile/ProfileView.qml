@@ -35,10 +35,26 @@ Item {
             stack.push(view, properties || {})
     }
 
+    // Back to the list, whatever was pushed over it (the tab chosen again).
+    function returnToRoot() {
+        if (stack.depth > 1)
+            stack.pop(null)
+    }
+
     StackView {
         id: stack
+        objectName: "profileStack"
         anchors.fill: parent
         initialItem: listPage
+    }
+
+    // Esc and Alt+Left leave a pushed screen as its back control does, while this tab is the one shown. A
+    // sheet or dialog that Esc closes takes the key first: Qt Quick holds other shortcuts back while one is
+    // open.
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        enabled: root.visible && stack.depth > 1
+        onActivated: stack.pop()
     }
 
     Component {

@@ -19,6 +19,7 @@
 #include "session/applicationsession.h"
 #include "session/session.h"
 #include "engine/engineservices.h"
+#include "shoplanguage.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -36,6 +37,9 @@ MarovelleApp::Bundle MarovelleApp::Bundle::fromBuild()
 
 MarovelleApp::MarovelleApp(Bundle bundle)
 {
+    // Before anything formats a number or a date, and before the first screen.
+    shoplanguage::install();
+
     // The media folder is scanned and cut down off the GUI thread, so the first frame never waits for it;
     // nobody waits for the result.
     m_mediaCache = std::make_unique<MediaDiskCache>(bundle.mediaDirectory, m_mediaNetwork);

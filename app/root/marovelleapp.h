@@ -39,10 +39,11 @@ class Session;
 // The application object: the process-wide start-up in its fixed order, then the one window. It owns the
 // session for the whole run.
 //
-// Start-up: the media disk cache is trimmed to 1,000,000,000 bytes in the background, keyboard dismissal is
-// installed, crash reporting starts (when an endpoint is configured), and the session is made, with the
-// identity client when its configuration ships in the bundle, and the realtime hub is handed to the main
-// view. The window's root view then starts the session.
+// Start-up: the shop's language is set (Vietnamese formats and Qt's own texts, whatever the system's), the
+// media disk cache is trimmed to 1,000,000,000 bytes in the background, keyboard dismissal is installed, crash
+// reporting starts (when an endpoint is configured), and the session is made, with the identity client when
+// its configuration ships in the bundle, and the realtime hub is handed to the main view. The window's root
+// view then starts the session.
 class MarovelleApp {
 public:
     static constexpr qint64 mediaCacheLimit = 1'000'000'000;

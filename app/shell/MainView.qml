@@ -16,6 +16,16 @@ Item {
     readonly property real regularMinimumWidth: 76 + 1 + 360 + 1 + 360
     readonly property bool regular: width >= regularMinimumWidth
 
+    // The entry of the selected tab was chosen once more: its screen goes back to where it starts.
+    signal tabChosenAgain(int tag)
+
+    function choose(tag) {
+        const again = controller.tab === tag
+        controller.tab = tag
+        if (again)
+            root.tabChosenAgain(tag)
+    }
+
     MainViewController {
         id: controller
         session: root.session
@@ -107,9 +117,17 @@ Item {
     Component {
         id: tabScreen
         TabScreen {
+            id: tabScreenItem
             controller: root.controller
             session: root.session
             regular: root.regular
+            Connections {
+                target: root
+                function onTabChosenAgain(tag) {
+                    if (tag === tabScreenItem.tag)
+                        tabScreenItem.chosenAgain()
+                }
+            }
         }
     }
 
@@ -120,7 +138,7 @@ Item {
             items: controller.items
             selection: controller.tab
             session: root.session
-            onSelected: tag => controller.tab = tag
+            onSelected: tag => root.choose(tag)
             Component.onCompleted: controller.visit(controller.tab)
 
             Connections {
@@ -151,7 +169,7 @@ Item {
             items: controller.items
             selection: controller.tab
             screen: tabScreen
-            onSelected: tag => controller.tab = tag
+            onSelected: tag => root.choose(tag)
         }
     }
 

@@ -13,6 +13,13 @@ Rectangle {
 
     readonly property url screen: "qrc:/qt/qml/Marovelle/profile/ProfileView.qml"
 
+    // Back to the profile's list from whatever it pushed. (Loaded by its address, the screen is only a
+    // QObject to Qt 6.4's tooling.)
+    function returnToRoot() {
+        if (profile.item)
+            profile.item.returnToRoot() // qmllint disable type
+    }
+
     color: Theme.chatOther
 
     Loader {

@@ -15,6 +15,12 @@ Item {
     // Only the chat screens have the flag; Qt 6.4's tooling knows the loaded screen only as a QObject.
     readonly property bool hidesTabBar: screenLoader.item !== null && screenLoader.item.hidesTabBar === true // qmllint disable type
 
+    // The tab's entry was chosen while the tab was already shown: the profile goes back to its list.
+    function chosenAgain() {
+        if (root.tag === MainViewController.Profile && screenLoader.item)
+            (screenLoader.item as ProfileLink).returnToRoot()
+    }
+
     Loader {
         id: screenLoader
         anchors.fill: parent

@@ -53,7 +53,7 @@ class CallEngine : public QObject, public CallEngineControl, public CallRequeste
     Q_PROPERTY(bool showMicPrimer READ showMicPrimer NOTIFY showMicPrimerChanged)
 
 public:
-    enum class MicResult { Granted, Denied, Declined };
+    enum class MicResult { Granted, Denied, Missing, Declined };
 
     // The page document: one audio element for the far end's voice.
     static const QString pageDocument;

@@ -54,8 +54,9 @@ QCoro::Task<> CallEngine::setUp(std::optional<QString> target)
         co_return;
     }
     setShowingCall(true);
-    if (microphone == MicResult::Denied) {
-        finish(CallPhase::failed(CallPhase::message(u"getusermediafailed"_s, 0)));
+    if (microphone == MicResult::Missing || microphone == MicResult::Denied) {
+        const QString cause = microphone == MicResult::Missing ? u"nomicrophone"_s : u"getusermediafailed"_s;
+        finish(CallPhase::failed(CallPhase::message(cause, 0)));
         co_return;
     }
     std::optional<PbxCredentials> account;
@@ -87,6 +88,7 @@ QCoro::Task<CallEngine::MicResult> CallEngine::ensureMicrophone()
     switch (m_microphone.permission()) {
     case MicrophoneAccess::Permission::Granted: co_return MicResult::Granted;
     case MicrophoneAccess::Permission::Denied: co_return MicResult::Denied;
+    case MicrophoneAccess::Permission::Missing: co_return MicResult::Missing;
     case MicrophoneAccess::Permission::Undetermined: break;
     }
     auto allowed = std::make_shared<bool>(false);
@@ -102,8 +104,10 @@ QCoro::Task<CallEngine::MicResult> CallEngine::ensureMicrophone()
     co_await primer;
     if (!*allowed)
         co_return MicResult::Declined;
-    const bool granted = co_await m_microphone.request();
-    co_return granted ? MicResult::Granted : MicResult::Denied;
+    if (co_await m_microphone.request())
+        co_return MicResult::Granted;
+    co_return m_microphone.permission() == MicrophoneAccess::Permission::Missing ? MicResult::Missing
+                                                                               : MicResult::Denied;
 }
 
 void CallEngine::answerMicPrimer(bool allow)

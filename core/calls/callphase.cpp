@@ -25,8 +25,11 @@ QString CallPhase::message(const QString& cause, int code)
         return code == 0 ? network : account;
     if (code == 401 || code == 403)
         return account;
+    if (cause == u"nomicrophone"_s)
+        return u"Không tìm thấy micro trên máy này. Hãy cắm micro hoặc tai nghe có micro rồi gọi lại."_s;
     if (cause == u"getusermediafailed"_s)
-        return u"Không dùng được micro. Hãy cho phép micro cho ứng dụng trong Cài đặt."_s;
+        return u"Hệ thống âm thanh của máy không cho dùng micro. Hãy kiểm tra micro trong cài đặt âm thanh "
+               u"của máy (PulseAudio hoặc PipeWire) rồi gọi lại."_s;
     switch (code) {
     case 404: return u"Số điện thoại không hợp lệ."_s;
     case 480:

@@ -33,7 +33,10 @@ public:
 
     // The failure text for a cause as the call page names it ("" for none) and a SIP status code (0 for
     // none). The order of the rules matters: a registration cause decides alone, 401/403 beat every other
-    // cause, the microphone beats the status codes, and those beat "Rejected"/"Busy"/"Connection Error".
+    // cause, the microphone ("nomicrophone": the machine has none; "getusermediafailed": the system's sound
+    // server would not hand it over) beats the status codes, and those beat "Rejected"/"Busy"/"Connection
+    // Error". The microphone texts name what this desktop lacks and what to do, since it has no per-app
+    // microphone setting to send the member to.
     static QString message(const QString& cause, int code);
 
 private:

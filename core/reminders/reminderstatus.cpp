@@ -13,7 +13,8 @@ QString ReminderStatus::text(const InternalReminder& reminder, const QLocale& lo
         line = u"Kế tiếp: "_s + locale.toString(reminder.nextFireAt->toTimeZone(zone), QLocale::ShortFormat);
     else
         line = u"Đã hoàn tất"_s;
-    line += u" · "_s + reminder.repeatText.value_or(QString());
+    if (reminder.repeatText && !reminder.repeatText->isEmpty())
+        line += u" · "_s + *reminder.repeatText;
     if (reminder.endsAt)
         line += u" · đến "_s + locale.toString(reminder.endsAt->toTimeZone(zone).date(), QLocale::ShortFormat);
     return line;

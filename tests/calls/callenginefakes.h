@@ -33,18 +33,20 @@ public:
     void breakDown() { Q_EMIT broken(); }
 };
 
-// The platform's microphone permission as the test sets it; a request answers with `grantOnRequest`.
+// The platform's microphone permission as the test sets it; a request answers with `grantOnRequest`, and
+// one that does not grant leaves `refusal`.
 class FakeMicrophone : public MicrophoneAccess {
 public:
     Permission state = Permission::Granted;
     bool grantOnRequest = true;
+    Permission refusal = Permission::Denied;
     int requests = 0;
 
     Permission permission() override { return state; }
     QCoro::Task<bool> request() override
     {
         ++requests;
-        state = grantOnRequest ? Permission::Granted : Permission::Denied;
+        state = grantOnRequest ? Permission::Granted : refusal;
         co_return grantOnRequest;
     }
 };

@@ -249,6 +249,41 @@ TEST_F(CallEngineTest, MicrophonePrimer)
     EXPECT_TRUE(engine->isActive());
 }
 
+// No microphone at all and one the system refuses end the call with different texts, whether the platform
+// knew it before the primer or only once the member said yes; the page is never built for either.
+TEST_F(CallEngineTest, MissingAndRefusedMicrophonesTellTheirOwnText)
+{
+    using Permission = MicrophoneAccess::Permission;
+    const QString missing = CallPhase::message(u"nomicrophone"_s, 0);
+    const QString refused = CallPhase::message(u"getusermediafailed"_s, 0);
+    ASSERT_NE(missing, refused);
+    const struct {
+        const char* name;
+        Permission before;
+        Permission afterYes;
+        QString text;
+    } cases[] = {
+        {"known missing", Permission::Missing, Permission::Missing, missing},
+        {"known refused", Permission::Denied, Permission::Denied, refused},
+        {"missing once allowed", Permission::Undetermined, Permission::Missing, missing},
+        {"refused once allowed", Permission::Undetermined, Permission::Denied, refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->dismiss();
+        microphone.state = c.before;
+        microphone.grantOnRequest = false;
+        microphone.refusal = c.afterYes;
+        engine->requestCall(u"0901234567"_s, u"Lan"_s);
+        if (c.before == Permission::Undetermined)
+            engine->answerMicPrimer(true);
+        ASSERT_TRUE(spinUntil([&] { return !engine->isActive(); }));
+        EXPECT_TRUE(engine->showingCall());
+        EXPECT_EQ(engine->failureText(), c.text);
+        EXPECT_TRUE(pages.isEmpty());
+    }
+}
+
 TEST_F(CallEngineTest, AccountFailuresEndTheCallWithTheirText)
 {
     const struct {

@@ -13,7 +13,10 @@ using namespace marovelle;
 namespace {
 const QString network = u"Không kết nối được tổng đài. Kiểm tra mạng rồi thử lại."_s;
 const QString account = u"Extension hoặc mật khẩu tổng đài không đúng. Kiểm tra trong Hồ sơ → Cuộc gọi."_s;
-const QString microphone = u"Không dùng được micro. Hãy cho phép micro cho ứng dụng trong Cài đặt."_s;
+// What is missing on this desktop and what to do: no per-app microphone setting exists here to point at.
+const QString microphoneRefused = u"Hệ thống âm thanh của máy không cho dùng micro. Hãy kiểm tra micro trong cài "
+                                  u"đặt âm thanh của máy (PulseAudio hoặc PipeWire) rồi gọi lại."_s;
+const QString microphoneMissing = u"Không tìm thấy micro trên máy này. Hãy cắm micro hoặc tai nghe có micro rồi gọi lại."_s;
 } // namespace
 
 TEST(CallPhase, FailureTextsFollowTheRulesInOrder)
@@ -29,8 +32,11 @@ TEST(CallPhase, FailureTextsFollowTheRulesInOrder)
         {u""_s, 401, account},
         {u"getusermediafailed"_s, 403, account}, // 401/403 beat the microphone
         {u"Connection Error"_s, 401, account},
-        {u"getusermediafailed"_s, 0, microphone},
-        {u"getusermediafailed"_s, 486, microphone}, // the microphone beats the status codes
+        {u"getusermediafailed"_s, 0, microphoneRefused},
+        {u"getusermediafailed"_s, 486, microphoneRefused}, // the microphone beats the status codes
+        {u"nomicrophone"_s, 0, microphoneMissing},
+        {u"nomicrophone"_s, 404, microphoneMissing},
+        {u"nomicrophone"_s, 401, account},
         {u""_s, 404, u"Số điện thoại không hợp lệ."_s},
         {u"x"_s, 480, u"Tổng đài chưa sẵn sàng. Thử lại sau."_s},
         {u""_s, 503, u"Tổng đài chưa sẵn sàng. Thử lại sau."_s},

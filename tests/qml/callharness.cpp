@@ -143,6 +143,7 @@ void CallHarness::setMicrophone(const QString& state, bool grantOnRequest)
 {
     using Permission = marovelle::MicrophoneAccess::Permission;
     m_microphone->state = state == u"denied"_s         ? Permission::Denied
+                          : state == u"missing"_s      ? Permission::Missing
                           : state == u"undetermined"_s ? Permission::Undetermined
                                                        : Permission::Granted;
     m_microphone->grantOnRequest = grantOnRequest;

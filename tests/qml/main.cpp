@@ -2,9 +2,9 @@
 #include "engine/engineservices.h"
 #include "foundation/launchedwork.h"
 #include "media/mediadiskcache.h"
+#include "root/shoplanguage.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -27,7 +27,7 @@ class Setup : public QObject {
 public Q_SLOTS:
     void applicationAvailable()
     {
-        QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
+        marovelle::shoplanguage::install(); // the app's own, so that the screens' tests check it
         QStandardPaths::setTestModeEnabled(true);
         KeyboardDismissal::install();
         m_folder = std::make_unique<QTemporaryDir>();

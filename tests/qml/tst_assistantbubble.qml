@@ -144,6 +144,40 @@ Item {
             compare(sent.signalArguments[0][0], data.text)
         }
 
+        // WCAG's contrast ratio of two opaque colours.
+        function contrast(a, b) {
+            const channel = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+            const la = luminance(a)
+            const lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // A button's title stands out from the fill under it, seen over the bubble's own colour, on the
+        // member's (blue) question as on the assistant's (grey) answer.
+        function test_buttonTitlesStandOutFromTheirFill_data() {
+            const rows = []
+            for (const role of ["agent", "assistant"])
+                for (const button of ["insertButton", "sendButton"])
+                    rows.push({ tag: role + " " + button, role: role, button: button })
+            return rows
+        }
+
+        function test_buttonTitlesStandOutFromTheirFill(data) {
+            const bubble = make({ role: data.role, text: "Còn bánh không?" })
+            const under = findChild(bubble, "bubble").color
+            const button = findChild(bubble, data.button)
+            const fill = button.background.color
+            const alpha = fill.a * button.background.opacity
+            const seen = Qt.rgba(fill.r * alpha + under.r * (1 - alpha), fill.g * alpha + under.g * (1 - alpha),
+                                 fill.b * alpha + under.b * (1 - alpha), 1)
+            const title = findChild(button, "buttonTitle")
+            compare(title.text, button.text)
+            const ratio = contrast(title.color, seen)
+            // Blue on blue measured 1.0; the grey answer's light-blue button, the least of the four, 2.9.
+            verify(ratio >= 2.5, data.tag + ": contrast " + ratio.toFixed(2))
+        }
+
         function test_sides() {
             const question = make({ role: "agent", text: "Còn không?" })
             const bubble = findChild(question, "bubble")

@@ -173,6 +173,58 @@ Item {
             compare(CallEngine.showingCall, false)
         }
 
+        // WCAG's contrast ratio of two opaque colours.
+        function contrast(a, b) {
+            const channel = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+            const la = luminance(a)
+            const lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // Each button's title stands out from its fill as seen over the screen's dark background, at either
+        // end of its gradient.
+        function test_failureButtonsAreReadable_data() {
+            return [{ tag: "Đóng", name: "closeButton" }, { tag: "Gọi lại", name: "callAgainButton" }]
+        }
+        function test_failureButtonsAreReadable(data) {
+            const view = calling()
+            CallHarness.pageEvent("call", "failed", "Busy", 486)
+            const button = findChild(view, data.name)
+            tryVerify(() => button.visible)
+            const title = findChild(button, "buttonTitle")
+            compare(title.text, data.tag)
+            const fill = button.background.color
+            for (const under of [Qt.rgba(0.07, 0.12, 0.22, 1), Qt.rgba(0.02, 0.05, 0.12, 1)]) {
+                const seen = Qt.rgba(fill.r * fill.a + under.r * (1 - fill.a), fill.g * fill.a + under.g * (1 - fill.a),
+                                     fill.b * fill.a + under.b * (1 - fill.a), 1)
+                const ratio = contrast(title.color, seen)
+                verify(ratio >= 3, data.tag + ": contrast " + ratio.toFixed(2))
+            }
+        }
+
+        // The microphone's failure says what this machine lacks and what to do about it: a missing input and
+        // one the sound server refuses read differently, and neither points at a settings screen that does
+        // not exist here.
+        function test_microphoneFailuresSayWhatToDo_data() {
+            return [
+                { tag: "no input", microphone: "missing",
+                  text: "Không tìm thấy micro trên máy này. Hãy cắm micro hoặc tai nghe có micro rồi gọi lại." },
+                { tag: "refused", microphone: "denied",
+                  text: "Hệ thống âm thanh của máy không cho dùng micro. Hãy kiểm tra micro trong cài đặt âm thanh của máy (PulseAudio hoặc PipeWire) rồi gọi lại." },
+            ]
+        }
+        function test_microphoneFailuresSayWhatToDo(data) {
+            CallHarness.setMicrophone(data.microphone)
+            const overlay = createTemporaryObject(overlayComponent, root)
+            verify(CallHarness.call("0901234567", "Chị Lan"))
+            tryCompare(overlay.callPopup, "opened", true)
+            const view = findChild(overlay.callPopup.contentItem, "callView")
+            compare(CallEngine.phase, "failed")
+            compare(statusText(view), data.text)
+            verify(findChild(view, "closeButton").visible)
+        }
+
         // A hotline caller without a usable phone: the number shown is not dialable, so "Gọi lại" changes
         // nothing and the failure stays.
         function test_callAgainWithoutADialableNumber() {

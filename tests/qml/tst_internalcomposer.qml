@@ -57,6 +57,43 @@ Item {
             return { menu: menu, names: names }
         }
 
+        // Types as a user does, one key at a time, into whatever has the focus.
+        function type(text) {
+            for (const ch of text)
+                keyClick(ch === " " ? Qt.Key_Space : ch)
+        }
+
+        // Each send empties the box and greys the button out; the next message carries only what was typed
+        // after it, whether it goes by Enter or by the button.
+        function test_typedMessagesGoOneByOne() {
+            const c = make(everyone)
+            const field = findChild(c.composer, "composerField")
+            const send = findChild(c.composer, "sendButton")
+            const sent = () => harness.requestCount("POST", "/api/internal-chats/*/messages")
+            const lastContent = () => JSON.parse(harness.lastBody("POST", "/api/internal-chats/*/messages")).content
+            mouseClick(field)
+            tryVerify(() => field.editor.activeFocus)
+            const before = sent()
+            const messages = [{ text: "hop luc 3 gio", by: "Enter" }, { text: "nhe", by: "Enter" },
+                              { text: "ok", by: "button" }]
+            for (let i = 0; i < messages.length; ++i) {
+                type(messages[i].text)
+                compare(c.state.draft, messages[i].text)
+                verify(send.enabled)
+                if (messages[i].by === "Enter")
+                    keyClick(Qt.Key_Return)
+                else
+                    mouseClick(send)
+                compare(field.editor.text, "", messages[i].text + ": the box is empty after the send")
+                verify(findChild(field, "placeholder").visible)
+                verify(!send.enabled)
+                tryVerify(() => sent() === before + i + 1)
+                compare(lastContent(), messages[i].text)
+                if (messages[i].by === "Enter")
+                    verify(field.editor.activeFocus, "the focus stays in the box")
+            }
+        }
+
         function test_sendButtonFollowsTheDraft() {
             const c = make(everyone)
             const send = findChild(c.composer, "sendButton")

@@ -165,6 +165,63 @@ Item {
             compare(compactLoader.width, 480)
         }
 
+        // The profile's stack, once the profile tab shows in `shell`.
+        function profileStack(shell) {
+            let stack = null
+            tryVerify(() => (stack = findChild(shell, "profileStack")) !== null && stack.visible)
+            return stack
+        }
+
+        // Clicks a row of the profile's list and waits for the screen it pushes.
+        function push(stack, rowName) {
+            tryVerify(() => !stack.busy && stack.depth === 1)
+            const row = findChild(stack.currentItem, rowName)
+            verify(row && row.visible, rowName)
+            waitForItemPolished(stack.currentItem)
+            mouseClick(row)
+            tryCompare(stack, "depth", 2)
+            tryVerify(() => !stack.busy)
+        }
+
+        // Every screen the profile pushes has a back control and leaves on Esc and on Alt+Left; choosing the
+        // profile's entry again, in the sidebar as in the tab bar, brings the list back. Sign-out and the
+        // workspaces are on that list.
+        function test_theProfilesPushedScreensLeadBack_data() {
+            // (The members screen is left out: this harness serves no team, and its error alert holds the page.)
+            return ["printersRow", "notificationsRow", "groupsRow"].map(row => ({ tag: row, row: row }))
+        }
+        function test_theProfilesPushedScreensLeadBack(data) {
+            PushHarness.reset() // the notifications screen reads the push coordinator
+            const view = signedIn()
+            mouseClick(rows(view)[4]) // "Hồ sơ"
+            let stack = profileStack(findChild(view, "wideShell"))
+            const ways = {
+                "back control": () => {
+                    const back = findChild(stack.currentItem, "backButton")
+                    verify(back && back.visible, "a back control")
+                    waitForItemPolished(back.parent) // the bar has laid the control out
+                    mouseClick(back)
+                },
+                "Esc": () => keyClick(Qt.Key_Escape),
+                "Alt+Left": () => keyClick(Qt.Key_Left, Qt.AltModifier),
+                "the sidebar's Hồ sơ": () => mouseClick(rows(view)[4]),
+            }
+            for (const way in ways) {
+                push(stack, data.row)
+                ways[way]()
+                tryCompare(stack, "depth", 1, 5000, way)
+                tryVerify(() => !stack.busy && findChild(stack.currentItem, "signOutRow").visible, 5000, way)
+            }
+
+            root.width = 480
+            tryVerify(() => findChild(view, "compactShell") !== null)
+            const compact = findChild(view, "compactShell")
+            stack = profileStack(compact)
+            push(stack, data.row)
+            mouseClick(findChild(compact, "tab-" + MainViewController.Profile))
+            tryCompare(stack, "depth", 1, 5000, "the tab bar's Hồ sơ")
+        }
+
         function test_losingTheInternalChatMovesTheSelection() {
             const view = signedIn()
             mouseClick(rows(view)[1])

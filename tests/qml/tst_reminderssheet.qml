@@ -98,7 +98,7 @@ Item {
 
             const finished = rowTitled(sheet, "Họp giao ca")
             compare(text(finished, "reminderDescription"), null)
-            compare(text(finished, "reminderStatus"), "Đã hoàn tất · ")
+            compare(text(finished, "reminderStatus"), "Đã hoàn tất")
             compare(text(finished, "reminderCreator"), "Tạo bởi Lê Thu")
             compare(findChild(finished, "reminderTexts").opacity, 0.6)
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -210,4 +211,35 @@ TEST_F(TryOutTest, StartUpCutsTheMediaCacheDownToItsLimitInTheBackground)
     EXPECT_FALSE(QFile::exists(media + u"/older"_s));
     EXPECT_TRUE(QFile::exists(media + u"/newer"_s));
     EXPECT_LE(app.mediaCache().totalBytes(), MarovelleApp::mediaCacheLimit);
+}
+
+// The system's language may be anything (LANG=C.UTF-8 on a fresh machine): the app writes numbers and dates
+// the Vietnamese way from its start, and the texts Qt draws itself read in Vietnamese.
+TEST_F(TryOutTest, StartUpSpeaksVietnameseWhateverTheSystemSays)
+{
+    QLocale::setDefault(QLocale::c());
+    {
+        MarovelleApp app(bundle(QUrl(u"http://127.0.0.1:9"_s), QString()));
+        EXPECT_EQ(QLocale().toString(25000), u"25.000"_s);
+        EXPECT_EQ(QLocale().toString(QDate(2026, 12, 19), QLocale::ShortFormat), u"19/12/2026"_s);
+        const struct {
+            const char* context;
+            const char* source;
+            QString shown;
+        } texts[] = {
+            {"QPlatformTheme", "Close", u"Đóng"_s},
+            {"QPlatformTheme", "Open", u"Mở"_s},
+            {"QPlatformTheme", "Cancel", u"Hủy"_s},
+            {"QGnomeTheme", "&Close", u"Đóng"_s},
+            {"FileDialog", "Filter", u"Bộ lọc"_s},
+            {"FileDialog", "File name", u"Tên tệp"_s},
+        };
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.source);
+            EXPECT_EQ(QCoreApplication::translate(t.context, t.source), t.shown);
+        }
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Something else"), u"Something else"_s)
+            << "a text not in the table stays as Qt wrote it";
+    }
+    QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam)); // as the test main left it
 }

@@ -165,8 +165,10 @@
         post('call', 'failed', e.cause || '', code);
       });
       current.on('sdp', function () { /* left as it comes */ });
-    }, function () {
-      post('call', 'failed', 'getusermediafailed', 0);
+    }, function (e) {
+      // No input at all is told apart from one the system would not hand over: the member fixes each
+      // differently.
+      post('call', 'failed', e && e.name === 'NotFoundError' ? 'nomicrophone' : 'getusermediafailed', 0);
     });
   }
 
