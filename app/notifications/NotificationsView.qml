@@ -60,8 +60,11 @@ Page {
                     objectName: "pushStatusText"
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    // Off with a reason: this machine lacks what shows notifications, and no setting would help.
                     text: reader.display === "enabled" ? "Đã bật — bạn sẽ nhận thông báo khi có tin nhắn mới"
-                          : reader.display === "off" ? "Đang tắt trong Cài đặt hệ thống" : "Chưa bật thông báo"
+                          : reader.display === "off" ? (reader.reason !== "" ? reader.reason
+                                                                             : "Đang tắt trong Cài đặt hệ thống")
+                          : "Chưa bật thông báo"
                 }
             }
             Button {
@@ -70,7 +73,8 @@ Page {
                 flat: true
                 icon.source: ""
                 text: reader.display === "enabled" ? "Gửi thông báo thử"
-                      : reader.display === "off" ? "Mở Cài đặt để bật" : "Bật thông báo"
+                      : reader.display === "off" ? (reader.reason !== "" ? "Kiểm tra lại" : "Mở Cài đặt để bật")
+                      : "Bật thông báo"
                 onClicked: {
                     if (reader.display === "enabled")
                         root.session.beginTestPush()

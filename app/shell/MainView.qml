@@ -30,6 +30,7 @@ Item {
         id: controller
         session: root.session
         windowVisibility: root.Window.visibility
+        windowActive: root.Window.active
     }
 
     // Everything of a call over the content: the bubble in its top-trailing corner, the call screen and the

@@ -41,6 +41,10 @@ public:
     virtual QCoro::Task<> revokeAppleAuthorizationCode(QString code);
     // Forgets the current user. The listener hears of it even when removing the stored session failed.
     virtual QCoro::Task<> signOut() = 0;
+    // Called the first time in this process that the signed-in user could not be kept for the next start
+    // (no keyring to hold the session); the user stays signed in for this run. A client that keeps nothing
+    // never calls it.
+    virtual void setSessionNotKeptHandler(std::function<void()> handler) { (void)handler; }
 };
 
 inline QCoro::Task<> IdentityClient::revokeAppleAuthorizationCode(QString)

@@ -239,6 +239,8 @@ QCoro::Task<> RestIdentityClient::persist(quint64 generation)
     } catch (const IdentityError&) {
         // Signed in all the same; only the next start will ask again.
         qCWarning(lcIdentity) << "the session could not be kept in the keyring";
+        if (!std::exchange(m_toldNotKept, true) && m_onNotKept)
+            m_onNotKept();
     }
 }
 

@@ -40,6 +40,7 @@ public:
     QCoro::Task<> deleteUser() override;
     QCoro::Task<> revokeAppleAuthorizationCode(QString code) override;
     QCoro::Task<> signOut() override;
+    void setSessionNotKeptHandler(std::function<void()> handler) override { m_onNotKept = std::move(handler); }
 
     bool isRestored() const { return m_restored; }
     // The clock of every request's idle time limit; null (the default) is the wall clock.
@@ -77,6 +78,8 @@ private:
     SecretStore& m_secrets;
     Clock& m_clock;
     Clock* m_timeLimitClock = nullptr;
+    std::function<void()> m_onNotKept;
+    bool m_toldNotKept = false; // the user hears of a missing keyring once, not at every token refresh
 
     std::optional<IdentityUser> m_user;
     QString m_refreshToken;

@@ -82,14 +82,17 @@ QCoro::Task<> PushStatusReader::read()
     if (!coordinator)
         co_return;
     const PushAuthorization status = co_await coordinator->authorizationStatus();
-    setStatus(status);
+    if (!coordinator)
+        co_return;
+    setStatus(status, status == PushAuthorization::Denied ? coordinator->unavailableReason() : QString());
 }
 
-void PushStatusReader::setStatus(PushAuthorization status)
+void PushStatusReader::setStatus(PushAuthorization status, QString reason)
 {
-    if (m_status == status)
+    if (m_status == status && m_reason == reason)
         return;
     m_status = status;
+    m_reason = std::move(reason);
     Q_EMIT statusChanged();
 }
 

@@ -23,6 +23,8 @@ class PushStatusReader : public QObject {
     Q_PROPERTY(int status READ statusValue NOTIFY statusChanged)
     // "enabled" (authorized, provisional, ephemeral), "off" (denied) or "notEnabled" (anything else).
     Q_PROPERTY(QString display READ display NOTIFY statusChanged)
+    // Why notifications cannot be enabled on this machine, when the status is "off" and the platform knows.
+    Q_PROPERTY(QString reason READ reason NOTIFY statusChanged)
 
 public:
     explicit PushStatusReader(QObject* parent = nullptr);
@@ -34,6 +36,7 @@ public:
     void setWindowVisibility(QWindow::Visibility visibility);
     int statusValue() const { return int(m_status); }
     QString display() const;
+    QString reason() const { return m_reason; }
     static QString displayOf(PushAuthorization status);
 
     // Reads the status again.
@@ -49,11 +52,12 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> read();
-    void setStatus(PushAuthorization status);
+    void setStatus(PushAuthorization status, QString reason);
 
     QPointer<PlatformPushCoordinator> m_coordinator;
     QWindow::Visibility m_visibility = QWindow::Windowed;
     PushAuthorization m_status = PushAuthorization::NotDetermined;
+    QString m_reason;
     CancelScope m_reads;  // cancelled with the screen
     CancelScope m_enable; // the flow's last read still lands while the screen lives
 };

@@ -37,6 +37,9 @@ QCoro::Task<QDBusMessage> DesktopNotifications::call(QString method, QVariantLis
     QDBusMessage message = QDBusMessage::createMethodCall(serviceName(), objectPath, interfaceName, method);
     message.setArguments(arguments);
     QDBusPendingCall pending = m_bus.asyncCall(message);
+    // Without a bus the call fails at once, and a watcher of a call that never went out never reports.
+    if (pending.isFinished())
+        co_return pending.reply();
     auto watcher = std::make_shared<std::unique_ptr<QDBusPendingCallWatcher>>();
     // A call cannot be taken back: a cancelled wait only stops listening.
     Suspension answered([pending, watcher](Suspension::Completion done) mutable {
@@ -55,7 +58,15 @@ QCoro::Task<PushAuthorization> DesktopNotifications::authorizationStatus()
     // starts on demand answers too.
     QVariantList none;
     const QDBusMessage reply = co_await call(u"GetCapabilities"_s, std::move(none));
-    co_return reply.type() == QDBusMessage::ReplyMessage ? PushAuthorization::Authorized : PushAuthorization::Denied;
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        m_unavailable.clear();
+        co_return PushAuthorization::Authorized;
+    }
+    // There are no notification settings to send the user to: say what is missing on this machine.
+    m_unavailable = m_bus.isConnected()
+        ? u"Không bật được thông báo: máy này không có dịch vụ thông báo của màn hình đang chạy."_s
+        : u"Không bật được thông báo: ứng dụng không có phiên D-Bus của màn hình để gửi thông báo."_s;
+    co_return PushAuthorization::Denied;
 }
 
 QCoro::Task<> DesktopNotifications::requestAuthorization()

@@ -33,6 +33,7 @@ public:
     QCoro::Task<> requestAuthorization() override;
     void registerForRemoteNotifications() override;
     void present(const PushNotification& notification) override;
+    QString unavailableReason() const override { return m_unavailable; }
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString& action);
@@ -47,6 +48,7 @@ private:
     QSettings& m_preferences;
     QString m_appName;
     CancelScope m_scope;
+    QString m_unavailable;
     QHash<uint, QVariantMap> m_payloads; // of the notifications on screen, by the service's id
 };
 

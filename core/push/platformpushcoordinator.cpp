@@ -87,6 +87,11 @@ void PlatformPushCoordinator::startPermissionRequest()
     m_scope.launch([this]() -> QCoro::Task<> { co_await requestPermissionAndRegister(); });
 }
 
+QString PlatformPushCoordinator::unavailableReason() const
+{
+    return m_platform.unavailableReason();
+}
+
 bool PlatformPushCoordinator::primerSnoozed() const
 {
     const QVariant stored = m_preferences.value(primerSnoozeKey());

@@ -16,7 +16,6 @@ namespace marovelle {
 
 class Clock;
 class PushPlatform;
-struct PushNotification;
 
 // The process's push coordinator over a PushPlatform: the device token as lower-case hex, the conversation
 // on screen (whose notifications stay quiet while the app is in front), the session's handlers with a
@@ -54,6 +53,9 @@ public:
     void setOpenInternalChatHandler(OpenHandler handler) override { install(InternalChat, std::move(handler)); }
     QCoro::Task<PushAuthorization> authorizationStatus() override;
     bool primerSnoozed() const override;
+    // Why the platform cannot show notifications, as last found out by authorizationStatus(); empty when
+    // nothing is known against them.
+    QString unavailableReason() const;
     void registerForRemoteNotifications() override;
 
     // Registers with the platform when the status is authorized or provisional.
@@ -71,7 +73,7 @@ public:
     // answer is how to show it (nothing for the conversation on screen).
     PresentationOptions willPresent(const QVariantMap& payload);
     // willPresent, then the platform shows it unless the answer was nothing.
-    void notificationArrived(const PushNotification& notification);
+    void notificationArrived(const PushNotification& notification) override;
     // The user opened a notification: one open of the first kind its payload names (call, internal chat,
     // conversation), to its handler or into its buffer.
     void opened(const QVariantMap& payload);

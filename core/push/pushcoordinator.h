@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,14 @@ namespace marovelle {
 
 // The notification centre's answer to "may this app show notifications?", with the platform's raw values.
 enum class PushAuthorization { NotDetermined = 0, Denied = 1, Authorized = 2, Provisional = 3, Ephemeral = 4 };
+
+// One notification to show: its texts and the payload that comes back when the user opens it.
+struct PushNotification {
+    QString title;
+    QString body;
+    QVariantMap payload;
+    bool operator==(const PushNotification&) const = default;
+};
 
 // A notification the user opened: the conversation, internal chat or call it names, and its workspace (absent
 // when the notification carries none).
@@ -46,6 +55,9 @@ public:
     virtual bool primerSnoozed() const = 0;
     // Asks the platform for a device token; it arrives later through the token handler.
     virtual void registerForRemoteNotifications() = 0;
+    // A notification arrived: the foreground handler runs, and the platform shows it unless it belongs to
+    // the conversation on screen. Remote pushes come this way, and so does what the app learns by itself.
+    virtual void notificationArrived(const PushNotification& notification) = 0;
 };
 
 } // namespace marovelle

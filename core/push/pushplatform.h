@@ -5,17 +5,8 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 namespace marovelle {
-
-// One notification to show: its texts and the payload that comes back when the user opens it.
-struct PushNotification {
-    QString title;
-    QString body;
-    QVariantMap payload;
-    bool operator==(const PushNotification&) const = default;
-};
 
 // What the platform does for push notifications: the permission state and its request, remote registration,
 // showing a notification, and telling when one was opened. The coordinator is the only caller; the desktop
@@ -33,6 +24,9 @@ public:
     // The outcome arrives later through tokenReceived or registrationFailed (or never).
     virtual void registerForRemoteNotifications() = 0;
     virtual void present(const PushNotification& notification) = 0;
+    // Why notifications cannot be shown here, in words for the user; empty when nothing is known against
+    // them. Read after authorizationStatus(), which finds it out.
+    virtual QString unavailableReason() const { return {}; }
 
 Q_SIGNALS:
     void tokenReceived(const QByteArray& token);

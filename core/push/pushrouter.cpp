@@ -78,6 +78,12 @@ void PushRouter::onOpen(std::optional<QString> PushRouter::*pending, void (PushR
         m_hooks.opened();
 }
 
+void PushRouter::present(const PushNotification& notification)
+{
+    if (m_coordinator)
+        m_coordinator->notificationArrived(notification);
+}
+
 void PushRouter::openConversation(const QString& conversationId)
 {
     m_pendingWorkspaceID.reset();

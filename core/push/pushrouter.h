@@ -10,6 +10,7 @@
 namespace marovelle {
 
 class PushCoordinator;
+struct PushNotification;
 struct PushOpen;
 
 // Where notifications lead: the handlers installed on the push coordinator, the opens the screens act on
@@ -47,6 +48,8 @@ public:
     // longer holds (it is asked after every wait).
     QCoro::Task<std::optional<QString>> setUp(std::function<bool()> current);
 
+    // The push coordinator the router works with; null when the program has none.
+    PushCoordinator* coordinator() const { return m_coordinator; }
     int inboxRefreshTick() const { return m_inboxRefreshTick; }
     bool showPushPrimer() const { return m_showPushPrimer; }
     void setShowPushPrimer(bool show);
@@ -59,6 +62,9 @@ public:
     void setPendingConversationID(std::optional<QString> id);
     void setPendingInternalChatID(std::optional<QString> id);
     void setPendingCallID(std::optional<QString> id);
+    // A notification the app made itself (this platform has no remote push: the realtime gateway's
+    // announcements stand in for it), presented and later opened exactly as a push of its kind would be.
+    void present(const PushNotification& notification);
     // A conversation opened from inside the app: in the current workspace, whatever an earlier
     // notification asked.
     Q_INVOKABLE void openConversation(const QString& conversationId);

@@ -211,6 +211,8 @@ void RealtimeHub::handle(const RealtimeEvent& event)
     }
     for (const quint64 id : woken)
         resume(id);
+    if (m_announcementHandler)
+        m_announcementHandler(event);
 }
 
 QCoro::Task<> RealtimeHub::sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics)

@@ -41,6 +41,10 @@ public:
     bool connected() const override { return m_connected; }
     QCoro::Task<> sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics) override;
     void setPrintJobHandler(std::function<void(const PrintJobEvent&)> handler) override;
+    void setAnnouncementHandler(std::function<void(const RealtimeEvent&)> handler) override
+    {
+        m_announcementHandler = std::move(handler);
+    }
 
     // Forgets the cached gateway login, so the next attempt fetches one for whoever is signed in then; a
     // fetch still in flight is not cached. The session calls it at sign-out and when the user changes.
@@ -81,6 +85,7 @@ private:
     QString m_userId;
     quint64 m_credentialsEpoch = 0; // moves on at every drop, so a fetch that began before it is not kept
     std::function<void(const PrintJobEvent&)> m_printJobHandler;
+    std::function<void(const RealtimeEvent&)> m_announcementHandler;
     quint64 m_runGeneration = 0;
     std::map<quint64, std::unique_ptr<Waiter>> m_waiters;
     quint64 m_nextWaiter = 0;

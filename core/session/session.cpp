@@ -77,12 +77,24 @@ Session::Session(SessionServices services, QObject* parent) : QObject(parent), m
         m_services.push = m_services.pushCoordinator;
     installPushHandlers();
     m_accountDeletion = makeAccountDeletion();
+    if (m_services.identity) {
+        m_services.identity->setSessionNotKeptHandler([self] {
+            if (self)
+                self->setNotice(sessionNotKeptText());
+        });
+    }
 }
 
 Session::~Session()
 {
     // Opens that arrive after the session is gone wait in the coordinator again.
     m_pushRouter.uninstall();
+}
+
+QString Session::sessionNotKeptText()
+{
+    return u"Không lưu được phiên đăng nhập vì máy này không có kho khóa (keyring) của phiên làm việc đang chạy. "
+           u"Lần mở ứng dụng sau, bạn sẽ cần đăng nhập lại."_s;
 }
 
 QString Session::notConfiguredText()

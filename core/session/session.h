@@ -160,6 +160,8 @@ public:
 
     // The texts of the session's own sign-in failures.
     static QString notConfiguredText();
+    // The notice of a sign-in that cannot outlive this run (no keyring).
+    static QString sessionNotKeptText();
 
     // --- Services that keep the state fresh and that screens call (sessionservices.cpp) -----------------
     // The workspace list again, at most once per `minInterval` seconds; follows renames and removals.

@@ -1,5 +1,7 @@
 #include "mainviewcontroller.h"
 
+#include "announcementnotifier.h"
+
 #include "account/permission.h"
 #include "foundation/clock.h"
 #include "foundation/shellmodel.h"
@@ -117,6 +119,16 @@ void MainViewController::setWindowVisibility(QWindow::Visibility visibility)
     m_visibility = visibility;
     Q_EMIT windowVisibilityChanged();
     setScenePhase(scenePhaseOf(visibility));
+}
+
+void MainViewController::setWindowActive(bool active)
+{
+    if (m_windowActive == active)
+        return;
+    m_windowActive = active;
+    Q_EMIT windowActiveChanged();
+    if (m_notifier)
+        m_notifier->setWindowActive(active);
 }
 
 void MainViewController::setTab(Tab tab)

@@ -20,6 +20,7 @@
 
 namespace marovelle {
 
+class AnnouncementNotifier;
 class OfflineRealtimeHub;
 class Session;
 class ShellModel;
@@ -45,6 +46,9 @@ class MainViewController : public QObject {
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QWindow::Visibility windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY
                    windowVisibilityChanged)
+    // Whether the window has the focus: announcements that arrive while it has not become desktop
+    // notifications.
+    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QString tabsKey READ tabsKey NOTIFY tabsKeyChanged)
@@ -80,6 +84,8 @@ public:
     void setScenePhase(ScenePhase phase);
     QWindow::Visibility windowVisibility() const { return m_visibility; }
     void setWindowVisibility(QWindow::Visibility visibility);
+    bool windowActive() const { return m_windowActive; }
+    void setWindowActive(bool active);
 
     State state() const { return m_state; }
     Tab tab() const { return m_tab; }
@@ -121,6 +127,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void sessionChanged();
     void windowVisibilityChanged();
+    void windowActiveChanged();
     void stateChanged();
     void tabChanged();
     void tabsKeyChanged();
@@ -179,6 +186,8 @@ private:
     QPointer<Session> m_session;
     QWindow::Visibility m_visibility = QWindow::Windowed;
     ScenePhase m_phase = ScenePhase::Active;
+    bool m_windowActive = true;
+    AnnouncementNotifier* m_notifier = nullptr; // while its loop runs
     State m_state = State::NoWorkspace;
     Tab m_tab = Tab::Chats;
     QSet<Tab> m_visited{Tab::Chats};

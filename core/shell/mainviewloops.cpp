@@ -3,6 +3,7 @@
 
 #include "mainviewcontroller.h"
 
+#include "announcementnotifier.h"
 #include "account/permission.h"
 #include "calls/calllistfactory.h"
 #include "conversations/unreadfeedfactory.h"
@@ -100,6 +101,38 @@ const std::vector<MainViewController::Loop>& MainViewController::loops()
          [](View* view, FeedKey key) -> QCoro::Task<bool> {
              if (key.phase == ScenePhase::Active && view->m_session)
                  co_await view->hub().run(&view->m_session->api());
+             co_return false;
+         },
+         nullptr, {}, {}, {}},
+
+        // Desktop notifications from the hub's announcements while the window is not in front: no remote push
+        // reaches this platform, so the gateway is the only messenger. Only where notifications can be shown.
+        {Key::WorkspaceAndPhase,
+         [](View* view, FeedKey key) -> QCoro::Task<bool> {
+             if (!view->activeIn(key) || !view->m_session->pushRouter().coordinator())
+                 co_return false;
+             const auto notifier =
+                 std::make_shared<AnnouncementNotifier>(*view->m_session, *key.workspace, view->can(chatUse));
+             notifier->setWindowActive(view->m_windowActive);
+             // Undone however the loop ends, unless a newer run took over. Cancelled work may unwind after the
+             // view is gone; the hub, which outlives it, only ever holds the notifier weakly.
+             struct Listening {
+                 QPointer<View> view;
+                 AnnouncementNotifier* notifier;
+                 ~Listening()
+                 {
+                     if (!view || view->m_notifier != notifier)
+                         return;
+                     view->hub().setAnnouncementHandler({});
+                     view->m_notifier = nullptr;
+                 }
+             } listening{view, notifier.get()};
+             view->m_notifier = notifier.get();
+             view->hub().setAnnouncementHandler([weak = std::weak_ptr(notifier)](const RealtimeEvent& event) {
+                 if (const auto alive = weak.lock())
+                     alive->announce(event);
+             });
+             co_await notifier->run();
              co_return false;
          },
          nullptr, {}, {}, {}},

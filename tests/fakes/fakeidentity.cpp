@@ -4,6 +4,9 @@
 #include "identity/browserauthorization.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -133,17 +136,58 @@ void FakeIdentity::revokeTokens(const QString& uid)
 {
     if (m_accounts.contains(uid))
         ++m_accounts[uid].tokenEpoch;
+    saveRefreshTokens();
+}
+
+bool FakeIdentity::keepRefreshTokensIn(const QString& path)
+{
+    QFile stored(path);
+    if (stored.open(QIODevice::ReadOnly)) {
+        const QJsonObject tokens = QJsonDocument::fromJson(stored.readAll()).object();
+        for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+            const QString uid = it.value().toString();
+            if (!m_accounts.contains(uid))
+                continue;
+            m_refresh.insert(it.key(), {uid, m_accounts[uid].tokenEpoch});
+            // Tokens issued from now on never take the name of a kept one.
+            m_serial = std::max(m_serial, it.key().section(u'-', -1).toInt());
+        }
+    }
+    m_tokenFile = path;
+    saveRefreshTokens();
+    QFileInfo written(path);
+    return written.isFile() && written.isWritable();
+}
+
+void FakeIdentity::saveRefreshTokens() const
+{
+    if (m_tokenFile.isEmpty())
+        return;
+    // Only tokens that still work: revoked ones stay revoked after a restart.
+    QJsonObject tokens;
+    for (auto it = m_refresh.cbegin(); it != m_refresh.cend(); ++it) {
+        const auto account = m_accounts.constFind(it->first);
+        if (account != m_accounts.cend() && account->tokenEpoch == it->second && !account->disabled)
+            tokens.insert(it.key(), it->first);
+    }
+    QSaveFile file(m_tokenFile);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(tokens).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
 }
 
 void FakeIdentity::disable(const QString& uid)
 {
     if (m_accounts.contains(uid))
         m_accounts[uid].disabled = true;
+    saveRefreshTokens();
 }
 
 void FakeIdentity::remove(const QString& uid)
 {
     m_accounts.remove(uid);
+    saveRefreshTokens();
 }
 
 void FakeIdentity::failRefreshes(std::optional<QString> serverMessage)
@@ -176,6 +220,7 @@ FakeReply FakeIdentity::signedIn(const Account& account, const QString& provider
     const QString refreshToken = u"rt-"_s + account.uid + u'-' + QString::number(++m_serial);
     m_refresh.insert(refreshToken, {account.uid, account.tokenEpoch});
     m_issuedSecrets.append(refreshToken);
+    saveRefreshTokens();
     return ok({{"localId"_L1, account.uid},
                {"email"_L1, account.email},
                {"providerId"_L1, providerId},
@@ -288,6 +333,7 @@ FakeReply FakeIdentity::refresh(const RecordedRequest& request)
         refreshToken = u"rt-"_s + uid + u'-' + QString::number(++m_serial);
         m_refresh.insert(refreshToken, {uid, account.tokenEpoch});
         m_issuedSecrets.append(refreshToken);
+        saveRefreshTokens();
     }
     return ok({{"id_token"_L1, issueIdToken(uid)},
                {"refresh_token"_L1, refreshToken},

@@ -45,6 +45,10 @@ public:
     int refreshCount() const { return m_refreshCount; }
     // Refreshes hand out a new refresh token in place of the one used (which stops working).
     void setRotatesRefreshTokens(bool rotates) { m_rotatesRefreshTokens = rotates; }
+    // Keeps the refresh tokens of the accounts in this file from now on, taking back the ones a former run
+    // kept there (for the accounts that exist now): a restarted service honours a saved sign-in. Call after
+    // the accounts are set up. False when the file cannot be written.
+    bool keepRefreshTokensIn(const QString& path);
 
     // The authorization page: checks the request and answers as the provider would after the user (`uid`)
     // agreed. Google redirects with a query; Apple posts a form (with the name the first time).
@@ -98,6 +102,7 @@ private:
     static FakeReply error(const QString& message, int status = 400);
     bool keyOk(const RecordedRequest& request) const;
     QString issueIdToken(const QString& uid);
+    void saveRefreshTokens() const;
 
     FakeService& m_service;
     QHash<QString, Account> m_accounts;
@@ -116,6 +121,7 @@ private:
     int m_refreshCount = 0;
     bool m_rotatesRefreshTokens = false;
     int m_serial = 0;
+    QString m_tokenFile; // empty: refresh tokens last as long as the process
     QStringList m_issuedSecrets;
 };
 

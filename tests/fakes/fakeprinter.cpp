@@ -13,6 +13,12 @@ FakePrinter::FakePrinter(Mode mode, qint64 dropAfter, QObject* parent)
 
 FakePrinter::~FakePrinter() = default;
 
+bool FakePrinter::listen(quint16 port)
+{
+    m_server.close();
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
 qint64 FakePrinter::bytesReceived() const
 {
     qint64 total = 0;

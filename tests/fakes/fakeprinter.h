@@ -29,6 +29,8 @@ public:
     explicit FakePrinter(Mode mode = Mode::ReadAll, qint64 dropAfter = 0, QObject* parent = nullptr);
     ~FakePrinter() override;
 
+    // Listens on this loopback port instead of the ephemeral one; false when it is taken.
+    bool listen(quint16 port);
     quint16 port() const { return m_server.serverPort(); }
     const QList<Connection>& connections() const { return m_connections; }
     qint64 bytesReceived() const;

@@ -42,20 +42,37 @@ TEST_F(DemoInternalChatTest, TheBadgeCountsTheUnmutedUnreadMessages)
     EXPECT_EQ(team.mentions(), 1);
     EXPECT_TRUE(cache.load<QList<InternalChatSummary>>(u"internal-ws-own"_s));
 
-    // Opening the group: its members, a mention, a reply with the text, and the list read afterwards.
+    // Opening the group: a first page of three days' talk with older messages before it and the group's
+    // notices, its members, a mention, a reply with the text, and the list read afterwards.
     InternalChatViewModel chat(team, std::make_shared<APIInternalChatService>(*client), u"u-lan"_s);
     await(chat.load());
-    ASSERT_EQ(chat.messages().size(), 6);
-    EXPECT_EQ(chat.messages()[1].previewText(), u"⏰ Họp đầu tháng"_s) << "a reminder fired into the chat";
+    EXPECT_TRUE(chat.hasMore()) << "the chat offers its older messages";
+    QSet<QDate> days;
+    int notices = 0;
+    for (const InternalMessage& message : std::as_const(chat.messages())) {
+        days.insert(message.createdAt.toLocalTime().date());
+        notices += message.isSystem() ? 1 : 0;
+    }
+    EXPECT_GE(days.size(), 2) << "day labels between the days";
+    EXPECT_GE(notices, 1);
+    ASSERT_GE(chat.messages().size(), 6);
+    const qsizetype today = chat.messages().size() - 6;
+    EXPECT_EQ(chat.messages()[today + 1].previewText(), u"⏰ Họp đầu tháng"_s) << "a reminder fired into the chat";
     EXPECT_TRUE(chat.isAdmin());
-    EXPECT_EQ(chat.name(chat.messages()[3].senderId), u"Đặng Dũng"_s);
+    EXPECT_EQ(chat.name(chat.messages()[today + 3].senderId), u"Đặng Dũng"_s);
     ASSERT_EQ(chat.mentionCandidates(u"dung"_s).size(), 1);
-    chat.replyToMessage(chat.messages()[4].id);
+    chat.replyToMessage(chat.messages()[today + 4].id);
     EXPECT_TRUE(await(chat.send(u"@Đặng Dũng nhập thêm dâu nhé"_s, {u"u-dung"_s})));
     EXPECT_EQ(chat.messages().last().mentions->first().name, u"Đặng Dũng"_s);
     EXPECT_EQ(chat.messages().last().replyTo->preview, u"@Nguyễn Thị Lan chị duyệt giúp em mẫu tờ rơi với"_s);
-    await(chat.react(chat.messages()[2], u"👍"_s));
-    EXPECT_EQ(chat.messages()[2].myReaction(u"u-lan"_s), u"👍"_s);
+    await(chat.react(chat.messages()[today + 2], u"👍"_s));
+    EXPECT_EQ(chat.messages()[today + 2].myReaction(u"u-lan"_s), u"👍"_s);
+
+    // The oldest page begins with the group's creation.
+    await(chat.loadOlder());
+    EXPECT_FALSE(chat.hasMore());
+    EXPECT_TRUE(chat.messages().first().isSystem());
+    EXPECT_EQ(chat.messages().first().content, u"Nguyễn Thị Lan đã tạo nhóm “Cả tiệm”"_s);
 
     await(shell->reload());
     EXPECT_EQ(shell->count(), 2);

@@ -43,6 +43,7 @@ public:
         ++platformRegistrations;
         note(QStringLiteral("platform registration"));
     }
+    void notificationArrived(const PushNotification&) override {}
 
     // What the platform does.
     void deliverToken(const QString& value)

@@ -121,6 +121,29 @@ TEST_F(SessionSignInTest, EmailIsTrimmedOfSpacesAndTabsOnlyAndThePasswordIsSentA
     }
 }
 
+TEST_F(SessionSignInTest, WithoutAKeyringTheUserHearsOnceThatTheNextStartAsksAgain)
+{
+    keyring.failReads = true;
+    keyring.failWrites = true;
+    makeSession();
+    QStringList notices;
+    QObject::connect(session.get(), &Session::noticeChanged, [&] {
+        if (session->notice())
+            notices.append(*session->notice());
+    });
+    session->start();
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+    await(session->signInWithEmail(email(), password()));
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+    EXPECT_EQ(notices, QStringList{Session::sessionNotKeptText()});
+    EXPECT_TRUE(Session::sessionNotKeptText().contains(u"đăng nhập lại"_s));
+
+    // Another sign-in of this run keeps quiet: the user knows already.
+    session->dismissNotice();
+    await(identityClient->signIn(IdentityCredential::emailPassword(email(), password())));
+    EXPECT_EQ(notices.size(), 1);
+}
+
 TEST_F(SessionSignInTest, GoogleSignInThroughTheBrowser)
 {
     fakes::FakeBrowser browser;

@@ -1,6 +1,9 @@
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "fakes/demo/demoseed.h"
+#include "identity/restidentityclient.h"
+#include "printing/escposbuilder.h"
+#include "printing/monochromebitmap.h"
 #include "inbox/chatcontroller.h"
 #include "inbox/inboxcontroller.h"
 #include "fakes/memorysecretstore.h"
@@ -18,6 +21,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -49,10 +54,10 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
 // try-out's build ships beside the app.
 class DemoService {
 public:
-    explicit DemoService(const QString& identityConfig)
+    explicit DemoService(const QString& identityConfig, const QStringList& more = {})
     {
         m_process.setProgram(QStringLiteral(MAROVELLE_DEMO_SERVICE));
-        m_process.setArguments({u"--port"_s, u"0"_s, u"--identity-config"_s, identityConfig});
+        m_process.setArguments(QStringList{u"--port"_s, u"0"_s, u"--identity-config"_s, identityConfig} + more);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (m_process.waitForStarted() && m_process.waitForReadyRead(30000))
@@ -242,4 +247,86 @@ TEST_F(TryOutTest, StartUpSpeaksVietnameseWhateverTheSystemSays)
             << "a text not in the table stays as Qt wrote it";
     }
     QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam)); // as the test main left it
+}
+
+TEST_F(TryOutTest, ASavedSignInOutlivesARestartOfTheDemoService)
+{
+    const QString config = folder.filePath(u"GoogleService-Info.plist"_s);
+    const QStringList keepTokens{u"--tokens"_s, folder.filePath(u"tokens.json"_s)};
+    {
+        DemoService service(config, keepTokens);
+        ASSERT_TRUE(service.url().isValid()) << "the demo service did not start";
+        MarovelleApp app(bundle(service.url(), config));
+        QQmlApplicationEngine engine;
+        ASSERT_TRUE(app.showWindow(engine));
+        ASSERT_TRUE(shows(engine, u"loginView"_s));
+        app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
+        ASSERT_TRUE(shows(engine, u"mainView"_s));
+    }
+    ASSERT_TRUE(keyring.entries.contains(RestIdentityClient::secretKey()));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    // The next run: a new service process (on another port) and the app with the saved session, signed in
+    // without asking and able to load its data, so the service took the saved refresh token.
+    DemoService again(config, keepTokens);
+    ASSERT_TRUE(again.url().isValid()) << "the demo service did not start again";
+    MarovelleApp app(bundle(again.url(), config));
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(app.showWindow(engine));
+    ASSERT_TRUE(shows(engine, u"mainView"_s));
+    ASSERT_TRUE(spinUntil([&] { return app.session().inboxLoaded(); }, 30000));
+    ASSERT_TRUE(spinUntil([&] {
+        QQuickItem* inbox = findItem(qobject_cast<QQuickItem*>(screenOf(engine)), u"conversationList"_s);
+        return inbox && inbox->property("count").toInt() >= 10;
+    }, 30000));
+    EXPECT_EQ(app.session().phase(), Session::Phase::SignedIn);
+    EXPECT_TRUE(keyring.entries.contains(RestIdentityClient::secretKey()));
+}
+
+TEST_F(TryOutTest, TheDemoPrinterNumbersReceiptsOnAcrossRunsAndWritesTextOnlyForText)
+{
+    const QString config = folder.filePath(u"GoogleService-Info.plist"_s);
+    const QString printed = folder.filePath(u"printed"_s);
+    const auto print = [&](const QByteArray& bytes) {
+        // A free port of this machine for the printer of one run.
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        DemoService service(config, {u"--printed"_s, printed, u"--printer-port"_s, QString::number(port)});
+        EXPECT_TRUE(service.url().isValid()) << "the demo service did not start";
+        const int before = int(QDir(printed).entryList(QDir::Files).size());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(socket.waitForConnected(30000));
+        socket.write(bytes);
+        EXPECT_TRUE(socket.waitForBytesWritten(30000));
+        socket.disconnectFromHost();
+        if (socket.state() != QAbstractSocket::UnconnectedState)
+            socket.waitForDisconnected(30000);
+        // Written once the printer saw the connection close.
+        EXPECT_TRUE(spinUntil([&] { return QDir(printed).entryList(QDir::Files).size() > before; }, 30000));
+    };
+
+    EscPosBuilder text;
+    text.initialize();
+    text.line(u"Banh kem dau x2"_s);
+    text.feed(3);
+    text.cut();
+    print(text.data());
+
+    EscPosBuilder picture;
+    picture.initialize();
+    picture.raster(MonochromeBitmap::dithered(QByteArray(64 * 24, char(40)), 64, 24));
+    picture.feed(3);
+    picture.cut();
+    print(picture.data());
+
+    // The second run went on from the first one's receipt, and a picture receipt leaves its picture only.
+    EXPECT_EQ(QDir(printed).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"receipt-001.txt"_s, u"receipt-002-1.png"_s}));
+    QFile first(printed + u"/receipt-001.txt"_s);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(first.readAll().contains("Banh kem dau x2"));
 }

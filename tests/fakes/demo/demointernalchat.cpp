@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle::fakes {
@@ -17,13 +19,44 @@ void DemoInternalChat::install(FakeService& service)
     store->addUser(shop, {u"u-thu"_s, u"Lê Thu"_s, u"thu@tiembanh.vn"_s, std::nullopt});
     store->addUser(shop, {u"u-dung"_s, u"Đặng Dũng"_s, u"dung.kho@tiembanh.vn"_s, std::nullopt});
 
-    // Seeded messages are a few hours old, one a minute, so the list reads "today".
-    QDateTime next = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
+    const QDate today = QDate::currentDate();
+    // Seeded messages are one a minute from the time `next` was set to.
+    QDateTime next;
     store->setClock([&next] { return next = next.addSecs(60); });
+    auto notice = [&store](const QString& chat, const QString& action, const QString& actor,
+                           const QList<QString>& targets, const QString& text) {
+        InternalMessage message;
+        message.type = u"system"_s;
+        message.content = text;
+        message.system = InternalMessage::SystemInfo{action, actor, targets};
+        store->add(chat, message);
+    };
 
     const QString team = store->addChat(shop, u"group"_s, u"Cả tiệm"_s,
                                         {{u"u-lan"_s, u"admin"_s}, {u"u-minh"_s, u"member"_s},
                                          {u"u-thu"_s, u"member"_s}, {u"u-dung"_s, u"member"_s}});
+    // Two days of history before today's messages: more than the first page holds, so the chat offers its
+    // older messages, and the group's notices between the talk.
+    next = QDateTime(today.addDays(-2), QTime(8, 30)).toUTC();
+    notice(team, u"created"_s, u"u-lan"_s, {}, u"Nguyễn Thị Lan đã tạo nhóm “Cả tiệm”"_s);
+    notice(team, u"members_added"_s, u"u-lan"_s, {u"u-minh"_s, u"u-thu"_s},
+           u"Nguyễn Thị Lan đã thêm Trần Văn Minh và Lê Thu vào nhóm"_s);
+    store->post(team, u"u-lan"_s, u"Nhóm chung của tiệm, mọi người trao đổi công việc ở đây nhé"_s);
+    store->post(team, u"u-minh"_s, u"Dạ chị"_s);
+    store->post(team, u"u-thu"_s, u"Em chào cả nhà ạ"_s);
+    store->post(team, u"u-lan"_s, u"Từ tuần sau tiệm mở cửa từ 6 giờ sáng"_s);
+    store->post(team, u"u-minh"_s, u"Em vào ca sáng thứ Hai, Tư, Sáu ạ"_s);
+    store->post(team, u"u-thu"_s, u"Em nhận ca chiều ạ"_s);
+    next = QDateTime(today.addDays(-1), QTime(9, 0)).toUTC();
+    notice(team, u"members_added"_s, u"u-lan"_s, {u"u-dung"_s}, u"Nguyễn Thị Lan đã thêm Đặng Dũng vào nhóm"_s);
+    store->post(team, u"u-dung"_s, u"Chào chị, chào mọi người. Em lo kho ạ"_s);
+    store->post(team, u"u-dung"_s, u"Hôm nay nhập thêm 20 bao bột mì"_s);
+    store->post(team, u"u-lan"_s, u"Cảm ơn Dũng, nhớ xem hạn sử dụng nhé"_s);
+    store->post(team, u"u-minh"_s, u"Khách đặt 3 bánh kem sinh nhật cho thứ Bảy"_s);
+    store->post(team, u"u-thu"_s, u"Em ghi vào sổ đơn rồi ạ"_s);
+    store->post(team, u"u-lan"_s, u"Bánh kem dâu bán chạy quá, mai làm thêm 10 cái"_s);
+    // Today's messages are a few hours old (or from midnight on, early in the day), so the list reads "today".
+    next = std::max(QDateTime::currentDateTimeUtc().addSecs(-3 * 3600), QDateTime(today, QTime(0, 0)).toUTC());
     store->post(team, u"u-lan"_s, u"Chào cả nhà, tuần này mình chạy khuyến mãi bánh kem dâu nhé!"_s);
     // A one-off reminder of Thu's that fired this morning and has nothing left to fire.
     InternalReminder meeting;

@@ -1,11 +1,15 @@
 // The service of the try-out: the fake REST service and identity service on one loopback port, seeded with
 // the demo account. Started by scripts/run; never part of the app.
 //
-//   marovelle-demo-service [--port N] [--identity-config FILE] [--printed DIR] [--pbx WS_URL]
+//   marovelle-demo-service [--port N] [--identity-config FILE] [--printed DIR [--printer-port N]]
+//                          [--tokens FILE] [--pbx WS_URL]
 //
 // --port 0 picks a free port (the realtime gateway always takes a free one of its own). --identity-config
 // writes the identity configuration that points at this service (what ships beside the app's executable) and goes on serving. The first line on standard output
-// is the base URL once the service listens.
+// is the base URL once the service listens. The receipt printer keeps one port (19100 unless told), so
+// that the printer saved in the app stays good across runs, and numbers its receipts on from the ones
+// already in its folder. --tokens keeps the users' refresh tokens, so that the app's saved sign-in works
+// after the service restarts.
 
 #include "demochatstore.h"
 #include "demogateway.h"
@@ -21,6 +25,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -44,6 +49,14 @@ int main(int argc, char* argv[])
     options.addOption(portOption);
     options.addOption(configOption);
     options.addOption(printedOption);
+    const QCommandLineOption printerPortOption(u"printer-port"_s,
+                                               u"Port of the receipt printer (0 picks a free one)."_s, u"port"_s,
+                                               u"19100"_s);
+    options.addOption(printerPortOption);
+    const QCommandLineOption tokensOption(
+        u"tokens"_s, u"Keep the users' refresh tokens in this file, so that a saved sign-in outlives a restart."_s,
+        u"file"_s);
+    options.addOption(tokensOption);
     const QCommandLineOption pbxOption(
         u"pbx"_s, u"Hand out extension 1001 of the test registrar listening at this ws:// address as the PBX account."_s,
         u"url"_s);
@@ -64,6 +77,10 @@ int main(int argc, char* argv[])
     }
     FakeIdentity identity(service);
     const std::shared_ptr<DemoChatStore> chats = DemoSeed::install(service, identity);
+    if (options.isSet(tokensOption) && !identity.keepRefreshTokensIn(options.value(tokensOption))) {
+        std::fprintf(stderr, "marovelle-demo-service: cannot write %s\n", qPrintable(options.value(tokensOption)));
+        return 1;
+    }
     // The realtime gateway listens on a port of its own; /api/auth/im hands its loopback address out.
     DemoGateway gateway;
     gateway.setCustomer([chats] { return chats->customerWrites(); });
@@ -95,19 +112,35 @@ int main(int argc, char* argv[])
     if (options.isSet(printedOption)) {
         const QString folder = options.value(printedOption);
         QDir().mkpath(folder);
+        bool printerPortOk = false;
+        const uint printerPort = options.value(printerPortOption).toUInt(&printerPortOk);
         printer = std::make_unique<FakePrinter>();
-        QObject::connect(printer.get(), &FakePrinter::closed, printer.get(), [printer = printer.get(), folder] {
-            static qsizetype written = 0;
-            for (; written < printer->connections().size(); ++written) {
-                const FakePrinter::Connection& job = printer->connections().at(written);
+        if (!printerPortOk || printerPort > 65535 || !printer->listen(quint16(printerPort))) {
+            std::fprintf(stderr, "marovelle-demo-service: cannot run the printer on 127.0.0.1:%s\n",
+                         qPrintable(options.value(printerPortOption)));
+            return 1;
+        }
+        // On from the last run's receipts, never over them.
+        int next = 1;
+        static const QRegularExpression numbered(u"^receipt-(\\d+)"_s);
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            if (const QRegularExpressionMatch match = numbered.match(name); match.hasMatch())
+                next = std::max(next, match.captured(1).toInt() + 1);
+        }
+        QObject::connect(printer.get(), &FakePrinter::closed, printer.get(), [printer = printer.get(), folder, next]() mutable {
+            static qsizetype handled = 0;
+            for (; handled < printer->connections().size(); ++handled) {
+                const FakePrinter::Connection& job = printer->connections().at(handled);
                 if (!job.closed)
                     break;
-                const QString base = folder + u"/receipt-%1"_s.arg(written + 1, 3, 10, QLatin1Char('0'));
+                const QString base = folder + u"/receipt-%1"_s.arg(next++, 3, 10, QLatin1Char('0'));
                 QFile text(base + u".txt"_s);
                 try {
                     const EscPosDecoded decoded = EscPosDecoder::decode(job.bytes);
-                    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                        text.write(decoded.textLines().join(u'\n').toUtf8() + '\n');
+                    // A picture receipt has no text lines: it leaves only its pictures.
+                    const QString lines = decoded.textLines().join(u'\n');
+                    if (!lines.trimmed().isEmpty() && text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        text.write(lines.toUtf8() + '\n');
                     int n = 0;
                     for (const QImage& image : decoded.images())
                         image.save(base + u"-%1.png"_s.arg(++n));

@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Marovelle
+import MarovelleTestSupport
+
+// Desktop notifications from the realtime gateway while the window is not in front, through the app's push
+// coordinator on a bus of the test's own with a fake notification server: what each kind of announcement
+// shows, the conversation on screen kept quiet, nothing while the window is in front, a click opening the
+// notification's screen; and the notifications screen of an app started without a session bus.
+Item {
+    id: root
+    width: 1100
+    height: 720
+
+    NotificationHarness { id: harness }
+
+    Component {
+        id: mainComponent
+        MainView { anchors.fill: parent; session: harness.session }
+    }
+    Component {
+        id: notificationsComponent
+        NotificationsView { anchors.fill: parent; session: harness.session }
+    }
+
+    TestCase {
+        name: "DesktopNotifications"
+        when: windowShown
+
+        property var view: null
+
+        function initTestCase() {
+            if (harness.busFailure !== "")
+                skip(harness.busFailure)
+            verify(harness.signIn())
+        }
+
+        function init() {
+            const handshakes = harness.gatewayHandshakes()
+            view = createTemporaryObject(mainComponent, root)
+            tryCompare(view.controller, "state", MainViewController.Shell)
+            tryVerify(() => harness.gatewayHandshakes() > handshakes && harness.gatewayConnected())
+        }
+
+        // The window loses the focus to another program. (The offscreen platform moves no focus between
+        // windows, so the main view is told as its window's binding would tell it.)
+        function leave() {
+            view.controller.windowActive = false
+        }
+
+        function waitForShown(count) {
+            tryVerify(() => harness.shownCount() === count, 10000,
+                      "shown " + harness.shownCount() + ", expected " + count)
+        }
+
+        function test_aCustomerMessageShowsItsSenderAndTextAndOpensItsChat() {
+            const before = harness.shownCount()
+            view.controller.tab = MainViewController.Profile
+            leave()
+            harness.customerWrites("c-hoa")
+            waitForShown(before + 1)
+            compare(harness.shown(before).summary, "Trần Thị Hoa")
+            compare(harness.shown(before).body, "Bánh kem dâu còn không chị?")
+            compare(harness.shown(before).appName, "Marovelle")
+
+            harness.click(before)
+            tryCompare(view.controller, "tab", MainViewController.Chats)
+            tryCompare(PushCoordinator, "visibleConversationID", "c-hoa")
+
+            // The chat on screen stays quiet, another conversation is told.
+            harness.customerWrites("c-hoa")
+            harness.serve("GET", "/api/conversations/c-minh", 200,
+                          '{"id":"c-minh","status":"pending","channel_type":"facebook","contact_name":"Lê Minh"}')
+            harness.customerWrites("c-minh")
+            waitForShown(before + 2)
+            compare(harness.shown(before + 1).summary, "Lê Minh")
+        }
+
+        function test_nothingIsToldWhileTheWindowIsInFrontNorOfTheShopsOwnReply() {
+            const before = harness.shownCount()
+            harness.serve("GET", "/api/conversations/c-minh", 200,
+                          '{"id":"c-minh","status":"pending","channel_type":"facebook","contact_name":"Lê Minh"}')
+            // In front: the inbox refreshes on the announcement, and nothing more is looked at.
+            const lists = harness.requestCount("GET", "/api/conversations")
+            const messages = harness.requestCount("GET", "/api/conversations/c-minh/messages")
+            harness.customerWrites("c-minh")
+            tryVerify(() => harness.requestCount("GET", "/api/conversations") > lists)
+
+            // No chat on screen, which would keep its own notification quiet.
+            view.controller.tab = MainViewController.Profile
+            tryCompare(PushCoordinator, "visibleConversationID", "")
+            leave()
+            harness.serve("GET", "/api/conversations/c-shop/messages", 200,
+                          '{"data":[{"id":"m-9","conversation_id":"c-shop","sender_type":"agent",'
+                          + '"content":"Dạ shop gửi ạ","message_type":"text","created_at":"2026-12-17T08:00:00Z"}],'
+                          + '"total":1,"page":1,"limit":1}')
+            harness.customerWrites("c-shop")
+            harness.customerWrites("c-minh")
+            tryVerify(() => harness.requestCount("GET", "/api/conversations/c-minh/messages") > messages, 10000,
+                      "shop " + harness.requestCount("GET", "/api/conversations/c-shop/messages"))
+            waitForShown(before + 1)
+            compare(harness.shown(before).summary, "Lê Minh")
+            compare(harness.requestCount("GET", "/api/conversations/c-shop/messages"), 1)
+            compare(harness.requestCount("GET", "/api/conversations/c-minh/messages"), messages + 1)
+        }
+
+        function test_internalChatMessagesAreToldUnlessMutedWithoutAMention() {
+            const before = harness.shownCount()
+            view.controller.tab = MainViewController.Profile
+            const lists = harness.requestCount("GET", "/api/internal-chats")
+            leave()
+            // The list as it stood when the window lost the focus.
+            tryVerify(() => harness.requestCount("GET", "/api/internal-chats") === lists + 1)
+
+            harness.colleagueWrites("group", "Hết bột mì rồi")
+            waitForShown(before + 1)
+            compare(harness.shown(before).summary, "Bếp")
+            compare(harness.shown(before).body, "Minh: Hết bột mì rồi")
+
+            harness.colleagueWrites("muted", "Kiểm kho chiều nay")
+            tryVerify(() => harness.requestCount("GET", "/api/internal-chats") === lists + 3)
+            harness.colleagueWrites("muted", "@Lan xem giúp đơn này", true)
+            waitForShown(before + 2)
+            compare(harness.shown(before + 1).summary, "Kho")
+            compare(harness.shown(before + 1).body, "Minh: @Lan xem giúp đơn này")
+
+            harness.click(before + 1)
+            tryCompare(view.controller, "tab", MainViewController.InternalChat)
+        }
+
+        function test_enablingWithoutASessionBusSaysWhy() {
+            const screen = createTemporaryObject(notificationsComponent, root)
+            screen.pushStatus.coordinator = harness.pushWithoutBus
+            const button = findChild(screen, "pushActionButton")
+            tryCompare(button, "text", "Bật thông báo")
+            mouseClick(button)
+            tryCompare(findChild(screen, "pushStatusText"), "text",
+                       "Không bật được thông báo: ứng dụng không có phiên D-Bus của màn hình để gửi thông báo.")
+            compare(button.text, "Kiểm tra lại")
+        }
+    }
+}
