@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,10 @@ int main(int argc, char** argv)
     const int status = RUN_ALL_TESTS();
     // What a model started in the process's own scope and nothing awaited ends here, before the program.
     marovelle::cancelProcessWork();
-    if (!marovelle::letLaunchedWorkEnd()) {
+    // Only turn the event loop when something is left: after the suites' teardown, a D-Bus library's
+    // connection to a private bus that a suite has already stopped would end the program on its next turn.
+    const bool workLeft = marovelle::runningLaunchedWork() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0;
+    if (workLeft && !marovelle::letLaunchedWorkEnd()) {
         std::fprintf(stderr, "%d launched tasks still running at the end of the test program\n",
                      marovelle::runningLaunchedWork());
         return 1;

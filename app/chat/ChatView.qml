@@ -162,8 +162,6 @@ Page {
                 clip: true
                 spacing: 4
                 model: chatController.rows
-                // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again.
-                reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {
                     policy: ScrollBar.AsNeeded
@@ -193,14 +191,6 @@ Page {
                 onMovementStarted: root.followsEnd = false
                 onMovementEnded: if (atYEnd) root.followsEnd = true
                 onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
-                // A chat opens at its newest message.
-                Component.onCompleted: positionViewAtEnd()
-            }
-
-            // Scrolled up, an older page (or any change above) leaves the rows on screen where they are.
-            ReadingPlace {
-                list: messageList
-                active: !root.followsEnd
             }
 
             BusyIndicator {

@@ -62,8 +62,6 @@ Item {
         clip: true
         spacing: 4
         model: root.controller ? root.controller.rows : null
-        // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again.
-        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
@@ -98,12 +96,6 @@ Item {
         onMovementStarted: root.followsEnd = false
         onMovementEnded: if (atYEnd) root.followsEnd = true
         Component.onCompleted: positionViewAtEnd()
-    }
-
-    // Scrolled up, an older page (or any change above) leaves the rows on screen where they are.
-    ReadingPlace {
-        list: list
-        active: !root.followsEnd
     }
 
     BusyIndicator {

@@ -189,59 +189,6 @@ Item {
             tryVerify(() => view.atYEnd)
         }
 
-        // The first message row on screen (a row's top may lie above the view) and where it is in the list.
-        function firstMessageOnScreen(view) {
-            for (let y = 0; y < view.height; ++y) {
-                const item = view.itemAtIndex(view.indexAt(view.width / 2, view.contentY + y))
-                if (item !== null && item.kind === "message")
-                    return { id: item.messageId, y: item.mapToItem(view, 0, 0).y }
-            }
-            return null
-        }
-        function messageRow(view, id) {
-            const rows = view.contentItem.children
-            for (let i = 0; i < rows.length; ++i) {
-                if (rows[i].kind === "message" && rows[i].messageId === id && rows[i].visible)
-                    return rows[i]
-            }
-            return null
-        }
-
-        function test_anOlderPageKeepsTheReadersPlace_data() {
-            return [{ tag: "at the top", row: 0 }, { tag: "some rows down", row: 7 }]
-        }
-        // Scrolled up, the member loads the older page: what was on screen stays where it was.
-        function test_anOlderPageKeepsTheReadersPlace(data) {
-            const pages = [[], []]
-            for (let i = 0; i < 80; ++i)
-                pages[i < 40 ? 0 : 1].push(message("m-" + i, 2 * i + 2, { sender_type: i % 3 ? "agent" : "contact" }))
-            harness.serveMessagePages("c-1", pages.map(page => JSON.stringify(page)), 80)
-            verify(harness.signIn())
-            const chat = createTemporaryObject(chatComponent, root)
-            const view = chat.list
-            tryVerify(() => view.count > 40)
-            tryVerify(() => view.atYEnd)
-            tryCompare(chat.model, "hasOlder", true)
-            verify(TestSupport.nextFrame(view))
-            // The member has scrolled up.
-            chat.followsEnd = false
-            view.positionViewAtIndex(data.row, ListView.Beginning)
-            view.contentY += 10
-            verify(TestSupport.nextFrame(view))
-            const before = firstMessageOnScreen(view)
-            verify(before !== null)
-            const count = view.count
-
-            findChild(view.headerItem, "loadOlder").clicked()
-            tryVerify(() => view.count >= count + 40)
-            waitForItemPolished(view)
-            verify(TestSupport.nextFrame(view))
-            const row = messageRow(view, before.id)
-            verify(row !== null, "the row is still made")
-            fuzzyCompare(row.mapToItem(view, 0, 0).y, before.y, 3, "the row stays where it was on screen")
-            verify(!view.atYEnd)
-        }
-
         function test_groupChatsShowSenderNamesAboveRuns() {
             harness.serveConversations(JSON.stringify([{ id: "c-1", status: "open", channel_type: "zalo",
                                                          contact_name: "Nhóm bánh", contact_is_group: true,
