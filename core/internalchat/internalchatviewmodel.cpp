@@ -181,17 +181,17 @@ QCoro::Task<> InternalChatViewModel::refresh()
     }
     if (!self)
         co_return;
-    const MergedTail merged = mergeTail(messages(), page->messages);
+    const QList<InternalMessage> merged = merge(messages(), page->messages);
     mergeUsers(page->users);
-    // Messages before the merged end are the same before and after: news can only be in the end.
-    QSet<QString> known;
-    known.reserve(messages().size() - merged.from);
-    for (qsizetype i = merged.from; i < messages().size(); ++i)
-        known.insert(messages()[i].id);
-    const bool newsFromOthers = std::any_of(merged.tail.cbegin(), merged.tail.cend(), [&](const InternalMessage& m) {
-        return !known.contains(m.id) && m.senderId != m_myId && !m.isSystem();
-    });
-    if (m_messages.setRange(merged.from, messages().size(), merged.tail)) {
+    if (merged != messages()) {
+        QSet<QString> known;
+        known.reserve(messages().size());
+        for (const InternalMessage& m : messages())
+            known.insert(m.id);
+        const bool newsFromOthers = std::any_of(merged.cbegin(), merged.cend(), [&](const InternalMessage& m) {
+            return !known.contains(m.id) && m.senderId != m_myId && !m.isSystem();
+        });
+        setMessages(merged);
         if (newsFromOthers) {
             try {
                 co_await service->markInternalChatRead(chatId);
@@ -222,38 +222,21 @@ QCoro::Task<> InternalChatViewModel::refresh()
 QList<InternalMessage> InternalChatViewModel::merge(const QList<InternalMessage>& existing,
                                                     const QList<InternalMessage>& fresh)
 {
-    MergedTail merged = mergeTail(existing, fresh);
-    return existing.first(merged.from) + merged.tail;
-}
-
-InternalChatViewModel::MergedTail InternalChatViewModel::mergeTail(const QList<InternalMessage>& existing,
-                                                                   const QList<InternalMessage>& fresh)
-{
-    MergedTail merged;
-    merged.from = existing.size();
     if (fresh.isEmpty())
-        return merged;
+        return existing;
     const QDateTime cutOff = fresh.first().createdAt;
     QSet<QString> freshIds;
     freshIds.reserve(fresh.size());
     for (const InternalMessage& m : fresh)
         freshIds.insert(m.id);
-    // The loaded list is in order, so the page replaces only its end: back to the newest message that is older
-    // than the page and not on it. Everything before that stays, in place.
-    while (merged.from > 0) {
-        const InternalMessage& m = existing[merged.from - 1];
+    QList<InternalMessage> result;
+    result.reserve(existing.size() + fresh.size());
+    for (const InternalMessage& m : existing) {
         if (m.createdAt < cutOff && !freshIds.contains(m.id))
-            break;
-        --merged.from;
+            result.append(m);
     }
-    merged.tail.reserve(existing.size() - merged.from + fresh.size());
-    for (qsizetype i = merged.from; i < existing.size(); ++i) {
-        const InternalMessage& m = existing[i];
-        if (m.createdAt < cutOff && !freshIds.contains(m.id))
-            merged.tail.append(m);
-    }
-    merged.tail.append(fresh);
-    return merged;
+    result.append(fresh);
+    return result;
 }
 
 QCoro::Task<> InternalChatViewModel::loadOlder()
@@ -276,14 +259,14 @@ QCoro::Task<> InternalChatViewModel::loadOlder()
     loaded.reserve(messages().size());
     for (const InternalMessage& m : messages())
         loaded.insert(m.id);
-    QList<InternalMessage> unseen;
-    unseen.reserve(page->messages.size());
+    QList<InternalMessage> combined;
+    combined.reserve(page->messages.size() + messages().size());
     for (const InternalMessage& m : page->messages) {
         if (!loaded.contains(m.id))
-            unseen.append(m);
+            combined.append(m);
     }
-    // In front of the loaded messages, which stay as they are: no pass over the whole chat.
-    m_messages.setRange(0, 0, unseen);
+    combined.append(messages());
+    setMessages(combined);
     mergeUsers(page->users);
     setHasMore(page->hasMore);
 }

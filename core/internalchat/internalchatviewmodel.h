@@ -108,13 +108,6 @@ public:
     // The loaded list with a fresh newest page (oldest first) merged in: what is older than the page's first
     // message and not in it stays, then the page follows.
     static QList<InternalMessage> merge(const QList<InternalMessage>& existing, const QList<InternalMessage>& fresh);
-    // The same merge as the part that changes: merge() is existing[0, from) followed by `tail`. Only the end of
-    // the loaded list is walked, so a refresh of a long chat costs the page, not the chat.
-    struct MergedTail {
-        qsizetype from = 0;
-        QList<InternalMessage> tail;
-    };
-    static MergedTail mergeTail(const QList<InternalMessage>& existing, const QList<InternalMessage>& fresh);
     QCoro::Task<> loadOlder();
     // Pages back (at most maxPagesToFind pages) until the message is loaded; whether it is.
     QCoro::Task<bool> ensureLoaded(QString messageId);
