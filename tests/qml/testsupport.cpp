@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -49,6 +50,18 @@ QString TestSupport::screenshotPath(const QString& name)
     const QString folder = QStringLiteral(MAROVELLE_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     return folder + u'/' + name + u".png"_s;
+}
+
+QString TestSupport::minutesAgo(double minutes)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime midnight(now.date(), QTime(0, 0));
+    const qint64 sinceMidnight = midnight.msecsTo(now);
+    qint64 back = qint64(minutes * 60000);
+    // Squeezed into the time since midnight, still decreasing in the minutes.
+    if (back > sinceMidnight)
+        back = sinceMidnight - qint64(double(sinceMidnight) * 1000 / (1000 + minutes));
+    return now.addMSecs(-back).toUTC().toString(Qt::ISODateWithMs);
 }
 
 QImage TestSupport::picture(const QColor& colour, int width, int height)

@@ -26,6 +26,10 @@ public:
     Q_INVOKABLE static bool nextFrame(QQuickItem* item);
     // A PNG path under the build folder's screenshots folder (created on demand); never in the sources.
     Q_INVOKABLE static QString screenshotPath(const QString& name);
+    // An ISO time `minutes` before now, kept within today: just after local midnight a message of a few
+    // minutes ago would fall on yesterday and bring a day label a test does not expect. Within today the
+    // order stays that of the minutes (more minutes, earlier).
+    Q_INVOKABLE static QString minutesAgo(double minutes);
 
     // Serves a PNG of one colour (a darker band across its top third, so that orientation shows) at the
     // path; returns its URL.

@@ -41,15 +41,7 @@ Item {
         when: windowShown
 
         function message(id, minutes, fields) {
-            // Minutes ago, but never before today's local midnight: just after midnight a message of a few
-            // minutes ago would fall on yesterday and bring a day label the tests do not expect. Within
-            // today the order stays that of the minutes.
-            const now = Date.now()
-            const midnight = new Date(now).setHours(0, 0, 0, 0)
-            let time = now - minutes * 60000
-            if (time < midnight)
-                time = midnight + Math.floor((now - midnight) * 1000 / (1000 + minutes))
-            const at = new Date(time).toISOString()
+            const at = TestSupport.minutesAgo(minutes)
             const m = { id: id, conversation_id: "c-1", sender_type: "contact", content: "Tin " + id,
                         message_type: "text", created_at: at }
             for (const key in fields)

@@ -39,7 +39,7 @@ Item {
         readonly property string answerText: "  Dạ còn bánh kem dâu ạ "
 
         function message(id, minutes, fields) {
-            const at = new Date(Date.now() - minutes * 60000).toISOString()
+            const at = TestSupport.minutesAgo(minutes)
             const m = { id: id, conversation_id: "c-1", sender_type: "contact", content: "Tin " + id,
                         message_type: "text", created_at: at }
             for (const key in fields)

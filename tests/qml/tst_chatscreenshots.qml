@@ -34,7 +34,7 @@ Rectangle {
             tryVerify(() => saved, 5000, name)
         }
         function message(id, minutes, fields) {
-            const at = new Date(Date.now() - minutes * 60000).toISOString()
+            const at = TestSupport.minutesAgo(minutes)
             const m = { id: id, conversation_id: "c-1", sender_type: "contact", content: "", message_type: "text",
                         created_at: at }
             for (const key in fields)
