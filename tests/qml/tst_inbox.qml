@@ -303,11 +303,12 @@ Item {
             const s = createTemporaryObject(feedComponent, root)
             const l = findChild(s, "unreadList")
             tryCompare(l, "count", 3)
+            // The list tells of its new count when it lays the rows out: the empty state follows then.
+            waitForItemPolished(l)
             compare(findChild(s, "unreadTotal").text, "(8)")
             verify(findChild(s, "unreadTotal").visible)
             tryVerify(() => !findChild(s, "feedSpinner").visible)
             verify(!findChild(s, "unreadEmpty").visible)
-            waitForItemPolished(l)
             harness.session.pushRouter.pendingConversationID = ""
             mouseClick(rowAt(l, 1))
             compare(harness.session.pushRouter.pendingConversationID, "c-2")

@@ -89,6 +89,9 @@ Item {
                 verify(!send.enabled)
                 tryVerify(() => sent() === before + i + 1)
                 compare(lastContent(), messages[i].text)
+                // A send typed while this one is still on its way would be refused and put back: the member
+                // types the next message once this one has reached the chat.
+                tryVerify(() => !c.chat.isSending, 5000, messages[i].text + ": the send has ended")
                 if (messages[i].by === "Enter")
                     verify(field.editor.activeFocus, "the focus stays in the box")
             }
