@@ -75,6 +75,9 @@ Item {
         function tap(parentItem, name) {
             const item = typeof name === "string" ? child(parentItem, name) : name
             verify(item.visible && item.enabled, item.objectName + " can be tapped")
+            // Rows and sections that have just come in are placed when the window lays out its next frame;
+            // scrolling to the item or clicking it before then would aim at its old place.
+            verify(TestSupport.nextFrame(item))
             reveal(item)
             mouseClick(item)
         }
