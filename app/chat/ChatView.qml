@@ -193,6 +193,12 @@ Page {
                 onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
             }
 
+            // Scrolled up, an older page arriving above leaves what the member reads where it is.
+            ReadingPlace {
+                list: messageList
+                active: !root.followsEnd
+            }
+
             BusyIndicator {
                 anchors.centerIn: parent
                 running: root.model !== null && root.model.isLoading

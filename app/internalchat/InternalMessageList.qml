@@ -98,6 +98,12 @@ Item {
         Component.onCompleted: positionViewAtEnd()
     }
 
+    // Scrolled up, an older page arriving above leaves what the member reads where it is.
+    ReadingPlace {
+        list: list
+        active: !root.followsEnd
+    }
+
     BusyIndicator {
         objectName: "loadingSpinner"
         anchors.centerIn: parent

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Marovelle
 import MarovelleTestSupport
+import "readingplace.js" as Place
 
 // The chat screen over a real session on the fake service: the read-only notice, sending with its pending,
 // failed and reply states, the photo upload bar, paging, scrolling, the jump button, group sender names and
@@ -187,6 +188,41 @@ Item {
             chat.controller.refreshOnce()
             tryVerify(() => chat.controller.newestMessageId === "m-new")
             tryVerify(() => view.atYEnd)
+        }
+
+        function test_anOlderPageKeepsTheReadersPlace_data() {
+            return [{ tag: "at the top", row: 0 }, { tag: "some rows down", row: 7 }]
+        }
+        // Scrolled up, the member loads the older page: the row they were reading stays where it was on screen.
+        function test_anOlderPageKeepsTheReadersPlace(data) {
+            const pages = [[], []]
+            for (let i = 0; i < 80; ++i)
+                pages[i < 40 ? 0 : 1].push(message("m-" + i, 2 * i + 2, { sender_type: i % 3 ? "agent" : "contact" }))
+            harness.serveMessagePages("c-1", pages.map(page => JSON.stringify(page)), 80)
+            verify(harness.signIn())
+            const chat = createTemporaryObject(chatComponent, root)
+            const view = chat.list
+            tryVerify(() => view.count > 40)
+            tryVerify(() => view.atYEnd)
+            tryCompare(chat.model, "hasOlder", true)
+            verify(TestSupport.nextFrame(view))
+            chat.followsEnd = false
+            view.positionViewAtIndex(data.row, ListView.Beginning)
+            view.contentY += 10
+            verify(TestSupport.nextFrame(view))
+            const isMessage = item => item.kind === "message"
+            const before = Place.firstOnScreen(view, isMessage)
+            verify(before !== null)
+            const count = view.count
+
+            findChild(view.headerItem, "loadOlder").clicked()
+            tryVerify(() => view.count >= count + 40)
+            waitForItemPolished(view)
+            verify(TestSupport.nextFrame(view))
+            const kept = Place.rowOf(view, before.id, isMessage)
+            verify(kept !== null, "the row read before is still made")
+            fuzzyCompare(kept.mapToItem(view, 0, 0).y, before.y, 3, "the row read before stays where it was")
+            verify(!view.atYEnd)
         }
 
         function test_groupChatsShowSenderNamesAboveRuns() {

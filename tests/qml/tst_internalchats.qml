@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Marovelle
 import MarovelleTestSupport
+import "readingplace.js" as Place
 
 // The "Nội bộ" tab over a real session on the fake service's internal chat store, with the harness's realtime
 // hub and clock: the list's states and search, opening chats in both layouts and from a notification, the open
@@ -322,7 +323,12 @@ Item {
             compare(chat.controller.flashId, "")
         }
 
-        function test_aNewerMessageScrollsToTheBottomAnOlderPageDoesNot() {
+        function test_aNewerMessageScrollsToTheBottomAnOlderPageDoesNot_data() {
+            return [{ tag: "at the top", row: 0 }, { tag: "some rows down", row: 7 }]
+        }
+        // Scrolled up, the member loads the older page: the row they were reading stays where it was on screen.
+        // A newer message then brings the end into view.
+        function test_aNewerMessageScrollsToTheBottomAnOlderPageDoesNot(data) {
             seed()
             SessionHarness.setInternalPageSize(20)
             SessionHarness.postInternal(thu, "u-thu", 45)
@@ -335,18 +341,23 @@ Item {
             // The opening's load and its scroll to the end are over before the member scrolls up.
             tryCompare(chat.model, "isLoading", false)
             verify(TestSupport.nextFrame(list))
-            list.positionViewAtBeginning()
             chat.messageList.followsEnd = false
-            verify(!list.atYEnd)
+            list.positionViewAtIndex(data.row, ListView.Beginning)
+            list.contentY += 10
+            verify(TestSupport.nextFrame(list))
+            const isMessage = item => item.messageId !== undefined
+            const before = Place.firstOnScreen(list, isMessage)
+            verify(before !== null)
             // The header lies above the estimated rows: its button is pressed directly.
             findChild(list, "loadOlder").clicked()
             tryCompare(list, "count", 40)
             waitForItemPolished(list)
             verify(TestSupport.nextFrame(list))
-            // A known fault, not yet mended: in a fast enough build the older page leaves the list at its end,
-            // and the reader loses their place. Reported here, not failed on, until the list keeps the place.
-            if (list.atYEnd)
-                warn("known fault: an older page moved the list to its end")
+            const kept = Place.rowOf(list, before.id, isMessage)
+            verify(kept !== null, "the row read before is still made")
+            fuzzyCompare(kept.mapToItem(list, 0, 0).y, before.y, 3, "the row read before stays where it was")
+            verify(!list.atYEnd, "an older page leaves the list where it is")
+
             SessionHarness.postInternal(thu, "u-minh", 1, "Tin mới")
             SessionHarness.wakeHub("internalChat")
             tryCompare(list, "count", 41)
