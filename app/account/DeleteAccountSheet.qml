@@ -14,6 +14,8 @@ Dialog {
     readonly property color destructiveColor: "#ff3b30"
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     // No way out while a deletion runs.
     closePolicy: editor.working ? Popup.NoAutoClose : Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay

@@ -202,6 +202,7 @@ Item {
         objectName: "confirmRotateDialog"
         title: "Cấp lại mật khẩu tổng đài?"
         modal: true
+        Overlay.modal: SheetDim {}
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 40 : 360, 360)

@@ -72,6 +72,7 @@ Item {
         height: parent ? parent.height : 0
         padding: 0
         modal: true
+        Overlay.modal: SheetDim {}
         closePolicy: root.callActive ? Popup.NoAutoClose : Popup.CloseOnEscape
         contentItem: Loader {
             active: callPopup.visible
@@ -96,6 +97,7 @@ Item {
         parent: Overlay.overlay
         focus: true
         modal: true
+        Overlay.modal: SheetDim {}
         padding: 0
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width : 520, 520)
@@ -121,6 +123,7 @@ Item {
         parent: Overlay.overlay
         focus: true
         modal: true
+        Overlay.modal: SheetDim {}
         closePolicy: Popup.NoAutoClose
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width : 520, 520)

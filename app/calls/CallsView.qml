@@ -340,6 +340,7 @@ Item {
         onWantedChanged: if (wanted) open()
         title: "Cuộc gọi"
         modal: true
+        Overlay.modal: SheetDim {}
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 40 : 360, 360)

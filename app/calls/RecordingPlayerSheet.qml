@@ -31,6 +31,8 @@ Dialog {
     }
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 420, 420)

@@ -34,6 +34,8 @@ Popup {
                                     && question.replace(/^[\t \u00a0\u1680\u2000-\u200a\u202f\u205f\u3000]+|[\t \u00a0\u1680\u2000-\u200a\u202f\u205f\u3000]+$/g, "") !== ""
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 560, 560)

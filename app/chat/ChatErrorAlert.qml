@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Marovelle
 
 // "Có lỗi": what the chat's model recorded as failed. It shows while `message` is not empty; closing it in
 // any way asks the owner to clear the message (`dismissed`), which is all that closes it for good.
@@ -13,6 +14,7 @@ Dialog {
 
     title: "Có lỗi"
     modal: true
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 360)

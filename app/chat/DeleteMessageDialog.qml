@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Marovelle
 
 // Confirms hiding one message on our side only. However it closes, the message it asked about is
 // forgotten; only the destructive button deletes.
@@ -19,6 +20,7 @@ Dialog {
 
     title: "Xóa tin nhắn này?"
     modal: true
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 40 : 360, 360)

@@ -22,6 +22,7 @@ Dialog {
 
     title: "Đổi tên khách hàng"
     modal: true
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 40 : 360, 360)

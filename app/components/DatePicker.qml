@@ -113,6 +113,7 @@ Item {
         objectName: "datePickerPopup"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: SheetDim {}
         dim: false
         focus: true
         padding: 12

@@ -14,6 +14,8 @@ Dialog {
     signal dismissed()
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 320, 320)

@@ -17,6 +17,7 @@ Popup {
     height: parent ? parent.height : 0
     padding: 0
     modal: true
+    Overlay.modal: SheetDim {}
     onUrlChanged: {
         if (root.url !== "")
             root.open()

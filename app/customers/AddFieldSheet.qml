@@ -38,6 +38,8 @@ Dialog {
     }
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 440, 440)

@@ -17,6 +17,8 @@ Dialog {
 
     modal: true
 
+    Overlay.modal: SheetDim {}
+
     onPickerChanged: picker ? open() : close()
 
     Connections {
@@ -106,6 +108,7 @@ Dialog {
         id: alert
         objectName: "saveAlert"
         modal: true
+        Overlay.modal: SheetDim {}
         anchors.centerIn: Overlay.overlay
         width: Math.min(sheet.width - 32, 320)
         closePolicy: Popup.CloseOnEscape

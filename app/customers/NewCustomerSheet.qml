@@ -13,6 +13,8 @@ Dialog {
     readonly property color errorColor: "#ff3b30"
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 520, 520)
     height: Math.min(parent ? parent.height - 32 : 640, 640)

@@ -22,6 +22,8 @@ Dialog {
     }
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 340, 340)

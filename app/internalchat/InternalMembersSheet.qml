@@ -43,6 +43,7 @@ Dialog {
 
     objectName: "membersSheet"
     modal: true
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     x: parent ? (parent.width - width) / 2 : 0
     y: 16
@@ -402,6 +403,7 @@ Dialog {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        Overlay.modal: SheetDim {}
         title: "Đổi tên nhóm"
         onClosed: sheet.renaming = false
         TextField {
@@ -437,6 +439,7 @@ Dialog {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        Overlay.modal: SheetDim {}
         onClosed: sheet.confirmLeave = false
         Label {
             width: 280

@@ -31,6 +31,7 @@ Dialog {
 
     objectName: "peoplePicker"
     modal: true
+    Overlay.modal: SheetDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 460, 460)

@@ -15,6 +15,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: SheetDim {}
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 520, 520)

@@ -16,6 +16,7 @@ Popup {
 
     objectName: "fieldsSheet"
     modal: true
+    Overlay.modal: SheetDim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 420, 420)
     height: Math.min(parent ? parent.height - 32 : 600, 600)

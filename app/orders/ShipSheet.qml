@@ -18,6 +18,8 @@ Popup {
     readonly property color errorColor: "#ff3b30"
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 520, 520)

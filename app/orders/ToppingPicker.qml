@@ -30,6 +30,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: SheetDim {}
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 480, 480)

@@ -168,6 +168,7 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: Overlay.overlay
         modal: true
+        Overlay.modal: SheetDim {}
         title: "Xóa tài khoản đã lưu?"
         // Closing for any reason leaves nothing staged.
         onClosed: form.deleting = null

@@ -23,6 +23,8 @@ Popup {
     readonly property bool canSave: settings !== null && settings.canSave(draft, portField.text)
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 480, 480)
     height: Math.min(parent ? parent.height - 32 : 600, 600)

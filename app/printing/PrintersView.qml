@@ -273,6 +273,7 @@ Page {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        Overlay.modal: SheetDim {}
         title: "Máy in"
         standardButtons: Dialog.Close
         onClosed: settings.clearMessage()

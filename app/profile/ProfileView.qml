@@ -293,6 +293,7 @@ Item {
         objectName: "renameDialog"
         title: "Đổi tên của tôi"
         modal: true
+        Overlay.modal: SheetDim {}
         anchors.centerIn: Overlay.overlay
         width: Math.min(root.width - 40, 360)
         onOpened: nameField.forceActiveFocus()
@@ -342,6 +343,7 @@ Item {
         objectName: "renameFailedDialog"
         title: "Không đổi được tên"
         modal: true
+        Overlay.modal: SheetDim {}
         anchors.centerIn: Overlay.overlay
         width: Math.min(root.width - 40, 360)
         visible: editor.hasRenameError

@@ -35,6 +35,8 @@ Popup {
     property int usersRevision: 0
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 560, 560)
@@ -236,6 +238,7 @@ Popup {
 
         title: "Xóa nhắc nhở này?"
         modal: true
+        Overlay.modal: SheetDim {}
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 40 : 320, 320)

@@ -66,6 +66,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width - 48, 360)
         modal: true
+        Overlay.modal: SheetDim {}
         title: "Thông báo"
         closePolicy: Popup.CloseOnEscape
         onClosed: if (root.session) root.session.dismissNotice()

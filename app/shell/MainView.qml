@@ -184,6 +184,7 @@ Item {
         Component.onCompleted: if (wanted) open()
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: SheetDim {}
         closePolicy: Popup.NoAutoClose
         anchors.centerIn: parent
         width: Math.min(root.width, 520)

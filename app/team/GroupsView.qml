@@ -255,6 +255,7 @@ Page {
 
         title: "Xóa nhóm này?"
         modal: true
+        Overlay.modal: SheetDim {}
         anchors.centerIn: Overlay.overlay
         width: Math.min(page.width - 40, 360)
 

@@ -246,6 +246,7 @@ Page {
 
         title: "Xóa thành viên này khỏi workspace?"
         modal: true
+        Overlay.modal: SheetDim {}
         anchors.centerIn: Overlay.overlay
         width: Math.min(page.width - 40, 360)
 
@@ -289,6 +290,7 @@ Page {
         objectName: "noticeDialog"
         title: "Thông báo"
         modal: true
+        Overlay.modal: SheetDim {}
         anchors.centerIn: Overlay.overlay
         width: Math.min(page.width - 40, 380)
         visible: screen.hasNotice

@@ -12,6 +12,7 @@ Dialog {
 
     title: "Có lỗi"
     modal: true
+    Overlay.modal: SheetDim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 40 : 340, 340)
     visible: alert.shown && alert.model !== null && alert.model.hasError

@@ -18,6 +18,8 @@ Dialog {
     signal confirmed()
 
     modal: true
+
+    Overlay.modal: SheetDim {}
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 520, 520)

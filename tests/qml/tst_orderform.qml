@@ -556,6 +556,28 @@ Item {
             tryVerify(() => saved, 5000, name)
         }
 
+        // A sheet over a sheet covers it: a click on a row of the product list under the topping picker
+        // neither adds it nor closes anything.
+        function test_aSheetOverASheetTakesTheClicks() {
+            const s = present(newSheetComponent)
+            const f = form(s)
+            const picker = productPicker(s)
+            mouseClick(pickerRow(picker, "productList", 1))
+            tryVerify(() => child(picker, "toppingLoader").item !== null)
+            const toppings = child(picker, "toppingLoader").item
+            tryCompare(toppings, "opened", true)
+            waitForRendering(toppings.contentItem)
+            save(f, "order-toppings-over-products")
+            for (const index of [0, 2]) {
+                mouseClick(pickerRow(picker, "productList", index))
+                verify(toppings.opened, "product " + index + ": the topping picker stays")
+                verify(picker.opened, "product " + index + ": the product picker stays")
+                compare(child(f, "cartHeader").text, "Giỏ hàng (0)", "product " + index + " was not added")
+            }
+            tap(toppings, "cancelButton")
+            tryVerify(() => child(picker, "toppingLoader").item === null)
+        }
+
         function test_screenshots() {
             const s = present(newSheetComponent)
             const f = form(s)
