@@ -187,6 +187,97 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     }, 30000));
 }
 
+// What the QML engine and Qt Quick say while a test runs: warnings of a screen's code (a file and line of a
+// .qml file, a binding loop, an unknown property, an item made outside any scene).
+class QmlWarnings {
+public:
+    QmlWarnings()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&QmlWarnings::handle);
+    }
+    ~QmlWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        const QString category = QString::fromUtf8(context.category ? context.category : "");
+        const bool fromQml = text.contains(u".qml:"_s) || text.contains(u"Binding loop"_s)
+                             || text.contains(u"graphics scene"_s) || category == u"qml"_s || category == u"js"_s
+                             || category.startsWith(u"qt.qml"_s) || category.startsWith(u"qt.quick"_s);
+        if (type != QtDebugMsg && type != QtInfoMsg && fromQml && s_current)
+            s_current->m_lines.append(text);
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, text);
+    }
+
+    static inline QmlWarnings* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_lines;
+};
+
+// Signed in with the demo account, every tab of the main window is opened and shows its rows, and a
+// conversation opens: nothing of it makes the QML engine or Qt Quick warn.
+TEST_F(TryOutTest, AWalkThroughEveryTabLogsNoQmlWarning)
+{
+    const QString config = folder.filePath(u"GoogleService-Info.plist"_s);
+    DemoService service(config);
+    ASSERT_TRUE(service.url().isValid()) << "the demo service did not start";
+    QmlWarnings warnings;
+
+    MarovelleApp app(bundle(service.url(), config));
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(app.showWindow(engine));
+    ASSERT_TRUE(shows(engine, u"loginView"_s));
+    app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
+    ASSERT_TRUE(shows(engine, u"mainView"_s));
+    auto* mainView = qobject_cast<QQuickItem*>(screenOf(engine));
+    QObject* controller = mainView->property("controller").value<QObject*>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(spinUntil([&] { return controller->property("state").toInt() == 3; }));
+
+    // Each tab with the list that shows it has loaded: its screen and its rows.
+    const struct {
+        int tab;
+        const char16_t* list;
+    } tabs[] = {{0, u"conversationList"}, {1, u"chatList"}, {2, u"customerList"}, {3, u"orderList"},
+                {4, u"profileList"}};
+    for (const auto& tab : tabs) {
+        const QString list = QString::fromUtf16(tab.list);
+        controller->setProperty("tab", tab.tab);
+        EXPECT_TRUE(spinUntil([&] {
+            QQuickItem* item = findItem(mainView, list);
+            if (!item || !item->isVisible())
+                return false;
+            const QVariant count = item->property("count"); // the profile's page has no rows to count
+            return !count.isValid() || count.toInt() > 0;
+        }, 30000)) << qPrintable(list);
+    }
+
+    // A conversation of the inbox opens with its messages.
+    controller->setProperty("tab", 0);
+    QQuickItem* inbox = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (inbox = findItem(mainView, u"inboxScreen"_s)) != nullptr; }, 30000));
+    auto* inboxController = inbox->property("controller").value<InboxController*>();
+    ASSERT_TRUE(inboxController && inboxController->model());
+    ASSERT_TRUE(spinUntil([&] { return !inboxController->model()->conversations().isEmpty(); }, 30000));
+    inboxController->open(inboxController->model()->conversations().first().id);
+    QQuickItem* chat = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (chat = findItem(inbox, u"chatView"_s)) != nullptr; }, 30000));
+    auto* chatController = chat->property("controller").value<ChatController*>();
+    ASSERT_TRUE(chatController && chatController->model());
+    ASSERT_TRUE(spinUntil([&] { return !chatController->model()->messages().isEmpty(); }, 30000));
+    // What the opening laid out is drawn before the check.
+    ASSERT_TRUE(spinUntil([&] { return findItem(chat, u"messageList"_s)->property("count").toInt() > 0; }));
+
+    EXPECT_TRUE(warnings.lines().isEmpty()) << qPrintable(warnings.lines().join(u'\n'));
+}
+
 TEST_F(TryOutTest, WithoutTheIdentityConfigurationTheSignInScreenWarns)
 {
     MarovelleApp app(bundle(QUrl(u"http://127.0.0.1:9"_s), folder.filePath(u"missing.plist"_s)));
