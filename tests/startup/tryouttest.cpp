@@ -92,6 +92,19 @@ bool shows(QQmlApplicationEngine& engine, const QString& screen)
     }, 30000);
 }
 
+// Shows the app's window and signs in there with the demo account, until the main view is on screen.
+::testing::AssertionResult signInToTheMainView(MarovelleApp& app, QQmlApplicationEngine& engine)
+{
+    if (!app.showWindow(engine))
+        return ::testing::AssertionFailure() << "the window did not show";
+    if (!shows(engine, u"loginView"_s))
+        return ::testing::AssertionFailure() << "no sign-in screen";
+    app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
+    if (!shows(engine, u"mainView"_s))
+        return ::testing::AssertionFailure() << "no main view after signing in";
+    return ::testing::AssertionSuccess();
+}
+
 class TryOutTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
@@ -232,10 +245,7 @@ TEST_F(TryOutTest, AWalkThroughEveryTabLogsNoQmlWarning)
 
     MarovelleApp app(bundle(service.url(), config));
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(app.showWindow(engine));
-    ASSERT_TRUE(shows(engine, u"loginView"_s));
-    app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
-    ASSERT_TRUE(shows(engine, u"mainView"_s));
+    ASSERT_TRUE(signInToTheMainView(app, engine));
     auto* mainView = qobject_cast<QQuickItem*>(screenOf(engine));
     QObject* controller = mainView->property("controller").value<QObject*>();
     ASSERT_TRUE(controller);
@@ -349,10 +359,7 @@ TEST_F(TryOutTest, ASavedSignInOutlivesARestartOfTheDemoService)
         ASSERT_TRUE(service.url().isValid()) << "the demo service did not start";
         MarovelleApp app(bundle(service.url(), config));
         QQmlApplicationEngine engine;
-        ASSERT_TRUE(app.showWindow(engine));
-        ASSERT_TRUE(shows(engine, u"loginView"_s));
-        app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
-        ASSERT_TRUE(shows(engine, u"mainView"_s));
+        ASSERT_TRUE(signInToTheMainView(app, engine));
     }
     ASSERT_TRUE(keyring.entries.contains(RestIdentityClient::secretKey()));
     for (int i = 0; i < 3; ++i)
