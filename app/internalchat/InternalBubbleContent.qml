@@ -172,6 +172,8 @@ Item {
             CachedImage {
                 id: singleImage
                 anchors.fill: parent
+                // Never drawn larger than 240 × 280: decoded at that, not at the photo's full size.
+                fitSize: Qt.size(240, 280)
                 source: root.urls.length === 1 ? root.urls[0] : ""
                 fillMode: CachedImage.PreserveAspectCrop
                 cornerRadius: 12

@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// A title on the leading side and its value on the trailing side; a long value wraps aligned to the end.
-// Both are plain text. `selectable` makes the value a read-only text that can be copied.
+// A title on the leading side and its value on the trailing side; a long value of several words wraps aligned
+// to the end, a single word (a number, a code, an id) never breaks inside itself: it is cut short with "…"
+// (a selectable one keeps its end in view). Both are plain text. `selectable` makes the value a read-only
+// text that can be copied.
 RowLayout {
     id: row
 
@@ -13,6 +15,7 @@ RowLayout {
     property bool monospaced: false
     property bool strong: false
     property color valueColor: palette.text
+    readonly property bool oneWord: !/\s/.test(row.value.trim())
 
     Layout.fillWidth: true
     spacing: 12
@@ -31,7 +34,8 @@ RowLayout {
         visible: !row.selectable
         text: row.value
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        wrapMode: row.oneWord ? Text.NoWrap : Text.Wrap
+        elide: row.oneWord ? Text.ElideRight : Text.ElideNone
         horizontalAlignment: Text.AlignRight
         color: row.valueColor
         font.bold: row.strong
@@ -46,7 +50,8 @@ RowLayout {
         textFormat: TextEdit.PlainText
         readOnly: true
         selectByMouse: true
-        wrapMode: TextEdit.Wrap
+        wrapMode: row.oneWord ? TextEdit.NoWrap : TextEdit.Wrap
+        clip: row.oneWord
         horizontalAlignment: TextEdit.AlignRight
         color: row.valueColor
         font.pixelSize: 15

@@ -20,6 +20,10 @@ Item {
         OrdersScreen { anchors.fill: parent; session: Session; regular: true }
     }
     Component {
+        id: valueRowComponent
+        ValueRow { width: 240; title: "Số tài khoản" }
+    }
+    Component {
         id: narrowComponent
         OrdersScreen { anchors.fill: parent; session: Session; regular: false }
     }
@@ -27,6 +31,27 @@ Item {
     TestCase {
         name: "OrderDetail"
         when: windowShown
+
+        // A number, code or id that does not fit is cut short, never broken inside; words still wrap.
+        function test_aValueOfOneWordIsNeverBrokenInside_data() {
+            return [
+                { tag: "an account number", value: "00710001234567890123456789", selectable: false, lines: 1, cut: true },
+                { tag: "a selectable number", value: "00710001234567890123456789", selectable: true, lines: 1 },
+                { tag: "a short number", value: "0071000123", selectable: false, lines: 1, cut: false },
+                { tag: "words", value: "Giao trước 10 giờ sáng, gọi trước khi đến", selectable: false, lines: 2 },
+            ]
+        }
+        function test_aValueOfOneWordIsNeverBrokenInside(data) {
+            const row = createTemporaryObject(valueRowComponent, root, { value: data.value, selectable: data.selectable })
+            waitForItemPolished(row)
+            const text = findChild(row, data.selectable ? "rowSelectable" : "rowValue")
+            if (data.lines === 1)
+                compare(text.lineCount, 1)
+            else
+                verify(text.lineCount >= data.lines, "wrapped into " + text.lineCount + " lines")
+            if (data.cut !== undefined)
+                compare(text.truncated, data.cut)
+        }
 
         readonly property string fullOrder: JSON.stringify({
             id: "o-1", order_number: "123", status: "pending", total: 90000, discount_amount: 10000,
