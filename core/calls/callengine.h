@@ -153,7 +153,7 @@ private:
 
     // Calls (callenginecalls.cpp).
     void startCall(QString number, QString name, std::optional<QString> target);
-    QCoro::Task<> setUp(std::optional<QString> target);
+    QCoro::Task<> setUp(std::optional<QString> target, quint64 call);
     QCoro::Task<MicResult> ensureMicrophone();
     void finish(const CallPhase& final);
 
@@ -186,6 +186,10 @@ private:
     bool m_isLoadingInfo = false;
     bool m_showMicPrimer = false;
     std::function<void(bool)> m_micPrimerContinuation;
+    // Counts calls started; the one being set up (microphone, account) until the page is asked to dial it.
+    // A hang-up before then ends it here: the page has no call to end yet.
+    quint64 m_calls = 0;
+    std::optional<quint64> m_settingUp;
 
     APIClient* m_api = nullptr;
     std::optional<QString> m_workspaceID;

@@ -43,18 +43,24 @@ void CallEngine::startCall(QString number, QString name, std::optional<QString> 
     setSpeaker(false);
     setPhase(CallPhase::connecting());
     setMinimized(false);
-    m_scope.launch([this, target = std::move(target)]() -> QCoro::Task<> { co_await setUp(target); });
+    const quint64 call = ++m_calls;
+    m_settingUp = call;
+    m_scope.launch([this, target = std::move(target), call]() -> QCoro::Task<> { co_await setUp(target, call); });
 }
 
-QCoro::Task<> CallEngine::setUp(std::optional<QString> target)
+QCoro::Task<> CallEngine::setUp(std::optional<QString> target, quint64 call)
 {
     const MicResult microphone = co_await ensureMicrophone();
+    if (m_settingUp != call)
+        co_return; // hung up meanwhile
     if (microphone == MicResult::Declined) {
+        m_settingUp.reset();
         setPhase(CallPhase::ended());
         co_return;
     }
     setShowingCall(true);
     if (microphone == MicResult::Missing || microphone == MicResult::Denied) {
+        m_settingUp.reset();
         const QString cause = microphone == MicResult::Missing ? u"nomicrophone"_s : u"getusermediafailed"_s;
         finish(CallPhase::failed(CallPhase::message(cause, 0)));
         co_return;
@@ -66,6 +72,9 @@ QCoro::Task<> CallEngine::setUp(std::optional<QString> target)
     } catch (const Error& e) {
         failure = e.message();
     }
+    if (m_settingUp != call)
+        co_return; // hung up meanwhile
+    m_settingUp.reset();
     if (!account) {
         finish(CallPhase::failed(failure));
         co_return;
@@ -139,8 +148,15 @@ void CallEngine::finish(const CallPhase& final)
 
 void CallEngine::hangUp()
 {
-    if (m_phase.isActive())
-        run(u"MV.hangup()"_s);
+    if (!m_phase.isActive())
+        return;
+    // Still being set up: nothing is dialled yet, and nothing will be.
+    if (m_settingUp) {
+        m_settingUp.reset();
+        finish(CallPhase::ended());
+        return;
+    }
+    run(u"MV.hangup()"_s);
 }
 
 void CallEngine::dismiss()

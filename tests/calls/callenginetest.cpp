@@ -432,6 +432,28 @@ TEST_F(CallEngineTest, ALateAccountIsNeverTheNewWorkspacesAndAnotherAccountResta
     EXPECT_TRUE(tail[1].contains(u"\"new\""_s));
 }
 
+// Hung up while the account is still on its way: the call ends at once and nothing is dialled when the
+// account arrives; the next call goes out as usual.
+TEST_F(CallEngineTest, AHangUpBeforeTheAccountArrivedDialsNothing)
+{
+    fakes::ReplyGate gate;
+    service.on("GET", u"/api/pbx/credentials"_s, FakeReply::json(account(u"pbx.vn"_s)).heldBy(gate));
+    engine->requestCall(u"0901234567"_s, u"Lan"_s);
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    EXPECT_EQ(engine->callPhase().kind(), CallPhase::Kind::Connecting);
+    engine->hangUp();
+    EXPECT_EQ(engine->callPhase(), CallPhase::ended());
+    gate.release();
+    ASSERT_TRUE(spinUntil([&] { return engine->extensionNumber().has_value(); })) << "the account arrived";
+    EXPECT_EQ(engine->callPhase(), CallPhase::ended());
+    EXPECT_TRUE(page() == nullptr || !page()->commands.join(u'\n').contains(u"MV.call"_s)) << "nothing dialled";
+
+    service.on("GET", u"/api/pbx/credentials"_s, FakeReply::json(account(u"pbx.vn"_s)));
+    callAndLoad();
+    ASSERT_TRUE(spinUntil([&] { return page()->commands.contains(callCommand); }));
+    EXPECT_EQ(engine->callPhase().kind(), CallPhase::Kind::Connecting);
+}
+
 TEST_F(CallEngineTest, ABrokenPageFailsTheCallAndIsReplaced)
 {
     engine->requestCall(u"0901234567"_s, u"Lan"_s);
