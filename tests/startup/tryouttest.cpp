@@ -159,7 +159,8 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
         QQuickItem* inbox = findItem(qobject_cast<QQuickItem*>(screenOf(engine)), u"conversationList"_s);
         return inbox && inbox->property("count").toInt() >= 10;
     }, 30000));
-    EXPECT_TRUE(app.session().inboxLoaded());
+    // The flag is set once the load has returned, which may be a turn of the event loop after the rows show.
+    EXPECT_TRUE(spinUntil([&] { return app.session().inboxLoaded(); }));
 
     // The application's probe finds the demo MISA channel, so the chat's tools offer the invoice.
     ASSERT_TRUE(spinUntil([&] { return app.session().capabilities().hasMisa().has_value(); }, 30000));
