@@ -173,11 +173,12 @@ Popup {
                     placeholderText: "Địa chỉ giao hàng"
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
+                    // A whole pixel: a half-pixel frame loses its bottom and right edges on a 1x screen.
                     background: Rectangle {
                         color: "white"
                         radius: 2
                         border.color: Theme.secondaryLabel
-                        border.width: 0.5
+                        border.width: 1
                     }
                     text: sheet.model.address
                     // Two to four lines, growing with the text.
