@@ -5,12 +5,16 @@
 namespace marovelle {
 
 QCoro::Task<> refreshLoop(RealtimeHubControl* hub, RefreshPeriods periods, QList<RealtimeTopic> topics,
-                          std::function<QCoro::Task<>()> turn)
+                          std::function<QCoro::Task<>()> turn, FirstTurn first)
 {
     const auto sleepOnHub = [&] {
         return hub->sleep(hub->connected() ? periods.connected : periods.offline, topics);
     };
     QCoro::Task<> wake = sleepOnHub();
+    if (first == FirstTurn::AtOnce) {
+        co_await turn();
+        CancelScope::throwIfCancelled();
+    }
     for (;;) {
         co_await wake;
         CancelScope::throwIfCancelled();

@@ -23,7 +23,9 @@ struct RefreshPeriods {
 // topics, or the connection opening or closing, ends a sleep early, so a change of connection state both
 // wakes the loop and switches its period. Each sleep starts as its turn starts, so an event that arrives
 // during a turn brings another turn right after it. Ends with CancelledError.
+// A screen that loaded on its own before starts with a sleep; a list that has nothing yet starts with a turn.
+enum class FirstTurn { AfterSleep, AtOnce };
 QCoro::Task<> refreshLoop(RealtimeHubControl* hub, RefreshPeriods periods, QList<RealtimeTopic> topics,
-                          std::function<QCoro::Task<>()> turn);
+                          std::function<QCoro::Task<>()> turn, FirstTurn first = FirstTurn::AfterSleep);
 
 } // namespace marovelle

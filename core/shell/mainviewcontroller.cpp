@@ -6,6 +6,7 @@
 #include "foundation/clock.h"
 #include "foundation/shellmodel.h"
 #include "realtime/offlinerealtimehub.h"
+#include "realtime/refreshloop.h"
 #include "session/filelistcache.h"
 #include "session/session.h"
 #include "shelllogging.h"
@@ -376,15 +377,20 @@ QCoro::Task<> MainViewController::runLoop(const Loop* loop, FeedKey key)
     if (!turns || !loop->turn)
         co_return;
     CancelScope::throwIfCancelled();
+    if (!loop->wakeTopics.isEmpty()) {
+        // Sleeps from the start of each turn, so that what is announced while a turn's requests are on their
+        // way (a second message right after the first) brings the next turn instead of waiting a whole period.
+        // Named arguments only: GCC 12 destroys temporaries built inside a co_await expression twice.
+        std::function<QCoro::Task<>()> turn = [this, loop, key] { return loop->turn(this, key); };
+        const RefreshPeriods periods{loop->connectedPeriod, loop->offlinePeriod};
+        co_await refreshLoop(&hub(), periods, loop->wakeTopics, std::move(turn), FirstTurn::AtOnce);
+        co_return;
+    }
     for (;;) {
-        CancelScope::throwIfCancelled();
         co_await loop->turn(this, key);
         CancelScope::throwIfCancelled(); // before touching this object again
-        const std::chrono::milliseconds period = hub().connected() ? loop->connectedPeriod : loop->offlinePeriod;
-        if (loop->wakeTopics.isEmpty())
-            co_await clock().sleep(period);
-        else
-            co_await hub().sleep(period, loop->wakeTopics);
+        co_await clock().sleep(hub().connected() ? loop->connectedPeriod : loop->offlinePeriod);
+        CancelScope::throwIfCancelled();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "notificationharness.h"
 
+#include "conversations/unreadfeedshellmodel.h"
 #include "engine/engineservices.h"
 #include "fakes/conversationreplies.h"
 #include "fakes/corereplies.h"
@@ -56,6 +57,7 @@ NotificationHarness::NotificationHarness(QObject* parent) : QObject(parent)
                                                                  *m_preferences, u"Marovelle"_s);
     }
     m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, *m_preferences, Clock::system());
+    m_unreadFeed = std::make_unique<APIUnreadFeedFactory>(m_push.get());
     // As the app is started without a session bus.
     m_noBusNotifications = std::make_unique<DesktopNotifications>(QDBusConnection(u"marovelle-test-no-bus"_s),
                                                                   *m_noBusPreferences, u"Marovelle"_s);
@@ -102,6 +104,7 @@ void NotificationHarness::classBegin()
     MainViewServices mainView;
     mainView.cache = m_cache.get();
     mainView.realtime = m_hub.get();
+    mainView.unreadFeed = m_unreadFeed.get(); // the Chat badge, as the app makes it
     m_engineServices->mainView = mainView;
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace marovelle {
+class APIUnreadFeedFactory;
 class DesktopNotifications;
 class FileListCache;
 class PlatformPushCoordinator;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<marovelle::fakes::FakeNotificationServer> m_server;
     std::unique_ptr<marovelle::DesktopNotifications> m_notifications;
     std::unique_ptr<marovelle::PlatformPushCoordinator> m_push;
+    std::unique_ptr<marovelle::APIUnreadFeedFactory> m_unreadFeed;
     std::unique_ptr<marovelle::DesktopNotifications> m_noBusNotifications;
     std::unique_ptr<marovelle::PlatformPushCoordinator> m_noBusPush;
     std::unique_ptr<marovelle::RealtimeHub> m_hub;

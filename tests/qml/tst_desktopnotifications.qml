@@ -81,11 +81,11 @@ Item {
             const before = harness.shownCount()
             harness.serve("GET", "/api/conversations/c-minh", 200,
                           '{"id":"c-minh","status":"pending","channel_type":"facebook","contact_name":"Lê Minh"}')
-            // In front: the inbox refreshes on the announcement, and nothing more is looked at.
+            // In front: the inbox and the Chat badge refresh on the announcement, and nothing more is looked at.
             const lists = harness.requestCount("GET", "/api/conversations")
             const messages = harness.requestCount("GET", "/api/conversations/c-minh/messages")
             harness.customerWrites("c-minh")
-            tryVerify(() => harness.requestCount("GET", "/api/conversations") > lists)
+            tryVerify(() => harness.requestCount("GET", "/api/conversations") >= lists + 2)
 
             // No chat on screen, which would keep its own notification quiet.
             view.controller.tab = MainViewController.Profile
@@ -138,6 +138,50 @@ Item {
             tryCompare(findChild(screen, "pushStatusText"), "text",
                        "Không bật được thông báo: ứng dụng không có phiên D-Bus của màn hình để gửi thông báo.")
             compare(button.text, "Kiểm tra lại")
+        }
+
+        // The Chat badge counts what is unread outside the chat on screen: messages that arrive in the open
+        // chat are read there, so they leave the badge alone, while other conversations still raise it.
+        function test_theChatOnScreenLeavesTheChatBadgeAlone() {
+            const list = (hoa, minh) => '{"data":['
+                + '{"id":"c-hoa","status":"open","channel_type":"zalo_oa","contact_name":"Trần Thị Hoa",'
+                + '"last_message_at":"2026-12-17T09:30:00Z","unread_count":' + hoa + '},'
+                + '{"id":"c-minh","status":"pending","channel_type":"facebook","contact_name":"Lê Minh",'
+                + '"last_message_at":"2026-12-17T08:00:00Z","unread_count":' + minh + '}],'
+                + '"total":2,"page":1,"limit":20}'
+            const sidebar = findChild(view, "sidebar")
+            const repeater = findChild(sidebar, "rows")
+            let chatRow = null
+            tryVerify(() => {
+                for (let i = 0; i < repeater.count; ++i) {
+                    const row = repeater.itemAt(i)
+                    if (row && row.tag === MainViewController.Chats)
+                        chatRow = row
+                }
+                return chatRow !== null
+            })
+            const badge = () => findChild(chatRow, "badge").visible ? findChild(chatRow, "badgeText").text : ""
+
+            view.controller.tab = MainViewController.Chats
+            let conversations = null
+            tryVerify(() => (conversations = findChild(view, "conversationList")) !== null && conversations.count > 0)
+            waitForItemPolished(conversations)
+            let hoa = null
+            tryVerify(() => (hoa = conversations.itemAtIndex(0)) !== null)
+            mouseClick(hoa)
+            tryCompare(PushCoordinator, "visibleConversationID", "c-hoa")
+
+            // Two messages in the open chat: the inbox and the badge's feed ask for the list again.
+            const lists = harness.requestCount("GET", "/api/conversations")
+            harness.serve("GET", "/api/conversations", 200, list(2, 0))
+            harness.customerWrites("c-hoa")
+            harness.customerWrites("c-hoa")
+            tryVerify(() => harness.requestCount("GET", "/api/conversations") >= lists + 2)
+            // Then three in another conversation, announced while those answers may still be on their way.
+            harness.serve("GET", "/api/conversations", 200, list(2, 3))
+            harness.customerWrites("c-minh")
+            tryCompare(chatRow, "badge", 3, 10000)
+            compare(badge(), "3")
         }
     }
 }

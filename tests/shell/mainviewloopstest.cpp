@@ -40,9 +40,9 @@ TEST_F(MainViewTest, EveryLoopStartsWithTheShellForTheSelectedWorkspace)
     EXPECT_EQ(feedModel()->reloads, 0);
     clock.advance(100ms);
     EXPECT_EQ(feedModel()->reloads, 1);
-    // Then the session's workspace list (the login reply), before the feed sleeps.
-    ASSERT_TRUE(spinUntil([&] { return sleepsOn(RealtimeTopic::Conversations) == 1; }));
-    EXPECT_EQ(requestCount("POST", u"/api/auth/login"_s), 2); // the sign-in's and the refresh
+    // With it the session's workspace list (the login reply); the feed's sleep runs from the turn's start.
+    ASSERT_TRUE(spinUntil([&] { return requestCount("POST", u"/api/auth/login"_s) == 2; })); // sign-in, refresh
+    EXPECT_EQ(sleepsOn(RealtimeTopic::Conversations), 1);
 
     // Without a realtime connection: 8 s for the feed and internal chats, 5 s for the calls.
     EXPECT_EQ(sleepsOn(RealtimeTopic::InternalChat), 1);
@@ -51,8 +51,9 @@ TEST_F(MainViewTest, EveryLoopStartsWithTheShellForTheSelectedWorkspace)
     EXPECT_EQ(callModel()->reloads, 2);
     clock.advance(3000ms); // 8 s since the internal chats loaded
     EXPECT_EQ(internalModel()->reloads, 2);
-    clock.advance(3000ms); // 8 s since the feed loaded
-    EXPECT_EQ(feedModel()->reloads, 2);
+    EXPECT_EQ(feedModel()->reloads, 1);
+    clock.advance(3000ms); // 8 s since the feed loaded (once its workspace list is back)
+    EXPECT_TRUE(spinUntil([&] { return feedModel()->reloads == 2; }));
     ASSERT_TRUE(spinUntil([&] { return sleepsOn(RealtimeTopic::Conversations) == 2; }));
     EXPECT_EQ(requestCount("POST", u"/api/auth/login"_s), 2); // at most once a minute
     EXPECT_EQ(hub.runsStarted, 1);
@@ -195,6 +196,34 @@ TEST_F(MainViewTest, ANotificationInFrontRefreshesTheFeedAtOnce)
     EXPECT_EQ(feedModel()->reloads, 0); // still waiting for the inbox
     controller->inboxRefreshRequested();
     ASSERT_TRUE(spinUntil([&] { return feedModel()->reloads == 1; }));
+}
+
+TEST_F(MainViewTest, AnAnnouncementDuringAReloadBringsAnotherReload)
+{
+    hub.isConnected = true;
+    models.clock = &clock;
+    models.reloadTakes = 5s;
+    signIn();
+    session->setInboxLoaded(true);
+    makeController();
+    ASSERT_TRUE(spinUntil([&] { return feedModel()->reloads == 1 && internalModel()->reloads == 1; }));
+
+    // A second customer message, announced while the first reload's answer is still on its way: that answer
+    // may not hold it, so the badge must not wait for the next announcement or the 30 s period.
+    hub.announce(RealtimeTopic::Conversations);
+    hub.announce(RealtimeTopic::InternalChat);
+    clock.advance(5s);
+    EXPECT_TRUE(spinUntil([&] { return feedModel()->reloads == 2; }));
+    EXPECT_TRUE(spinUntil([&] { return internalModel()->reloads == 2; }));
+
+    // Nothing announced during those: the lists sleep their period.
+    clock.advance(5s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(feedModel()->reloads, 2);
+    EXPECT_EQ(internalModel()->reloads, 2);
+    hub.announce(RealtimeTopic::Conversations);
+    EXPECT_TRUE(spinUntil([&] { return feedModel()->reloads == 3; }));
+    EXPECT_EQ(internalModel()->reloads, 2);
 }
 
 TEST_F(MainViewTest, TheMainViewGoingAwayEndsItsLoops)

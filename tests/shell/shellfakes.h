@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace marovelle::testing {
@@ -37,11 +39,15 @@ inline QCoro::Task<> untilCancelled()
 // The stand-in of a later feature's model: counts reloads and lets the test set its count.
 class FakeModel final : public ShellModel {
 public:
-    FakeModel(QString kind, QString cacheKey) : kind(std::move(kind)), cacheKey(std::move(cacheKey)) {}
+    FakeModel(QString kind, QString cacheKey, Clock* clock, std::chrono::milliseconds reloadTakes)
+        : kind(std::move(kind)), cacheKey(std::move(cacheKey)), m_clock(clock), m_reloadTakes(reloadTakes)
+    {
+    }
     QCoro::Task<> reload() override
     {
         ++reloads;
-        co_return;
+        if (m_clock && m_reloadTakes.count() > 0)
+            co_await m_clock->sleep(m_reloadTakes); // the list's request on its way
     }
     int count() const override { return m_count; }
     QObject* viewModel() override { return this; }
@@ -56,6 +62,8 @@ public:
     int reloads = 0;
 
 private:
+    Clock* m_clock;
+    std::chrono::milliseconds m_reloadTakes;
     int m_count = 0;
 };
 
@@ -72,12 +80,15 @@ public:
     // "feed", "internal:<cache key>", "calls", in the order made.
     QStringList made;
     QList<ListCache*> caches;
+    // How long each reload of the models made from now on takes, on this clock.
+    Clock* clock = nullptr;
+    std::chrono::milliseconds reloadTakes{0};
 
 private:
     std::shared_ptr<ShellModel> make(const QString& kind, const QString& cacheKey)
     {
         made.append(cacheKey.isEmpty() ? kind : kind + u':' + cacheKey);
-        return std::make_shared<FakeModel>(kind, cacheKey);
+        return std::make_shared<FakeModel>(kind, cacheKey, clock, reloadTakes);
     }
 };
 
@@ -99,10 +110,34 @@ public:
     }
     void use(std::optional<QString> workspaceId) override { used.append(workspaceId.value_or(QStringLiteral("-"))); }
     bool connected() const override { return isConnected; }
+    // Sleeps on the test's clock until the duration is over or an event of one of the topics is announced.
     QCoro::Task<> sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics) override
     {
         sleeps.append({duration, topics});
-        co_await m_clock.sleep(duration);
+        const quint64 id = m_nextWaiter++;
+        Suspension wait(
+            [this, id, duration, topics](Suspension::Completion done) {
+                auto waiter = std::make_unique<Waiter>(Waiter{topics, std::move(done), std::make_unique<CancelScope>()});
+                CancelScope& timer = *waiter->timer;
+                m_waiters.emplace(id, std::move(waiter));
+                timer.launch([this, id, duration]() -> QCoro::Task<> {
+                    co_await m_clock.sleep(duration);
+                    resume(id);
+                });
+            },
+            [this, id] { m_waiters.erase(id); });
+        co_await wait;
+    }
+    // An event of the topic arrives: every sleeper on it wakes.
+    void announce(RealtimeTopic topic)
+    {
+        QList<quint64> woken;
+        for (const auto& [id, waiter] : m_waiters) {
+            if (waiter->topics.contains(topic))
+                woken.append(id);
+        }
+        for (const quint64 id : woken)
+            resume(id);
     }
     void setPrintJobHandler(std::function<void(const PrintJobEvent&)> handler) override
     {
@@ -120,7 +155,24 @@ public:
     int handlersSet = 0;
 
 private:
+    struct Waiter {
+        QList<RealtimeTopic> topics;
+        std::function<void()> done;
+        std::unique_ptr<CancelScope> timer;
+    };
+    void resume(quint64 id)
+    {
+        const auto it = m_waiters.find(id);
+        if (it == m_waiters.end())
+            return;
+        std::unique_ptr<Waiter> waiter = std::move(it->second);
+        m_waiters.erase(it);
+        waiter->done();
+    }
+
     Clock& m_clock;
+    std::map<quint64, std::unique_ptr<Waiter>> m_waiters;
+    quint64 m_nextWaiter = 0;
 };
 
 class FakePrinting final : public PrintingControl {
