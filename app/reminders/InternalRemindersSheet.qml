@@ -122,17 +122,24 @@ Popup {
             // Pull to refresh: the indicator stays until the load has ended.
             onDragEnded: if (contentY < originY - 70) screen.refresh()
 
-            header: Label {
-                objectName: "emptyText"
+            // The text's own height follows its wrapping, so the header takes it from outside rather than
+            // setting it on the text (which would wrap again: a binding loop).
+            header: Item {
                 width: list.width
-                visible: sheet.model !== null && !sheet.model.isLoading && list.count === 0
-                height: visible ? implicitHeight : 0
-                padding: 16
-                text: "Chưa có nhắc nhở nào. Đến giờ, mọi thành viên sẽ nhận thông báo trong cuộc trò chuyện."
-                textFormat: Text.PlainText
-                font.pixelSize: 15
-                color: Theme.secondaryLabel
-                wrapMode: Text.Wrap
+                height: emptyText.visible ? emptyText.implicitHeight : 0
+
+                Label {
+                    id: emptyText
+                    objectName: "emptyText"
+                    width: parent.width
+                    visible: sheet.model !== null && !sheet.model.isLoading && list.count === 0
+                    padding: 16
+                    text: "Chưa có nhắc nhở nào. Đến giờ, mọi thành viên sẽ nhận thông báo trong cuộc trò chuyện."
+                    textFormat: Text.PlainText
+                    font.pixelSize: 15
+                    color: Theme.secondaryLabel
+                    wrapMode: Text.Wrap
+                }
             }
 
             delegate: SwipeDelegate {

@@ -214,6 +214,7 @@ Item {
         }
 
         function test_theEmptyTextOnlyAfterTheFirstLoad() {
+            failOnWarning(/Binding loop/) // the text's wrapping and the header's height settle at once
             const sheet = open(true, true, () => SessionHarness.holdReminderLists())
             const spinner = find(sheet, "loadingSpinner")
             tryVerify(() => spinner.visible)
@@ -222,6 +223,7 @@ Item {
             tryVerify(() => !spinner.visible)
             const empty = find(sheet, "emptyText")
             verify(empty.visible)
+            verify(empty.height > 40 && empty.parent.height === empty.height, "the header holds the whole text")
             compare(empty.text,
                     "Chưa có nhắc nhở nào. Đến giờ, mọi thành viên sẽ nhận thông báo trong cuộc trò chuyện.")
         }
