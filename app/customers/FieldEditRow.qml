@@ -99,6 +99,18 @@ RowLayout {
                 }
             }
             onTextChanged: if (activeFocus) row.rows.setText(row.fieldId, text)
+            // Enter ends the editing (and so saves), as in every other field of the screen; the text still
+            // wraps over several lines, and Shift+Enter or Alt+Enter starts a new one. A plain Enter that
+            // broke the line left an empty line saved under the value.
+            Keys.onReturnPressed: event => finishOnEnter(event)
+            Keys.onEnterPressed: event => finishOnEnter(event)
+            function finishOnEnter(event) {
+                if (event.modifiers & (Qt.ShiftModifier | Qt.AltModifier)) {
+                    event.accepted = false
+                    return
+                }
+                focus = false
+            }
             onActiveFocusChanged: {
                 if (!activeFocus) {
                     row.commit()

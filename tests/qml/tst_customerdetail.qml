@@ -198,6 +198,34 @@ Item {
             verify(!d.controller.hasAddressError)
         }
 
+        // Enter ends a text field's editing and saves it, without a line break in the value (which left an
+        // empty line under the field); Shift+Enter breaks the line.
+        function test_enterEndsATextFieldsEditing() {
+            const d = detailOf("ws-own", full)
+            const path = "/api/customers/c-full"
+            tryVerify(() => findChild(d, "field-f-text") !== null)
+            const text = findChild(findChild(d, "field-f-text"), "textEditor")
+            const oneLine = text.height
+            text.forceActiveFocus()
+            text.selectAll()
+            for (const key of "sau 5h")
+                keyClick(key)
+            keyClick(Qt.Key_Return)
+            verify(SessionHarness.waitForRequests("PUT", path, 1))
+            compare(JSON.parse(SessionHarness.lastBody("PUT", path)).custom_fields["f-text"], "sau 5h")
+            verify(!text.activeFocus)
+            compare(text.text, "sau 5h")
+            tryCompare(text, "height", oneLine)
+
+            text.forceActiveFocus()
+            text.cursorPosition = text.length
+            keyClick(Qt.Key_Return, Qt.ShiftModifier)
+            keyClick("x")
+            verify(text.activeFocus)
+            compare(text.text, "sau 5h\nx")
+            verify(text.height > oneLine)
+        }
+
         function test_fieldEditorsSaveAsTheirKindSays() {
             const d = detailOf("ws-own", full)
             const path = "/api/customers/c-full"
