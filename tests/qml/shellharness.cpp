@@ -6,6 +6,7 @@
 #include "fakes/demo/demochatstore.h"
 #include "fakes/demo/demoseed.h"
 #include "internalchat/internalchatlistshellmodel.h"
+#include "invoices/misacapabilityprobe.h"
 #include "conversations/apicapabilityprobe.h"
 #include "conversations/apichatservice.h"
 #include "conversations/unreadfeedviewmodel.h"
@@ -146,7 +147,10 @@ void ShellHarness::useModels(bool demo)
 
 void ShellHarness::makeDemo()
 {
+    // The demo shop has a MISA channel, which the session finds as the app's does.
+    m_findsMisa = true;
     make(true);
+    m_findsMisa = false;
     m_demoChats = fakes::DemoSeed::install(m_service, m_identity);
     // The demo's login and account; the harness signs in with its own password.
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
@@ -226,7 +230,11 @@ void ShellHarness::make(bool configured)
     services.preferences = m_preferences.get();
     services.clock = &Clock::system();
     auto made = std::make_shared<Session*>(nullptr);
-    m_probes.push_back(std::make_unique<APICapabilityProbe>([made]() -> APIClient& { return (*made)->api(); }));
+    const auto client = [made]() -> APIClient& { return (*made)->api(); };
+    if (m_findsMisa)
+        m_probes.push_back(std::make_unique<MisaCapabilityProbe>(client));
+    else
+        m_probes.push_back(std::make_unique<APICapabilityProbe>(client));
     services.capabilities = m_probes.back().get();
     m_session = std::make_unique<Session>(services);
     *made = m_session.get();

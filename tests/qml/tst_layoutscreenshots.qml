@@ -224,17 +224,18 @@ Rectangle {
         function test_sheets(data) {
             start(data)
 
-            // The chat's tools menu and the sheets it opens. (The MISA invoice is not offered here: the harness's
-            // session finds no MISA channel.)
+            // The chat's tools menu and the sheets it opens.
             const inbox = show(MainViewController.Chats, "inboxScreen")
             openFirst("conversationList", inbox)
             let tools = null
             tryVerify(() => (tools = findChild(inbox, "toolsButton")) !== null && tools.visible && tools.usable,
                       10000, "toolsButton")
+            tryVerify(() => tools.offersInvoice, 10000, "the shop's MISA channel found")
             const toolSheets = [
                 { tool: "assistant", name: "assistant" },
                 { tool: "order", name: "chat-order" },
                 { tool: "paymentQR", name: "payment-qr" },
+                { tool: "invoice", name: "invoice" },
             ]
             for (const entry of toolSheets) {
                 press(tools)
@@ -250,6 +251,8 @@ Rectangle {
                     tryCompare(sheet, "ready", true, 10000)
                 if (entry.tool === "paymentQR")
                     tryVerify(() => !findChild(sheet, "bootCover").visible, 10000, "payment QR booted")
+                if (entry.tool === "invoice")
+                    tryVerify(() => sheet.host.model.itemCount > 0, 10000, "the MISA catalogue")
                 sheetShown(sheet, entry.name, ["closeButton"])
                 if (entry.tool === "paymentQR") {
                     // With the shop's open orders listed, their numbers and amounts in the rows.
