@@ -224,7 +224,11 @@ Item {
                     }
                     CachedImage {
                         id: cellImage
+                        objectName: "cellImage"
                         anchors.fill: parent
+                        // Decoded to fit 240 × 240, never at the photo's full size: a cell is at most half
+                        // of that, so the picture still covers its square when cropped (up to 2 : 1).
+                        fitSize: Qt.size(240, 240)
                         source: cellItem.modelData
                         fillMode: CachedImage.PreserveAspectCrop
                         cornerRadius: 8

@@ -146,7 +146,9 @@ Item {
             ]
         }
         function test_imagesOneOrAGrid(data) {
-            const picture = TestSupport.servePicture("/grid-" + data.tag.replace(/ /g, "-") + ".png", "#34c759", 300, 200)
+            const path = "/grid-" + data.tag.replace(/ /g, "-") + ".png"
+            const picture = data.single ? TestSupport.servePicture(path, "#34c759", 300, 200)
+                                        : TestSupport.servePicture(path, "#34c759", 1280, 960)
             let urls = []
             if (Array.isArray(data.urls))
                 urls = data.urls.map(u => u === "PICTURE" ? picture : u)
@@ -176,6 +178,14 @@ Item {
             compare(cell.width, (240 - 3 * (data.columns - 1)) / data.columns)
             compare(cell.height, cell.width)
             compare(Math.round(grid.height), Math.round(data.rows * cell.height + (data.rows - 1) * 3))
+            // A 1280 × 960 photo is decoded small enough for the grid, yet still covers its cell.
+            const image = findChild(cell, "cellImage")
+            tryCompare(image, "phase", CachedImage.Success, 10000)
+            const ratio = bubble.Screen.devicePixelRatio
+            verify(image.sourceSize.width <= 240 * ratio && image.sourceSize.height <= 240 * ratio,
+                   "decoded at " + image.sourceSize)
+            verify(image.sourceSize.width >= cell.width * ratio && image.sourceSize.height >= cell.height * ratio,
+                   "covers its cell at " + image.sourceSize)
         }
 
         function test_fileLinkOnlyForWebAddresses() {
