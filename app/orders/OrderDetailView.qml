@@ -216,40 +216,54 @@ Page {
 
             DetailSection {
                 title: "Sản phẩm"
-                Repeater {
-                    objectName: "lines"
-                    model: view.rows.lines
-                    delegate: ColumnLayout {
-                        required property var modelData
-                        spacing: 3
-                        Layout.fillWidth: true
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Label {
-                                objectName: "lineName"
-                                text: modelData.name + " × " + modelData.quantity
-                                textFormat: Text.PlainText
-                                font.pixelSize: 15
-                                font.weight: Font.Medium
-                                wrapMode: Text.Wrap
-                                Layout.fillWidth: true
+                // The lines and their toppings are repeated inside positioners, which place rows made after
+                // the layout (see the README's Qt Quick pitfalls). Each row takes its width from the section's
+                // card, never from the list, which sizes itself from its rows (and a positioner leaves out a
+                // row of no width).
+                Column {
+                    id: lineList
+                    objectName: "lineList"
+                    readonly property real rowWidth: parent ? parent.width : 0
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        objectName: "lines"
+                        model: view.rows.lines
+                        delegate: Column {
+                            required property var modelData
+                            objectName: "line"
+                            width: lineList.rowWidth
+                            spacing: 3
+                            RowLayout {
+                                width: parent.width
+                                Label {
+                                    objectName: "lineName"
+                                    text: modelData.name + " × " + modelData.quantity
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 15
+                                    font.weight: Font.Medium
+                                    wrapMode: Text.Wrap
+                                    Layout.fillWidth: true
+                                }
+                                Label {
+                                    objectName: "lineAmount"
+                                    text: modelData.amount
+                                    font.pixelSize: 15
+                                    Layout.leftMargin: 8
+                                }
                             }
-                            Label {
-                                objectName: "lineAmount"
-                                text: modelData.amount
-                                font.pixelSize: 15
-                                Layout.leftMargin: 8
-                            }
-                        }
-                        Repeater {
-                            model: modelData.toppings
-                            delegate: Label {
-                                required property string modelData
-                                objectName: "topping"
-                                text: modelData
-                                textFormat: Text.PlainText
-                                color: Theme.secondaryLabel
-                                font.pixelSize: 12
+                            Repeater {
+                                model: modelData.toppings
+                                delegate: Label {
+                                    required property string modelData
+                                    objectName: "topping"
+                                    width: lineList.rowWidth
+                                    text: modelData
+                                    textFormat: Text.PlainText
+                                    color: Theme.secondaryLabel
+                                    font.pixelSize: 12
+                                    wrapMode: Text.Wrap
+                                }
                             }
                         }
                     }

@@ -105,6 +105,58 @@ Item {
             verify(!findChild(view, "noteSection").visible)
         }
 
+        // Each line's amount on its own row, its toppings under it, and the lines and the totals after one
+        // another without overlapping, whichever lines have toppings.
+        function test_linesWithToppingsStayInTheirRows() {
+            const view = open(JSON.stringify({
+                id: "o-1", order_number: "124", status: "pending", total: 1481000, order_type: "pickup",
+                line_items: [
+                    { product_name_snapshot: "Bánh su kem", unit_price_snapshot: 12000, quantity: 3 },
+                    { product_name_snapshot: "Bánh kem sinh nhật", unit_price_snapshot: 355000, quantity: 4,
+                      topping_selections: [{ id: "t1", name: "Nến số", price: 5000 },
+                                           { id: "t2", name: "Thiệp", price: 0 }] },
+                    { product_name_snapshot: "Bánh mì thịt nướng", unit_price_snapshot: 25000, quantity: 1 },
+                ]
+            }))
+            const list = findChild(view, "lineList")
+            const lines = []
+            for (let i = 0; i < list.children.length; ++i) {
+                if (list.children[i].objectName === "line")
+                    lines.push(list.children[i])
+            }
+            compare(lines.length, 3)
+            // Laid out: every line placed at its width with its rows.
+            tryVerify(() => list.width > 0 && lines.every(line => line.width === list.width && line.height > 0))
+            for (const line of lines)
+                waitForItemPolished(line)
+            waitForItemPolished(list)
+            lines.sort((a, b) => a.y - b.y)
+            const at = item => item.mapToItem(view, 0, 0).y
+            for (let i = 0; i < lines.length; ++i) {
+                const name = findChild(lines[i], "lineName")
+                const amount = findChild(lines[i], "lineAmount")
+                compare(name.text.split(" × ")[0], view.rows.lines[i].name)
+                compare(amount.text, view.rows.lines[i].amount)
+                verify(amount.text !== "")
+                verify(at(amount) >= at(name) - 1 && at(amount) + amount.height <= at(name) + name.height + 1,
+                       "amount of line " + i + " beside its name")
+                const toppings = []
+                for (let j = 0; j < lines[i].children.length; ++j) {
+                    const child = lines[i].children[j]
+                    if (child.objectName === "topping") {
+                        verify(at(child) >= at(name) + name.height, "topping under its line")
+                        verify(at(child) + child.height <= at(lines[i]) + lines[i].height, "topping inside its line")
+                        toppings.push(child.text)
+                    }
+                }
+                compare(toppings.length, view.rows.lines[i].toppings.length)
+                if (i > 0)
+                    verify(at(lines[i]) >= at(lines[i - 1]) + lines[i - 1].height, "line " + i + " after the one before")
+            }
+            const last = lines[lines.length - 1]
+            verify(at(findChild(view, "subtotal")) >= at(last) + last.height, "the totals after the lines")
+        }
+
         function test_walkInCancelledAndFreeOrders() {
             const cancelled = open(JSON.stringify({ id: "o-1", order_number: "7", status: "cancelled", total: 50000 }))
             compare(rowValue(cancelled, "customerName"), "Khách vãng lai")
