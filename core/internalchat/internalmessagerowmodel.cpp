@@ -5,15 +5,7 @@
 
 namespace marovelle {
 
-InternalMessageRowModel::InternalMessageRowModel(QObject* parent) : QIdentityProxyModel(parent)
-{
-    // An insertion changes the row after it (its day label and run); a removal the row now in its place.
-    connect(this, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int, int last) { touch(last + 1, last + 1); });
-    connect(this, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int) { touch(first, first); });
-    connect(this, &QAbstractItemModel::rowsMoved, this, &InternalMessageRowModel::touchAll);
-}
+InternalMessageRowModel::InternalMessageRowModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
 void InternalMessageRowModel::setChat(InternalChatViewModel* chat)
 {
@@ -25,6 +17,14 @@ void InternalMessageRowModel::setChat(InternalChatViewModel* chat)
     setSourceModel(chat ? chat->messageModel() : nullptr);
     if (!chat)
         return;
+    // An insertion changes the row after it (its day label and run); a removal the row now in its place.
+    // Told from the source, after this proxy has passed the change on: a view that hears of a changed row
+    // before it hears of the insertion refreshes the row that sat at that place before (the wrong message).
+    connect(chat->messageModel(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int, int last) { touch(last + 1, last + 1); });
+    connect(chat->messageModel(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int) { touch(first, first); });
+    connect(chat->messageModel(), &QAbstractItemModel::rowsMoved, this, &InternalMessageRowModel::touchAll);
     // A changed message (a deletion, a new type or sender) also changes the run of the one after it.
     connect(chat->messageModel(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex&, const QModelIndex& bottom) { touch(bottom.row() + 1, bottom.row() + 1); });

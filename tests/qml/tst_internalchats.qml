@@ -357,6 +357,18 @@ Item {
             verify(kept !== null, "the row read before is still made")
             fuzzyCompare(kept.mapToItem(list, 0, 0).y, before.y, 3, "the row read before stays where it was")
             verify(!list.atYEnd, "an older page leaves the list where it is")
+            // Every row drawn shows what its own message says: a day label only where the day changes (the
+            // row that was first before the load no longer starts the day). The last row of the older page is
+            // brought beside it, the rows already made staying made.
+            list.positionViewAtIndex(19, ListView.Center)
+            verify(TestSupport.nextFrame(list))
+            const day = item => new Date(item.createdAt).toDateString()
+            for (let i = 1; i < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                const previous = list.itemAtIndex(i - 1)
+                if (item && previous)
+                    compare(item.showsDay, day(item) !== day(previous), "the day label of row " + i)
+            }
 
             SessionHarness.postInternal(thu, "u-minh", 1, "Tin mới")
             SessionHarness.wakeHub("internalChat")
