@@ -136,6 +136,8 @@ Item {
         background: Rectangle { color: "white" }
         header: ToolBar {
             background: Rectangle { color: Theme.barBackground }
+            // Its pieces are placed by hand, so the bar takes its height from the button.
+            contentHeight: backButton.implicitHeight
             ToolButton {
                 id: backButton
                 objectName: "backButton"
