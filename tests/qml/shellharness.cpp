@@ -7,6 +7,8 @@
 #include "fakes/demo/demoseed.h"
 #include "internalchat/internalchatlistshellmodel.h"
 #include "invoices/misacapabilityprobe.h"
+#include "push/desktopnotifications.h"
+#include "push/platformpushcoordinator.h"
 #include "conversations/apicapabilityprobe.h"
 #include "conversations/apichatservice.h"
 #include "conversations/unreadfeedviewmodel.h"
@@ -23,6 +25,8 @@
 #include "shell/mainviewservices.h"
 #include "shell/sidebarpreferences.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -154,8 +158,14 @@ void ShellHarness::makeDemo()
     m_demoChats = fakes::DemoSeed::install(m_service, m_identity);
     // The demo's login and account; the harness signs in with its own password.
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
-    // The badge leaves out the chat on screen, which the engine's push coordinator (when a test made one)
-    // knows.
+    if (m_engineServices && !m_engineServices->push) {
+        m_pushPreferences = std::make_unique<QSettings>(m_folder.path() + u"/push.ini"_s, QSettings::IniFormat);
+        m_notifications = std::make_unique<DesktopNotifications>(QDBusConnection(u"marovelle-test-no-bus"_s),
+                                                                 *m_pushPreferences, u"Marovelle"_s);
+        m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, *m_pushPreferences, Clock::system());
+        m_engineServices->push = m_push.get();
+    }
+    // The badge leaves out the chat on screen, which the engine's push coordinator knows.
     m_demoFeed = std::make_unique<APIUnreadFeedFactory>(m_engineServices ? m_engineServices->push : nullptr);
     if (!m_demoInternalChats) {
         m_demoInternalChats = std::make_unique<APIInternalChatListFactory>();
@@ -175,11 +185,17 @@ ShellHarness::~ShellHarness()
         m_engineServices->mainView = MainViewServices{};
         if (m_engineServices->session == m_singleton.get() || m_engineServices->session == m_session.get())
             m_engineServices->session = nullptr;
+        if (m_push && m_engineServices->push == m_push.get())
+            m_engineServices->push = nullptr;
     }
     m_session.reset();
     m_identityClient.reset();
     m_singleton.reset();
     m_singletonIdentity.reset();
+    m_demoFeed.reset();
+    m_push.reset();
+    m_notifications.reset();
+    QCoreApplication::processEvents(); // calls still waiting on the bus end here
 }
 
 QObject* ShellHarness::session() const

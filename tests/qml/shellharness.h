@@ -30,6 +30,8 @@ class EngineServices;
 namespace marovelle {
 class APIUnreadFeedFactory;
 class APIInternalChatListFactory;
+class DesktopNotifications;
+class PlatformPushCoordinator;
 class APICallListFactory;
 namespace fakes {
 class DemoChatStore;
@@ -164,6 +166,11 @@ private:
     std::unique_ptr<marovelle::APIUnreadFeedFactory> m_demoFeed;
     std::unique_ptr<marovelle::APIInternalChatListFactory> m_demoInternalChats;
     std::unique_ptr<marovelle::APICallListFactory> m_demoCalls;
+    // The engine's push coordinator for the try-out's screens (the notifications screen reads it), on a
+    // session bus that is not there: nothing is ever shown. Made once, as the engine keeps its singleton.
+    std::unique_ptr<QSettings> m_pushPreferences;
+    std::unique_ptr<marovelle::DesktopNotifications> m_notifications;
+    std::unique_ptr<marovelle::PlatformPushCoordinator> m_push;
 
     void useModels(bool demo);
 };
