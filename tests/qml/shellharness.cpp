@@ -152,9 +152,7 @@ void ShellHarness::useModels(bool demo)
 void ShellHarness::makeDemo()
 {
     // The demo shop has a MISA channel, which the session finds as the app's does.
-    m_findsMisa = true;
-    make(true);
-    m_findsMisa = false;
+    makeSession(true, true);
     m_demoChats = fakes::DemoSeed::install(m_service, m_identity);
     // The demo's login and account; the harness signs in with its own password.
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
@@ -210,6 +208,11 @@ QObject* ShellHarness::sidebarPreferences() const
 
 void ShellHarness::make(bool configured)
 {
+    makeSession(configured, false);
+}
+
+void ShellHarness::makeSession(bool configured, bool findsMisa)
+{
     m_feed.reset();
     if (m_session && m_engineServices && m_engineServices->session == m_session.get()) {
         m_singleton = std::move(m_session);
@@ -247,7 +250,7 @@ void ShellHarness::make(bool configured)
     services.clock = &Clock::system();
     auto made = std::make_shared<Session*>(nullptr);
     const auto client = [made]() -> APIClient& { return (*made)->api(); };
-    if (m_findsMisa)
+    if (findsMisa)
         m_probes.push_back(std::make_unique<MisaCapabilityProbe>(client));
     else
         m_probes.push_back(std::make_unique<APICapabilityProbe>(client));

@@ -151,7 +151,6 @@ private:
     std::unique_ptr<marovelle::RestIdentityClient> m_identityClient;
     // The capability probe of each session made (a session moved aside keeps using its own).
     std::vector<std::unique_ptr<marovelle::CapabilityProbe>> m_probes;
-    bool m_findsMisa = false; // the next session's probe asks for the MISA channels
     std::unique_ptr<marovelle::Session> m_session;
     QPointer<EngineServices> m_engineServices; // of the engine that made the harness
     // The session that screens reading the app's "Session" singleton see (the first one made), kept alive
@@ -173,4 +172,6 @@ private:
     std::unique_ptr<marovelle::PlatformPushCoordinator> m_push;
 
     void useModels(bool demo);
+    // make(); with `findsMisa` the session's probe asks the service for its MISA channels.
+    void makeSession(bool configured, bool findsMisa);
 };
