@@ -129,6 +129,8 @@ TEST_F(PrintPipelineTest, ASecondPrintIsBusyAndTouchesNothingWhileTheFirstComple
     EXPECT_EQ(errors.count(), 0);
 
     EXPECT_EQ(finish(first), Outcome::Sent);
+    // "Sent" means the bytes left this process; the printer reads them on its own turn.
+    ASSERT_TRUE(spinUntil([&] { return !printer.connections().isEmpty() && printer.connections().first().closed; }));
     EXPECT_EQ(printer.connections().size(), 1);
 }
 
@@ -199,6 +201,7 @@ TEST_F(PrintPipelineTest, TheTestPageGoesToTheGivenPrinterNotTheDefault)
     chosen.name = u"Bếp"_s;
 
     EXPECT_EQ(finish(start([&] { return store.printTest(chosen); })), Outcome::Sent);
+    ASSERT_TRUE(spinUntil([&] { return !given.connections().isEmpty() && given.connections().first().closed; }));
     ASSERT_EQ(given.connections().size(), 1);
     EXPECT_TRUE(other.connections().isEmpty());
     const auto lines = EscPosDecoder::decode(given.connections().first().bytes).textLines().join(u'\n');
