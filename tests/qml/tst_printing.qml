@@ -130,7 +130,8 @@ Item {
             verify(!findChild(findChild(v, "printerRow-" + bad), "testButton").enabled)
             tryVerify(() => v.alert.opened)
             compare(v.settings.message, "Đã gửi phiếu in thử tới Bếp.")
-            compare(PrintingHarness.receipts(), receipts + 1)
+            // The alert follows the bytes leaving the app; the printer accepts the job on its own turn.
+            tryVerify(() => PrintingHarness.receipts() === receipts + 1)
             compare(v.settings.testingId, "")
             v.alert.close()
             tryVerify(() => !v.alert.visible)
