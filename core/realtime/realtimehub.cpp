@@ -35,7 +35,7 @@ RealtimeHub::RealtimeHub(Clock& clock, QObject* parent)
 }
 
 RealtimeHub::RealtimeHub(Clock& clock, Connector connector, QObject* parent)
-    : QObject(parent), m_clock(clock), m_connector(std::move(connector))
+    : QObject(parent), m_clock(clock), m_connector(std::move(connector)), m_sleepers(clock)
 {
 }
 
@@ -44,7 +44,7 @@ RealtimeHub::~RealtimeHub()
     // Sleepers still waiting would never resume: let them go; a sleep started from now on is cancelled.
     m_destroying = true;
     *m_alive = false;
-    wakeAll();
+    m_sleepers.wakeAll();
 }
 
 QCoro::Task<> RealtimeHub::run(APIClient* api)
@@ -62,7 +62,7 @@ QCoro::Task<> RealtimeHub::run(APIClient* api)
             // However the attempt ended, the loops fall back to their short periods at once.
             if (isCurrent(*run))
                 setConnected(false);
-            wakeAll();
+            m_sleepers.wakeAll();
             const std::chrono::seconds wait = run->backoff;
             co_await m_clock.sleep(wait);
             run->backoff = std::min(run->backoff * 2, std::chrono::seconds(maxBackoff));
@@ -71,7 +71,7 @@ QCoro::Task<> RealtimeHub::run(APIClient* api)
         if (*alive) {
             if (isCurrent(*run))
                 setConnected(false);
-            wakeAll();
+            m_sleepers.wakeAll();
         }
         throw;
     }
@@ -108,7 +108,7 @@ QCoro::Task<> RealtimeHub::attempt(APIClient* api, std::shared_ptr<Run> run)
                 run->backoff = initialBackoff;
                 if (self->isCurrent(*run))
                     self->setConnected(true);
-                self->wakeAll();
+                self->m_sleepers.wakeAll();
             });
         };
         RealtimeClient::OnEvent onEvent = [self](const RealtimeEvent& event) {
@@ -204,13 +204,7 @@ void RealtimeHub::handle(const RealtimeEvent& event)
     const std::optional<RealtimeTopic> eventTopic = topic(event.name);
     if (!eventTopic || !(personal || forWorkspace))
         return;
-    QList<quint64> woken;
-    for (const auto& [id, waiter] : m_waiters) {
-        if (waiter->topics.contains(*eventTopic))
-            woken.append(id);
-    }
-    for (const quint64 id : woken)
-        resume(id);
+    m_sleepers.wake(*eventTopic);
     if (m_announcementHandler)
         m_announcementHandler(event);
 }
@@ -220,44 +214,7 @@ QCoro::Task<> RealtimeHub::sleep(std::chrono::milliseconds duration, QList<Realt
     CancelScope::throwIfCancelled();
     if (m_destroying)
         throw CancelledError(); // the hub is going away: so is every loop that sleeps on it
-    const quint64 id = m_nextWaiter++;
-    Suspension wait(
-        [this, id, duration, topics](Suspension::Completion done) {
-            auto waiter = std::make_unique<Waiter>();
-            waiter->topics = topics;
-            waiter->done = std::move(done);
-            waiter->timer = std::make_unique<CancelScope>();
-            CancelScope& timer = *waiter->timer;
-            m_waiters.emplace(id, std::move(waiter));
-            QPointer<RealtimeHub> self(this);
-            timer.launch([self, clock = &m_clock, duration, id]() -> QCoro::Task<> {
-                co_await clock->sleep(duration);
-                if (self)
-                    self->resume(id);
-            });
-        },
-        [this, id] { m_waiters.erase(id); });
-    co_await wait;
-}
-
-void RealtimeHub::resume(quint64 id)
-{
-    const auto it = m_waiters.find(id);
-    if (it == m_waiters.end())
-        return;
-    // Out of the table first, so that the waiter is resumed exactly once whoever comes second.
-    std::unique_ptr<Waiter> waiter = std::move(it->second);
-    m_waiters.erase(it);
-    waiter->done();
-}
-
-void RealtimeHub::wakeAll()
-{
-    QList<quint64> ids;
-    for (const auto& entry : m_waiters)
-        ids.append(entry.first);
-    for (const quint64 id : ids)
-        resume(id);
+    co_await m_sleepers.sleep(duration, std::move(topics));
 }
 
 void RealtimeHub::setConnected(bool connected)

@@ -4,6 +4,7 @@
 #include "realtimecredentials.h"
 #include "realtimeevent.h"
 #include "realtimehubcontrol.h"
+#include "sleepertable.h"
 
 #include <QObject>
 
@@ -56,25 +57,17 @@ public:
     // The topic an event name wakes; none for print jobs and names outside the table (exact, case-sensitive).
     static std::optional<RealtimeTopic> topic(const QString& eventName);
 
-    int sleeperCount() const { return int(m_waiters.size()); }
+    int sleeperCount() const { return m_sleepers.size(); }
 
 Q_SIGNALS:
     void connectedChanged(bool connected);
 
 private:
     struct Run;
-    struct Waiter {
-        QList<RealtimeTopic> topics;
-        std::function<void()> done;
-        std::unique_ptr<CancelScope> timer;
-    };
-
     QCoro::Task<> attempt(APIClient* api, std::shared_ptr<Run> run);
     bool isCurrent(const Run& run) const;
     void handle(const RealtimeEvent& event);
     void setConnected(bool connected);
-    void resume(quint64 id);
-    void wakeAll();
 
     Clock& m_clock;
     Connector m_connector;
@@ -87,8 +80,7 @@ private:
     std::function<void(const PrintJobEvent&)> m_printJobHandler;
     std::function<void(const RealtimeEvent&)> m_announcementHandler;
     quint64 m_runGeneration = 0;
-    std::map<quint64, std::unique_ptr<Waiter>> m_waiters;
-    quint64 m_nextWaiter = 0;
+    SleeperTable m_sleepers;
     bool m_destroying = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -9,6 +9,7 @@
 #include "orders/orderstatusloader.h"
 #include "printing/printingcontrol.h"
 #include "realtime/realtimehubcontrol.h"
+#include "realtime/sleepertable.h"
 
 #include <QStringList>
 
@@ -100,7 +101,7 @@ struct SleepRecord {
 // The realtime hub as the main view sees it: sleeps on the test's clock.
 class FakeHub final : public RealtimeHubControl {
 public:
-    explicit FakeHub(Clock& clock) : m_clock(clock) {}
+    explicit FakeHub(Clock& clock) : m_sleepers(clock) {}
     QCoro::Task<> run(APIClient* api) override
     {
         ++runsStarted;
@@ -114,31 +115,10 @@ public:
     QCoro::Task<> sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics) override
     {
         sleeps.append({duration, topics});
-        const quint64 id = m_nextWaiter++;
-        Suspension wait(
-            [this, id, duration, topics](Suspension::Completion done) {
-                auto waiter = std::make_unique<Waiter>(Waiter{topics, std::move(done), std::make_unique<CancelScope>()});
-                CancelScope& timer = *waiter->timer;
-                m_waiters.emplace(id, std::move(waiter));
-                timer.launch([this, id, duration]() -> QCoro::Task<> {
-                    co_await m_clock.sleep(duration);
-                    resume(id);
-                });
-            },
-            [this, id] { m_waiters.erase(id); });
-        co_await wait;
+        co_await m_sleepers.sleep(duration, std::move(topics));
     }
     // An event of the topic arrives: every sleeper on it wakes.
-    void announce(RealtimeTopic topic)
-    {
-        QList<quint64> woken;
-        for (const auto& [id, waiter] : m_waiters) {
-            if (waiter->topics.contains(topic))
-                woken.append(id);
-        }
-        for (const quint64 id : woken)
-            resume(id);
-    }
+    void announce(RealtimeTopic topic) { m_sleepers.wake(topic); }
     void setPrintJobHandler(std::function<void(const PrintJobEvent&)> handler) override
     {
         printJobHandler = std::move(handler);
@@ -155,24 +135,7 @@ public:
     int handlersSet = 0;
 
 private:
-    struct Waiter {
-        QList<RealtimeTopic> topics;
-        std::function<void()> done;
-        std::unique_ptr<CancelScope> timer;
-    };
-    void resume(quint64 id)
-    {
-        const auto it = m_waiters.find(id);
-        if (it == m_waiters.end())
-            return;
-        std::unique_ptr<Waiter> waiter = std::move(it->second);
-        m_waiters.erase(it);
-        waiter->done();
-    }
-
-    Clock& m_clock;
-    std::map<quint64, std::unique_ptr<Waiter>> m_waiters;
-    quint64 m_nextWaiter = 0;
+    SleeperTable m_sleepers;
 };
 
 class FakePrinting final : public PrintingControl {

@@ -1,0 +1,66 @@
+#include "sleepertable.h"
+
+#include "foundation/cancellation.h"
+#include "foundation/clock.h"
+
+namespace marovelle {
+
+SleeperTable::~SleeperTable()
+{
+    *m_alive = false;
+    wakeAll();
+}
+
+QCoro::Task<> SleeperTable::sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics)
+{
+    const quint64 id = m_next++;
+    Suspension wait(
+        [this, id, duration, topics](Suspension::Completion done) {
+            auto sleeper = std::make_unique<Sleeper>();
+            sleeper->topics = topics;
+            sleeper->done = std::move(done);
+            sleeper->timer = std::make_unique<CancelScope>();
+            CancelScope& timer = *sleeper->timer;
+            m_sleepers.emplace(id, std::move(sleeper));
+            timer.launch([this, alive = m_alive, clock = &m_clock, duration, id]() -> QCoro::Task<> {
+                co_await clock->sleep(duration);
+                if (*alive)
+                    resume(id);
+            });
+        },
+        [this, id] { m_sleepers.erase(id); });
+    co_await wait;
+}
+
+void SleeperTable::wake(RealtimeTopic topic)
+{
+    QList<quint64> woken;
+    for (const auto& [id, sleeper] : m_sleepers) {
+        if (sleeper->topics.contains(topic))
+            woken.append(id);
+    }
+    for (const quint64 id : woken)
+        resume(id);
+}
+
+void SleeperTable::wakeAll()
+{
+    QList<quint64> ids;
+    for (const auto& entry : m_sleepers)
+        ids.append(entry.first);
+    for (const quint64 id : ids)
+        resume(id);
+}
+
+void SleeperTable::resume(quint64 id)
+{
+    const auto it = m_sleepers.find(id);
+    if (it == m_sleepers.end())
+        return;
+    // Out of the table first, so that the sleeper is resumed exactly once whoever comes second.
+    std::unique_ptr<Sleeper> sleeper = std::move(it->second);
+    m_sleepers.erase(it);
+    sleeper->done();
+}
+
+} // namespace marovelle
