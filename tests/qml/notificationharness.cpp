@@ -1,4 +1,5 @@
 #include "notificationharness.h"
+#include "nobuspush.h"
 
 #include "conversations/unreadfeedshellmodel.h"
 #include "engine/engineservices.h"
@@ -45,7 +46,6 @@ NotificationHarness::NotificationHarness(QObject* parent) : QObject(parent)
     m_service.start();
     m_gateway.start();
     m_preferences = std::make_unique<QSettings>(m_folder.filePath(u"prefs.ini"_s), QSettings::IniFormat);
-    m_noBusPreferences = std::make_unique<QSettings>(m_folder.filePath(u"nobus.ini"_s), QSettings::IniFormat);
     m_cache = std::make_unique<FileListCache>(m_folder.filePath(u"caches/Marovelle"_s));
 
     m_busFailure = m_bus.start();
@@ -59,9 +59,7 @@ NotificationHarness::NotificationHarness(QObject* parent) : QObject(parent)
     m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, *m_preferences, Clock::system());
     m_unreadFeed = std::make_unique<APIUnreadFeedFactory>(m_push.get());
     // As the app is started without a session bus.
-    m_noBusNotifications = std::make_unique<DesktopNotifications>(QDBusConnection(u"marovelle-test-no-bus"_s),
-                                                                  *m_noBusPreferences, u"Marovelle"_s);
-    m_noBusPush = std::make_unique<PlatformPushCoordinator>(*m_noBusNotifications, *m_noBusPreferences, Clock::system());
+    m_noBus = std::make_unique<NoBusPush>(m_folder.filePath(u"nobus.ini"_s));
     m_hub = std::make_unique<RealtimeHub>(Clock::system());
 
     fakes::CoreReplies::install(m_service);
@@ -122,8 +120,7 @@ NotificationHarness::~NotificationHarness()
     m_hub.reset();
     m_push.reset();
     m_notifications.reset();
-    m_noBusPush.reset();
-    m_noBusNotifications.reset();
+    m_noBus.reset();
     QCoreApplication::processEvents(); // calls still waiting on the bus end here
 }
 
@@ -134,7 +131,7 @@ QObject* NotificationHarness::session() const
 
 QObject* NotificationHarness::pushWithoutBus() const
 {
-    return m_noBusPush.get();
+    return &m_noBus->coordinator;
 }
 
 bool NotificationHarness::signIn()

@@ -30,6 +30,7 @@ class InternalChatStore;
 }
 } // namespace marovelle
 
+struct NoBusPush;
 class EngineServices;
 
 // Desktop notifications as the app makes them, end to end: a session on the fake service (the user
@@ -90,14 +91,12 @@ private:
     QNetworkAccessManager m_network;
     marovelle::fakes::MemorySecretStore m_keyring;
     std::unique_ptr<QSettings> m_preferences;
-    std::unique_ptr<QSettings> m_noBusPreferences;
     std::unique_ptr<marovelle::FileListCache> m_cache;
     std::unique_ptr<marovelle::fakes::FakeNotificationServer> m_server;
     std::unique_ptr<marovelle::DesktopNotifications> m_notifications;
     std::unique_ptr<marovelle::PlatformPushCoordinator> m_push;
     std::unique_ptr<marovelle::APIUnreadFeedFactory> m_unreadFeed;
-    std::unique_ptr<marovelle::DesktopNotifications> m_noBusNotifications;
-    std::unique_ptr<marovelle::PlatformPushCoordinator> m_noBusPush;
+    std::unique_ptr<NoBusPush> m_noBus;
     std::unique_ptr<marovelle::RealtimeHub> m_hub;
     std::unique_ptr<marovelle::RestIdentityClient> m_identityClient;
     std::unique_ptr<marovelle::Session> m_session;

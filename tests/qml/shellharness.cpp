@@ -1,4 +1,5 @@
 #include "shellharness.h"
+#include "nobuspush.h"
 
 #include "engine/engineservices.h"
 #include "calls/callsshellmodel.h"
@@ -157,11 +158,8 @@ void ShellHarness::makeDemo()
     // The demo's login and account; the harness signs in with its own password.
     m_identity.addPasswordAccount(fakes::CoreReplies::userId(), email(), password());
     if (m_engineServices && !m_engineServices->push) {
-        m_pushPreferences = std::make_unique<QSettings>(m_folder.path() + u"/push.ini"_s, QSettings::IniFormat);
-        m_notifications = std::make_unique<DesktopNotifications>(QDBusConnection(u"marovelle-test-no-bus"_s),
-                                                                 *m_pushPreferences, u"Marovelle"_s);
-        m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, *m_pushPreferences, Clock::system());
-        m_engineServices->push = m_push.get();
+        m_push = std::make_unique<NoBusPush>(m_folder.path() + u"/push.ini"_s);
+        m_engineServices->push = &m_push->coordinator;
     }
     // The badge leaves out the chat on screen, which the engine's push coordinator knows.
     m_demoFeed = std::make_unique<APIUnreadFeedFactory>(m_engineServices ? m_engineServices->push : nullptr);
@@ -183,7 +181,7 @@ ShellHarness::~ShellHarness()
         m_engineServices->mainView = MainViewServices{};
         if (m_engineServices->session == m_singleton.get() || m_engineServices->session == m_session.get())
             m_engineServices->session = nullptr;
-        if (m_push && m_engineServices->push == m_push.get())
+        if (m_push && m_engineServices->push == &m_push->coordinator)
             m_engineServices->push = nullptr;
     }
     m_session.reset();
@@ -192,7 +190,6 @@ ShellHarness::~ShellHarness()
     m_singletonIdentity.reset();
     m_demoFeed.reset();
     m_push.reset();
-    m_notifications.reset();
     QCoreApplication::processEvents(); // calls still waiting on the bus end here
 }
 

@@ -26,6 +26,7 @@ class UnreadFeedViewModel;
 class SidebarPreferences;
 } // namespace marovelle
 
+struct NoBusPush;
 class EngineServices;
 namespace marovelle {
 class APIUnreadFeedFactory;
@@ -167,9 +168,7 @@ private:
     std::unique_ptr<marovelle::APICallListFactory> m_demoCalls;
     // The engine's push coordinator for the try-out's screens (the notifications screen reads it), on a
     // session bus that is not there: nothing is ever shown. Made once, as the engine keeps its singleton.
-    std::unique_ptr<QSettings> m_pushPreferences;
-    std::unique_ptr<marovelle::DesktopNotifications> m_notifications;
-    std::unique_ptr<marovelle::PlatformPushCoordinator> m_push;
+    std::unique_ptr<NoBusPush> m_push; // the engine's, when no other test gave it one
 
     void useModels(bool demo);
     // make(); with `findsMisa` the session's probe asks the service for its MISA channels.

@@ -179,6 +179,12 @@ Rectangle {
         function press(item) {
             verify(item, "nothing to press")
             tryVerify(() => item.visible && item.enabled, 10000, item.objectName)
+            // A stack that is still sliding a page in takes no clicks, and a narrow window pushes a page for
+            // every opened row.
+            for (let stack = item.parent; stack; stack = stack.parent) {
+                if (stack instanceof StackView)
+                    tryVerify(() => !stack.busy, 10000, item.objectName + ": its page in place")
+            }
             for (let flick = item.parent; flick; flick = flick.parent) {
                 if (flick instanceof Flickable) {
                     const at = item.mapToItem(flick.contentItem, 0, 0)
