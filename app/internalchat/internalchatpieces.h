@@ -1,58 +1,103 @@
 #pragma once
 
+#include "internalchatclipboard.h"
+#include "internalmemberslayout.h"
+#include "internalmentionhtml.h"
+#include "internalmessagelinks.h"
+#include "internalmessagemenu.h"
+
+#include "formatting/format.h"
+#include "internalchat/bubblerules.h"
 #include "internalchat/internalchatviewmodel.h"
+#include "internalchat/memberssheetrules.h"
+#include "theme/theme.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
 
-// The rules and platform actions that the internal chat's bubbles, composer and sheets reach from QML: the
-// mention styling, a message's menu and reaction palette, the swipe to reply, the members sheet's layout,
-// the message's addresses, and the clipboard and browser. The rules themselves live in core/internalchat.
+// The one name under which the internal chat's bubbles, composer and sheets reach the rules and platform
+// actions they need. It holds nothing itself: each group is in the file of its job (internalmentionhtml.h,
+// internalmessagemenu.h, internalmemberslayout.h, internalmessagelinks.h, internalchatclipboard.h), and the
+// rules they present live in core/internalchat (InternalBubbleRules for the menu, palette and swipe to reply;
+// MembersSheetLayout; MentionStyle).
 class InternalChatPieces : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The members sheet's accent.
     Q_PROPERTY(QColor orange READ orange CONSTANT)
+    // The swipe to reply: how far a bubble must be dragged to reply, and how far before it moves at all.
     Q_PROPERTY(double replyThreshold READ replyThreshold CONSTANT)
     Q_PROPERTY(double dragStart READ dragStart CONSTANT)
 
 public:
     using QObject::QObject;
 
-    static QColor orange();
-    static double replyThreshold();
-    static double dragStart();
+    static QColor orange() { return marovelle::Theme::named(marovelle::Theme::Named::Orange); }
+    static double replyThreshold() { return marovelle::InternalBubbleRules::replyThreshold; }
+    static double dragStart() { return marovelle::InternalBubbleRules::dragStart; }
 
     // The content as rich text with its mentions ({userId, name} each) highlighted, every character of the
     // message escaped; empty when nothing is highlighted (show the content as plain text then).
     Q_INVOKABLE static QString mentionHtml(const QString& content, const QVariantList& mentions, bool mine,
-                                           const QString& myId);
+                                           const QString& myId)
+    {
+        return InternalMentionHtml::of(content, mentions, mine, myId);
+    }
+
     // The menu of a loaded message: {action, title, symbol, destructive} each; empty for a deleted one.
-    Q_INVOKABLE static QVariantList menuItems(marovelle::InternalChatViewModel* chat, const QString& messageId);
+    Q_INVOKABLE static QVariantList menuItems(marovelle::InternalChatViewModel* chat, const QString& messageId)
+    {
+        return InternalMessageMenu::items(chat, messageId);
+    }
     // The palette entries' titles, my reaction's marked.
-    Q_INVOKABLE static QStringList paletteTitles(marovelle::InternalChatViewModel* chat, const QString& messageId);
-    Q_INVOKABLE static QStringList palette();
-    Q_INVOKABLE static double dragOffset(double current, double dx, double dy, bool deleted, bool system);
-    Q_INVOKABLE static bool repliesOnRelease(double offset);
+    Q_INVOKABLE static QStringList paletteTitles(marovelle::InternalChatViewModel* chat, const QString& messageId)
+    {
+        return InternalMessageMenu::paletteTitles(chat, messageId);
+    }
+    Q_INVOKABLE static QStringList palette() { return marovelle::InternalReaction::palette(); }
+
+    // The swipe to reply: the bubble's offset as the drag goes on, and whether letting go there replies.
+    Q_INVOKABLE static double dragOffset(double current, double dx, double dy, bool deleted, bool system)
+    {
+        return marovelle::InternalBubbleRules::dragOffset(current, dx, dy, deleted, system);
+    }
+    Q_INVOKABLE static bool repliesOnRelease(double offset)
+    {
+        return marovelle::InternalBubbleRules::repliesOnRelease(offset);
+    }
 
     // {title, management, membersHeader, leave, footer}
-    Q_INVOKABLE static QVariantMap membersLayout(bool isGroup, bool isAdmin, int memberCount);
-    Q_INVOKABLE static bool memberSwipes(bool isGroup, bool isAdmin, bool ownRow);
-    Q_INVOKABLE static QString roleActionTitle(const QString& role);
+    Q_INVOKABLE static QVariantMap membersLayout(bool isGroup, bool isAdmin, int memberCount)
+    {
+        return InternalMembersLayout::of(isGroup, isAdmin, memberCount);
+    }
+    Q_INVOKABLE static bool memberSwipes(bool isGroup, bool isAdmin, bool ownRow)
+    {
+        return marovelle::MembersSheetLayout::swipeActions(isGroup, isAdmin, ownRow);
+    }
+    Q_INVOKABLE static QString roleActionTitle(const QString& role)
+    {
+        return marovelle::MembersSheetLayout::roleActionTitle(role);
+    }
 
     // The image addresses that are valid URLs, in order.
-    Q_INVOKABLE static QStringList validImageUrls(const QStringList& urls);
+    Q_INVOKABLE static QStringList validImageUrls(const QStringList& urls)
+    {
+        return InternalMessageLinks::validImageUrls(urls);
+    }
     // The file's address when it may be opened (http or https); else empty, and the bubble shows no link.
-    Q_INVOKABLE static QString fileLink(const QString& mediaUrl);
+    Q_INVOKABLE static QString fileLink(const QString& mediaUrl) { return InternalMessageLinks::fileLink(mediaUrl); }
     // Hands an http or https address to the desktop's browser; false when it is none or nothing opened it.
-    Q_INVOKABLE bool openFile(const QString& mediaUrl) const;
+    Q_INVOKABLE bool openFile(const QString& mediaUrl) const { return InternalMessageLinks::openFile(this, mediaUrl); }
 
     // A message's send time, hour and minute ("09:05").
-    Q_INVOKABLE static QString clock(const QDateTime& time);
+    Q_INVOKABLE static QString clock(const QDateTime& time) { return marovelle::Format::clock(time); }
 
-    Q_INVOKABLE static void copyText(const QString& text);
+    Q_INVOKABLE static void copyText(const QString& text) { InternalChatClipboard::copyText(text); }
     // "Sao chép ảnh": runs on after the menu and the row are gone; silent on any failure.
-    Q_INVOKABLE static void copyImage(const QString& url);
+    Q_INVOKABLE static void copyImage(const QString& url) { InternalChatClipboard::copyImage(url); }
 };

@@ -55,6 +55,9 @@ private:
     QString m_detail;
 };
 
+// Runs one sign-in in the user's browser: opens the authorization address with a PKCE challenge and a state,
+// takes the redirect on a LoopbackReceiver on this machine, checks the state and exchanges the code for tokens
+// when the provider has a token endpoint. BrowserGoogleSignIn and BrowserAppleSignIn are its two providers.
 class BrowserAuthorization {
 public:
     BrowserAuthorization(BrowserOpener& browser, QNetworkAccessManager& network, Clock& clock)

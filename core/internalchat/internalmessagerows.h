@@ -31,6 +31,8 @@ struct InternalMessageRow {
     static QString kindName(Kind kind);
 };
 
+// Turns the chat's loaded messages into their rows (InternalMessageRowModel lists them): each row from its
+// message and the one before it, in the context of the chat (group or direct, the message being flashed).
 class InternalMessageRows {
 public:
     struct Context {

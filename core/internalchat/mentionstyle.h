@@ -18,6 +18,7 @@ struct MentionSpan {
     bool operator==(const MentionSpan&) const = default;
 };
 
+// The mention runs of a message, laid over its escaped text: what an internal chat bubble highlights.
 namespace MentionStyle {
 
 // Every occurrence of "@" + name of each stored mention, compared exactly (case and accents count); where two

@@ -16,6 +16,7 @@ struct TeamGroupRow {
     bool operator==(const TeamGroupRow&) const = default;
 };
 
+// The groups screen's list, changed row by row by the team view model.
 class TeamGroupListModel : public RecordListModel<TeamGroupRow> {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 
 namespace marovelle::fakes {
 
+// The gate where the tests' in-memory services (calls, MISA, payment QR, ...) hold their calls.
 class CallGate {
 public:
     void close() { m_closed = true; }

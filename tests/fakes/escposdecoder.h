@@ -45,6 +45,8 @@ struct EscPosDecoded {
     QList<EscPosItem::Kind> kinds() const;
 };
 
+// Reads the bytes a FakePrinter recorded back into what the receipt shows; tests/printing checks receipts
+// through it (and reads its images with OCR and a QR reader).
 class EscPosDecoder {
 public:
     // Throws EscPosDecodeError.

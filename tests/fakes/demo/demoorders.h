@@ -21,6 +21,7 @@ struct DemoOrderBook {
     QMap<QString, QList<QJsonObject>> orders;
 };
 
+// Installs the try-out's order routes on the fake service and returns the book they keep.
 class DemoOrders {
 public:
     static constexpr int ownOrderCount = 60;

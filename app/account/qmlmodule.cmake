@@ -1,0 +1,2 @@
+# The delete-account sheet.
+marovelle_ui_folder()

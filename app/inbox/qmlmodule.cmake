@@ -1,0 +1,2 @@
+# The inbox: conversation list, rows and workspace chip.
+marovelle_ui_folder()

@@ -1,0 +1,2 @@
+# The MISA e-invoice sheet and its form sections.
+marovelle_ui_folder()

@@ -1,0 +1,2 @@
+# Images: the cached picture item and the full-size viewer.
+marovelle_ui_folder()

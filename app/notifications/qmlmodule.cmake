@@ -1,0 +1,2 @@
+# The notifications settings screen.
+marovelle_ui_folder()

@@ -1,0 +1,2 @@
+# The bank-transfer QR sheet and its form sections.
+marovelle_ui_folder()

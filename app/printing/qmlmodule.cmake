@@ -1,0 +1,2 @@
+# Receipt printers: the settings screen, the edit sheet and the remote print popup.
+marovelle_ui_folder()

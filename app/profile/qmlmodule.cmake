@@ -1,0 +1,2 @@
+# The profile screen.
+marovelle_ui_folder()

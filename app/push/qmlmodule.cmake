@@ -1,0 +1,2 @@
+# The push primer sheet.
+marovelle_ui_folder()

@@ -1,0 +1,2 @@
+# The session's types as QML sees them.
+marovelle_ui_folder()

@@ -1,0 +1,2 @@
+# The sign-in screen.
+marovelle_ui_folder()

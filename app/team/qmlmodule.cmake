@@ -1,0 +1,2 @@
+# Team: members, invitations, groups and their permissions.
+marovelle_ui_folder()

@@ -1,0 +1,2 @@
+# Theme types and the channel badge.
+marovelle_ui_folder()
