@@ -31,6 +31,10 @@ set(MAROVELLE_UNITY_EXCLUDE
     tests/orders/orderrulestest.cpp # topping()
     tests/sip/sipregistrationtest.cpp # headerNames()
     tests/sip/siprequeststest.cpp # headerNames()
+    # A folder's path as a definition of their own (tests/CMakeLists.txt), which a batch would not carry.
+    tests/realtime/framedecodertest.cpp
+    tests/fakes/sip/kamailiopeer.cpp
+    tests/qml/testsupport.cpp
     bench/chatrowsbench.cpp # message()
     bench/internalchatmergebench.cpp # message()
 )
