@@ -29,6 +29,10 @@ set(MAROVELLE_UNITY_EXCLUDE
     tests/conversations/pagedtest.cpp # idsOf()
     tests/conversations/unreadfeedtest.cpp # row(), idsOf()
     tests/orders/orderrulestest.cpp # topping()
+    tests/calls/calltextstest.cpp # account (a QString; callenginetest.cpp has a function account())
+    # Calls testing::Message() after another file of its batch brought marovelle::testing into scope.
+    tests/calls/hotlinecallrowtest.cpp
+    tests/internalchat/internalchatsendingtest.cpp # idsOf() (internalchatscreenrulestest.cpp has another)
     tests/sip/sipregistrationtest.cpp # headerNames()
     tests/sip/siprequeststest.cpp # headerNames()
     # A folder's path as a definition of their own (tests/CMakeLists.txt), which a batch would not carry.
