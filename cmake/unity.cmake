@@ -10,8 +10,7 @@
 # A batch holds files of one folder only (adding a file moves the batch boundaries of its folder, nothing else).
 # Its files share one translation unit, so two of them must not define the same name at file scope, even inside
 # an unnamed namespace; a file that cannot share one is listed in MAROVELLE_UNITY_EXCLUDE below, with the reason,
-# and is compiled alone. The option is off until a whole build and test run with it has passed (the list below
-# comes from the batches compiled so far and a scan for file-scope names defined twice in one batch); with it off,
+# and is compiled alone. scripts/test (the CI's build) turns the option on; with it off, as in a plain build,
 # every file is compiled alone.
 
 option(MAROVELLE_UNITY "Compile each target's sources in batches (unity build)" OFF)
@@ -30,8 +29,16 @@ set(MAROVELLE_UNITY_EXCLUDE
     tests/conversations/pagedtest.cpp # idsOf()
     tests/conversations/unreadfeedtest.cpp # row(), idsOf()
     tests/orders/orderrulestest.cpp # topping()
+    tests/calls/calltextstest.cpp # account (a QString; callenginetest.cpp has a function account())
+    # Calls testing::Message() after another file of its batch brought marovelle::testing into scope.
+    tests/calls/hotlinecallrowtest.cpp
+    tests/internalchat/internalchatsendingtest.cpp # idsOf() (internalchatscreenrulestest.cpp has another)
     tests/sip/sipregistrationtest.cpp # headerNames()
     tests/sip/siprequeststest.cpp # headerNames()
+    # A folder's path as a definition of their own (tests/CMakeLists.txt), which a batch would not carry.
+    tests/realtime/framedecodertest.cpp
+    tests/fakes/sip/kamailiopeer.cpp
+    tests/qml/testsupport.cpp
     bench/chatrowsbench.cpp # message()
     bench/internalchatmergebench.cpp # message()
 )

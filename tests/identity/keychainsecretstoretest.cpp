@@ -20,6 +20,12 @@
 
 #include <sys/prctl.h>
 
+// GLib's D-Bus headers name a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 using namespace marovelle;
 using namespace marovelle::testing;
 using namespace Qt::StringLiterals;
@@ -134,6 +140,16 @@ protected:
 
     static void TearDownTestSuite()
     {
+        // The keyring library reaches the Secret Service through GLib's shared session-bus connection, which
+        // raises SIGTERM in the process once its bus goes away (exit-on-close). The bus goes away below while
+        // the program's other suites run on, so that connection is closed first, without the exit.
+        if (s_failure.isEmpty()) {
+            if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+                g_dbus_connection_set_exit_on_close(bus, FALSE);
+                g_dbus_connection_close_sync(bus, nullptr, nullptr);
+                g_object_unref(bus);
+            }
+        }
         for (const auto& [name, value] : s_saved) {
             if (value.isNull())
                 qunsetenv(name);
