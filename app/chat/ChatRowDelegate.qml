@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Marovelle
 
 // One row of the chat's list: a day separator or a message bubble wired to the chat screen. Every row has
