@@ -135,8 +135,6 @@ Item {
         y: root.topSpace + Math.max(0, (root.keepsAvatarRoom ? 28 : 0) - height)
         width: Math.min(root.maxColumnWidth, implicitWidth)
         spacing: 2
-        // A row without a footer keeps the footer's spacing below its bubble all the same.
-        bottomPadding: footerSlot.active ? 0 : 2
 
         Slot {
             bubble: root
@@ -250,7 +248,6 @@ Item {
         }
 
         Slot {
-            id: footerSlot
             bubble: root
             x: root.isAgent ? column.width - width : 0
             active: root.footer === "retry" || root.footer === "info"
