@@ -5,6 +5,8 @@ import Marovelle
 // order, the rename dialog, the delete confirmation and the "Có lỗi" alert, each following the screen's
 // view state. Every action that reaches the service starts the model's work and returns at once; the
 // dialogs close before it is done. The screen refreshes its messages itself when a sheet closes.
+// Most chats are opened to read and answer: each dialog is made the first time it is needed, and kept from
+// then on (a closing dialog finishes its exit as any other).
 Item {
     id: root
 
@@ -12,9 +14,11 @@ Item {
     readonly property ChatViewModel model: chat.model
 
     readonly property alias host: host
-    readonly property alias renameDialog: renameDialog
-    readonly property alias deleteDialog: deleteDialog
-    readonly property alias errorAlert: errorAlert
+    // Null until first needed. (Untyped: Qt 6.4's compiler of QML to C++ cannot cast a loaded item to a type
+    // of this module.)
+    readonly property var renameDialog: renameLoader.item
+    readonly property var deleteDialog: deleteLoader.item
+    readonly property var errorAlert: errorLoader.item
 
     ChatToolSheetHost {
         id: host
@@ -41,34 +45,61 @@ Item {
     Binding { target: host; property: "tool"; value: root.chat.tool }
     Binding { target: host; property: "editOrderId"; value: root.chat.editOrderId }
 
-    RenameContactDialog {
-        id: renameDialog
-        onNameDraftChanged: root.chat.nameDraft = nameDraft
-        onClosed: root.chat.showRename = false
-        onSaveRequested: name => { if (root.model) root.model.beginRename(name) }
+    Loader {
+        id: renameLoader
+        active: false
+        sourceComponent: RenameContactDialog {
+            onNameDraftChanged: root.chat.nameDraft = nameDraft
+            onClosed: root.chat.showRename = false
+            onSaveRequested: name => { if (root.model) root.model.beginRename(name) }
+        }
     }
 
-    DeleteMessageDialog {
-        id: deleteDialog
-        onClosed: root.chat.confirmDeleteId = ""
-        onDeleteConfirmed: id => { if (root.model) root.model.beginDelete(id) }
+    Loader {
+        id: deleteLoader
+        active: false
+        sourceComponent: DeleteMessageDialog {
+            onClosed: root.chat.confirmDeleteId = ""
+            onDeleteConfirmed: id => { if (root.model) root.model.beginDelete(id) }
+        }
     }
 
-    ChatErrorAlert {
-        id: errorAlert
-        message: root.model ? root.model.errorMessage : ""
-        onDismissed: if (root.model) root.model.dismissError()
+    Loader {
+        id: errorLoader
+        // From the first error on.
+        active: false
+        sourceComponent: ChatErrorAlert {
+            message: root.model ? root.model.errorMessage : ""
+            onDismissed: if (root.model) root.model.dismissError()
+        }
     }
+
+    function showError() {
+        if (root.model && root.model.errorMessage !== "")
+            errorLoader.active = true
+    }
+    Component.onCompleted: showError()
 
     Connections {
         target: root.chat
-        function onShowRenameChanged() { if (root.chat.showRename) renameDialog.present(root.chat.nameDraft) }
-        function onConfirmDeleteIdChanged() { if (root.chat.confirmDeleteId !== "") deleteDialog.present(root.chat.confirmDeleteId) }
+        function onShowRenameChanged() {
+            if (!root.chat.showRename)
+                return
+            renameLoader.active = true
+            root.renameDialog.present(root.chat.nameDraft)
+        }
+        function onConfirmDeleteIdChanged() {
+            if (root.chat.confirmDeleteId === "")
+                return
+            deleteLoader.active = true
+            root.deleteDialog.present(root.chat.confirmDeleteId)
+        }
     }
 
-    // A saved name shows in the inbox row at once, as the service saved it.
     Connections {
         target: root.model
+        function onErrorMessageChanged() { root.showError() }
+        // A saved name shows in the inbox row at once, as the service saved it.
         function onRenamed(saved) {
             if (saved && root.chat.inbox)
                 root.chat.inbox.applyContactName(root.chat.conversationId, root.model.contactName)

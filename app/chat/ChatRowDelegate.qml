@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Controls
 import Marovelle
 
-// One row of the chat's list: a day separator or a message bubble wired to the chat screen.
+// One row of the chat's list: a day separator or a message bubble wired to the chat screen. Every row has
+// both, one of them hidden: the list hands rows scrolled away to the rows scrolled in, whatever their kind.
 Item {
     id: row
 
@@ -36,69 +36,72 @@ Item {
     required property string timeText
     required property var corners
 
-    implicitHeight: kind === "day" ? dayText.implicitHeight + 20 : bubbleLoader.implicitHeight
+    readonly property bool isMessage: kind === "message"
 
-    Label {
+    implicitHeight: isMessage ? bubble.implicitHeight : dayText.implicitHeight + 20
+
+    ListView.onPooled: bubble.release()
+
+    Text {
         id: dayText
         objectName: "dayLabel"
-        visible: row.kind === "day"
+        visible: !row.isMessage
         anchors.centerIn: parent
-        text: row.dayLabel
+        text: row.isMessage ? "" : row.dayLabel
         font.pixelSize: 12
         font.weight: Font.Medium
         color: Theme.secondaryLabel
     }
 
-    Loader {
-        id: bubbleLoader
-        active: row.kind === "message"
+    MessageBubble {
+        id: bubble
+        objectName: row.isMessage ? "bubble-" + row.messageId : ""
+        visible: row.isMessage
         x: 12
         width: row.width - 24
-        sourceComponent: MessageBubble {
-            objectName: "bubble-" + row.messageId
-            width: bubbleLoader.width
-            messageId: row.messageId
-            isAgent: row.isAgent
-            firstInRun: row.firstInRun
-            lastInRun: row.lastInRun
-            statusText: row.statusText
-            body: row.body
-            bodyText: row.bodyText
-            content: row.content
-            messageType: row.messageType
-            mediaUrl: row.mediaUrl
-            linkSymbol: row.linkSymbol
-            bankAmountText: row.bankAmountText
-            isBarePicture: row.isBarePicture
-            showsSenderName: row.showsSenderName
-            senderName: row.senderName
-            hasQuote: row.hasQuote
-            quoteTitle: row.quoteTitle
-            quoteText: row.quoteText
-            orderId: row.orderId
-            orderNumber: row.orderNumber
-            reactionTexts: row.reactionTexts
-            reactionsName: row.reactionsName
-            isPending: row.isPending
-            footer: row.footer
-            timeText: row.timeText
-            corners: row.corners
-            showsAvatar: !row.chat.controller.isGroup
-            avatarName: row.chat.controller.displayName
-            avatarUrl: row.chat.controller.contactAvatar
-            canReply: row.chat.controller.canReply
-            canReact: row.chat.controller.canReply
-            canEditOrder: row.chat.controller.canManageOrders && ChatToolSheets.offers("order")
-            onImageTapped: (address) => row.chat.viewing = address
-            onRetryRequested: row.chat.model.beginResend(row.messageId)
-            onDeleteRequested: row.chat.confirmDeleteId = row.messageId
-            onReplyRequested: {
-                row.chat.model.replyTo(row.messageId)
-                row.chat.composerFocused = true
-            }
-            onReacted: (emoji) => row.chat.model.beginReact(row.messageId, emoji)
-            onEditOrderRequested: (orderId) => row.chat.editOrderId = orderId
-            onCopyRequested: row.chat.controller.copyMessage(row.messageId)
+        parts: row.chat.bubbleParts
+        messageId: row.messageId
+        isAgent: row.isAgent
+        firstInRun: row.firstInRun
+        lastInRun: row.lastInRun
+        statusText: row.statusText
+        body: row.body
+        bodyText: row.bodyText
+        content: row.content
+        messageType: row.messageType
+        mediaUrl: row.mediaUrl
+        linkSymbol: row.linkSymbol
+        bankAmountText: row.bankAmountText
+        isBarePicture: row.isBarePicture
+        showsSenderName: row.showsSenderName
+        senderName: row.senderName
+        hasQuote: row.hasQuote
+        quoteTitle: row.quoteTitle
+        quoteText: row.quoteText
+        orderId: row.orderId
+        orderNumber: row.orderNumber
+        // A day row has neither (undefined).
+        reactionTexts: row.reactionTexts
+        reactionsName: row.reactionsName
+        isPending: row.isPending
+        footer: row.footer
+        timeText: row.timeText
+        corners: row.corners
+        showsAvatar: !row.chat.controller.isGroup
+        avatarName: row.chat.controller.displayName
+        avatarUrl: row.chat.controller.contactAvatar
+        canReply: row.chat.controller.canReply
+        canReact: row.chat.controller.canReply
+        canEditOrder: row.chat.controller.canManageOrders && ChatToolSheets.offers("order")
+        onImageTapped: (address) => row.chat.viewing = address
+        onRetryRequested: row.chat.model.beginResend(row.messageId)
+        onDeleteRequested: row.chat.confirmDeleteId = row.messageId
+        onReplyRequested: {
+            row.chat.model.replyTo(row.messageId)
+            row.chat.composerFocused = true
         }
+        onReacted: (emoji) => row.chat.model.beginReact(row.messageId, emoji)
+        onEditOrderRequested: (orderId) => row.chat.editOrderId = orderId
+        onCopyRequested: row.chat.controller.copyMessage(row.messageId)
     }
 }

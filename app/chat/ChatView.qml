@@ -57,6 +57,8 @@ Page {
     }
     property Component presentations: Component { ChatPresentations { chat: root } }
 
+    // What the list's bubbles load when their message has it, made once for all of them.
+    readonly property MessageBubbleParts bubbleParts: MessageBubbleParts {}
     readonly property alias controller: chatController
     readonly property ChatViewModel model: chatController.model
     readonly property alias list: messageList
@@ -86,8 +88,10 @@ Page {
 
     function scrollToBottom() {
         followsEnd = true
-        // After the rows of this change are laid out. (Qt 6.4's tooling cannot tell that Qt.callLater is a
-        // method.)
+        // At once, so that rows the list has not laid out yet are laid out from the end (not from the top and
+        // then moved), and again after the rows of this change are laid out. (Qt 6.4's tooling cannot tell that
+        // Qt.callLater is a method.)
+        keepAtEnd()
         Qt.callLater(root.keepAtEnd) // qmllint disable type
     }
 
@@ -162,6 +166,9 @@ Page {
                 clip: true
                 spacing: 4
                 model: chatController.rows
+                // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again; a row
+                // takes all it shows from its message (ChatRowDelegate).
+                reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {
                     policy: ScrollBar.AsNeeded
@@ -191,6 +198,8 @@ Page {
                 onMovementStarted: root.followsEnd = false
                 onMovementEnded: if (atYEnd) root.followsEnd = true
                 onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
+                // A chat opened from its cache has its rows already: the list starts at its newest message.
+                Component.onCompleted: root.keepAtEnd()
             }
 
             // Scrolled up, an older page arriving above leaves what the member reads where it is.

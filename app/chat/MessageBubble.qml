@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Marovelle
 
 // One message of a customer chat: its side, the avatar and sender name of a run, the bubble with its
 // corners and body, the quote, the reactions, the edit-order button, the footer and the context menu (right
 // click or long press). What it shows comes decided from the chat's rows; every action leaves through a
-// signal. Texts from the message are plain text. A chat lists thousands of these: the parts few messages have
-// (the avatar, the sender name, the quote, the reactions, the edit-order button) are made only when present,
-// and the context menu only when opened.
+// signal. Texts from the message are plain text.
+// A chat lists thousands of these and its list hands a row scrolled away to the next one scrolled in, so a
+// bubble makes only what every message has (the shape and the text) and loads the parts few messages have
+// (MessageBubbleParts) only when present; everything it shows follows its properties, and nothing is kept
+// from the message it showed before. The context menu is made when opened.
 Item {
     id: root
 
@@ -45,6 +46,8 @@ Item {
     property bool canReply: false
     property bool canReact: false
     property bool canEditOrder: false
+    // Where the parts few messages have come from: one set for the whole list.
+    property MessageBubbleParts parts
 
     // What the context menu offers, in its order.
     readonly property var menuActions: {
@@ -62,6 +65,13 @@ Item {
     readonly property var reactionEmoji: ["❤️", "👍", "😆", "😮", "😢", "😡"]
     readonly property real maxColumnWidth: Math.max(0, Math.min(560, width - 56 - 6 - (showsAvatar ? 34 : 0)))
     readonly property color foreground: isAgent ? "white" : "black"
+    readonly property bool hasReactions: (reactionTexts ?? []).length > 0
+    // The body is text unless it is one of the other kinds (loaded into their slot).
+    readonly property bool textual: body !== "picture" && body !== "link" && body !== "call" && body !== "bank"
+
+    // The contact's side keeps the avatar's room on every row of a run; the avatar shows on its last.
+    readonly property bool keepsAvatarRoom: showsAvatar && !isAgent
+    readonly property real topSpace: firstInRun ? 6 : 0
 
     signal imageTapped(string address)
     signal retryRequested()
@@ -71,13 +81,22 @@ Item {
     signal editOrderRequested(string orderId)
     signal copyRequested()
 
-    implicitHeight: line.implicitHeight + (firstInRun ? 6 : 0)
+    implicitHeight: topSpace + Math.max(keepsAvatarRoom ? 28 : 0, column.height)
+
+    // The menu open on this bubble, if any.
+    property Menu menu: null
 
     function openMenu(x, y) {
         if (menuActions.length === 0)
             return
-        const menu = Qt.createComponent("MessageMenu.qml").createObject(root, { bubble: root })
-        menu.popup(root, x, y)
+        root.menu = Qt.createComponent("MessageMenu.qml").createObject(root, { bubble: root }) as Menu
+        root.menu.popup(root, x, y)
+    }
+
+    // The row goes to the list's pool, to come back with another message: a menu opened on this one closes.
+    function release() {
+        if (root.menu)
+            root.menu.close()
     }
 
     function act(action) {
@@ -94,331 +113,145 @@ Item {
         onRequested: (x, y) => root.openMenu(x, y)
     }
 
-    RowLayout {
-        id: line
-        y: root.firstInRun ? 6 : 0
-        width: root.width
-        spacing: 6
-        layoutDirection: root.isAgent ? Qt.RightToLeft : Qt.LeftToRight
+    // A slot for one of MessageBubbleParts: loaded only while `active`; what it loads reads `bubble`.
+    component Slot: Loader {
+        property Item bubble
+        active: false
+        visible: active
+    }
 
-        // The contact's side keeps the avatar's room on every row of a run; the avatar shows on its last.
-        Item {
-            visible: root.showsAvatar && !root.isAgent
-            Layout.preferredWidth: 28
-            Layout.preferredHeight: 28
-            Layout.alignment: Qt.AlignBottom
-            Loader {
-                active: root.showsAvatar && !root.isAgent && root.lastInRun
-                sourceComponent: AvatarView {
-                    name: root.avatarName
-                    url: root.avatarUrl
-                    size: 28
-                }
-            }
+    Slot {
+        bubble: root
+        y: root.topSpace + Math.max(0, column.height - 28)
+        active: root.keepsAvatarRoom && root.lastInRun
+        sourceComponent: root.parts?.avatar ?? null
+    }
+
+    // Bottom-aligned with the avatar's room; on the agent's side against the right edge.
+    Column {
+        id: column
+        objectName: "bubbleColumn"
+        x: root.isAgent ? root.width - width : root.keepsAvatarRoom ? 34 : 0
+        y: root.topSpace + Math.max(0, (root.keepsAvatarRoom ? 28 : 0) - height)
+        width: Math.min(root.maxColumnWidth, implicitWidth)
+        spacing: 2
+
+        Slot {
+            bubble: root
+            x: 6
+            active: root.showsSenderName
+            sourceComponent: root.parts?.senderName ?? null
         }
 
-        ColumnLayout {
-            id: column
-            objectName: "bubbleColumn"
-            Layout.alignment: Qt.AlignBottom
-            Layout.maximumWidth: root.maxColumnWidth
-            spacing: 2
-
-            Loader {
-                active: root.showsSenderName
-                visible: active
-                Layout.leftMargin: 6
-                sourceComponent: Label {
-                    objectName: "senderName"
-                    text: root.senderName
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Theme.secondaryLabel
-                }
-            }
+        Item {
+            id: bubbleSlot
+            x: root.isAgent ? column.width - width : 0
+            width: frame.width
+            height: frame.height + (root.hasReactions ? 12 : 0)
 
             Item {
-                id: bubbleSlot
-                Layout.alignment: root.isAgent ? Qt.AlignRight : Qt.AlignLeft
-                implicitWidth: bubble.implicitWidth
-                implicitHeight: bubble.implicitHeight + (root.reactionTexts.length > 0 ? 12 : 0)
+                id: frame
+                objectName: "bubble"
+                readonly property real inset: root.isBarePicture ? 0 : 10
+                readonly property real sideInset: root.isBarePicture ? 0 : 12
+                // The body's own width; the quote takes the width the body gives it.
+                readonly property real bodyWidth: root.textual ? textBody.implicitWidth : otherBody.implicitWidth
+                width: Math.min(root.maxColumnWidth, bodyWidth + 2 * sideInset)
+                height: bubbleContent.height + 2 * inset
+                opacity: root.isPending ? 0.6 : 1
+                // Faded, the shape's two overlapping rectangles are drawn as one.
+                layer.enabled: root.isPending && !root.isBarePicture
 
-                Item {
-                    id: bubble
-                    objectName: "bubble"
-                    readonly property real inset: root.isBarePicture ? 0 : 10
-                    readonly property real sideInset: root.isBarePicture ? 0 : 12
-                    implicitWidth: Math.min(root.maxColumnWidth, bubbleContent.implicitWidth + 2 * sideInset)
-                    implicitHeight: bubbleContent.implicitHeight + 2 * inset
-                    width: implicitWidth
-                    height: implicitHeight
-                    opacity: root.isPending ? 0.6 : 1
-
-                    BubbleShape {
-                        anchors.fill: parent
-                        corners: root.corners
-                        color: root.isBarePicture ? "transparent" : root.isAgent ? Theme.chatMe : Theme.chatOther
-                    }
-
-                    ColumnLayout {
-                        id: bubbleContent
-                        x: bubble.sideInset
-                        y: bubble.inset
-                        width: bubble.width - 2 * bubble.sideInset
-                        spacing: 6
-
-                        Loader {
-                            active: root.hasQuote
-                            visible: active
-                            Layout.fillWidth: true
-                            sourceComponent: Rectangle {
-                                objectName: "quote"
-                                implicitWidth: quoteColumn.implicitWidth + 12
-                                implicitHeight: quoteColumn.implicitHeight + 12
-                                radius: 8
-                                color: Qt.rgba(0, 0, 0, 0.12)
-                                Column {
-                                    id: quoteColumn
-                                    x: 6
-                                    y: 6
-                                    width: parent.width - 12
-                                    spacing: 1
-                                    Label {
-                                        width: parent.width
-                                        text: root.quoteTitle
-                                        textFormat: Text.PlainText
-                                        font.pixelSize: 11
-                                        font.bold: true
-                                        color: root.foreground
-                                        elide: Text.ElideRight
-                                    }
-                                    Label {
-                                        width: parent.width
-                                        text: root.quoteText
-                                        textFormat: Text.PlainText
-                                        font.pixelSize: 12
-                                        maximumLineCount: 2
-                                        wrapMode: Text.Wrap
-                                        elide: Text.ElideRight
-                                        color: root.foreground
-                                    }
-                                }
-                            }
-                        }
-
-                        Loader {
-                            id: bodyLoader
-                            Layout.fillWidth: true
-                            sourceComponent: root.body === "picture" ? pictureBody
-                                           : root.body === "link" ? linkBody
-                                           : root.body === "call" ? callBody
-                                           : root.body === "bank" ? bankBody : textBody
-                        }
+                // The shape: the wide corners, and the sender's side tucked where the run goes on above or
+                // below. Two plain rectangles: the tucked side is a strip with the small radius laid over it.
+                Rectangle {
+                    id: shape
+                    // A day row's hidden bubble has none.
+                    readonly property var corners: root.corners ?? [19, 19, 19, 19]
+                    readonly property real wide: Math.max(corners[0], corners[1], corners[2], corners[3])
+                    readonly property bool tucksLeft: Math.min(corners[0], corners[3]) < wide
+                    readonly property real tucked: Math.min(corners[0], corners[1], corners[2], corners[3])
+                    // The radius drawn: a rectangle clamps it to half its shorter side.
+                    readonly property real drawn: Math.min(wide, width / 2, height / 2)
+                    visible: !root.isBarePicture
+                    anchors.fill: parent
+                    radius: wide
+                    color: root.isAgent ? Theme.chatMe : Theme.chatOther
+                    // Its inner corners lie within the wide shape's straight edges.
+                    Rectangle {
+                        readonly property real topCorner: shape.tucksLeft ? shape.corners[0] : shape.corners[1]
+                        readonly property real bottomCorner: shape.tucksLeft ? shape.corners[3] : shape.corners[2]
+                        visible: shape.tucked < shape.wide
+                        x: shape.tucksLeft ? 0 : shape.width - width
+                        y: topCorner < shape.wide ? 0 : shape.drawn
+                        width: Math.min(shape.width, shape.drawn + shape.tucked)
+                        height: (bottomCorner < shape.wide ? shape.height : shape.height - shape.drawn) - y
+                        radius: shape.tucked
+                        color: shape.color
                     }
                 }
 
-                Loader {
-                    active: root.reactionTexts.length > 0
-                    // Hangs 12 points below the bubble's bottom corner.
-                    y: bubble.height + 12 - height
-                    x: root.isAgent ? 8 : bubble.width - width - 8
-                    sourceComponent: Rectangle {
-                        objectName: "reactions"
-                        width: pills.implicitWidth + 12
-                        height: pills.implicitHeight + 4
-                        radius: height / 2
-                        color: "white"
-                        border.color: Qt.rgba(0, 0, 0, 0.18)
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: root.reactionsName
-                        Row {
-                            id: pills
-                            anchors.centerIn: parent
-                            spacing: 3
-                            Repeater {
-                                model: root.reactionTexts
-                                Label {
-                                    required property string modelData
-                                    text: modelData
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 12
-                                }
-                            }
-                        }
+                Column {
+                    id: bubbleContent
+                    x: frame.sideInset
+                    y: frame.inset
+                    width: frame.width - 2 * frame.sideInset
+                    spacing: 6
+
+                    Slot {
+                        bubble: root
+                        width: bubbleContent.width
+                        active: root.hasQuote
+                        sourceComponent: root.parts?.quote ?? null
+                    }
+
+                    Text {
+                        id: textBody
+                        objectName: "bodyText"
+                        visible: root.textual
+                        width: bubbleContent.width
+                        text: root.textual ? root.bodyText : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: root.foreground
+                        font: Theme.bodyFont
+                    }
+
+                    Slot {
+                        id: otherBody
+                        bubble: root
+                        width: bubbleContent.width
+                        active: !root.textual
+                        sourceComponent: root.body === "picture" ? root.parts?.picture ?? null
+                                       : root.body === "link" ? root.parts?.link ?? null
+                                       : root.body === "call" ? root.parts?.call ?? null
+                                       : root.body === "bank" ? root.parts?.bank ?? null : null
                     }
                 }
             }
 
-            Loader {
-                active: root.isAgent && root.orderId !== "" && root.canEditOrder
-                visible: active
-                Layout.alignment: Qt.AlignRight
-                // The order number comes from the service: the plain button never reads it as markup.
-                sourceComponent: PlainButton {
-                    objectName: "editOrderButton"
-                    text: "Chỉnh sửa đơn " + root.orderNumber
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    onClicked: root.editOrderRequested(root.orderId)
-                }
-            }
-
-            Loader {
-                Layout.alignment: root.isAgent ? Qt.AlignRight : Qt.AlignLeft
-                sourceComponent: root.footer === "retry" ? retryFooter : root.footer === "info" ? infoFooter : null
+            Slot {
+                bubble: root
+                active: root.hasReactions
+                // Hangs 12 points below the bubble's bottom corner.
+                y: frame.height + 12 - height
+                x: root.isAgent ? 8 : frame.width - width - 8
+                sourceComponent: root.parts?.reactions ?? null
             }
         }
 
-        Item {
-            Layout.fillWidth: true
-            Layout.minimumWidth: 56
+        Slot {
+            bubble: root
+            x: column.width - width
+            active: root.isAgent && root.orderId !== "" && root.canEditOrder
+            sourceComponent: root.parts?.editOrder ?? null
         }
-    }
 
-    Component {
-        id: textBody
-        Label {
-            objectName: "bodyText"
-            text: root.bodyText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: root.foreground
-            font: Theme.bodyFont
-        }
-    }
-    Component {
-        id: pictureBody
-        Item {
-            objectName: "picture"
-            implicitWidth: picture.phase === CachedImage.Success
-                           ? Math.min(240, picture.sourceSize.width * Math.min(1, 320 / Math.max(1, picture.sourceSize.height)))
-                           : picture.phase === CachedImage.Failure ? failure.implicitWidth + 40 : 160
-            implicitHeight: picture.phase === CachedImage.Success
-                            ? implicitWidth * picture.sourceSize.height / Math.max(1, picture.sourceSize.width)
-                            : picture.phase === CachedImage.Failure ? failure.implicitHeight + 40 : 120
-            CachedImage {
-                id: picture
-                anchors.fill: parent
-                // Never drawn larger than 240 × 320: decoded at that, not at the photo's full size.
-                fitSize: Qt.size(240, 320)
-                source: root.mediaUrl
-                fillMode: CachedImage.PreserveAspectFit
-            }
-            BusyIndicator {
-                anchors.centerIn: parent
-                running: picture.phase === CachedImage.Empty
-                visible: running
-            }
-            Row {
-                id: failure
-                anchors.centerIn: parent
-                visible: picture.phase === CachedImage.Failure
-                spacing: 4
-                SymbolIcon { width: 16; height: 16; name: "photo.badge.exclamationmark"; color: root.foreground }
-                Label { text: "Không tải được ảnh"; font.pixelSize: 13; color: root.foreground }
-            }
-            TapHandler {
-                onTapped: root.imageTapped(root.mediaUrl)
-            }
-        }
-    }
-    Component {
-        id: linkBody
-        Row {
-            spacing: 6
-            SymbolIcon { width: 16; height: 16; name: root.linkSymbol; color: root.foreground }
-            Label {
-                objectName: "linkLabel"
-                width: Math.min(implicitWidth, root.maxColumnWidth - 46)
-                text: root.bodyText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                font.underline: true
-                color: root.foreground
-                TapHandler {
-                    // Only http and https get this far (the rules show anything else as text).
-                    onTapped: Qt.openUrlExternally(root.mediaUrl)
-                }
-            }
-        }
-    }
-    Component {
-        id: callBody
-        Row {
-            spacing: 6
-            SymbolIcon { width: 16; height: 16; name: "phone"; color: root.foreground }
-            Label { text: root.bodyText; textFormat: Text.PlainText; color: root.foreground }
-        }
-    }
-    Component {
-        id: bankBody
-        Column {
-            spacing: 2
-            Row {
-                spacing: 6
-                SymbolIcon { width: 18; height: 18; name: "banknote"; color: root.foreground }
-                Label {
-                    objectName: "bankAmount"
-                    text: root.bankAmountText
-                    font.pixelSize: 17
-                    font.weight: Font.DemiBold
-                    color: root.foreground
-                }
-            }
-            Label {
-                width: Math.min(implicitWidth, root.maxColumnWidth - 24)
-                text: root.bodyText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 13
-                color: root.foreground
-            }
-        }
-    }
-    Component {
-        id: retryFooter
-        AbstractButton {
-            objectName: "retryButton"
-            implicitWidth: contentItem.implicitWidth
-            implicitHeight: contentItem.implicitHeight
-            Accessible.name: "Gửi lỗi — chạm để gửi lại"
-            onClicked: root.retryRequested()
-            contentItem: Row {
-                spacing: 4
-                SymbolIcon { width: 12; height: 12; name: "exclamationmark.circle.fill"; color: "red" }
-                Label { text: "Gửi lỗi — chạm để gửi lại"; font.pixelSize: 11; color: "red" }
-            }
-        }
-    }
-    Component {
-        id: infoFooter
-        Row {
-            objectName: "footerInfo"
-            leftPadding: 4
-            rightPadding: 4
-            spacing: 4
-            Label {
-                visible: root.lastInRun
-                text: root.timeText
-                font.pixelSize: 11
-                color: Theme.secondaryLabel
-            }
-            BusyIndicator {
-                visible: root.isPending
-                running: visible
-                width: 12
-                height: 12
-            }
-            Label {
-                objectName: "statusLabel"
-                visible: !root.isPending && root.statusText !== ""
-                text: "· " + root.statusText
-                textFormat: Text.PlainText
-                font.pixelSize: 11
-                color: Theme.secondaryLabel
-            }
+        Slot {
+            bubble: root
+            x: root.isAgent ? column.width - width : 0
+            active: root.footer === "retry" || root.footer === "info"
+            sourceComponent: root.footer === "retry" ? root.parts?.retryFooter ?? null : root.parts?.infoFooter ?? null
         }
     }
 }

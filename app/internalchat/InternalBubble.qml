@@ -93,13 +93,17 @@ Item {
             color: root.highlighted ? Qt.rgba(1, 0.8, 0, 0.35) : "transparent"
         }
 
-        AvatarView {
-            objectName: "senderAvatar"
-            visible: root.showsAvatar
+        // Only a colleague's messages in a group have it.
+        Loader {
             y: 2 + column.height - height
-            size: 28
-            name: { root.namesRevision; return root.chat ? root.chat.name(root.sender) : "" }
-            url: { root.namesRevision; return root.chat ? root.chat.photoUrl(root.sender) : "" }
+            active: root.showsAvatar
+            visible: active
+            sourceComponent: AvatarView {
+                objectName: "senderAvatar"
+                size: 28
+                name: { root.namesRevision; return root.chat ? root.chat.name(root.sender) : "" }
+                url: { root.namesRevision; return root.chat ? root.chat.photoUrl(root.sender) : "" }
+            }
         }
 
         Column {
@@ -162,16 +166,20 @@ Item {
         }
     }
 
-    SymbolIcon {
-        objectName: "swipeIndicator"
+    // Made while the row is dragged.
+    Loader {
         x: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: 24
-        height: 24
-        name: "arrowshape.turn.up.left.circle.fill"
-        color: Theme.blue
-        opacity: Math.min(root.dragX / 50, 1)
-        scale: 0.6 + Math.min(root.dragX / 150, 0.4)
+        active: root.dragX > 0
+        sourceComponent: SymbolIcon {
+            objectName: "swipeIndicator"
+            width: 24
+            height: 24
+            name: "arrowshape.turn.up.left.circle.fill"
+            color: Theme.blue
+            opacity: Math.min(root.dragX / 50, 1)
+            scale: 0.6 + Math.min(root.dragX / 150, 0.4)
+        }
     }
 
     DragHandler {
@@ -203,14 +211,25 @@ Item {
         easing.type: Easing.OutCubic
     }
 
+    // The menu open on this message, if any.
+    property Menu menu: null
+
     // The menu of the message as it is now; deleted messages have none.
     function openMenu(x, y) {
         const items = InternalChatPieces.menuItems(root.chat, root.messageId ?? "")
         if (items.length === 0)
             return
-        const menu = menuComponent.createObject(root, { items: items })
-        // The linter knows the made menu only as a QObject.
-        menu.popup(root, x, y) // qmllint disable type
+        root.menu = menuComponent.createObject(root, { items: items }) as Menu
+        root.menu.popup(root, x, y)
+    }
+
+    // The row goes to the list's pool, to come back with another message: a drag under way ends without a
+    // reply and an open menu closes.
+    function release() {
+        springBack.stop()
+        root.dragX = 0
+        if (root.menu)
+            root.menu.close()
     }
 
     function act(action) {

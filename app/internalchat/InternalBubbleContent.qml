@@ -52,8 +52,8 @@ Item {
     // Names follow the chat's users and members as they load.
     property int namesRevision: 0
 
-    implicitWidth: root.isDeleted ? deletedText.implicitWidth + 24 : Math.min(root.maxWidth, column.implicitWidth + 24)
-    implicitHeight: root.isDeleted ? deletedText.implicitHeight + 16 : column.implicitHeight + 16
+    implicitWidth: root.isDeleted ? deleted.implicitWidth : Math.min(root.maxWidth, column.implicitWidth + 24)
+    implicitHeight: root.isDeleted ? deleted.implicitHeight : column.implicitHeight + 16
 
     Connections {
         target: root.chat
@@ -67,27 +67,35 @@ Item {
         return InternalChatPieces.mentionHtml(text, mentions ?? [], mine, myId)
     }
 
-    // Deleted: the notice alone in a dashed outline, the same on both sides.
-    BubbleShape {
-        objectName: "deletedOutline"
-        visible: root.isDeleted
+    // Deleted: the notice alone in a dashed outline, the same on both sides. Made only for a deleted message.
+    Loader {
+        id: deleted
         anchors.fill: parent
-        corners: [18, 18, 18, 18]
-        strokeColor: Qt.rgba(0.24, 0.24, 0.26, 0.6 * 0.4)
-        strokeWidth: 1
-        dash: 4
-    }
-    Label {
-        id: deletedText
-        objectName: "deletedText"
-        visible: root.isDeleted
-        x: 12
-        y: 8
-        text: "Tin nhắn đã bị xóa"
-        textFormat: Text.PlainText
-        font.pixelSize: 15
-        font.italic: true
-        color: Theme.secondaryLabel
+        active: root.isDeleted
+        visible: active
+        sourceComponent: Item {
+            implicitWidth: deletedText.implicitWidth + 24
+            implicitHeight: deletedText.implicitHeight + 16
+            BubbleShape {
+                objectName: "deletedOutline"
+                anchors.fill: parent
+                corners: [18, 18, 18, 18]
+                strokeColor: Qt.rgba(0.24, 0.24, 0.26, 0.6 * 0.4)
+                strokeWidth: 1
+                dash: 4
+            }
+            Label {
+                id: deletedText
+                objectName: "deletedText"
+                x: 12
+                y: 8
+                text: "Tin nhắn đã bị xóa"
+                textFormat: Text.PlainText
+                font.pixelSize: 15
+                font.italic: true
+                color: Theme.secondaryLabel
+            }
+        }
     }
 
     Rectangle {
@@ -106,93 +114,99 @@ Item {
         spacing: 6
 
         // The quote: the quoted sender and the preview, a bar along its leading edge; tapping jumps to it.
-        Item {
-            id: quote
-            objectName: "quote"
-            visible: root.hasReply
-            width: Math.min(240, root.innerMax)
-            height: quoteLines.implicitHeight
-            opacity: 0.85
+        Loader {
+            active: !root.isDeleted && root.hasReply
+            visible: active
+            sourceComponent: Item {
+                id: quote
+                objectName: "quote"
+                width: Math.min(240, root.innerMax)
+                height: quoteLines.implicitHeight
+                opacity: 0.85
 
-            Rectangle {
-                width: 2
-                height: parent.height
-                color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.blue
-            }
-            Column {
-                id: quoteLines
-                x: 8
-                width: parent.width - 8
-                Label {
-                    objectName: "quoteName"
-                    width: parent.width
-                    text: { root.namesRevision; return root.chat ? root.chat.name(root.replyToSenderId ?? "") : "" }
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                    color: root.foreground
+                Rectangle {
+                    width: 2
+                    height: parent.height
+                    color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.blue
                 }
-                Label {
-                    objectName: "quotePreview"
-                    width: parent.width
-                    text: root.replyToDeleted ? "Tin nhắn đã bị xóa" : (root.replyToPreview ?? "")
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.italic: root.replyToDeleted
-                    maximumLineCount: 2
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideRight
-                    color: root.foreground
+                Column {
+                    id: quoteLines
+                    x: 8
+                    width: parent.width - 8
+                    Label {
+                        objectName: "quoteName"
+                        width: parent.width
+                        text: { root.namesRevision; return root.chat ? root.chat.name(root.replyToSenderId ?? "") : "" }
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        color: root.foreground
+                    }
+                    Label {
+                        objectName: "quotePreview"
+                        width: parent.width
+                        text: root.replyToDeleted ? "Tin nhắn đã bị xóa" : (root.replyToPreview ?? "")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        font.italic: root.replyToDeleted
+                        maximumLineCount: 2
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        color: root.foreground
+                    }
                 }
-            }
-            TapHandler {
-                onTapped: {
-                    const id = root.replyToId ?? ""
-                    if (id !== "")
-                        root.jumpRequested(id)
+                TapHandler {
+                    onTapped: {
+                        const id = root.replyToId ?? ""
+                        if (id !== "")
+                            root.jumpRequested(id)
+                    }
                 }
             }
         }
 
         // One picture, fitted within 240 by 280 points.
-        Item {
-            id: single
-            objectName: "singleImage"
-            visible: root.urls.length === 1
-            readonly property real frameWidth: Math.min(240, root.innerMax)
-            readonly property var picture: singleImage.sourceSize
-            readonly property real scale: picture.width > 0 && picture.height > 0
-                                          ? Math.min(frameWidth / picture.width, 280 / picture.height) : 0
-            width: singleImage.phase === CachedImage.Success ? picture.width * scale
-                   : singleImage.phase === CachedImage.Failure ? failure.implicitWidth : 120
-            height: singleImage.phase === CachedImage.Success ? picture.height * scale
-                    : singleImage.phase === CachedImage.Failure ? failure.implicitHeight : 120
+        Loader {
+            active: !root.isDeleted && root.urls.length === 1
+            visible: active
+            sourceComponent: Item {
+                id: single
+                objectName: "singleImage"
+                readonly property real frameWidth: Math.min(240, root.innerMax)
+                readonly property var picture: singleImage.sourceSize
+                readonly property real scale: picture.width > 0 && picture.height > 0
+                                              ? Math.min(frameWidth / picture.width, 280 / picture.height) : 0
+                width: singleImage.phase === CachedImage.Success ? picture.width * scale
+                       : singleImage.phase === CachedImage.Failure ? failure.implicitWidth : 120
+                height: singleImage.phase === CachedImage.Success ? picture.height * scale
+                        : singleImage.phase === CachedImage.Failure ? failure.implicitHeight : 120
 
-            CachedImage {
-                id: singleImage
-                anchors.fill: parent
-                // Never drawn larger than 240 × 280: decoded at that, not at the photo's full size.
-                fitSize: Qt.size(240, 280)
-                source: root.urls.length === 1 ? root.urls[0] : ""
-                fillMode: CachedImage.PreserveAspectCrop
-                cornerRadius: 12
-            }
-            BusyIndicator {
-                anchors.centerIn: parent
-                running: single.visible && singleImage.phase === CachedImage.Empty
-                visible: running
-            }
-            Row {
-                id: failure
-                objectName: "imageFailure"
-                visible: singleImage.phase === CachedImage.Failure
-                spacing: 4
-                SymbolIcon { width: 16; height: 16; name: "photo"; color: root.foreground }
-                Label { text: "Không tải được ảnh"; font.pixelSize: 16; color: root.foreground }
-            }
-            TapHandler {
-                onTapped: root.imageTapped(root.urls[0])
+                CachedImage {
+                    id: singleImage
+                    anchors.fill: parent
+                    // Never drawn larger than 240 × 280: decoded at that, not at the photo's full size.
+                    fitSize: Qt.size(240, 280)
+                    source: root.urls.length === 1 ? root.urls[0] : ""
+                    fillMode: CachedImage.PreserveAspectCrop
+                    cornerRadius: 12
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: single.visible && singleImage.phase === CachedImage.Empty
+                    visible: running
+                }
+                Row {
+                    id: failure
+                    objectName: "imageFailure"
+                    visible: singleImage.phase === CachedImage.Failure
+                    spacing: 4
+                    SymbolIcon { width: 16; height: 16; name: "photo"; color: root.foreground }
+                    Label { text: "Không tải được ảnh"; font.pixelSize: 16; color: root.foreground }
+                }
+                TapHandler {
+                    onTapped: root.imageTapped(root.urls[0])
+                }
             }
         }
 
@@ -200,7 +214,7 @@ Item {
         Grid {
             id: grid
             objectName: "imageGrid"
-            visible: root.urls.length >= 2
+            visible: !root.isDeleted && root.urls.length >= 2
             readonly property int count: root.urls.length
             readonly property real cell: (240 - 3 * (columns - 1)) / columns
             width: 240
@@ -241,22 +255,25 @@ Item {
         }
 
         // The file: a link for an http or https address only.
-        Row {
-            objectName: "fileLink"
-            visible: root.type === "file" && root.link !== ""
-            spacing: 6
-            SymbolIcon { width: 16; height: 16; name: "doc.fill"; color: root.foreground }
-            Label {
-                objectName: "fileName"
-                width: Math.min(implicitWidth, root.innerMax - 22)
-                text: root.fileName ?? "Tệp đính kèm"
-                textFormat: Text.PlainText
-                font.pixelSize: 16
-                font.underline: true
-                wrapMode: Text.Wrap
-                color: root.foreground
-                TapHandler {
-                    onTapped: InternalChatPieces.openFile(root.link)
+        Loader {
+            active: !root.isDeleted && root.type === "file" && root.link !== ""
+            visible: active
+            sourceComponent: Row {
+                objectName: "fileLink"
+                spacing: 6
+                SymbolIcon { width: 16; height: 16; name: "doc.fill"; color: root.foreground }
+                Label {
+                    objectName: "fileName"
+                    width: Math.min(implicitWidth, root.innerMax - 22)
+                    text: root.fileName ?? "Tệp đính kèm"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 16
+                    font.underline: true
+                    wrapMode: Text.Wrap
+                    color: root.foreground
+                    TapHandler {
+                        onTapped: InternalChatPieces.openFile(root.link)
+                    }
                 }
             }
         }

@@ -26,6 +26,8 @@ Item {
 
     function scrollToBottom() {
         followsEnd = true
+        // At once, so that rows not laid out yet are laid out from the end, and again after this change's rows.
+        keepAtEnd()
         afterLayout.restart()
     }
 
@@ -62,6 +64,9 @@ Item {
         clip: true
         spacing: 4
         model: root.controller ? root.controller.rows : null
+        // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again; a row takes all
+        // it shows from its message (InternalMessageRow).
+        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded

@@ -76,59 +76,60 @@ Column {
         color: Theme.secondaryLabel
     }
 
-    // Only the piece of the message's kind is made.
-    Loader {
-        objectName: "piece"
+    // A row scrolled away goes to the list's pool and comes back with another message: nothing of this one's
+    // state may stay (a drag under way, an open menu).
+    ListView.onPooled: bubble.release()
+
+    InternalBubble {
+        id: bubble
+        objectName: "messageBubble"
+        visible: row.kind !== "system" && row.kind !== "reminder"
         width: row.width
-        active: row.kind !== "system"
-        sourceComponent: row.kind === "reminder" ? reminderCard : bubble
+        chat: row.chat
+        messageId: row.messageId
+        senderId: row.senderId
+        type: row.type
+        content: row.content
+        mediaUrl: row.mediaUrl
+        fileName: row.fileName
+        imageUrls: row.imageUrls
+        hasReply: row.hasReply
+        replyToId: row.replyToId
+        replyToSenderId: row.replyToSenderId
+        replyToPreview: row.replyToPreview
+        replyToDeleted: row.replyToDeleted
+        isDeleted: row.isDeleted
+        createdAt: row.createdAt
+        reactions: row.reactions
+        mentions: row.mentions
+        showName: row.showName
+        highlighted: row.highlighted
+        onImageTapped: (url) => row.imageTapped(url)
+        onReplyRequested: {
+            if (!row.chat)
+                return
+            row.chat.replyToMessage(row.messageId)
+            if (row.composer)
+                row.composer.focused = true
+        }
+        onReacted: (emoji) => { if (row.chat) row.chat.beginReact(row.messageId, emoji) }
+        onJumpRequested: (id) => { if (row.controller) row.controller.jump(id) }
+        onDeleteRequested: { if (row.chat) row.chat.beginDelete(row.messageId) }
     }
 
-    Component {
-        id: reminderCard
-        ReminderCard {
+    // The card of a fired reminder, only on its row.
+    Loader {
+        objectName: "reminderCard"
+        width: row.width
+        active: row.kind === "reminder"
+        visible: active
+        sourceComponent: ReminderCard {
             createdAt: row.createdAt
             content: row.content ?? ""
             reminderTitle: row.reminderTitle
             reminderDescription: row.reminderDescription
             reminderRepeatText: row.reminderRepeatText
             creator: row.creator
-        }
-    }
-
-    Component {
-        id: bubble
-        InternalBubble {
-            chat: row.chat
-            messageId: row.messageId
-            senderId: row.senderId
-            type: row.type
-            content: row.content
-            mediaUrl: row.mediaUrl
-            fileName: row.fileName
-            imageUrls: row.imageUrls
-            hasReply: row.hasReply
-            replyToId: row.replyToId
-            replyToSenderId: row.replyToSenderId
-            replyToPreview: row.replyToPreview
-            replyToDeleted: row.replyToDeleted
-            isDeleted: row.isDeleted
-            createdAt: row.createdAt
-            reactions: row.reactions
-            mentions: row.mentions
-            showName: row.showName
-            highlighted: row.highlighted
-            onImageTapped: (url) => row.imageTapped(url)
-            onReplyRequested: {
-                if (!row.chat)
-                    return
-                row.chat.replyToMessage(row.messageId)
-                if (row.composer)
-                    row.composer.focused = true
-            }
-            onReacted: (emoji) => { if (row.chat) row.chat.beginReact(row.messageId, emoji) }
-            onJumpRequested: (id) => { if (row.controller) row.controller.jump(id) }
-            onDeleteRequested: { if (row.chat) row.chat.beginDelete(row.messageId) }
         }
     }
 }

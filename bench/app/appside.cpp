@@ -86,18 +86,22 @@ public:
 
     // Opens a conversation as a tap on its row does; returns the milliseconds until the chat was painted
     // with messages, or a negative number.
-    double open(const QString& id)
+    // The phases of the frame that showed it are added to `phases` when given.
+    double open(const QString& id, FrameClock::Phases* phases = nullptr)
     {
         const qint64 since = monotonicNs();
         postStep(m_inbox, [inbox = m_inbox, id] { QMetaObject::invokeMethod(inbox, "open", Q_ARG(QString, id)); });
         QPointer<QQuickItem> list; // found once: the search walks the whole window
-        return m_frames.waitForPainted(
+        const double painted = m_frames.waitForPainted(
             [&] {
                 if (!list)
                     list = messageList(id);
                 return list && list->property("count").toInt() > 0;
             },
             since, 30000);
+        if (phases && painted >= 0)
+            m_frames.addLastPhases(since, *phases);
+        return painted;
     }
 
     QQuickItem* chatView(const QString& id) const
@@ -133,11 +137,12 @@ public:
         }
         std::vector<double> times;
         qint64 made = 0;
+        FrameClock::Phases phases;
         for (int round = 0; round < m_sizes.openRounds; ++round) {
             for (int which = 0; which < 2; ++which) {
                 const QString id = BenchService::cachedChat(which);
                 const qint64 before = objectsMade();
-                const double painted = open(id);
+                const double painted = open(id, &phases);
                 if (painted < 0 || !waitLoaded(id))
                     return fail("a cached chat did not open");
                 made += objectsMade() - before;
@@ -147,6 +152,7 @@ public:
         report(u"open.p50"_s, percentile(times, 0.50));
         report(u"open.p99"_s, percentile(times, 0.99));
         report(u"open.objects_made"_s, double(made) / double(std::max<size_t>(times.size(), 1)));
+        reportPhases(u"open"_s, phases);
         return true;
     }
 

@@ -92,6 +92,7 @@ int runFloor(int argc, char** argv, qint64 spawned)
                                  QStringListModel(rowTexts(sizes.cachedMessages, u"B"_s))};
     std::vector<double> opens;
     qint64 made = 0;
+    FrameClock::Phases openPhases;
     for (int round = 0; round < sizes.openRounds; ++round) {
         for (QStringListModel& chat : chats) {
             const qint64 since = monotonicNs();
@@ -101,12 +102,14 @@ int runFloor(int argc, char** argv, qint64 spawned)
                 QMetaObject::invokeMethod(list, "positionViewAtEnd");
             });
             opens.push_back(frames->nextFrame(since));
+            frames->addLastPhases(since, openPhases);
             made += objectsMade() - before;
         }
     }
     report(u"open.p50"_s, percentile(opens, 0.50));
     report(u"open.p99"_s, percentile(opens, 0.99));
     report(u"open.objects_made"_s, double(made) / double(std::max<size_t>(opens.size(), 1)));
+    reportPhases(u"open"_s, openPhases);
     settle(*frames);
     reportStep(u"opens"_s);
 

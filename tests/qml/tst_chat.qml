@@ -225,6 +225,86 @@ Item {
             verify(!view.atYEnd)
         }
 
+        // The list hands rows scrolled away to the rows scrolled in: each row shows its own message's text,
+        // quote, reactions and picture, and nothing of the message it showed before.
+        function test_reusedRowsShowTheirOwnMessage() {
+            const picture = "https://cdn.example.vn/chat/reuse.jpg"
+            TestSupport.putInMemory(picture, "#e8a0b4", 640, 480)
+            const byId = {}
+            const list = []
+            for (let i = 0; i < 40; ++i) {
+                const m = message("m-" + i, 45 - i, { content: "Tin số " + i, sender_type: i % 4 < 2 ? "contact" : "agent" })
+                if (i % 3 === 0)
+                    m.reactions = [{ icon: "👍" }]
+                if (i % 5 === 0)
+                    m.metadata = { reply_to_preview: "Trích " + i, reply_to_sender_name: "Hoa" }
+                if (i % 7 === 0) {
+                    m.message_type = "image"
+                    m.media_url = picture
+                    m.content = ""
+                }
+                byId[m.id] = m
+                list.push(m)
+            }
+            list.reverse()
+            serve(list)
+            verify(harness.signIn())
+            const chat = createTemporaryObject(chatComponent, root)
+            const view = chat.list
+            tryVerify(() => view.count > list.length)
+            tryVerify(() => view.atYEnd)
+
+            const shown = [] // each row made, with the messages it showed
+            function check() {
+                waitForItemPolished(view)
+                verify(TestSupport.nextFrame(view))
+                for (let i = 0; i < view.count; ++i) {
+                    const row = view.itemAtIndex(i)
+                    if (row === null || row.kind !== "message")
+                        continue
+                    const m = byId[row.messageId]
+                    const tag = m.id + ": "
+                    const bubble = findChild(row, "bubble-" + m.id)
+                    verify(bubble !== null, tag + "the bubble is named after its message")
+                    const isPicture = m.message_type === "image"
+                    const text = findChild(bubble, "bodyText")
+                    compare(text !== null && text.visible, !isPicture, tag + "text")
+                    if (!isPicture)
+                        compare(text.text, m.content, tag + "text")
+                    const image = findChild(bubble, "picture")
+                    compare(image !== null && image.visible, isPicture, tag + "picture")
+                    if (isPicture)
+                        tryVerify(() => image.width > 0 && image.height > 0, 5000, tag + "the picture has its size")
+                    const quote = findChild(bubble, "quote")
+                    compare(quote !== null && quote.visible, m.metadata !== undefined, tag + "quote")
+                    if (m.metadata !== undefined)
+                        compare(findChild(quote, "quoteText").text, m.metadata.reply_to_preview, tag + "quote")
+                    const reactions = findChild(bubble, "reactions")
+                    compare(reactions !== null && reactions.visible, m.reactions !== undefined, tag + "reactions")
+                    compare(bubble.isAgent, m.sender_type === "agent", tag + "side")
+                    let entry = shown.find(e => e.row === row)
+                    if (entry === undefined) {
+                        entry = { row: row, ids: [] }
+                        shown.push(entry)
+                    }
+                    if (entry.ids.indexOf(m.id) < 0)
+                        entry.ids.push(m.id)
+                }
+            }
+            check()
+            chat.followsEnd = false
+            for (let steps = 0; !view.atYBeginning && steps < 100; ++steps) {
+                view.contentY = Math.max(view.originY, view.contentY - view.height / 2)
+                check()
+            }
+            verify(view.atYBeginning)
+            for (let steps = 0; !view.atYEnd && steps < 100; ++steps) {
+                view.contentY = Math.min(view.contentY + view.height / 2, view.originY + view.contentHeight - view.height)
+                check()
+            }
+            verify(shown.some(e => e.ids.length > 1), "rows were handed on to other messages")
+        }
+
         function test_groupChatsShowSenderNamesAboveRuns() {
             harness.serveConversations(JSON.stringify([{ id: "c-1", status: "open", channel_type: "zalo",
                                                          contact_name: "Nhóm bánh", contact_is_group: true,

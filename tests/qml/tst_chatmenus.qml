@@ -209,6 +209,8 @@ Item {
             tryCompare(shown.renameDialog, "opened", true)
             shown.renameDialog.nameDraft = "   "
             mouseClick(findChild(shown.renameDialog.footer, "renameSave"))
+            // The alert is made with the first error.
+            tryVerify(() => shown.errorAlert !== null, replyTimeout)
             const alert = shown.errorAlert
             tryCompare(alert, "opened", true, replyTimeout)
             compare(alert.title, "Có lỗi")
@@ -221,6 +223,11 @@ Item {
 
         function test_deleteAsksFirstAndRemovesOnOurSideOnly() {
             const chat = openChat()
+            // A chat opened to read makes none of its dialogs.
+            const shown = presentations(chat)
+            compare(shown.deleteDialog, null)
+            compare(shown.renameDialog, null)
+            compare(shown.errorAlert, null)
             chat.confirmDeleteId = "m-2"
             const dialog = presentations(chat).deleteDialog
             tryCompare(dialog, "opened", true)

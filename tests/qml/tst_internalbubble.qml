@@ -28,9 +28,13 @@ Item {
             anchors.fill: parent
             spacing: 4
             model: list.chat ? list.chat.messages : null
-            // The message list's way of making a row: every role under its name.
+            // The message list's way of making a row: every role under its name, rows handed on to other
+            // messages as they scroll in.
+            reuseItems: true
             delegate: InternalBubble {
+                id: bubble
                 required property var model
+                ListView.onPooled: bubble.release()
                 objectName: "row_" + model.messageId
                 width: ListView.view.width
                 chat: list.chat
@@ -201,6 +205,79 @@ Item {
             verify(!visibleChild(localRow, "fileLink"))
             compare(findChild(localRow, "bodyText").text, "xem")
             verify(!InternalChatPieces.openFile("file:///etc/passwd"))
+        }
+
+        // Rows scrolled away come back with other messages: each shows its own message's text, quote, picture,
+        // reactions and deletion, and nothing of the message it showed before.
+        function test_reusedRowsShowTheirOwnMessage() {
+            const chat = harness.makeChat("group", "Dài", ["u-lan", "u-an"], [])
+            const picture = TestSupport.servePicture("/reuse.png", "#34c759", 300, 200)
+            const byId = {}
+            for (let i = 0; i < 40; ++i) {
+                const fields = { senderId: i % 4 < 2 ? "u-an" : "u-lan", content: "Tin số " + i }
+                if (i % 3 === 0)
+                    fields.reactions = [{ emoji: "👍", userIds: ["u-an"] }]
+                if (i % 5 === 0)
+                    fields.replyTo = { messageId: "x", senderId: "u-an", preview: "Trích " + i }
+                if (i % 7 === 0) {
+                    fields.type = "image"
+                    fields.mediaUrls = [picture]
+                    fields.content = ""
+                }
+                if (i % 11 === 10)
+                    fields.deleted = true
+                byId[harness.add(chat, fields)] = fields
+            }
+            const list = show(chat)
+            // A short list, so that its newest page scrolls through several screens.
+            list.anchors.fill = undefined
+            list.width = root.width
+            list.height = 240
+            verify(list.count >= 20)
+            list.positionViewAtEnd()
+
+            const shown = [] // each row made, with the messages it showed
+            function check() {
+                waitForItemPolished(list)
+                verify(TestSupport.nextFrame(list))
+                for (let i = 0; i < list.count; ++i) {
+                    const row = list.itemAtIndex(i)
+                    if (row === null)
+                        continue
+                    const f = byId[row.messageId]
+                    verify(f !== undefined)
+                    const tag = row.messageId + ": "
+                    const deleted = f.deleted === true
+                    compare(visibleChild(row, "deletedText"), deleted, tag + "deleted")
+                    compare(visibleChild(row, "bodyText"), !deleted && f.content !== "", tag + "text")
+                    if (!deleted && f.content !== "")
+                        verify(findChild(row, "bodyText").text.indexOf(f.content) >= 0, tag + "text")
+                    compare(visibleChild(row, "quote"), !deleted && f.replyTo !== undefined, tag + "quote")
+                    if (!deleted && f.replyTo !== undefined)
+                        compare(findChild(row, "quotePreview").text, f.replyTo.preview, tag + "quote")
+                    compare(visibleChild(row, "singleImage"), !deleted && f.type === "image", tag + "picture")
+                    compare(visibleChild(row, "reactionChips"), !deleted && f.reactions !== undefined, tag + "reactions")
+                    compare(row.dragX, 0, tag + "at rest")
+                    let entry = shown.find(e => e.row === row)
+                    if (entry === undefined) {
+                        entry = { row: row, ids: [] }
+                        shown.push(entry)
+                    }
+                    if (entry.ids.indexOf(row.messageId) < 0)
+                        entry.ids.push(row.messageId)
+                }
+            }
+            check()
+            for (let steps = 0; !list.atYBeginning && steps < 100; ++steps) {
+                list.contentY = Math.max(list.originY, list.contentY - list.height / 2)
+                check()
+            }
+            verify(list.atYBeginning)
+            for (let steps = 0; !list.atYEnd && steps < 100; ++steps) {
+                list.contentY = Math.min(list.contentY + list.height / 2, list.originY + list.contentHeight - list.height)
+                check()
+            }
+            verify(shown.some(e => e.ids.length > 1), "rows were handed on to other messages")
         }
 
         function test_sidesAvatarAndName() {

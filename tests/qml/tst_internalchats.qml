@@ -421,8 +421,7 @@ Item {
             let found = null
             tryVerify(() => {
                 const item = findChild(chat.messageList.list, "message-" + messageId)
-                const piece = item ? findChild(item, "piece") : null
-                found = piece ? piece.item : null
+                found = item ? findChild(item, "messageBubble") : null
                 return found !== null
             })
             return found

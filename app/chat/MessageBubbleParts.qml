@@ -1,0 +1,293 @@
+import QtQuick
+import QtQuick.Controls
+import Marovelle
+
+// The parts of a customer chat's bubble that a message may or may not have, made once per chat list and
+// shared by all its bubbles: a bubble loads a part into one of its slots only when its message has it, and
+// the part reads what it shows from the bubble of that slot (the Loader it is loaded into, which carries a
+// `bubble` property). A list of thousands of rows thus makes no Component of its own per row.
+QtObject {
+    id: parts
+
+    // The contact's avatar, on the last row of a run.
+    readonly property Component avatar: Component {
+        AvatarView {
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            name: bubble.avatarName
+            url: bubble.avatarUrl
+            size: 28
+        }
+    }
+
+    readonly property Component senderName: Component {
+        Label {
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            objectName: "senderName"
+            text: bubble.senderName
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.secondaryLabel
+        }
+    }
+
+    // The quoted message; it fills the width the bubble's body gives it.
+    readonly property Component quote: Component {
+        Rectangle {
+            id: quote
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            objectName: "quote"
+            implicitHeight: quoteColumn.implicitHeight + 12
+            radius: 8
+            color: Qt.rgba(0, 0, 0, 0.12)
+            Column {
+                id: quoteColumn
+                x: 6
+                y: 6
+                width: quote.width - 12
+                spacing: 1
+                Label {
+                    objectName: "quoteTitle"
+                    width: quoteColumn.width
+                    text: quote.bubble.quoteTitle
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    font.bold: true
+                    color: quote.bubble.foreground
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "quoteText"
+                    width: quoteColumn.width
+                    text: quote.bubble.quoteText
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    color: quote.bubble.foreground
+                }
+            }
+        }
+    }
+
+    readonly property Component picture: Component {
+        Item {
+            id: pictureBody
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            objectName: "picture"
+            implicitWidth: picture.phase === CachedImage.Success
+                           ? Math.min(240, picture.sourceSize.width * Math.min(1, 320 / Math.max(1, picture.sourceSize.height)))
+                           : picture.phase === CachedImage.Failure ? failure.implicitWidth + 40 : 160
+            implicitHeight: picture.phase === CachedImage.Success
+                            ? implicitWidth * picture.sourceSize.height / Math.max(1, picture.sourceSize.width)
+                            : picture.phase === CachedImage.Failure ? failure.implicitHeight + 40 : 120
+            CachedImage {
+                id: picture
+                anchors.fill: parent
+                // Never drawn larger than 240 × 320: decoded at that, not at the photo's full size.
+                fitSize: Qt.size(240, 320)
+                source: pictureBody.bubble.mediaUrl
+                fillMode: CachedImage.PreserveAspectFit
+            }
+            Loader {
+                anchors.centerIn: parent
+                active: picture.phase === CachedImage.Empty
+                sourceComponent: parts.busy
+            }
+            Loader {
+                id: failure
+                anchors.centerIn: parent
+                readonly property var bubble: pictureBody.bubble
+                active: picture.phase === CachedImage.Failure
+                sourceComponent: parts.pictureFailure
+            }
+            TapHandler {
+                onTapped: pictureBody.bubble.imageTapped(pictureBody.bubble.mediaUrl)
+            }
+        }
+    }
+    readonly property Component pictureFailure: Component {
+        Row {
+            id: failureRow
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            spacing: 4
+            SymbolIcon { width: 16; height: 16; name: "photo.badge.exclamationmark"; color: failureRow.bubble.foreground }
+            Label { text: "Không tải được ảnh"; font.pixelSize: 13; color: failureRow.bubble.foreground }
+        }
+    }
+    readonly property Component busy: Component {
+        BusyIndicator {
+            running: true
+        }
+    }
+
+    readonly property Component link: Component {
+        Row {
+            id: linkBody
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            spacing: 6
+            SymbolIcon { width: 16; height: 16; name: linkBody.bubble.linkSymbol; color: linkBody.bubble.foreground }
+            Label {
+                objectName: "linkLabel"
+                width: Math.min(implicitWidth, linkBody.bubble.maxColumnWidth - 46)
+                text: linkBody.bubble.bodyText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.underline: true
+                color: linkBody.bubble.foreground
+                TapHandler {
+                    // Only http and https get this far (the rules show anything else as text).
+                    onTapped: Qt.openUrlExternally(linkBody.bubble.mediaUrl)
+                }
+            }
+        }
+    }
+
+    readonly property Component call: Component {
+        Row {
+            id: callBody
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            spacing: 6
+            SymbolIcon { width: 16; height: 16; name: "phone"; color: callBody.bubble.foreground }
+            Label { text: callBody.bubble.bodyText; textFormat: Text.PlainText; color: callBody.bubble.foreground }
+        }
+    }
+
+    readonly property Component bank: Component {
+        Column {
+            id: bankBody
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            spacing: 2
+            Row {
+                spacing: 6
+                SymbolIcon { width: 18; height: 18; name: "banknote"; color: bankBody.bubble.foreground }
+                Label {
+                    objectName: "bankAmount"
+                    text: bankBody.bubble.bankAmountText
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    color: bankBody.bubble.foreground
+                }
+            }
+            Label {
+                width: Math.min(implicitWidth, bankBody.bubble.maxColumnWidth - 24)
+                text: bankBody.bubble.bodyText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: bankBody.bubble.foreground
+            }
+        }
+    }
+
+    // The reactions hanging below the bubble's bottom corner.
+    readonly property Component reactions: Component {
+        Rectangle {
+            id: reactions
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            objectName: "reactions"
+            width: pills.implicitWidth + 12
+            height: pills.implicitHeight + 4
+            radius: height / 2
+            color: "white"
+            border.color: Qt.rgba(0, 0, 0, 0.18)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: reactions.bubble.reactionsName
+            Row {
+                id: pills
+                anchors.centerIn: parent
+                spacing: 3
+                Repeater {
+                    model: reactions.bubble.reactionTexts
+                    Label {
+                        required property string modelData
+                        text: modelData
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                    }
+                }
+            }
+        }
+    }
+
+    // The order number comes from the service: the plain button never reads it as markup.
+    readonly property Component editOrder: Component {
+        PlainButton {
+            id: editOrder
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            objectName: "editOrderButton"
+            text: "Chỉnh sửa đơn " + editOrder.bubble.orderNumber
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            onClicked: editOrder.bubble.editOrderRequested(editOrder.bubble.orderId)
+        }
+    }
+
+    readonly property Component retryFooter: Component {
+        AbstractButton {
+            id: retry
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            objectName: "retryButton"
+            implicitWidth: contentItem.implicitWidth
+            implicitHeight: contentItem.implicitHeight
+            Accessible.name: "Gửi lỗi — chạm để gửi lại"
+            onClicked: retry.bubble.retryRequested()
+            contentItem: Row {
+                spacing: 4
+                SymbolIcon { width: 12; height: 12; name: "exclamationmark.circle.fill"; color: "red" }
+                Label { text: "Gửi lỗi — chạm để gửi lại"; font.pixelSize: 11; color: "red" }
+            }
+        }
+    }
+
+    readonly property Component infoFooter: Component {
+        Row {
+            id: info
+            readonly property var slot: parent
+            readonly property var bubble: slot.bubble
+            objectName: "footerInfo"
+            leftPadding: 4
+            rightPadding: 4
+            spacing: 4
+            Label {
+                visible: info.bubble.lastInRun
+                text: info.bubble.timeText
+                font.pixelSize: 11
+                color: Theme.secondaryLabel
+            }
+            Loader {
+                active: info.bubble.isPending
+                visible: active
+                sourceComponent: parts.smallBusy
+            }
+            Label {
+                objectName: "statusLabel"
+                visible: !info.bubble.isPending && info.bubble.statusText !== ""
+                text: "· " + info.bubble.statusText
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                color: Theme.secondaryLabel
+            }
+        }
+    }
+    readonly property Component smallBusy: Component {
+        BusyIndicator {
+            running: true
+            width: 12
+            height: 12
+        }
+    }
+}
