@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace marovelle;
 
@@ -100,20 +101,59 @@ void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MessageListModel source;
-        ChatRowModel rows;
-        rows.setClock(clock);
-        rows.setSource(&source);
-        source.setRows(messages);
-        counters.watch(&rows);
+        // On the heap, so that tearing down 10,000 rows happens with the timer paused, not in the append's time.
+        auto source = std::make_unique<MessageListModel>();
+        auto rows = std::make_unique<ChatRowModel>();
+        rows->setClock(clock);
+        rows->setSource(source.get());
+        source->setRows(messages);
+        counters.watch(rows.get());
         state.ResumeTiming();
 
-        source.setRows(appended);
+        // As a send or a refresh appends: at the end of the list, the shown messages neither copied nor compared.
+        source->setRange(messages.size(), messages.size(), {next});
         ++runs;
 
         state.PauseTiming();
-        if (rows.rows().last().id != appended.last().id)
+        if (rows->rows().last().id != appended.last().id)
             state.SkipWithError("the appended message has no row");
+        rows.reset();
+        source.reset();
+        state.ResumeTiming();
+    }
+    counters.report(state, runs);
+}
+
+// The same append handed over as the whole list with one more message: the list model compares every shown
+// message to find the one that is new (what every change cost before changes were made in place).
+void BM_ChatRows_SetWholeListWithOneMore10000(benchmark::State& state)
+{
+    QList<Message> messages = history();
+    ManualClock clock(messages.last().createdAt);
+    Message next = message(count);
+    next.senderType = messages.last().senderType;
+    next.createdAt = messages.last().createdAt.addSecs(60);
+    QList<Message> appended = messages;
+    appended.append(next);
+    Counters counters;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // On the heap, so that tearing down 10,000 rows happens with the timer paused, not in the append's time.
+        auto source = std::make_unique<MessageListModel>();
+        auto rows = std::make_unique<ChatRowModel>();
+        rows->setClock(clock);
+        rows->setSource(source.get());
+        source->setRows(messages);
+        counters.watch(rows.get());
+        state.ResumeTiming();
+
+        source->setRows(appended);
+        ++runs;
+
+        state.PauseTiming();
+        rows.reset();
+        source.reset();
         state.ResumeTiming();
     }
     counters.report(state, runs);
@@ -123,3 +163,4 @@ void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
 
 BENCHMARK(BM_ChatRows_Build10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatRows_AppendOneTo10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatRows_SetWholeListWithOneMore10000)->Unit(benchmark::kMillisecond);

@@ -71,9 +71,7 @@ QCoro::Task<> ChatViewModel::deliver(Message local, QString type, std::optional<
     auto service = m_service;
     const QString localId = local.id;
     const QString content = local.content;
-    QList<Message> appended = messages();
-    appended.append(std::move(local));
-    setMessages(appended);
+    appendMessage(local);
     setIsSending(true);
     try {
         const Message stored = co_await service->sendMessage(m_conversation.id, content, std::move(type),
@@ -95,19 +93,26 @@ void ChatViewModel::replace(const QString& localId, const Message& stored)
     const qsizetype at = indexOf(localId);
     if (at < 0)
         return; // deleted meanwhile, or a load replaced the list: the next refresh brings the stored copy
-    QList<Message> list = messages();
     if (indexOf(stored.id) >= 0)
-        list.removeAt(at); // a refresh already merged the stored copy
+        m_messages.setRange(at, at + 1, {}); // a refresh already merged the stored copy
     else
-        list[at] = stored;
-    setMessages(list);
+        m_messages.setRange(at, at + 1, {stored});
 }
 
 void ChatViewModel::removeMessages(const QString& id)
 {
-    QList<Message> kept = messages();
-    kept.removeIf([&id](const Message& m) { return m.id == id; });
-    setMessages(kept);
+    // Runs of copies from the end, so that the places before stay valid; the rest of the list is not touched.
+    for (qsizetype end = messages().size(); end > 0;) {
+        if (messages()[end - 1].id != id) {
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && messages()[first - 1].id == id)
+            --first;
+        m_messages.setRange(first, end, {});
+        end = first;
+    }
 }
 
 void ChatViewModel::markFailed(const QString& localId)
@@ -127,9 +132,7 @@ QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QStrin
     auto service = m_service;
     Message local = localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt);
     const QString localId = local.id;
-    QList<Message> appended = messages();
-    appended.append(std::move(local));
-    setMessages(appended);
+    appendMessage(local);
     setIsSending(true);
     setUploadProgress(0);
 

@@ -147,6 +147,8 @@ private:
     std::optional<Message> findMessage(const QString& id) const;
     qsizetype indexOf(const QString& id) const;
     void setMessages(const QList<Message>& messages) { m_messages.setRows(messages); }
+    // One message after the shown ones, which are neither copied nor compared.
+    void appendMessage(const Message& message) { m_messages.setRange(messages().size(), messages().size(), {message}); }
     void persist();
     QCoro::Task<> markReadIfNeeded(bool force);
     void setConversation(Conversation conversation);

@@ -127,9 +127,8 @@ void InternalChatViewModel::append(const InternalMessage& message)
 {
     if (indexOf(message.id) >= 0)
         return; // a refresh brought it in while the request was in flight
-    QList<InternalMessage> appended = messages();
-    appended.append(message);
-    setMessages(appended);
+    // One row after the others, which are not compared again.
+    m_messages.setRange(messages().size(), messages().size(), {message});
 }
 
 ProgressHandler InternalChatViewModel::progressReporter()

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -181,17 +183,18 @@ QCoro::Task<> InternalChatViewModel::refresh()
     }
     if (!self)
         co_return;
-    const QList<InternalMessage> merged = merge(messages(), page->messages);
+    const MergedTail merged = mergeTail(messages(), page->messages);
     mergeUsers(page->users);
-    if (merged != messages()) {
-        QSet<QString> known;
-        known.reserve(messages().size());
-        for (const InternalMessage& m : messages())
-            known.insert(m.id);
-        const bool newsFromOthers = std::any_of(merged.cbegin(), merged.cend(), [&](const InternalMessage& m) {
-            return !known.contains(m.id) && m.senderId != m_myId && !m.isSystem();
-        });
-        setMessages(merged);
+    // The messages in front of the merged end stay as they are, and none of them is on the page: news can only
+    // be in the end.
+    QSet<QString> known;
+    known.reserve(messages().size() - merged.from);
+    for (qsizetype i = merged.from; i < messages().size(); ++i)
+        known.insert(messages()[i].id);
+    const bool newsFromOthers = std::any_of(merged.tail.cbegin(), merged.tail.cend(), [&](const InternalMessage& m) {
+        return !known.contains(m.id) && m.senderId != m_myId && !m.isSystem();
+    });
+    if (m_messages.setRange(merged.from, messages().size(), merged.tail)) {
         if (newsFromOthers) {
             try {
                 co_await service->markInternalChatRead(chatId);
@@ -222,21 +225,34 @@ QCoro::Task<> InternalChatViewModel::refresh()
 QList<InternalMessage> InternalChatViewModel::merge(const QList<InternalMessage>& existing,
                                                     const QList<InternalMessage>& fresh)
 {
+    MergedTail merged = mergeTail(existing, fresh);
+    return existing.first(merged.from) + merged.tail;
+}
+
+InternalChatViewModel::MergedTail InternalChatViewModel::mergeTail(const QList<InternalMessage>& existing,
+                                                                   const QList<InternalMessage>& fresh)
+{
+    MergedTail merged;
+    merged.from = existing.size();
     if (fresh.isEmpty())
-        return existing;
+        return merged;
     const QDateTime cutOff = fresh.first().createdAt;
     QSet<QString> freshIds;
     freshIds.reserve(fresh.size());
     for (const InternalMessage& m : fresh)
         freshIds.insert(m.id);
-    QList<InternalMessage> result;
-    result.reserve(existing.size() + fresh.size());
-    for (const InternalMessage& m : existing) {
-        if (m.createdAt < cutOff && !freshIds.contains(m.id))
-            result.append(m);
+    const auto stays = [&](const InternalMessage& m) { return m.createdAt < cutOff && !freshIds.contains(m.id); };
+    // What is older than the page and not on it stays where it is; everything from the first message that does
+    // not is made again. A scan without a copy or a sort: the loaded list is not trusted to be in order (a sent
+    // message lands at the end whatever its time), so a stale copy of a page message deep in the list still goes.
+    merged.from = std::find_if_not(existing.cbegin(), existing.cend(), stays) - existing.cbegin();
+    merged.tail.reserve(existing.size() - merged.from + fresh.size());
+    for (qsizetype i = merged.from; i < existing.size(); ++i) {
+        if (stays(existing[i]))
+            merged.tail.append(existing[i]);
     }
-    result.append(fresh);
-    return result;
+    merged.tail.append(fresh);
+    return merged;
 }
 
 QCoro::Task<> InternalChatViewModel::loadOlder()
@@ -255,18 +271,25 @@ QCoro::Task<> InternalChatViewModel::loadOlder()
     }
     if (!self)
         co_return;
+    // The page's messages that are loaded already are looked up in the page (a few dozen ids), not the chat in a
+    // set of its own.
+    QSet<QString> pageIds;
+    pageIds.reserve(page->messages.size());
+    for (const InternalMessage& m : page->messages)
+        pageIds.insert(m.id);
     QSet<QString> loaded;
-    loaded.reserve(messages().size());
-    for (const InternalMessage& m : messages())
-        loaded.insert(m.id);
-    QList<InternalMessage> combined;
-    combined.reserve(page->messages.size() + messages().size());
+    for (const InternalMessage& m : messages()) {
+        if (pageIds.contains(m.id))
+            loaded.insert(m.id);
+    }
+    QList<InternalMessage> unseen;
+    unseen.reserve(page->messages.size());
     for (const InternalMessage& m : page->messages) {
         if (!loaded.contains(m.id))
-            combined.append(m);
+            unseen.append(m);
     }
-    combined.append(messages());
-    setMessages(combined);
+    // In front of the loaded messages, which stay as they are and are not compared.
+    m_messages.setRange(0, 0, unseen);
     mergeUsers(page->users);
     setHasMore(page->hasMore);
 }

@@ -108,6 +108,14 @@ public:
     // The loaded list with a fresh newest page (oldest first) merged in: what is older than the page's first
     // message and not in it stays, then the page follows.
     static QList<InternalMessage> merge(const QList<InternalMessage>& existing, const QList<InternalMessage>& fresh);
+    // The same merge as the part that changes: merge() is existing[0, from) followed by `tail`, where `from` is
+    // the first loaded message the merge does not keep in place. In a list in order that is within the page's
+    // reach of the end, so a refresh of a long chat rebuilds the page, not the chat.
+    struct MergedTail {
+        qsizetype from = 0;
+        QList<InternalMessage> tail;
+    };
+    static MergedTail mergeTail(const QList<InternalMessage>& existing, const QList<InternalMessage>& fresh);
     QCoro::Task<> loadOlder();
     // Pages back (at most maxPagesToFind pages) until the message is loaded; whether it is.
     QCoro::Task<bool> ensureLoaded(QString messageId);

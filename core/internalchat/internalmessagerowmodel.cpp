@@ -14,6 +14,7 @@ void InternalMessageRowModel::setChat(InternalChatViewModel* chat)
     if (sourceModel())
         disconnect(sourceModel(), nullptr, this, nullptr);
     m_chat = chat;
+    m_days.clear();
     setSourceModel(chat ? chat->messageModel() : nullptr);
     if (!chat)
         return;
@@ -68,7 +69,16 @@ InternalMessageRow InternalMessageRowModel::rowAt(int row) const
     context.nameOf = [chat](const std::optional<QString>& id) { return chat ? chat->name(id) : QString(); };
     context.now = (m_clock ? *m_clock : Clock::system()).now();
     context.zone = m_zone;
+    context.dayOf = [this](const InternalMessage& message) { return dayOf(message); };
     return InternalMessageRows::at(m_chat->messages(), row, context);
+}
+
+QDate InternalMessageRowModel::dayOf(const InternalMessage& message) const
+{
+    auto it = m_days.find(message.id);
+    if (it == m_days.end() || it->at != message.createdAt)
+        it = m_days.insert(message.id, {message.createdAt, message.createdAt.toTimeZone(m_zone).date()});
+    return it->day;
 }
 
 QVariant InternalMessageRowModel::data(const QModelIndex& index, int role) const

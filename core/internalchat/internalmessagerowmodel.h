@@ -3,6 +3,7 @@
 #include "internalmessagelistmodel.h"
 #include "internalmessagerows.h"
 
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QPointer>
 
@@ -35,7 +36,11 @@ public:
     // The chat whose messages are listed; null empties the list.
     void setChat(InternalChatViewModel* chat);
     void setClock(Clock& clock) { m_clock = &clock; }
-    void setZone(const QTimeZone& zone) { m_zone = zone; }
+    void setZone(const QTimeZone& zone)
+    {
+        m_zone = zone;
+        m_days.clear();
+    }
     const std::optional<QString>& flashId() const { return m_flashId; }
     QString flashIdText() const { return m_flashId.value_or(QString()); }
     void setFlashId(std::optional<QString> id);
@@ -53,9 +58,19 @@ private:
     void touch(int first, int last);
     void touchAll() { touch(0, rowCount() - 1); }
 
+    QDate dayOf(const InternalMessage& message) const;
+
+    struct LocalDay {
+        QDateTime at; // what the day was converted from
+        QDate day;
+    };
+
     QPointer<InternalChatViewModel> m_chat;
     Clock* m_clock = nullptr;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
+    // Converting a time to the zone is the costly part of a row, and every role of every row the list draws asks
+    // for two days: each message's is converted once, by id.
+    mutable QHash<QString, LocalDay> m_days;
     std::optional<QString> m_flashId;
 };
 

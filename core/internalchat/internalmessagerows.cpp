@@ -24,9 +24,10 @@ InternalMessageRow InternalMessageRows::at(const QList<InternalMessage>& message
         return row;
     const InternalMessage& message = messages[index];
     const InternalMessage* previous = index > 0 ? &messages[index - 1] : nullptr;
-    row.showsDay = !previous
-                   || message.createdAt.toTimeZone(context.zone).date()
-                          != previous->createdAt.toTimeZone(context.zone).date();
+    const auto dayOf = [&context](const InternalMessage& m) {
+        return context.dayOf ? context.dayOf(m) : m.createdAt.toTimeZone(context.zone).date();
+    };
+    row.showsDay = !previous || dayOf(message) != dayOf(*previous);
     if (row.showsDay)
         row.dayLabel = Format::dayLabel(message.createdAt, context.now, context.zone);
     if (message.isSystem())

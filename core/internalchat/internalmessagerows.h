@@ -42,6 +42,9 @@ public:
         std::function<QString(const std::optional<QString>&)> nameOf;
         QDateTime now;
         QTimeZone zone = QTimeZone::systemTimeZone();
+        // The calendar day of a message in `zone`, for a caller that keeps each message's day once converted;
+        // converted here when unset.
+        std::function<QDate(const InternalMessage&)> dayOf;
     };
 
     // The row of messages[index]; messages are oldest first.

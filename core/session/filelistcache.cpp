@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
@@ -81,8 +82,7 @@ std::optional<QByteArray> FileListCache::loadData(const QString& key)
 
 void FileListCache::saveData(const QByteArray& bytes, const QString& key)
 {
-    waitForWrites();
-    write(bytes, key);
+    onWriter([&] { write(bytes, key); });
 }
 
 void FileListCache::storeLater(std::function<QByteArray()> encode, const QString& key)
@@ -93,6 +93,19 @@ void FileListCache::storeLater(std::function<QByteArray()> encode, const QString
 void FileListCache::waitForWrites()
 {
     m_writer.waitForDone();
+}
+
+void FileListCache::onWriter(const std::function<void()>& change)
+{
+    // Queued behind the writes asked for before it, from whatever thread, and ahead of those asked for after:
+    // waiting for the queue and then writing here would let a write queued in between land first, so that the
+    // older value would be the one left.
+    QSemaphore done;
+    m_writer.start([&] {
+        change();
+        done.release();
+    });
+    done.acquire();
 }
 
 void FileListCache::write(const QByteArray& bytes, const QString& key)
@@ -114,24 +127,26 @@ void FileListCache::write(const QByteArray& bytes, const QString& key)
 
 void FileListCache::remove(const QString& key)
 {
-    waitForWrites();
-    QMutexLocker locker(&m_lock);
-    QFile::remove(pathFor(key));
+    onWriter([&] {
+        QMutexLocker locker(&m_lock);
+        QFile::remove(pathFor(key));
+    });
 }
 
 void FileListCache::removeAll()
 {
-    waitForWrites();
-    QMutexLocker locker(&m_lock);
-    QDir folder(m_directory);
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-        else
-            QFile::remove(entry.absoluteFilePath());
-    }
+    onWriter([&] {
+        QMutexLocker locker(&m_lock);
+        QDir folder(m_directory);
+        const QFileInfoList entries =
+            folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.absoluteFilePath()).removeRecursively();
+            else
+                QFile::remove(entry.absoluteFilePath());
+        }
+    });
 }
 
 } // namespace marovelle

@@ -12,8 +12,9 @@ namespace marovelle {
 // operations, so the GUI thread and background prefetchers may use one instance at once; a save replaces its
 // file atomically, so a reader sees the whole old value or the whole new one. A save does not wait for the disk:
 // after a power loss the cache may miss its last saves, but every file holds one whole value.
-// storeLater() runs on a writer thread of its own, one write after the other; every other operation first
-// waits for the writes already queued, so nothing queued lands after a later save or a removal.
+// Saves and removals run on a writer thread of its own, one after the other in the order they were asked for
+// (from any thread): storeLater() returns at once, save and remove when theirs is done. A load first waits for
+// the writes already queued. So no older value lands after a newer one, nor after a removal.
 class FileListCache final : public ListCache {
 public:
     explicit FileListCache(QString directory);
@@ -41,6 +42,8 @@ public:
 private:
     QString pathFor(const QString& key) const;
     void write(const QByteArray& bytes, const QString& key);
+    // Runs `change` on the writer, after what is queued, and returns when it is done.
+    void onWriter(const std::function<void()>& change);
 
     QString m_directory;
     QMutex m_lock;

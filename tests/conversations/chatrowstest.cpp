@@ -2,6 +2,7 @@
 #include "conversations/chatrow.h"
 #include "conversations/chatrowmodel.h"
 #include "conversations/messagelistmodel.h"
+#include "rowmirror.h"
 
 #include <QRandomGenerator>
 
@@ -221,6 +222,7 @@ TEST(ChatRowModel, RowsFollowEveryKindOfChangeAsARebuildMakesThem)
     }
     messages.setRows(list);
     ASSERT_EQ(rows.rows(), chatRows(messages.rows(), now, zone));
+    RowMirror view(&rows);
 
     const char* const kinds[] = {"append",       "append a pending one", "prepend an older page",
                                  "remove one",   "remove a few",         "change the status of one",
@@ -280,8 +282,86 @@ TEST(ChatRowModel, RowsFollowEveryKindOfChangeAsARebuildMakesThem)
         }
         messages.setRows(list);
         ASSERT_EQ(rows.rows(), chatRows(messages.rows(), now, zone));
+        ASSERT_EQ(view.rows(), view.read()) << "a row changed without a signal";
     }
     EXPECT_EQ(resets.size(), 0);
+}
+
+// The rows next to a change are changed with it (a day separator, the run flags, the status text), and a view
+// hears of each: what it holds after the signals is what the model answers, row by row and role by role.
+TEST(ChatRowModel, TheRowsAroundAChangeAreSignalledWithIt)
+{
+    const auto base = [] {
+        QList<Message> list{at(u"a1"_s, noon.addSecs(-3600), SenderType::Contact),
+                            at(u"a2"_s, noon.addSecs(-3360), SenderType::Contact),
+                            at(u"a3"_s, noon.addSecs(-3120), SenderType::Contact),
+                            at(u"b1"_s, noon), at(u"b2"_s, noon.addSecs(60))};
+        list[3].status = MessageStatus::Read;
+        list[4].status = MessageStatus::Delivered;
+        return list;
+    };
+    const struct {
+        const char* name;
+        std::function<void(QList<Message>&)> change;
+        QStringList expected;
+    } cases[] = {
+        {"an append in the same day and run",
+         [](QList<Message>& list) {
+             list.append(at(u"b3"_s, noon.addSecs(120)));
+             list.last().status = MessageStatus::Sent;
+         },
+         {u"D:Hôm nay"_s, u"a1[f]"_s, u"a2[]"_s, u"a3[l]"_s, u"b1[f]"_s, u"b2[]"_s, u"b3[l]:Đã gửi"_s}},
+        {"an append on a new day",
+         [](QList<Message>& list) {
+             list.append(at(u"b3"_s, noon.addDays(1).addSecs(-3 * 3600)));
+             list.last().status = MessageStatus::Sent;
+         },
+         {u"D:Hôm nay"_s, u"a1[f]"_s, u"a2[]"_s, u"a3[l]"_s, u"b1[f]"_s, u"b2[l]"_s, u"D:3/05/2024"_s,
+          u"b3[fl]:Đã gửi"_s}},
+        {"an older page in front, on the same day and in the same run",
+         [](QList<Message>& list) {
+             list = QList<Message>{at(u"o1"_s, noon.addSecs(-3720), SenderType::Contact),
+                                   at(u"o2"_s, noon.addSecs(-3660), SenderType::Contact)}
+                    + list;
+         },
+         {u"D:Hôm nay"_s, u"o1[f]"_s, u"o2[]"_s, u"a1[]"_s, u"a2[]"_s, u"a3[l]"_s, u"b1[f]"_s, u"b2[l]:Đã nhận"_s}},
+        {"an older page in front, on the day before",
+         [](QList<Message>& list) { list.prepend(at(u"o1"_s, noon.addDays(-1), SenderType::Contact)); },
+         {u"D:Hôm qua"_s, u"o1[fl]"_s, u"D:Hôm nay"_s, u"a1[f]"_s, u"a2[]"_s, u"a3[l]"_s, u"b1[f]"_s,
+          u"b2[l]:Đã nhận"_s}},
+        {"a removal in the middle of a run leaves a gap",
+         [](QList<Message>& list) { list.removeAt(1); },
+         {u"D:Hôm nay"_s, u"a1[fl]"_s, u"a3[fl]"_s, u"b1[f]"_s, u"b2[l]:Đã nhận"_s}},
+        {"the first message removed moves the day separator",
+         [](QList<Message>& list) { list.removeFirst(); },
+         {u"D:Hôm nay"_s, u"a2[f]"_s, u"a3[l]"_s, u"b1[f]"_s, u"b2[l]:Đã nhận"_s}},
+        {"an edit of the side splits a run",
+         [](QList<Message>& list) { list[1].senderType = SenderType::Agent; },
+         {u"D:Hôm nay"_s, u"a1[fl]"_s, u"a2[fl]"_s, u"a3[fl]"_s, u"b1[f]"_s, u"b2[l]:Đã nhận"_s}},
+        {"the newest outgoing fails: the status text moves back",
+         [](QList<Message>& list) { list[4].status = MessageStatus::Failed; },
+         {u"D:Hôm nay"_s, u"a1[f]"_s, u"a2[]"_s, u"a3[l]"_s, u"b1[f]:Đã xem"_s, u"b2[l]"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock(now);
+        MessageListModel messages;
+        ChatRowModel rows;
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        rows.setClock(clock);
+        rows.setZone(zone);
+        rows.setSource(&messages);
+        QList<Message> list = base();
+        messages.setRows(list);
+        RowMirror view(&rows);
+
+        c.change(list);
+        messages.setRows(list);
+        EXPECT_EQ(shape(rows.rows()), c.expected);
+        EXPECT_EQ(rows.rows(), chatRows(messages.rows(), now, zone));
+        EXPECT_EQ(view.rows(), view.read()) << "a row changed without a signal";
+        EXPECT_EQ(view.resets(), 0);
+    }
 }
 
 // A change at the end of a long chat signals only the rows at its end.

@@ -1,0 +1,121 @@
+// The chat cache written after a refresh of a long chat. Two sides: what the GUI thread pays for a refresh of
+// 10,000 shown messages that ends in a cache write (the merge, picking the newest 40 to keep and handing them to
+// the writer thread), to set beside BM_ChatRefresh_Merge40Into10000 whose cache writes nothing; and what the
+// writer thread then does for each such write (encoding the 40 kept messages, writing them beside the old file
+// and renaming over it, no disk sync). The counter is the size of the file written.
+
+#include "conversations/chatviewmodel.h"
+#include "foundation/listcache.h"
+#include "session/filelistcache.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace marovelle;
+
+namespace {
+
+// Answers at once from fixed data.
+class PersistBenchService final : public ChatService {
+public:
+    Paged<Message> page;
+    QCoro::Task<Paged<Conversation>> conversations(std::optional<ConversationStatus>, std::optional<QString>, int,
+                                                   int) override { co_return Paged<Conversation>{}; }
+    QCoro::Task<Conversation> conversation(QString) override { co_return Conversation{}; }
+    QCoro::Task<Paged<Message>> messages(QString, int, int) override { co_return Paged<Message>(page); }
+    using ChatService::sendMessage;
+    QCoro::Task<Message> sendMessage(QString, QString, QString, std::optional<QString>) override { co_return Message{}; }
+    QCoro::Task<> markRead(QString) override { co_return; }
+    QCoro::Task<> setStatus(QString, ConversationStatus) override { co_return; }
+    QCoro::Task<> deleteMessage(QString, QString) override { co_return; }
+    using ChatService::uploadImage;
+    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString) override { co_return UploadResult{}; }
+};
+
+// Every model starts from the same long chat; what it saves goes to the cache on disk.
+class HistoryOnDisk final : public ListCache {
+public:
+    explicit HistoryOnDisk(FileListCache& disk) : m_disk(disk) {}
+    QByteArray history;
+    std::optional<QByteArray> loadData(const QString&) override { return history; }
+    void saveData(const QByteArray& bytes, const QString& key) override { m_disk.saveData(bytes, key); }
+    void remove(const QString& key) override { m_disk.remove(key); }
+    void storeLater(std::function<QByteArray()> encode, const QString& key) override
+    {
+        m_disk.storeLater(std::move(encode), key);
+    }
+
+private:
+    FileListCache& m_disk;
+};
+
+Message persistedMessage(int i)
+{
+    Message m;
+    m.id = QStringLiteral("m%1").arg(i);
+    m.conversationId = QStringLiteral("c-1");
+    m.senderType = i % 3 == 0 ? SenderType::Agent : SenderType::Contact;
+    m.content = QStringLiteral("Tin nhắn số %1 về đơn bánh kem").arg(i);
+    m.status = MessageStatus::Delivered;
+    m.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + qint64(i) * 30, Qt::UTC);
+    return m;
+}
+
+constexpr int persistShown = 10000;
+
+void BM_ChatPersist_RefreshOf10000(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    FileListCache disk(folder.path());
+    HistoryOnDisk cache(disk);
+    QList<Message> history;
+    for (int i = 1; i <= persistShown; ++i)
+        history.append(persistedMessage(i));
+    cache.history = json::encode(history, json::Keys::CacheFile);
+
+    auto service = std::make_shared<PersistBenchService>();
+    QList<Message> page;
+    for (int i = persistShown - 29; i <= persistShown + 10; ++i)
+        page.prepend(persistedMessage(i)); // newest first
+    service->page = Paged<Message>{page, persistShown + 10, 1, 40};
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        Conversation conversation;
+        conversation.id = QStringLiteral("c-1");
+        auto model = std::make_unique<ChatViewModel>(conversation, service, &cache);
+        state.ResumeTiming();
+
+        model->refresh(); // the service answers at once, so the refresh is done when this returns
+
+        state.PauseTiming();
+        disk.waitForWrites();
+        const auto stored = disk.load<QList<Message>>(ChatViewModel::cacheKey(conversation.id));
+        if (!stored || stored->size() != ChatViewModel::pageSize || stored->last().id != page.first().id)
+            state.SkipWithError("the cache does not hold the newest page");
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ChatPersist_WriteKept40(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    FileListCache disk(folder.path());
+    QList<Message> kept;
+    for (int i = persistShown - ChatViewModel::pageSize + 1; i <= persistShown; ++i)
+        kept.append(persistedMessage(i));
+    const QString key = ChatViewModel::cacheKey(QStringLiteral("c-1"));
+    for (auto _ : state) {
+        disk.saveLater(kept, key);
+        disk.waitForWrites();
+    }
+    state.counters["file_bytes"] = double(QFileInfo(folder.filePath(FileListCache::fileNameFor(key))).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ChatPersist_RefreshOf10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatPersist_WriteKept40)->Unit(benchmark::kMillisecond);
