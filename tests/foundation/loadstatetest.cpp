@@ -66,8 +66,9 @@ TEST(LoadState, EveryEndingClearsBusyAndOnlyFailuresAreShownAndReportedOnce) {
         EXPECT_EQ(busy.size(), 2);
         EXPECT_EQ(state.errorText(), c.shown);
         ASSERT_EQ(reports.entries().size(), c.reports);
-        if (c.reports)
+        if (c.reports) {
             EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"Where.op"_s);
+        }
     }
 }
 
