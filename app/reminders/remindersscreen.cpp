@@ -23,11 +23,7 @@ void RemindersScreen::setSession(Session* session)
 
 WorkLauncher RemindersScreen::launcher() const
 {
-    QPointer<Session> session = m_session;
-    return [session](std::function<QCoro::Task<>()> work) {
-        if (session)
-            session->launch(std::move(work));
-    };
+    return m_session ? m_session->launcher() : WorkLauncher([](const WorkLauncher::Work&) {});
 }
 
 void RemindersScreen::open(const QString& chatId, const QString& myId, bool isGroupAdmin)
@@ -62,13 +58,12 @@ void RemindersScreen::refresh()
     if (!m_model || m_refreshing)
         return;
     setRefreshing(true);
-    QPointer<RemindersScreen> self(this);
-    QPointer<InternalRemindersViewModel> model = m_model.get();
-    m_scope->launch([self, model]() -> QCoro::Task<> {
-        if (model)
-            co_await model->load();
-        if (self)
-            self->setRefreshing(false);
+    // The screen's own scope, cancelled when the screen goes or opens another chat: the model drops the
+    // cancellation, the screen's work ends on it.
+    m_scope->launch([this, model = m_model.get()]() -> QCoro::Task<> {
+        co_await model->load();
+        CancelScope::throwIfCancelled();
+        setRefreshing(false);
     });
 }
 

@@ -49,45 +49,34 @@ void TeamScreen::refresh()
     if (!m_model || m_refreshing)
         return;
     setRefreshing(true);
-    QPointer<TeamScreen> self(this);
-    m_scope->launch([self, model = m_model]() -> QCoro::Task<> {
+    // The screen's own scope, cancelled when the screen goes or disappears: the model (held here) drops the
+    // cancellation, the screen's work ends on it.
+    m_scope->launch([this, model = m_model]() -> QCoro::Task<> {
         co_await model->load();
-        if (self)
-            self->setRefreshing(false);
+        CancelScope::throwIfCancelled();
+        setRefreshing(false);
     });
 }
 
-void TeamScreen::launch(std::function<QCoro::Task<>(std::shared_ptr<TeamViewModel>)> work)
-{
-    if (!m_model || !m_session)
-        return;
-    m_session->launch([model = m_model, work = std::move(work)]() -> QCoro::Task<> { co_await work(model); });
-}
-
-AccessForm::Launch TeamScreen::launcher() const
-{
-    QPointer<Session> session = m_session;
-    return [session](std::function<QCoro::Task<>()> work) {
-        if (session)
-            session->launch(std::move(work));
-    };
+WorkLauncher TeamScreen::launcher() const {
+    return m_session ? m_session->launcher() : WorkLauncher([](const WorkLauncher::Work&) {});
 }
 
 void TeamScreen::retry()
 {
-    launch([](std::shared_ptr<TeamViewModel> model) -> QCoro::Task<> { co_await model->load(); });
+    if (m_model && m_session)
+        launcher().launch(m_model, [](TeamViewModel& model) { return model.load(); });
 }
 
 void TeamScreen::resend(const QString& memberId)
 {
     const std::optional<TeamMember> member = m_model ? m_model->member(memberId) : std::nullopt;
-    if (!member)
+    if (!member || !m_session)
         return;
-    QPointer<TeamScreen> self(this);
-    launch([self, member = *member](std::shared_ptr<TeamViewModel> model) -> QCoro::Task<> {
-        const bool sent = co_await model->resendInvite(member);
-        if (sent && self)
-            self->setNotice(u"Đã gửi lại lời mời tới "_s + member.email);
+    auto notice = whileAlive(this, [this, email = member->email] { setNotice(u"Đã gửi lại lời mời tới "_s + email); });
+    launcher().launch(m_model, [member = *member, notice](TeamViewModel& model) -> QCoro::Task<> {
+        if (co_await model.resendInvite(member))
+            notice();
     });
 }
 
@@ -96,9 +85,9 @@ void TeamScreen::remove(const QString& memberId)
     const std::optional<TeamMember> member = m_model ? m_model->member(memberId) : std::nullopt;
     if (!member)
         return;
-    launch([member = *member](std::shared_ptr<TeamViewModel> model) -> QCoro::Task<> {
-        co_await model->remove(member);
-    });
+    if (m_session)
+        launcher().launch(m_model,
+                          [member = *member](TeamViewModel& model) -> QCoro::Task<> { co_await model.remove(member); });
 }
 
 void TeamScreen::deleteGroup(const QString& groupId)
@@ -106,9 +95,9 @@ void TeamScreen::deleteGroup(const QString& groupId)
     const std::optional<TeamGroup> group = m_model ? m_model->group(groupId) : std::nullopt;
     if (!group)
         return;
-    launch([group = *group](std::shared_ptr<TeamViewModel> model) -> QCoro::Task<> {
-        co_await model->deleteGroup(group);
-    });
+    if (m_session)
+        launcher().launch(
+            m_model, [group = *group](TeamViewModel& model) -> QCoro::Task<> { co_await model.deleteGroup(group); });
 }
 
 void TeamScreen::copyLink()
@@ -132,14 +121,12 @@ InviteForm* TeamScreen::newInviteForm()
 {
     if (!m_model)
         return nullptr;
-    QPointer<TeamScreen> self(this);
-    return new InviteForm(m_model, launcher(), [self](std::optional<QString> link) {
-        if (!self)
-            return;
-        Q_EMIT self->inviteDone();
-        self->setNotice(link ? u"Đã gửi lời mời. Link mời (nếu email chưa tới):\n"_s + *link
-                             : u"Đã thêm thành viên vào workspace."_s);
+    auto done = whileAlive(this, [this](std::optional<QString> link) {
+        Q_EMIT inviteDone();
+        setNotice(link ? u"Đã gửi lời mời. Link mời (nếu email chưa tới):\n"_s + *link
+                       : u"Đã thêm thành viên vào workspace."_s);
     });
+    return new InviteForm(m_model, launcher(), std::move(done));
 }
 
 MemberForm* TeamScreen::newMemberForm(const QString& memberId)
@@ -147,11 +134,7 @@ MemberForm* TeamScreen::newMemberForm(const QString& memberId)
     const std::optional<TeamMember> member = m_model ? m_model->member(memberId) : std::nullopt;
     if (!member)
         return nullptr;
-    QPointer<TeamScreen> self(this);
-    return new MemberForm(m_model, *member, launcher(), [self] {
-        if (self)
-            Q_EMIT self->memberDone();
-    });
+    return new MemberForm(m_model, *member, launcher(), whileAlive(this, [this] { Q_EMIT memberDone(); }));
 }
 
 GroupForm* TeamScreen::newGroupForm(const QString& groupId)
@@ -164,11 +147,7 @@ GroupForm* TeamScreen::newGroupForm(const QString& groupId)
         if (!group)
             return nullptr;
     }
-    QPointer<TeamScreen> self(this);
-    return new GroupForm(m_model, group, launcher(), [self] {
-        if (self)
-            Q_EMIT self->groupDone();
-    });
+    return new GroupForm(m_model, group, launcher(), whileAlive(this, [this] { Q_EMIT groupDone(); }));
 }
 
 void TeamScreen::setRefreshing(bool refreshing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/cancellation.h"
+#include "foundation/worklauncher.h"
 #include "session/session.h"
 #include "team/groupform.h"
 #include "team/inviteform.h"
@@ -73,8 +74,8 @@ Q_SIGNALS:
     void groupDone();
 
 private:
-    void launch(std::function<QCoro::Task<>(std::shared_ptr<marovelle::TeamViewModel>)> work);
-    marovelle::AccessForm::Launch launcher() const;
+    // The session's scope: a change ends even after the screen closed, holding the model it changes.
+    marovelle::WorkLauncher launcher() const;
     void setRefreshing(bool refreshing);
     void setNotice(std::optional<QString> text);
 

@@ -133,15 +133,6 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
-void ChatViewModel::launchUserWork(std::function<QCoro::Task<>(QPointer<ChatViewModel>)> work)
-{
-    QPointer<ChatViewModel> self(this);
-    m_launch([self, work]() -> QCoro::Task<> {
-        if (self)
-            co_await work(self);
-    });
-}
-
 void ChatViewModel::beginLoad()
 {
     m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
@@ -159,59 +150,46 @@ void ChatViewModel::beginLoadOlder()
 
 void ChatViewModel::beginSend(const QString& text)
 {
-    launchUserWork([text](QPointer<ChatViewModel> self) -> QCoro::Task<> { co_await self->send(text); });
+    m_launch([this, text]() -> QCoro::Task<> { co_await send(text); });
 }
 
 void ChatViewModel::beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
 {
-    launchUserWork([data, filename, mimeType](QPointer<ChatViewModel> self) -> QCoro::Task<> {
-        co_await self->sendImage(data, filename, mimeType);
-    });
+    m_launch([this, data, filename, mimeType]() -> QCoro::Task<> { co_await sendImage(data, filename, mimeType); });
 }
 
 void ChatViewModel::beginResend(const QString& messageId)
 {
     if (const std::optional<Message> message = findMessage(messageId)) {
-        launchUserWork([message = *message](QPointer<ChatViewModel> self) -> QCoro::Task<> {
-            co_await self->resend(message);
-        });
+        m_launch([this, message = *message]() -> QCoro::Task<> { co_await resend(message); });
     }
 }
 
 void ChatViewModel::beginReact(const QString& messageId, const QString& icon)
 {
     if (const std::optional<Message> message = findMessage(messageId)) {
-        launchUserWork([message = *message, icon](QPointer<ChatViewModel> self) -> QCoro::Task<> {
-            co_await self->react(message, icon);
-        });
+        m_launch([this, message = *message, icon]() -> QCoro::Task<> { co_await react(message, icon); });
     }
 }
 
 void ChatViewModel::beginDelete(const QString& messageId)
 {
     if (const std::optional<Message> message = findMessage(messageId)) {
-        launchUserWork([message = *message](QPointer<ChatViewModel> self) -> QCoro::Task<> {
-            co_await self->deleteMessage(message);
-        });
+        m_launch([this, message = *message]() -> QCoro::Task<> { co_await deleteMessage(message); });
     }
 }
 
 void ChatViewModel::beginSetStatus(const QString& status)
 {
     if (const std::optional<ConversationStatus> value = json::fromRawValue<ConversationStatus>(status)) {
-        launchUserWork([value = *value](QPointer<ChatViewModel> self) -> QCoro::Task<> {
-            co_await self->setStatus(value);
-        });
+        m_launch([this, value = *value]() -> QCoro::Task<> { co_await setStatus(value); });
     }
 }
 
 void ChatViewModel::beginRename(const QString& name)
 {
-    launchUserWork([name](QPointer<ChatViewModel> self) -> QCoro::Task<> {
-        const bool saved = co_await self->rename(name);
-        if (self)
-            Q_EMIT self->renamed(saved);
-    });
+    auto done = whileAlive(this, [this](bool saved) { Q_EMIT renamed(saved); });
+    m_launch([this, name, done]() -> QCoro::Task<> { done(co_await rename(name)); });
 }
 
 void ChatViewModel::replyTo(const QString& messageId)

@@ -3,7 +3,7 @@
 #include "chatservice.h"
 #include "conversation.h"
 #include "messagelistmodel.h"
-#include "worklauncher.h"
+#include "foundation/worklauncher.h"
 #include "foundation/cancellation.h"
 
 #include <QObject>
@@ -166,7 +166,6 @@ private:
     void replace(const QString& localId, const Message& stored);
     void markFailed(const QString& localId);
     void removeMessages(const QString& id);
-    void launchUserWork(std::function<QCoro::Task<>(QPointer<ChatViewModel>)> work);
 
     Conversation m_conversation;
     std::shared_ptr<ChatService> m_service;

@@ -1,6 +1,5 @@
 #include "customersviewmodel.h"
 
-#include "foundation/errorreporting.h"
 #include "foundation/normalizedname.h"
 #include "foundation/trimming.h"
 
@@ -29,6 +28,9 @@ std::optional<QString> nonEmpty(const QString& text)
 CustomersViewModel::CustomersViewModel(CustomerService& service, QObject* parent)
     : QObject(parent), m_service(service)
 {
+    connect(&m_load, &LoadState::busyChanged, this, &CustomersViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &CustomersViewModel::errorMessageChanged);
+    connect(&m_more, &LoadState::busyChanged, this, &CustomersViewModel::isLoadingMoreChanged);
 }
 
 CustomersViewModel::~CustomersViewModel() = default;
@@ -103,70 +105,79 @@ QList<Customer> CustomersViewModel::filtered(const QList<Customer>& rows) const
 
 QCoro::Task<> CustomersViewModel::reload()
 {
-    const int generation = ++m_generation;
-    setIsLoading(m_customers.count() == 0);
+    const int generation = ++*m_generation;
+    // The new hold comes before the old one goes, so that busy does not flicker between two loads.
+    std::optional<LoadState::BusyHold> busy;
+    if (m_customers.count() == 0)
+        busy.emplace(m_load.holdBusy());
+    m_reloadBusy.reset();
+    if (busy)
+        m_reloadBusy.emplace(std::move(*busy));
     ++m_firstPageLoads;
+    CustomerService* service = &m_service;
     std::optional<QString> search = m_search;
     std::optional<QString> label = m_labelFilter;
-    std::optional<Paged<Customer>> page;
-    try {
-        page = co_await m_service.customers(std::move(search), std::move(label), 1, pageSize);
-    } catch (const CancelledError&) {
-        throw; // the model is gone: touch nothing
-    } catch (const std::exception& e) {
-        --m_firstPageLoads;
-        if (generation == m_generation) {
-            ErrorReporting::report(e, u"CustomersViewModel.reload"_s);
-            setErrorMessage(describeException(e));
-            setIsLoading(false);
-        }
+    auto reloadCall = m_load.run(
+        u"CustomersViewModel.reload"_s,
+        [service, search, label, generation, latest = m_generation]() -> QCoro::Task<std::optional<Paged<Customer>>> {
+            std::optional<Paged<Customer>> fetched;
+            auto failureOfCall = failureOf(
+                [&]() -> QCoro::Task<> { fetched = co_await service->customers(search, label, 1, pageSize); });
+            const Failure failure = co_await std::move(failureOfCall);
+            // A load overtaken by a newer one fails without a word.
+            if (failure && generation == *latest)
+                failure.rethrow();
+            co_return fetched;
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<Paged<Customer>>> page = co_await std::move(reloadCall);
+    --m_firstPageLoads;
+    if (generation != *m_generation)
+        co_return;
+    if (!page || !*page) {
+        m_reloadBusy.reset();
         co_return;
     }
-    --m_firstPageLoads;
-    if (generation != m_generation)
-        co_return;
-    m_customers.apply(filtered(page->data));
-    setTotal(page->total);
+    const Paged<Customer>& first = **page;
+    m_customers.apply(filtered(first.data));
+    setTotal(first.total);
     m_page = 1;
-    setHasMore(page->data.size() < page->total);
-    setErrorMessage(std::nullopt);
+    setHasMore(first.data.size() < first.total);
+    m_load.clearError();
     if (m_labels.isEmpty())
         co_await loadLabelsIfNeeded();
-    if (generation == m_generation)
-        setIsLoading(false);
+    if (generation == *m_generation)
+        m_reloadBusy.reset();
 }
 
 QCoro::Task<> CustomersViewModel::loadMore()
 {
-    if (!m_hasMore || m_isLoadingMore || m_firstPageLoads > 0)
+    if (!m_hasMore || m_more.isBusy() || m_firstPageLoads > 0)
         co_return;
-    setIsLoadingMore(true);
-    const int generation = m_generation;
+    const int generation = *m_generation;
+    CustomerService* service = &m_service;
     std::optional<QString> search = m_search;
     std::optional<QString> label = m_labelFilter;
-    try {
-        const Paged<Customer> page =
-            co_await m_service.customers(std::move(search), std::move(label), m_page + 1, pageSize);
-        if (generation == m_generation) {
-            QSet<QString> listed;
-            listed.reserve(m_customers.count());
-            for (const Customer& row : m_customers.customers())
-                listed.insert(row.id);
-            QList<Customer> fresh;
-            for (const Customer& row : filtered(page.data)) {
-                if (!listed.contains(row.id))
-                    fresh.append(row);
-            }
-            m_customers.append(fresh);
-            ++m_page;
-            setTotal(page.total);
-            setHasMore(m_customers.count() < page.total);
-        }
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
+    const int next = m_page + 1;
+    auto loadMoreCall = m_more.run(u"CustomersViewModel.loadMore"_s, [service, search, label, next] {
+        return service->customers(search, label, next, pageSize);
+    });
+    const std::optional<Paged<Customer>> page = co_await std::move(loadMoreCall);
+    if (!page || generation != *m_generation)
+        co_return;
+    QSet<QString> listed;
+    listed.reserve(m_customers.count());
+    for (const Customer& row : m_customers.customers())
+        listed.insert(row.id);
+    QList<Customer> fresh;
+    for (const Customer& row : filtered(page->data)) {
+        if (!listed.contains(row.id))
+            fresh.append(row);
     }
-    setIsLoadingMore(false);
+    m_customers.append(fresh);
+    ++m_page;
+    setTotal(page->total);
+    setHasMore(m_customers.count() < page->total);
 }
 
 QCoro::Task<> CustomersViewModel::loadMoreIfNeeded(QString customerId, int prefetch)
@@ -181,12 +192,14 @@ QCoro::Task<> CustomersViewModel::loadLabelsIfNeeded()
 {
     if (!m_labels.isEmpty())
         co_return;
-    try {
-        storeLabels(co_await m_service.labels());
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    CustomerService* service = &m_service;
+    auto labelsCall = m_load.run(
+        u"CustomersViewModel.labels"_s, [service] { return optionally([service] { return service->labels(); }); },
+        LoadState::Busy::Quiet);
+    // The filter's names: a failure is dropped, the next load asks again.
+    const std::optional<std::optional<QList<CustomerLabel>>> labels = co_await std::move(labelsCall);
+    if (labels && *labels)
+        storeLabels(**labels);
 }
 
 QCoro::Task<std::optional<QString>> CustomersViewModel::setLabels(QStringList labelIds, QString customerId)
@@ -198,41 +211,44 @@ QCoro::Task<std::optional<QString>> CustomersViewModel::setLabels(QStringList la
         changed.labelIds = labelIds;
         m_customers.update(row, changed);
     }
-    try {
-        co_await m_service.setCustomerLabels(customerId, std::move(labelIds));
+    CustomerService* service = &m_service;
+    auto setLabelsCall = m_labelSaves.run(
+        u"CustomersViewModel.setLabels"_s,
+        [service, customerId, labelIds] { return service->setCustomerLabels(customerId, labelIds); },
+        LoadState::Busy::Quiet);
+    const bool saved = co_await std::move(setLabelsCall);
+    if (saved)
         co_return std::nullopt;
-    } catch (const CancelledError&) {
-        throw; // the model is gone: nothing left to roll back
-    } catch (const std::exception& e) {
-        if (previous) {
-            if (const int row = m_customers.indexOf(customerId); row >= 0) {
-                Customer restored = m_customers.customers().at(row);
-                restored.labelIds = *previous;
-                m_customers.update(row, restored);
-            }
+    if (previous) {
+        if (const int row = m_customers.indexOf(customerId); row >= 0) {
+            Customer restored = m_customers.customers().at(row);
+            restored.labelIds = *previous;
+            m_customers.update(row, restored);
         }
-        co_return describeException(e);
     }
+    const std::optional<QString> failure = m_labelSaves.error();
+    m_labelSaves.clearError();
+    co_return failure;
 }
 
 void CustomersViewModel::startReload()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await reload(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
 }
 
 void CustomersViewModel::startLoadMoreIfNeeded(const QString& customerId, int prefetch)
 {
-    m_scope.launch([this, customerId, prefetch]() -> QCoro::Task<> { co_await loadMoreIfNeeded(customerId, prefetch); });
+    m_load.launch([this, customerId, prefetch]() -> QCoro::Task<> { co_await loadMoreIfNeeded(customerId, prefetch); });
 }
 
 void CustomersViewModel::startLoadLabelsIfNeeded()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadLabelsIfNeeded(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadLabelsIfNeeded(); });
 }
 
 void CustomersViewModel::startSetLabels(const QStringList& labelIds, const QString& customerId)
 {
-    m_scope.launch([this, labelIds, customerId]() -> QCoro::Task<> {
+    m_load.launch([this, labelIds, customerId]() -> QCoro::Task<> {
         const std::optional<QString> failure = co_await setLabels(labelIds, customerId);
         if (failure)
             Q_EMIT labelsSaveFailed(customerId, *failure);
@@ -286,22 +302,6 @@ void CustomersViewModel::storeLabels(const QList<CustomerLabel>& labels)
     Q_EMIT labelsChanged();
 }
 
-void CustomersViewModel::setIsLoading(bool value)
-{
-    if (value == m_isLoading)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
-}
-
-void CustomersViewModel::setIsLoadingMore(bool value)
-{
-    if (value == m_isLoadingMore)
-        return;
-    m_isLoadingMore = value;
-    Q_EMIT isLoadingMoreChanged();
-}
-
 void CustomersViewModel::setHasMore(bool value)
 {
     if (value == m_hasMore)
@@ -316,14 +316,6 @@ void CustomersViewModel::setTotal(int value)
         return;
     m_total = value;
     Q_EMIT totalChanged();
-}
-
-void CustomersViewModel::setErrorMessage(std::optional<QString> value)
-{
-    if (value == m_errorMessage)
-        return;
-    m_errorMessage = std::move(value);
-    Q_EMIT errorMessageChanged();
 }
 
 } // namespace marovelle

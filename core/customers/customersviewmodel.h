@@ -3,11 +3,12 @@
 #include "customerlabel.h"
 #include "customerlistmodel.h"
 #include "customerservice.h"
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace marovelle {
@@ -56,13 +57,13 @@ public:
     QList<CustomerLabel> labelList() const;
     QVariantMap labelMap() const;
     QVariantList labelEntries() const;
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
+    bool isLoading() const { return m_load.isBusy(); }
+    bool isLoadingMore() const { return m_more.isBusy(); }
     bool hasMore() const { return m_hasMore; }
     int total() const { return m_total; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
     QString search() const { return m_search; }
     void setSearch(const QString& search);
     const std::optional<QString>& labelFilter() const { return m_labelFilter; }
@@ -104,26 +105,25 @@ Q_SIGNALS:
 private:
     QList<Customer> filtered(const QList<Customer>& rows) const;
     void storeLabels(const QList<CustomerLabel>& labels);
-    void setIsLoading(bool value);
-    void setIsLoadingMore(bool value);
     void setHasMore(bool value);
     void setTotal(int value);
-    void setErrorMessage(std::optional<QString> value);
 
     CustomerService& m_service;
     CustomerListModel m_customers;
     QMap<QString, CustomerLabel> m_labels;
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
     bool m_hasMore = false;
     int m_total = 0;
-    std::optional<QString> m_errorMessage;
     QString m_search;
     std::optional<QString> m_labelFilter;
     int m_page = 1;
-    int m_generation = 0;
+    // The latest first-page load: shared with the loads running, which drop an overtaken failure unreported.
+    std::shared_ptr<int> m_generation = std::make_shared<int>(0);
     int m_firstPageLoads = 0; // first-page loads running, current or not
-    CancelScope m_scope;
+    // A load over an empty list shows as busy only while it is the latest.
+    std::optional<LoadState::BusyHold> m_reloadBusy;
+    LoadState m_more;       // next pages: busy is isLoadingMore; a failure is reported, never shown
+    LoadState m_labelSaves; // a failure's text goes to labelsSaveFailed
+    LoadState m_load;       // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

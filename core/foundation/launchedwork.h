@@ -19,7 +19,7 @@ int runningLaunchedWork();
 bool letLaunchedWorkEnd(std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // The one scope of the process that only the end of the program cancels (where processWorkLauncher() of
-// conversations/worklauncher.h starts work).
+// foundation/worklauncher.h starts work).
 CancelScope& processScope();
 // The end of the program (or of a test): cancels the process scope's work that is still running, which
 // letLaunchedWorkEnd() then lets end; later work starts in a fresh scope.

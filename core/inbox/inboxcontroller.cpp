@@ -6,6 +6,7 @@
 #include "conversations/inboxviewmodel.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
+#include "foundation/loadstate.h"
 #include "push/pushrouter.h"
 #include "realtime/offlinerealtimehub.h"
 #include "session/filelistcache.h"
@@ -240,14 +241,11 @@ void InboxController::evaluateOpen()
 
 QCoro::Task<> InboxController::openFromNotification(QString pending)
 {
-    std::optional<Conversation> fetched;
-    try {
-        fetched = co_await chatapi::conversation(m_session->api(), pending);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"InboxView.openFromNotification"_s, {{u"conversation"_s, pending}});
-    }
+    Extras extras{{u"conversation"_s, pending}};
+    auto openFromNotificationCall = reported(
+        u"InboxView.openFromNotification"_s,
+        [api = &m_session->api(), pending] { return chatapi::conversation(*api, pending); }, std::move(extras));
+    const std::optional<Conversation> fetched = co_await std::move(openFromNotificationCall);
     if (!m_session)
         co_return;
     if (fetched)

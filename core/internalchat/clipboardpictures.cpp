@@ -1,7 +1,7 @@
 #include "clipboardpictures.h"
 
-#include "conversations/worklauncher.h"
 #include "foundation/threadpool.h"
+#include "foundation/worklauncher.h"
 #include "media/mediadownload.h"
 
 #include <QClipboard>

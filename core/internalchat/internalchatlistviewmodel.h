@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/cancellation.h"
+#include "foundation/worklauncher.h"
 #include "internalchatlistmodel.h"
 #include "internalchatservice.h"
-#include "conversations/worklauncher.h"
-#include "foundation/cancellation.h"
 
 #include <QObject>
 

@@ -131,15 +131,6 @@ QCoro::Task<bool> InternalChatViewModel::leave()
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
-void InternalChatViewModel::launchUserWork(std::function<QCoro::Task<>(QPointer<InternalChatViewModel>)> work)
-{
-    QPointer<InternalChatViewModel> self(this);
-    m_launch([self, work]() -> QCoro::Task<> {
-        if (self)
-            co_await work(self);
-    });
-}
-
 void InternalChatViewModel::beginLoad()
 {
     m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
@@ -165,79 +156,63 @@ void InternalChatViewModel::beginEnsureLoaded(const QString& messageId)
 
 void InternalChatViewModel::beginSend(const QString& text, const QStringList& mentions)
 {
-    launchUserWork([text, mentions](QPointer<InternalChatViewModel> self) -> QCoro::Task<> {
-        const bool accepted = co_await self->send(text, mentions);
-        if (self)
-            Q_EMIT self->sent(accepted);
-    });
+    auto done = whileAlive(this, [this](bool accepted) { Q_EMIT sent(accepted); });
+    m_launch([this, text, mentions, done]() -> QCoro::Task<> { done(co_await send(text, mentions)); });
 }
 
 void InternalChatViewModel::beginSendFile(const QByteArray& data, const QString& filename, const QString& mimeType)
 {
-    launchUserWork([data, filename, mimeType](QPointer<InternalChatViewModel> self) -> QCoro::Task<> {
-        co_await self->sendFile(data, filename, mimeType);
-    });
+    m_launch([this, data, filename, mimeType]() -> QCoro::Task<> { co_await sendFile(data, filename, mimeType); });
 }
 
 void InternalChatViewModel::beginSendImages(QList<ImageItem> items)
 {
-    launchUserWork([items = std::move(items)](QPointer<InternalChatViewModel> self) -> QCoro::Task<> {
-        co_await self->sendImages(items);
-    });
+    m_launch([this, items = std::move(items)]() -> QCoro::Task<> { co_await sendImages(items); });
 }
 
 void InternalChatViewModel::beginReact(const QString& messageId, const QString& emoji)
 {
     if (const std::optional<InternalMessage> message = findMessage(messageId)) {
-        launchUserWork([message = *message, emoji](QPointer<InternalChatViewModel> self) -> QCoro::Task<> {
-            co_await self->react(message, emoji);
-        });
+        m_launch([this, message = *message, emoji]() -> QCoro::Task<> { co_await react(message, emoji); });
     }
 }
 
 void InternalChatViewModel::beginDelete(const QString& messageId)
 {
     if (const std::optional<InternalMessage> message = findMessage(messageId)) {
-        launchUserWork([message = *message](QPointer<InternalChatViewModel> self) -> QCoro::Task<> {
-            co_await self->deleteMessage(message);
-        });
+        m_launch([this, message = *message]() -> QCoro::Task<> { co_await deleteMessage(message); });
     }
 }
 
 void InternalChatViewModel::beginAdd(const QStringList& userIds)
 {
-    launchUserWork([userIds](QPointer<InternalChatViewModel> self) -> QCoro::Task<> { co_await self->add(userIds); });
+    m_launch([this, userIds]() -> QCoro::Task<> { co_await add(userIds); });
 }
 
 void InternalChatViewModel::beginRemove(const QString& userId)
 {
-    launchUserWork([userId](QPointer<InternalChatViewModel> self) -> QCoro::Task<> { co_await self->remove(userId); });
+    m_launch([this, userId]() -> QCoro::Task<> { co_await remove(userId); });
 }
 
 void InternalChatViewModel::beginSetRole(const QString& userId, bool admin)
 {
-    launchUserWork([userId, admin](QPointer<InternalChatViewModel> self) -> QCoro::Task<> {
-        co_await self->setRole(userId, admin);
-    });
+    m_launch([this, userId, admin]() -> QCoro::Task<> { co_await setRole(userId, admin); });
 }
 
 void InternalChatViewModel::beginRename(const QString& name)
 {
-    launchUserWork([name](QPointer<InternalChatViewModel> self) -> QCoro::Task<> { co_await self->rename(name); });
+    m_launch([this, name]() -> QCoro::Task<> { co_await rename(name); });
 }
 
 void InternalChatViewModel::beginToggleMute()
 {
-    launchUserWork([](QPointer<InternalChatViewModel> self) -> QCoro::Task<> { co_await self->toggleMute(); });
+    m_launch([this]() -> QCoro::Task<> { co_await toggleMute(); });
 }
 
 void InternalChatViewModel::beginLeave()
 {
-    launchUserWork([](QPointer<InternalChatViewModel> self) -> QCoro::Task<> {
-        const bool done = co_await self->leave();
-        if (self)
-            Q_EMIT self->left(done);
-    });
+    auto done = whileAlive(this, [this](bool ended) { Q_EMIT left(ended); });
+    m_launch([this, done]() -> QCoro::Task<> { done(co_await leave()); });
 }
 
 void InternalChatViewModel::replyToMessage(const QString& messageId)

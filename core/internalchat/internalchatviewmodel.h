@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/cancellation.h"
+#include "foundation/worklauncher.h"
 #include "internalchatservice.h"
 #include "internalmessagelistmodel.h"
-#include "conversations/worklauncher.h"
-#include "foundation/cancellation.h"
 
 #include <QMap>
 #include <QObject>
@@ -198,7 +198,6 @@ private:
     // Runs `change` on the loaded message with that id, when there is one.
     void editMessage(const QString& id, const std::function<void(InternalMessage&)>& change);
     QCoro::Task<> afterMembershipChange(QPointer<InternalChatViewModel> self);
-    void launchUserWork(std::function<QCoro::Task<>(QPointer<InternalChatViewModel>)> work);
 
     InternalChatSummary m_summary;
     std::shared_ptr<InternalChatService> m_service;

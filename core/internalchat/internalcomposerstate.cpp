@@ -2,10 +2,10 @@
 
 #include "clipboardpictures.h"
 #include "composerrules.h"
-#include "internalchatviewmodel.h"
-#include "conversations/worklauncher.h"
 #include "foundation/clock.h"
 #include "foundation/threadpool.h"
+#include "foundation/worklauncher.h"
+#include "internalchatviewmodel.h"
 #include "media/imagecompressor.h"
 
 #include <QClipboard>

@@ -1,10 +1,10 @@
 #include "peoplepicker.h"
 
-#include "internalchatlistviewmodel.h"
-#include "internalchatviewmodel.h"
-#include "conversations/worklauncher.h"
 #include "foundation/error.h"
 #include "foundation/trimming.h"
+#include "foundation/worklauncher.h"
+#include "internalchatlistviewmodel.h"
+#include "internalchatviewmodel.h"
 
 #include <QVariantMap>
 

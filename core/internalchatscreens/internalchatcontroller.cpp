@@ -252,19 +252,15 @@ QCoro::Task<> InternalChatController::jumpTo(QString messageId)
         m_rows.setFlashId(std::nullopt);
 }
 
-void InternalChatController::launchUserWork(std::function<QCoro::Task<>()> work)
-{
-    if (m_session)
-        m_session->launch(std::move(work));
-    else
-        processWorkLauncher()(std::move(work));
+WorkLauncher InternalChatController::launcher() const {
+    return m_session ? m_session->launcher() : processWorkLauncher();
 }
 
 void InternalChatController::sendPicked(const QUrl& file)
 {
     if (!m_model || !file.isLocalFile())
         return;
-    launchUserWork([model = m_model, path = file.toLocalFile()]() -> QCoro::Task<> {
+    launcher().launch([model = m_model, path = file.toLocalFile()]() -> QCoro::Task<> {
         auto reading = onThreadPool([path] { return InternalChatAttachments::readChosen(path); });
         InternalChatAttachments::ChosenFile chosen = co_await std::move(reading);
         if (!chosen.error.isEmpty()) {

@@ -109,7 +109,7 @@ private:
     void updateNewest();
     QCoro::Task<> chatLoop(ScenePhase phase, std::shared_ptr<InternalChatViewModel> model);
     QCoro::Task<> jumpTo(QString messageId);
-    void launchUserWork(std::function<QCoro::Task<>()> work);
+    WorkLauncher launcher() const;
     RealtimeHubControl* hub() const;
     Clock& clock() const;
 

@@ -6,7 +6,6 @@
 #include "customers/customerendpoints.h"
 #include "foundation/error.h"
 #include "foundation/taskgroup.h"
-#include "session/keepuntilidle.h"
 #include "session/session.h"
 
 namespace marovelle {
@@ -34,14 +33,9 @@ InvoiceSheetHost::~InvoiceSheetHost()
     }
     // A submit or a lookup is on its way: the session keeps the view model (and its service) until it ended.
     disconnect(m_model, nullptr, this, nullptr);
-    keepUntilIdle(
-        *m_session, m_model, busy,
-        [](QObject* object, std::function<void()> notify) {
-            auto* model = static_cast<InvoiceViewModel*>(object);
-            QObject::connect(model, &InvoiceViewModel::isSubmittingChanged, model, notify);
-            QObject::connect(model, &InvoiceViewModel::isLookingUpChanged, model, notify);
-        },
-        m_service);
+    m_session->launcher().holdUntilIdle(
+        m_model, [busy] { return !busy(); }, m_service, &InvoiceViewModel::isSubmittingChanged,
+        &InvoiceViewModel::isLookingUpChanged);
 }
 
 QObject* InvoiceSheetHost::sessionObject() const

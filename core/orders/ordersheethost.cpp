@@ -14,28 +14,6 @@ std::optional<QString> present(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-// Keeps a view model whose save or draft outlived its sheet until that work has ended. The session going
-// away first deletes it at once, while the API client still exists, which ends the work as a cancellation.
-void keepUntilIdle(Session& session, OrderViewModel* model, std::shared_ptr<OrderService> service)
-{
-    model->setParent(nullptr);
-    session.launch([model, service]() -> QCoro::Task<> {
-        const CancelToken token = CancelScope::current();
-        const int id = token->onCancel([model] { delete model; });
-        if (id < 0)
-            co_return; // the session is already ending: the model is gone
-        const auto finishWhenIdle = [model, token, id, service] {
-            if (model->isSubmitting() || model->isDrafting())
-                return;
-            token->removeCallback(id);
-            model->deleteLater();
-        };
-        QObject::connect(model, &OrderViewModel::isSubmittingChanged, model, finishWhenIdle);
-        QObject::connect(model, &OrderViewModel::isDraftingChanged, model, finishWhenIdle);
-        co_return;
-    });
-}
-
 } // namespace
 
 OrderSheetHost::OrderSheetHost(QObject* parent) : QObject(parent) {}
@@ -53,7 +31,10 @@ OrderSheetHost::~OrderSheetHost()
     }
     // A save or a draft is on its way: the session keeps the view model (and its service) until both ended.
     disconnect(m_model, nullptr, this, nullptr);
-    keepUntilIdle(*m_session, m_model, m_service);
+    // The session ending first deletes it at once, while the API client still exists.
+    m_session->launcher().holdUntilIdle(
+        m_model, [model = m_model] { return !model->isSubmitting() && !model->isDrafting(); }, m_service,
+        &OrderViewModel::isSubmittingChanged, &OrderViewModel::isDraftingChanged);
 }
 
 QObject* OrderSheetHost::sessionObject() const

@@ -3,6 +3,7 @@
 #include "apiorderlistservice.h"
 #include "formatting/format.h"
 #include "foundation/errorreporting.h"
+#include "foundation/loadstate.h"
 #include "ordereditorendpoints.h"
 #include "orderrange.h"
 #include "orderstatuscatalog.h"
@@ -121,15 +122,9 @@ void OrdersScreenController::attach(std::shared_ptr<OrderListService> service, O
 QCoro::Task<> OrdersScreenController::loadWorkspace(OptionSource options)
 {
     const QStringList stored = m_preferences ? m_preferences->value(fieldsKey()).toStringList() : QStringList();
-    std::optional<QList<OrderOptionDef>> defs;
-    try {
-        defs = co_await options();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (...) {
-        // Without the definitions nothing can tell a stale option from a live one: the stored choices are
-        // shown as far as they go and kept as they are, and the sort stays as stored.
-    }
+    // Without the definitions nothing can tell a stale option from a live one: the stored choices are shown as
+    // far as they go and kept as they are, and the sort stays as stored.
+    std::optional<QList<OrderOptionDef>> defs = co_await optionally(options);
     if (defs) {
         m_optionDefs = *std::move(defs);
         Q_EMIT optionsChanged();

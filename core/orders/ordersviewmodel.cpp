@@ -1,8 +1,5 @@
 #include "ordersviewmodel.h"
 
-#include "foundation/errorreporting.h"
-
-#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -14,17 +11,12 @@ namespace marovelle {
 OrdersViewModel::OrdersViewModel(OrderListService& service, Clock& clock, QTimeZone zone, QObject* parent)
     : QObject(parent), m_service(service), m_clock(clock), m_zone(std::move(zone))
 {
+    connect(&m_load, &LoadState::busyChanged, this, &OrdersViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &OrdersViewModel::errorMessageChanged);
+    connect(&m_more, &LoadState::busyChanged, this, &OrdersViewModel::isLoadingMoreChanged);
 }
 
 OrdersViewModel::~OrdersViewModel() = default;
-
-void OrdersViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (m_errorMessage == message)
-        return;
-    m_errorMessage = std::move(message);
-    Q_EMIT errorMessageChanged();
-}
 
 void OrdersViewModel::setStatus(std::optional<OrderStatus> status)
 {
@@ -66,101 +58,91 @@ void OrdersViewModel::filterChanged()
 
 void OrdersViewModel::startReload()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await reload(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
 }
 
 void OrdersViewModel::startLoadMoreIfNeeded(const QString& orderId, int prefetch)
 {
-    m_scope.launch([this, orderId, prefetch]() -> QCoro::Task<> { co_await loadMoreIfNeeded(orderId, prefetch); });
+    m_load.launch([this, orderId, prefetch]() -> QCoro::Task<> { co_await loadMoreIfNeeded(orderId, prefetch); });
 }
 
-QCoro::Task<OrderPage> OrdersViewModel::request(int page)
+std::function<QCoro::Task<OrderPage>()> OrdersViewModel::request(int page) const
 {
     // The filters of this moment; the range's start is computed now, at every request.
-    std::optional<QString> search = m_search;
-    std::optional<QDateTime> from = orderRange::start(m_range, m_clock.now(), m_zone);
-    co_return co_await m_service.orders(m_status, std::move(search), std::move(from), m_sort, page, pageSize);
+    return [service = &m_service, status = m_status, search = std::optional<QString>(m_search),
+            from = orderRange::start(m_range, m_clock.now(), m_zone), sort = m_sort,
+            page] { return service->orders(status, search, from, sort, page, pageSize); };
 }
 
 QCoro::Task<> OrdersViewModel::reload()
 {
-    const int generation = ++m_generation;
+    const int generation = ++*m_generation;
     ++m_firstPageLoads;
-    // A cancellation may mean the model is gone (its scope ends with it): the flags are only put right when
-    // it still lives, for an awaiting caller whose own work was cancelled.
-    const QPointer<OrdersViewModel> self(this);
-    setLoading(m_orders.count() == 0);
-    try {
-        const OrderPage reply = co_await request(1);
-        --m_firstPageLoads;
-        if (generation != m_generation)
-            co_return;
-        m_orders.setOrders(reply.orders);
-        setTotal(reply.total);
+    // The new hold comes before the old one goes, so that busy does not flicker between two reloads.
+    std::optional<LoadState::BusyHold> busy;
+    if (m_orders.count() == 0)
+        busy.emplace(m_load.holdBusy());
+    m_reloadBusy.reset();
+    if (busy)
+        m_reloadBusy.emplace(std::move(*busy));
+    auto reloadCall = m_load.run(
+        u"OrdersViewModel.reload"_s,
+        [fetch = request(1), generation, latest = m_generation]() -> QCoro::Task<std::optional<OrderPage>> {
+            std::optional<OrderPage> fetched;
+            auto failureOfCall = failureOf([&]() -> QCoro::Task<> { fetched = co_await fetch(); });
+            const Failure failure = co_await std::move(failureOfCall);
+            // A reload overtaken by a newer one fails without a word.
+            if (failure && generation == *latest)
+                failure.rethrow();
+            co_return fetched;
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<OrderPage>> reply = co_await std::move(reloadCall);
+    --m_firstPageLoads;
+    if (generation != *m_generation)
+        co_return;
+    if (reply && *reply) {
+        const OrderPage& first = **reply;
+        m_orders.setOrders(first.orders);
+        setTotal(first.total);
         m_page = 1;
         m_rowsRemoved = false;
-        setHasMore(reply.orders.size() < reply.total);
-        setErrorMessage(std::nullopt);
-        setLoading(false);
-    } catch (const CancelledError&) {
-        if (self) {
-            --m_firstPageLoads;
-            if (generation == m_generation)
-                setLoading(false);
-        }
-        throw;
-    } catch (const std::exception& error) {
-        --m_firstPageLoads;
-        if (generation != m_generation)
-            co_return;
-        ErrorReporting::report(error, u"OrdersViewModel.reload"_s);
-        setErrorMessage(describeException(error));
-        setLoading(false);
+        setHasMore(first.orders.size() < first.total);
+        m_load.clearError();
     }
+    m_reloadBusy.reset();
 }
 
 QCoro::Task<> OrdersViewModel::loadMore()
 {
     // No append while a first page is on its way (even an overtaken one): its rows would land under a list
     // about to be replaced, or the page number would be counted from the wrong first page.
-    if (!m_hasMore || m_isLoadingMore || m_isLoading || m_firstPageLoads > 0)
+    if (!m_hasMore || m_more.isBusy() || isLoading() || m_firstPageLoads > 0)
         co_return;
-    setLoadingMore(true);
-    const int generation = m_generation;
-    const QPointer<OrdersViewModel> self(this); // see reload
+    const int generation = *m_generation;
     // Rows taken out by a status change moved the service's offsets back: the next page would skip as many
     // orders, so the last loaded page is asked again and its repeats dropped.
     const bool again = m_rowsRemoved;
     const int page = again ? m_page : m_page + 1;
-    try {
-        const OrderPage reply = co_await request(page);
-        if (generation != m_generation) {
-            setLoadingMore(false);
-            co_return;
-        }
-        QSet<QString> listed;
-        for (const OrderDetail& order : m_orders.orders())
-            listed.insert(order.id);
-        QList<OrderDetail> fresh;
-        for (const OrderDetail& order : reply.orders) {
-            if (!listed.contains(order.id))
-                fresh.append(order);
-        }
-        m_orders.append(fresh);
-        m_page = page;
-        if (again)
-            m_rowsRemoved = false;
-        setTotal(reply.total);
-        setHasMore(m_orders.count() < reply.total);
-        setLoadingMore(false);
-    } catch (const CancelledError&) {
-        if (self)
-            setLoadingMore(false);
-        throw;
-    } catch (const std::exception&) {
-        // Silent: the list keeps what it has and the next call asks for the same page.
-        setLoadingMore(false);
+    auto loadMoreCall = m_more.run(u"OrdersViewModel.loadMore"_s, request(page));
+    // A failure leaves the list as it is: the next call asks for the same page.
+    const std::optional<OrderPage> reply = co_await std::move(loadMoreCall);
+    if (!reply || generation != *m_generation)
+        co_return;
+    QSet<QString> listed;
+    for (const OrderDetail& order : m_orders.orders())
+        listed.insert(order.id);
+    QList<OrderDetail> fresh;
+    for (const OrderDetail& order : reply->orders) {
+        if (!listed.contains(order.id))
+            fresh.append(order);
     }
+    m_orders.append(fresh);
+    m_page = page;
+    if (again)
+        m_rowsRemoved = false;
+    setTotal(reply->total);
+    setHasMore(m_orders.count() < reply->total);
 }
 
 QCoro::Task<> OrdersViewModel::loadMoreIfNeeded(QString orderId, int prefetch)
@@ -176,28 +158,35 @@ QCoro::Task<std::optional<OrderDetail>> OrdersViewModel::changeStatus(OrderDetai
 {
     if (order.status == status.key)
         co_return order;
-    // A detail screen's status change ends even after the orders screen (and this model) went away.
-    const QPointer<OrdersViewModel> self(this);
-    try {
-        const OrderDetail updated = co_await m_service.setOrderStatus(order.id, status);
-        if (!self)
-            co_return updated;
-        if (const int row = m_orders.indexOf(order.id); row >= 0) {
-            if (m_status && m_status->key != updated.status) {
-                m_orders.remove(row);
-                m_rowsRemoved = true;
-                setTotal(std::max(m_total - 1, 0));
-            } else {
-                m_orders.replace(row, updated);
-            }
+    // A detail screen's status change ends even after the orders screen (and this model) went away: the
+    // reply is kept here, beside the model.
+    auto reply = std::make_shared<std::optional<OrderDetail>>();
+    auto unlessOwnerGoneCall =
+        unlessOwnerGone([this, order, status, reply] { return applyStatusChange(order, status, reply); });
+    co_await std::move(unlessOwnerGoneCall);
+    co_return *reply;
+}
+
+QCoro::Task<> OrdersViewModel::applyStatusChange(OrderDetail order, OrderStatus status,
+                                                 std::shared_ptr<std::optional<OrderDetail>> reply) {
+    auto changeStatusCall = m_load.run(
+        u"OrdersViewModel.changeStatus"_s,
+        [service = &m_service, id = order.id, status, reply]() -> QCoro::Task<> {
+            *reply = co_await service->setOrderStatus(id, status);
+        },
+        LoadState::Busy::Quiet);
+    const bool changed = co_await std::move(changeStatusCall);
+    if (!changed)
+        co_return;
+    const OrderDetail& updated = **reply;
+    if (const int row = m_orders.indexOf(order.id); row >= 0) {
+        if (m_status && m_status->key != updated.status) {
+            m_orders.remove(row);
+            m_rowsRemoved = true;
+            setTotal(std::max(m_total - 1, 0));
+        } else {
+            m_orders.replace(row, updated);
         }
-        co_return updated;
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        if (self)
-            setErrorMessage(describeException(error));
-        co_return std::nullopt;
     }
 }
 
@@ -207,22 +196,6 @@ void OrdersViewModel::setTotal(int total)
         return;
     m_total = total;
     Q_EMIT totalChanged();
-}
-
-void OrdersViewModel::setLoading(bool loading)
-{
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    Q_EMIT isLoadingChanged();
-}
-
-void OrdersViewModel::setLoadingMore(bool loading)
-{
-    if (m_isLoadingMore == loading)
-        return;
-    m_isLoadingMore = loading;
-    Q_EMIT isLoadingMoreChanged();
 }
 
 void OrdersViewModel::setHasMore(bool hasMore)

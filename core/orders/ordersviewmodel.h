@@ -4,12 +4,14 @@
 #include "orderlistservice.h"
 #include "orderrange.h"
 
-#include "foundation/cancellation.h"
 #include "foundation/clock.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QTimeZone>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace marovelle {
@@ -39,13 +41,13 @@ public:
 
     OrderListModel* orders() { return &m_orders; }
     int total() const { return m_total; }
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
+    bool isLoading() const { return m_load.isBusy(); }
+    bool isLoadingMore() const { return m_more.isBusy(); }
     bool hasMore() const { return m_hasMore; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
-    void setErrorMessage(std::optional<QString> message);
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
+    void setErrorMessage(std::optional<QString> message) { m_load.setError(std::move(message)); }
     void setErrorText(const QString& message) { setErrorMessage(message.isEmpty() ? std::nullopt : std::optional(message)); }
 
     const std::optional<OrderStatus>& status() const { return m_status; }
@@ -79,10 +81,11 @@ Q_SIGNALS:
     void filtersChanged();
 
 private:
-    QCoro::Task<OrderPage> request(int page);
+    // The request of a page with the filters of this moment, holding what it needs.
+    std::function<QCoro::Task<OrderPage>()> request(int page) const;
+    QCoro::Task<> applyStatusChange(OrderDetail order, OrderStatus status,
+                                    std::shared_ptr<std::optional<OrderDetail>> reply);
     void setTotal(int total);
-    void setLoading(bool loading);
-    void setLoadingMore(bool loading);
     void setHasMore(bool hasMore);
     void filterChanged();
 
@@ -91,19 +94,20 @@ private:
     QTimeZone m_zone;
     OrderListModel m_orders;
     int m_total = 0;
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
     bool m_hasMore = false;
-    std::optional<QString> m_errorMessage;
     std::optional<OrderStatus> m_status;
     OrderRange m_range = OrderRange::All;
     OrderSort m_sort;
     QString m_search;
     int m_page = 1;
-    int m_generation = 0;
+    // The latest reload: shared with the reloads running, which drop an overtaken failure unreported.
+    std::shared_ptr<int> m_generation = std::make_shared<int>(0);
     int m_firstPageLoads = 0;    // reloads still running, overtaken or not
     bool m_rowsRemoved = false; // a status change took rows out of the loaded pages since the last page
-    CancelScope m_scope;
+    // A reload over an empty list shows as busy only while it is the latest.
+    std::optional<LoadState::BusyHold> m_reloadBusy;
+    LoadState m_more; // next pages: busy is isLoadingMore; a failure is reported, never shown
+    LoadState m_load; // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

@@ -1,7 +1,6 @@
 #include "paymentqrsheethost.h"
 
 #include "apipaymentqrservice.h"
-#include "session/keepuntilidle.h"
 #include "session/session.h"
 
 namespace marovelle {
@@ -22,15 +21,9 @@ PaymentQRSheetHost::~PaymentQRSheetHost()
     }
     // Work the member started is on its way: the session keeps the view model (and its service) until it ended.
     disconnect(m_model, nullptr, this, nullptr);
-    keepUntilIdle(
-        *m_session, m_model, busy,
-        [](QObject* object, std::function<void()> notify) {
-            auto* model = static_cast<PaymentQRViewModel*>(object);
-            QObject::connect(model, &PaymentQRViewModel::isGeneratingChanged, model, notify);
-            QObject::connect(model, &PaymentQRViewModel::isSendingChanged, model, notify);
-            QObject::connect(model, &PaymentQRViewModel::isChangingAccountsChanged, model, notify);
-        },
-        m_service);
+    m_session->launcher().holdUntilIdle(
+        m_model, [busy] { return !busy(); }, m_service, &PaymentQRViewModel::isGeneratingChanged,
+        &PaymentQRViewModel::isSendingChanged, &PaymentQRViewModel::isChangingAccountsChanged);
 }
 
 QObject* PaymentQRSheetHost::sessionObject() const

@@ -1,7 +1,6 @@
 #include "internalremindersviewmodel.h"
 
 #include "foundation/clock.h"
-#include "foundation/errorreporting.h"
 
 #include <QTextBoundaryFinder>
 
@@ -33,6 +32,8 @@ InternalRemindersViewModel::InternalRemindersViewModel(QString chatId, std::shar
     : QObject(parent), m_chatId(std::move(chatId)), m_service(std::move(service)), m_myId(std::move(myId)),
       m_isGroupAdmin(isGroupAdmin), m_clock(&Clock::system()), m_launch(processWorkLauncher())
 {
+    connect(&m_load, &LoadState::busyChanged, this, &InternalRemindersViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &InternalRemindersViewModel::errorMessageChanged);
 }
 
 InternalRemindersViewModel::~InternalRemindersViewModel() = default;
@@ -85,123 +86,92 @@ std::optional<QString> InternalRemindersViewModel::validate(const ReminderDraft&
 
 QCoro::Task<> InternalRemindersViewModel::load()
 {
-    QPointer<InternalRemindersViewModel> self(this);
     auto service = m_service;
     const QString chatId = m_chatId;
-    setIsLoading(items().isEmpty());
-    try {
-        const InternalRemindersPage page = co_await service->reminders(chatId);
-        if (self) {
-            m_items.setRows(page.reminders);
-            if (m_users != page.users) {
-                m_users = page.users;
-                Q_EMIT usersChanged();
-            }
-            setErrorMessage(std::nullopt);
-        }
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"InternalRemindersViewModel.load"_s);
-        if (self)
-            setErrorMessage(describeException(e));
+    auto loadCall = m_load.run(
+        u"InternalRemindersViewModel.load"_s, [service, chatId] { return service->reminders(chatId); },
+        items().isEmpty() ? LoadState::Busy::Shown : LoadState::Busy::Quiet);
+    const std::optional<InternalRemindersPage> page = co_await std::move(loadCall);
+    if (!page)
+        co_return;
+    m_items.setRows(page->reminders);
+    if (m_users != page->users) {
+        m_users = page->users;
+        Q_EMIT usersChanged();
     }
-    if (self)
-        setIsLoading(false);
+    m_load.clearError();
 }
 
 QCoro::Task<bool> InternalRemindersViewModel::save(ReminderDraft draft, std::optional<QString> id)
 {
     if (const std::optional<QString> problem = validate(draft, m_clock->now(), m_zone)) {
-        setErrorMessage(problem);
+        m_load.setError(problem);
         co_return false;
     }
-    QPointer<InternalRemindersViewModel> self(this);
     auto service = m_service;
     const QString chatId = m_chatId;
-    try {
-        if (id)
-            co_await service->updateReminder(chatId, *id, std::move(draft));
-        else
-            co_await service->createReminder(chatId, std::move(draft));
-    } catch (const CancelledError&) {
+    auto saveCall = m_load.run(
+        u"InternalRemindersViewModel.save"_s,
+        [service, chatId, draft = std::move(draft), id = std::move(id)]() -> QCoro::Task<> {
+            if (id)
+                co_await service->updateReminder(chatId, *id, draft);
+            else
+                co_await service->createReminder(chatId, draft);
+        },
+        LoadState::Busy::Quiet);
+    const bool saved = co_await std::move(saveCall);
+    if (!saved)
         co_return false;
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-        co_return false;
-    }
-    if (self)
-        co_await load();
+    co_await load();
     co_return true;
 }
 
 QCoro::Task<> InternalRemindersViewModel::setEnabled(InternalReminder reminder, bool enabled)
 {
-    QPointer<InternalRemindersViewModel> self(this);
     auto service = m_service;
-    try {
-        co_await service->setReminderEnabled(m_chatId, reminder.id, enabled);
-    } catch (const CancelledError&) {
-        co_return;
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-    }
+    const QString chatId = m_chatId;
+    auto setEnabledCall = m_load.run(
+        u"InternalRemindersViewModel.setEnabled"_s,
+        [service, chatId, id = reminder.id, enabled]() -> QCoro::Task<> {
+            co_await service->setReminderEnabled(chatId, id, enabled);
+        },
+        LoadState::Busy::Quiet);
+    co_await std::move(setEnabledCall);
     // Either way the list shows what the service holds: a refused switch returns to its stored state.
-    if (self)
-        co_await load();
+    co_await load();
 }
 
 QCoro::Task<> InternalRemindersViewModel::remove(InternalReminder reminder)
 {
-    QPointer<InternalRemindersViewModel> self(this);
     auto service = m_service;
-    try {
-        co_await service->deleteReminder(m_chatId, reminder.id);
-    } catch (const CancelledError&) {
-        co_return;
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-        co_return;
-    }
-    if (!self)
+    const QString chatId = m_chatId;
+    auto removeCall = m_load.run(
+        u"InternalRemindersViewModel.remove"_s,
+        [service, chatId, id = reminder.id] { return service->deleteReminder(chatId, id); }, LoadState::Busy::Quiet);
+    const bool removed = co_await std::move(removeCall);
+    if (!removed)
         co_return;
     QList<InternalReminder> kept = items();
     kept.removeIf([&](const InternalReminder& r) { return r.id == reminder.id; });
     m_items.setRows(kept);
 }
 
-void InternalRemindersViewModel::launchUserWork(std::function<QCoro::Task<>(QPointer<InternalRemindersViewModel>)> work)
-{
-    QPointer<InternalRemindersViewModel> self(this);
-    m_launch([self, work]() -> QCoro::Task<> {
-        if (self)
-            co_await work(self);
-    });
-}
-
 void InternalRemindersViewModel::beginLoad()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void InternalRemindersViewModel::beginSetEnabled(const QString& reminderId, bool enabled)
 {
     if (const std::optional<InternalReminder> reminder = find(reminderId)) {
-        launchUserWork([reminder = *reminder, enabled](QPointer<InternalRemindersViewModel> self) -> QCoro::Task<> {
-            co_await self->setEnabled(reminder, enabled);
-        });
+        m_launch([this, reminder = *reminder, enabled]() -> QCoro::Task<> { co_await setEnabled(reminder, enabled); });
     }
 }
 
 void InternalRemindersViewModel::beginDelete(const QString& reminderId)
 {
-    if (const std::optional<InternalReminder> reminder = find(reminderId)) {
-        launchUserWork([reminder = *reminder](QPointer<InternalRemindersViewModel> self) -> QCoro::Task<> {
-            co_await self->remove(reminder);
-        });
-    }
+    if (const std::optional<InternalReminder> reminder = find(reminderId))
+        m_launch([this, reminder = *reminder]() -> QCoro::Task<> { co_await remove(reminder); });
 }
 
 std::optional<InternalReminder> InternalRemindersViewModel::find(const QString& id) const
@@ -211,22 +181,6 @@ std::optional<InternalReminder> InternalRemindersViewModel::find(const QString& 
             return reminder;
     }
     return std::nullopt;
-}
-
-void InternalRemindersViewModel::setErrorMessage(std::optional<QString> text)
-{
-    if (m_errorMessage == text)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
-}
-
-void InternalRemindersViewModel::setIsLoading(bool value)
-{
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
 }
 
 } // namespace marovelle

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "foundation/loadstate.h"
+#include "foundation/worklauncher.h"
 #include "internalreminderservice.h"
 #include "reminderlistmodel.h"
-#include "conversations/worklauncher.h"
-#include "foundation/cancellation.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimeZone>
 
 #include <memory>
@@ -18,8 +17,8 @@ class Clock;
 
 // The reminders of one internal chat for the reminders sheet and the editor: the list with its user cards,
 // who may change which reminder, the check of a draft, and creating, updating, switching and deleting. Made
-// afresh each time the sheet opens; nothing is cached. Only the list load reports its failures; the changes
-// show theirs in errorMessage, and a change cut short by a cancellation (the model going away) says nothing.
+// afresh each time the sheet opens; nothing is cached. Every failure of a load or a change is reported once and
+// shows in errorMessage; a change cut short by a cancellation (the model going away) says nothing.
 class InternalRemindersViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(marovelle::ReminderListModel* items READ itemModel CONSTANT)
@@ -46,11 +45,11 @@ public:
     const QList<InternalReminder>& items() const { return m_items.rows(); }
     ReminderListModel* itemModel() { return &m_items; }
     const QMap<QString, ChatUser>& users() const { return m_users; }
-    bool isLoading() const { return m_isLoading; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
-    void setErrorMessage(std::optional<QString> text);
+    bool isLoading() const { return m_load.isBusy(); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
+    LoadState& loadState() { return m_load; }
     const QString& myId() const { return m_myId; }
     bool isGroupAdmin() const { return m_isGroupAdmin; }
 
@@ -75,7 +74,7 @@ public:
     Q_INVOKABLE void beginLoad();
     Q_INVOKABLE void beginSetEnabled(const QString& reminderId, bool enabled);
     Q_INVOKABLE void beginDelete(const QString& reminderId);
-    Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
+    Q_INVOKABLE void dismissError() { m_load.clearError(); }
 
 Q_SIGNALS:
     void isLoadingChanged();
@@ -84,8 +83,6 @@ Q_SIGNALS:
 
 private:
     std::optional<InternalReminder> find(const QString& id) const;
-    void setIsLoading(bool value);
-    void launchUserWork(std::function<QCoro::Task<>(QPointer<InternalRemindersViewModel>)> work);
 
     QString m_chatId;
     std::shared_ptr<InternalReminderService> m_service;
@@ -96,9 +93,7 @@ private:
     WorkLauncher m_launch;
     ReminderListModel m_items;
     QMap<QString, ChatUser> m_users;
-    bool m_isLoading = false;
-    std::optional<QString> m_errorMessage;
-    CancelScope m_scope; // last: cancelled first, while the members it might touch still exist
+    LoadState m_load; // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

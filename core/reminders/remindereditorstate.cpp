@@ -1,7 +1,7 @@
 #include "remindereditorstate.h"
 
+#include "foundation/worklauncher.h"
 #include "internalremindersviewmodel.h"
-#include "conversations/worklauncher.h"
 
 #include <algorithm>
 
@@ -223,39 +223,36 @@ void ReminderEditor::setSaving(bool saving)
 
 QCoro::Task<bool> ReminderEditor::save()
 {
-    QPointer<ReminderEditor> self(this);
-    QPointer<InternalRemindersViewModel> model = m_model;
+    InternalRemindersViewModel* model = m_model;
     if (!model || m_state.saving)
         co_return false;
     ReminderDraft draft = m_state.draftToSave(m_zone);
     std::optional<QString> id = m_id;
     setSaving(true);
-    const bool saved = co_await model->save(std::move(draft), std::move(id));
-    if (!self)
-        co_return saved;
-    if (!saved && model) {
+    // The model reports the save's failure; this run only ends the save here once the editor is gone.
+    auto saveCall = m_work.run(
+        u"ReminderEditor.save"_s, [model, draft = std::move(draft), id = std::move(id)] { return model->save(draft, id); },
+        LoadState::Busy::Quiet);
+    const std::optional<bool> saved = co_await std::move(saveCall);
+    if (!saved.value_or(false) && m_model) {
         // The text moves into the form: the sheet's alert, which shows the model's text, stays closed.
-        const bool changed = m_state.error != model->errorMessage();
-        m_state.error = model->errorMessage();
-        model->setErrorMessage(std::nullopt);
+        const bool changed = m_state.error != m_model->errorMessage();
+        m_state.error = m_model->errorMessage();
+        m_model->loadState().clearError();
         if (changed)
             Q_EMIT errorChanged();
     }
     setSaving(false);
-    co_return saved;
+    co_return saved.value_or(false);
 }
 
 void ReminderEditor::beginSave()
 {
     if (m_state.saving || !m_model)
         return;
-    QPointer<ReminderEditor> self(this);
-    m_launch([self]() -> QCoro::Task<> {
-        if (!self)
-            co_return;
-        const bool saved = co_await self->save();
-        if (saved && self)
-            Q_EMIT self->saved();
+    m_launch([this]() -> QCoro::Task<> {
+        if (co_await save())
+            Q_EMIT saved();
     });
 }
 

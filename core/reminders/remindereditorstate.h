@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/loadstate.h"
 #include "reminderdraft.h"
 
 #include <QCoroTask>
@@ -140,6 +141,7 @@ private:
     QTimeZone m_zone;
     ReminderEditorState m_state;
     Launch m_launch;
+    LoadState m_work; // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

@@ -2,15 +2,16 @@
 
 #include "account/permissionset.h"
 #include "account/profile.h"
+#include "account/reauthmaterial.h"
 #include "account/workspace.h"
 #include "capabilityflags.h"
 #include "config/bundleinfo.h"
 #include "conversations/assistantviewmodel.h"
 #include "foundation/cancellation.h"
+#include "foundation/worklauncher.h"
 #include "identity/applesignin.h"
 #include "identity/identitycredential.h"
 #include "push/pushrouter.h"
-#include "account/reauthmaterial.h"
 
 #include <QObject>
 #include <QUrl>
@@ -176,6 +177,8 @@ public:
     QCoro::Task<> renameMe(QString name);
     // Runs work that must outlive the screen that started it; it ends with the session.
     void launch(std::function<QCoro::Task<>()> work);
+    // The same, for models and forms that take a launcher: it starts nothing once the session is gone.
+    WorkLauncher launcher();
     // A new team view model of the selected workspace over this session's client; none without a selected
     // workspace. Its changes refresh the permissions while the session exists. Defined with the team feature
     // (core/team/sessionteam.cpp), which builds on the session.

@@ -134,6 +134,13 @@ void Session::launch(std::function<QCoro::Task<>()> work)
     m_scope.launch(std::move(work));
 }
 
+WorkLauncher Session::launcher() {
+    return [session = QPointer<Session>(this)](WorkLauncher::Work work) {
+        if (session)
+            session->launch(std::move(work));
+    };
+}
+
 void Session::beginTestPush()
 {
     QPointer<Session> self(this);

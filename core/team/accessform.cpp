@@ -1,9 +1,8 @@
 #include "accessform.h"
 
+#include "foundation/worklauncher.h"
 #include "teamrules.h"
 #include "teamviewmodel.h"
-
-#include <QPointer>
 
 namespace marovelle {
 
@@ -48,13 +47,12 @@ void AccessForm::run(std::function<QCoro::Task<bool>(std::shared_ptr<TeamViewMod
     if (m_busy)
         return;
     setBusy(true);
-    QPointer<AccessForm> self(this);
-    m_launch([self, model = m_model, change = std::move(change), done = m_done]() -> QCoro::Task<> {
+    m_launch([model = m_model, change = std::move(change), done = m_done,
+              idle = whileAlive(this, [this] { setBusy(false); })]() -> QCoro::Task<> {
         const bool saved = co_await change(model);
         if (saved && done)
             done();
-        if (self)
-            self->setBusy(false);
+        idle();
     });
 }
 

@@ -1,9 +1,8 @@
 #include "inviteform.h"
 
+#include "foundation/worklauncher.h"
 #include "teamrules.h"
 #include "teamviewmodel.h"
-
-#include <QPointer>
 
 namespace marovelle {
 
@@ -40,13 +39,12 @@ void InviteForm::invite()
     if (m_busy)
         return;
     setBusy(true);
-    QPointer<InviteForm> self(this);
-    m_launch([self, model = m_model, email = m_email, groupIds = m_groupIds, done = m_done]() -> QCoro::Task<> {
+    m_launch([model = m_model, email = m_email, groupIds = m_groupIds, done = m_done,
+              idle = whileAlive(this, [this] { setBusy(false); })]() -> QCoro::Task<> {
         const bool sent = co_await model->invite(email, groupIds);
         if (sent && done)
             done(model->lastInviteUrl());
-        if (self)
-            self->setBusy(false);
+        idle();
     });
 }
 

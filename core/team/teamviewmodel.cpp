@@ -1,7 +1,5 @@
 #include "teamviewmodel.h"
 
-#include "foundation/error.h"
-#include "foundation/errorreporting.h"
 #include "foundation/taskgroup.h"
 #include "teamrules.h"
 #include "teamservice.h"
@@ -15,6 +13,8 @@ TeamViewModel::TeamViewModel(std::shared_ptr<TeamService> service, QString works
     : QObject(parent), m_service(std::move(service)), m_workspaceId(std::move(workspaceId)),
       m_ownerId(std::move(ownerId)), m_onChanged(std::move(onChanged)), m_memberModel(m_ownerId)
 {
+    connect(&m_load, &LoadState::busyChanged, this, &TeamViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &TeamViewModel::errorMessageChanged);
 }
 
 TeamViewModel::~TeamViewModel() = default;
@@ -83,103 +83,99 @@ std::optional<TeamGroup> TeamViewModel::group(const QString& id) const
 
 QCoro::Task<> TeamViewModel::load()
 {
-    setLoading(m_members.isEmpty() && m_groups.isEmpty());
     const QString workspace = m_workspaceId;
     const std::shared_ptr<TeamService> service = m_service;
-    std::optional<QList<TeamGroup>> groups;
-    std::exception_ptr groupsFailure;
-    try {
-        // Only a members failure cancels its sibling; the groups failure waits for the members reply.
-        TaskGroup requests(TaskGroup::Policy::FirstFailureCancels);
-        requests.add([this, service, workspace]() -> QCoro::Task<> {
-            QList<TeamMember> members = co_await service->teamMembers(workspace);
-            setMembers(std::move(members));
-        });
-        requests.add([service, workspace, &groups, &groupsFailure]() -> QCoro::Task<> {
-            try {
-                groups = co_await service->teamGroups(workspace);
-            } catch (const CancelledError&) {
-                throw;
-            } catch (...) {
-                groupsFailure = std::current_exception();
+    LoadState::BusyHold busy =
+        m_load.holdBusy(m_members.isEmpty() && m_groups.isEmpty() ? LoadState::Busy::Shown : LoadState::Busy::Quiet);
+    struct Lists {
+        std::optional<QList<TeamMember>> members;
+        std::optional<QList<TeamGroup>> groups;
+    };
+    const auto lists = std::make_shared<Lists>();
+    auto loadCall2 = m_load.run(
+        u"TeamViewModel.load"_s,
+        [service, workspace, lists]() -> QCoro::Task<> {
+            Failure groupsFailure;
+            // Only a members failure cancels its sibling; the groups failure waits for the members reply.
+            TaskGroup requests(TaskGroup::Policy::FirstFailureCancels);
+            requests.add([service, workspace, lists]() -> QCoro::Task<> {
+                lists->members = co_await service->teamMembers(workspace);
+            });
+            requests.add([service, workspace, lists, &groupsFailure]() -> QCoro::Task<> {
+                auto failureOfCall = failureOf([service, workspace, lists]() -> QCoro::Task<> {
+                    lists->groups = co_await service->teamGroups(workspace);
+                });
+                groupsFailure = co_await std::move(failureOfCall);
+            });
+            co_await requests.wait();
+            if (groupsFailure)
+                groupsFailure.rethrow();
+        },
+        LoadState::Busy::Quiet);
+    const bool loaded = co_await std::move(loadCall2);
+    // Fresh members stay even when the groups failed.
+    if (lists->members)
+        setMembers(std::move(*lists->members));
+    if (!loaded)
+        co_return;
+    if (lists->groups)
+        setGroups(std::move(*lists->groups));
+    m_load.clearError();
+
+    // Asked for while still empty; their failures are dropped, so the next load asks again.
+    struct Extras {
+        std::optional<QList<PermissionDef>> catalog;
+        std::optional<QList<CustomerLabel>> labels;
+    };
+    auto loadCall = m_load.run(
+        u"TeamViewModel.load"_s,
+        [service, workspace, needCatalog = m_catalog.isEmpty(),
+         needLabels = m_labels.isEmpty()]() -> QCoro::Task<Extras> {
+            Extras extras;
+            if (needCatalog) {
+                auto catalogCall = optionally([service, workspace] { return service->permissionCatalog(workspace); });
+                extras.catalog = co_await std::move(catalogCall);
             }
-        });
-        co_await requests.wait();
-        if (groupsFailure)
-            std::rethrow_exception(groupsFailure);
-    } catch (const CancelledError&) {
-        setLoading(false);
-        co_return;
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"TeamViewModel.load"_s);
-        setErrorMessage(describeException(e));
-        setLoading(false);
-        co_return;
-    }
-    if (groups)
-        setGroups(std::move(*groups));
-    setErrorMessage(std::nullopt);
-
-    if (m_catalog.isEmpty()) {
-        try {
-            const QList<PermissionDef> catalog = co_await service->permissionCatalog(workspace);
-            setCatalog(PermissionSection::sections(catalog));
-        } catch (const CancelledError&) {
-            setLoading(false);
-            co_return;
-        } catch (const std::exception&) {
-        }
-    }
-    if (m_labels.isEmpty()) {
-        try {
-            QList<CustomerLabel> labels = co_await service->labels(workspace);
-            setLabels(std::move(labels));
-        } catch (const CancelledError&) {
-            setLoading(false);
-            co_return;
-        } catch (const std::exception&) {
-        }
-    }
-    setLoading(false);
-}
-
-QCoro::Task<bool> TeamViewModel::attempt(std::function<QCoro::Task<>()> call)
-{
-    try {
-        co_await call();
-        co_return true;
-    } catch (const CancelledError&) {
-        // The work's owner went away: nothing to show.
-    } catch (const std::exception& e) {
-        setErrorMessage(describeException(e));
-    }
-    co_return false;
+            if (needLabels) {
+                auto labelsCall = optionally([service, workspace] { return service->labels(workspace); });
+                extras.labels = co_await std::move(labelsCall);
+            }
+            co_return extras;
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<Extras> extras = co_await std::move(loadCall);
+    if (extras && extras->catalog)
+        setCatalog(PermissionSection::sections(*extras->catalog));
+    if (extras && extras->labels)
+        setLabels(std::move(*extras->labels));
 }
 
 QCoro::Task<> TeamViewModel::changed()
 {
     if (!m_onChanged)
         co_return;
-    try {
-        co_await m_onChanged();
-    } catch (const CancelledError&) {
-    } catch (const std::exception&) {
-    }
+    auto changedCall = m_load.run(
+        u"TeamViewModel.changed"_s, [onChanged = m_onChanged] { return optionally(onChanged); },
+        LoadState::Busy::Quiet);
+    // The session's own recomputation: its failure is the session's to show, not this screen's.
+    co_await std::move(changedCall);
 }
 
 QCoro::Task<bool> TeamViewModel::invite(QString email, QStringList groupIds)
 {
     const QString normalized = teamrules::normalizedEmail(email);
     if (!teamrules::validEmail(normalized)) {
-        setErrorMessage(u"Email không hợp lệ"_s);
+        m_load.setError(u"Email không hợp lệ"_s);
         co_return false;
     }
-    std::optional<InviteResult> result;
-    std::function<QCoro::Task<>()> call = [this, normalized, groupIds, &result]() -> QCoro::Task<> {
-        result = co_await m_service->inviteMember(m_workspaceId, normalized, groupIds);
-    };
-    const bool sent = co_await attempt(std::move(call));
-    if (!sent)
+    auto inviteCall = m_load.run(
+        u"TeamViewModel.invite"_s,
+        [service = m_service, workspace = m_workspaceId, normalized, groupIds] {
+            return service->inviteMember(workspace, normalized, groupIds);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<InviteResult> result = co_await std::move(inviteCall);
+    if (!result)
         co_return false;
     setLastInviteUrl(result->inviteUrl);
     co_await load();
@@ -189,19 +185,25 @@ QCoro::Task<bool> TeamViewModel::invite(QString email, QStringList groupIds)
 
 QCoro::Task<bool> TeamViewModel::resendInvite(TeamMember member)
 {
-    std::function<QCoro::Task<>()> call = [this, id = member.id]() -> QCoro::Task<> {
-        co_await m_service->resendInvite(m_workspaceId, id);
-    };
-    co_return co_await attempt(std::move(call));
+    auto resendInviteCall = m_load.run(
+        u"TeamViewModel.resendInvite"_s,
+        [service = m_service, workspace = m_workspaceId, id = member.id] {
+            return service->resendInvite(workspace, id);
+        },
+        LoadState::Busy::Quiet);
+    co_return co_await std::move(resendInviteCall);
 }
 
 QCoro::Task<bool> TeamViewModel::updateMember(TeamMember member, QStringList groupIds, QStringList permissions,
                                               DataScope dataScope)
 {
-    std::function<QCoro::Task<>()> call = [this, id = member.id, groupIds, permissions, dataScope]() -> QCoro::Task<> {
-        co_await m_service->updateMember(m_workspaceId, id, groupIds, permissions, dataScope);
-    };
-    const bool sent = co_await attempt(std::move(call));
+    auto updateMemberCall = m_load.run(
+        u"TeamViewModel.updateMember"_s,
+        [service = m_service, workspace = m_workspaceId, id = member.id, groupIds, permissions, dataScope] {
+            return service->updateMember(workspace, id, groupIds, permissions, dataScope);
+        },
+        LoadState::Busy::Quiet);
+    const bool sent = co_await std::move(updateMemberCall);
     if (!sent)
         co_return false;
     co_await load();
@@ -212,13 +214,16 @@ QCoro::Task<bool> TeamViewModel::updateMember(TeamMember member, QStringList gro
 QCoro::Task<bool> TeamViewModel::remove(TeamMember member)
 {
     if (isOwner(member)) {
-        setErrorMessage(u"Không thể xóa chủ workspace"_s);
+        m_load.setError(u"Không thể xóa chủ workspace"_s);
         co_return false;
     }
-    std::function<QCoro::Task<>()> call = [this, id = member.id]() -> QCoro::Task<> {
-        co_await m_service->removeMember(m_workspaceId, id);
-    };
-    const bool sent = co_await attempt(std::move(call));
+    auto removeCall = m_load.run(
+        u"TeamViewModel.remove"_s,
+        [service = m_service, workspace = m_workspaceId, id = member.id] {
+            return service->removeMember(workspace, id);
+        },
+        LoadState::Busy::Quiet);
+    const bool sent = co_await std::move(removeCall);
     if (!sent)
         co_return false;
     QList<TeamMember> rest = m_members;
@@ -233,13 +238,16 @@ QCoro::Task<bool> TeamViewModel::saveGroup(std::optional<QString> id, QString na
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        setErrorMessage(u"Vui lòng nhập tên nhóm"_s);
+        m_load.setError(u"Vui lòng nhập tên nhóm"_s);
         co_return false;
     }
-    std::function<QCoro::Task<>()> call = [this, id, trimmed, permissions, dataScope]() -> QCoro::Task<> {
-        co_await m_service->saveGroup(m_workspaceId, id, trimmed, permissions, dataScope);
-    };
-    const bool sent = co_await attempt(std::move(call));
+    auto saveGroupCall = m_load.run(
+        u"TeamViewModel.saveGroup"_s,
+        [service = m_service, workspace = m_workspaceId, id, trimmed, permissions, dataScope] {
+            return service->saveGroup(workspace, id, trimmed, permissions, dataScope);
+        },
+        LoadState::Busy::Quiet);
+    const bool sent = co_await std::move(saveGroupCall);
     if (!sent)
         co_return false;
     co_await load();
@@ -250,13 +258,14 @@ QCoro::Task<bool> TeamViewModel::saveGroup(std::optional<QString> id, QString na
 QCoro::Task<bool> TeamViewModel::deleteGroup(TeamGroup group)
 {
     if (group.isSystem) {
-        setErrorMessage(u"Không thể xóa nhóm Quản trị mặc định"_s);
+        m_load.setError(u"Không thể xóa nhóm Quản trị mặc định"_s);
         co_return false;
     }
-    std::function<QCoro::Task<>()> call = [this, id = group.id]() -> QCoro::Task<> {
-        co_await m_service->deleteGroup(m_workspaceId, id);
-    };
-    const bool sent = co_await attempt(std::move(call));
+    auto deleteGroupCall = m_load.run(
+        u"TeamViewModel.deleteGroup"_s,
+        [service = m_service, workspace = m_workspaceId, id = group.id] { return service->deleteGroup(workspace, id); },
+        LoadState::Busy::Quiet);
+    const bool sent = co_await std::move(deleteGroupCall);
     if (!sent)
         co_return false;
     QList<TeamGroup> rest = m_groups;
@@ -295,14 +304,6 @@ QVariantList TeamViewModel::catalogOptions() const
     return out;
 }
 
-void TeamViewModel::setErrorMessage(std::optional<QString> text)
-{
-    if (m_errorMessage == text)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
-}
-
 void TeamViewModel::setMembers(QList<TeamMember> members)
 {
     if (m_members == members)
@@ -337,14 +338,6 @@ void TeamViewModel::setCatalog(QList<PermissionSection> catalog)
         return;
     m_catalog = std::move(catalog);
     Q_EMIT catalogChanged();
-}
-
-void TeamViewModel::setLoading(bool loading)
-{
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    Q_EMIT isLoadingChanged();
 }
 
 void TeamViewModel::setLastInviteUrl(std::optional<QString> url)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/customerlabel.h"
+#include "foundation/loadstate.h"
 #include "permissiondef.h"
 #include "teamgrouplistmodel.h"
 #include "teammember.h"
@@ -22,7 +23,7 @@ class TeamService;
 // groups, its customer labels and the permission catalog, one error text and the link of the last
 // invitation; and every team change with its guards. Made for one workspace (its id and owner) and kept by
 // the screen that asked for it; the sheets of that screen work on the same instance. Nothing throws: a load
-// fails into `errorMessage` (reported), a change into `errorMessage` and a false result (not reported).
+// fails into `errorMessage`, a change into `errorMessage` and a false result; each failure is reported once.
 // After each successful change but a resent invitation it awaits `onChanged`, through which the session
 // recomputes the signed-in member's own permissions.
 //
@@ -58,14 +59,14 @@ public:
     const QList<TeamGroup>& groups() const { return m_groups; }
     const QList<CustomerLabel>& labels() const { return m_labels; }
     const QList<PermissionSection>& catalog() const { return m_catalog; }
-    bool isLoading() const { return m_isLoading; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_load.isBusy(); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
     const std::optional<QString>& lastInviteUrl() const { return m_lastInviteUrl; }
     const QString& workspaceId() const { return m_workspaceId; }
     const std::optional<QString>& ownerId() const { return m_ownerId; }
 
-    void setErrorMessage(std::optional<QString> text);
-    Q_INVOKABLE void clearError() { setErrorMessage(std::nullopt); }
+    void setErrorMessage(std::optional<QString> text) { m_load.setError(std::move(text)); }
+    Q_INVOKABLE void clearError() { m_load.clearError(); }
 
     bool isOwner(const TeamMember& member) const { return m_memberModel.isOwner(member); }
     // Members and pending invitations whose group ids hold the group's id.
@@ -100,8 +101,8 @@ public:
     QVariantList groupOptions() const;
     QVariantList labelOptions() const;
     QVariantList catalogOptions() const;
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
     QString lastInviteUrlText() const { return m_lastInviteUrl.value_or(QString()); }
     bool hasInviteUrl() const { return m_lastInviteUrl.has_value(); }
 
@@ -115,16 +116,12 @@ Q_SIGNALS:
     void lastInviteUrlChanged();
 
 private:
-    // A change's service call: true when it went through; a failure (a cancellation too, but without text)
-    // leaves its text in errorMessage.
-    QCoro::Task<bool> attempt(std::function<QCoro::Task<>()> call);
     QCoro::Task<> changed();
 
     void setMembers(QList<TeamMember> members);
     void setGroups(QList<TeamGroup> groups);
     void setLabels(QList<CustomerLabel> labels);
     void setCatalog(QList<PermissionSection> catalog);
-    void setLoading(bool loading);
     void setLastInviteUrl(std::optional<QString> url);
     void updateGroupRows();
 
@@ -137,11 +134,10 @@ private:
     QList<TeamGroup> m_groups;
     QList<CustomerLabel> m_labels;
     QList<PermissionSection> m_catalog;
-    bool m_isLoading = false;
-    std::optional<QString> m_errorMessage;
     std::optional<QString> m_lastInviteUrl;
     TeamMemberListModel m_memberModel;
     TeamGroupListModel m_groupModel;
+    LoadState m_load; // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

@@ -10,7 +10,7 @@ namespace marovelle::testing {
 
 // A customer service in memory whose replies the test hands out, in any order it likes. Every call is kept
 // with its arguments and waits until reply() or fail() releases it, unless an immediate answer was set for
-// its operation.
+// its operation, or a failure set for it in `failing`.
 class MemoryCustomerService : public CustomerService {
 public:
     struct Call {
@@ -31,6 +31,7 @@ public:
 
     QList<std::shared_ptr<Call>> calls;
     QMap<QString, std::any> immediate; // operation -> the value it answers at once
+    QMap<QString, std::exception_ptr> failing; // operation -> the failure it answers at once
 
     int count(const QString& operation) const
     {
@@ -127,6 +128,10 @@ private:
         calls.append(call);
         if (immediate.contains(operation)) {
             call->value = immediate.value(operation);
+            call->done = true;
+        }
+        if (failing.contains(operation)) {
+            call->error = failing.value(operation);
             call->done = true;
         }
         return call;

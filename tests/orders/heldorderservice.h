@@ -31,6 +31,8 @@ public:
     QList<Call> calls;
     QList<QPair<QString, QString>> statusChanges; // order id, status key
     std::function<OrderDetail(const QString& id, const OrderStatus& status)> changeReply;
+    // When set, every later call (pages and status changes) fails with it at once.
+    std::exception_ptr failing;
 
     void release(int call, OrderPage page) { finish(call, std::move(page), nullptr); }
     void fail(int call, std::exception_ptr error) { finish(call, std::nullopt, std::move(error)); }
@@ -47,6 +49,10 @@ public:
     {
         Call call{page, std::move(status), std::move(search), std::move(from), std::move(sort)};
         const auto held = call.held;
+        if (failing) {
+            held->error = failing;
+            held->released = true;
+        }
         calls.append(call);
         Suspension wait(
             [held](Suspension::Completion done) {
@@ -64,6 +70,8 @@ public:
     QCoro::Task<OrderDetail> setOrderStatus(QString id, OrderStatus status) override
     {
         statusChanges.append({id, status.key});
+        if (failing)
+            std::rethrow_exception(failing);
         co_return changeReply(id, status);
     }
 

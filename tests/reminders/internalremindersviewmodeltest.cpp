@@ -168,7 +168,8 @@ TEST_F(Reminders, AFailedSwitchShowsItsTextUntilTheReloadClearsIt)
     await(std::move(toggle));
     EXPECT_FALSE(model->hasError());
     EXPECT_TRUE(model->items()[1].enabled) << "the stored state";
-    EXPECT_EQ(reports.entries().size(), 0);
+    ASSERT_EQ(reports.entries().size(), 1) << "reported like a failed load";
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"InternalRemindersViewModel.setEnabled"_s);
 }
 
 TEST_F(Reminders, DeletingRemovesLocallyWithoutAListRequest)

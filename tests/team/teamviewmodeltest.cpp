@@ -280,8 +280,7 @@ TEST_F(TeamViewModelTest, ARemovedMemberLeavesAtOnceAndADeletedGroupBeforeTheRel
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(TeamViewModelTest, AFailedChangeLeavesItsTextAndNothingElse)
-{
+TEST_F(TeamViewModelTest, AFailedChangeLeavesItsTextAndItsReportAndNothingElse) {
     auto model = loaded();
     const QList<TeamMember> before = model->members();
     service->failing = {u"removeMember"_s};
@@ -290,7 +289,8 @@ TEST_F(TeamViewModelTest, AFailedChangeLeavesItsTextAndNothingElse)
     EXPECT_EQ(model->errorMessage(), u"Không được: removeMember"_s);
     EXPECT_EQ(model->members(), before);
     EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(reports.entries().isEmpty());
+    ASSERT_EQ(reports.entries().size(), 1);
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"TeamViewModel.remove"_s);
 
     // Cut short by a cancellation: no text.
     model->clearError();

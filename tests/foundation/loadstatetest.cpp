@@ -1,0 +1,161 @@
+#include "foundation/loadstate.h"
+#include "fakes/callgate.h"
+#include "fakes/reportcapture.h"
+#include "foundation/error.h"
+#include "foundation/worklauncher.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace marovelle;
+using namespace marovelle::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Ending { Value, Error, OtherException, Cancelled };
+
+// An operation that waits at the gate, then ends as told; it holds the gate and the ending itself, as an
+// operation that may outlive its model must.
+auto operation(std::shared_ptr<fakes::CallGate> gate, Ending ending) {
+    return [gate, ending]() -> QCoro::Task<int> {
+        co_await gate->pass();
+        switch (ending) {
+        case Ending::Value:
+            co_return 7;
+        case Ending::Error:
+            throw MessageError(u"Máy chủ đang bận"_s);
+        case Ending::OtherException:
+            throw std::runtime_error("bad reply");
+        case Ending::Cancelled:
+            throw CancelledError();
+        }
+        co_return 0;
+    };
+}
+
+} // namespace
+
+TEST(LoadState, EveryEndingClearsBusyAndOnlyFailuresAreShownAndReportedOnce) {
+    const struct {
+        const char* name;
+        Ending ending;
+        std::optional<int> result;
+        QString shown;
+        int reports;
+    } cases[] = {
+        {"a value", Ending::Value, 7, {}, 0},
+        {"an error with its message", Ending::Error, std::nullopt, u"Máy chủ đang bận"_s, 1},
+        {"any other failure", Ending::OtherException, std::nullopt, u"bad reply"_s, 1},
+        {"a cancellation", Ending::Cancelled, std::nullopt, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ReportCapture reports;
+        LoadState state;
+        QSignalSpy busy(&state, &LoadState::busyChanged);
+        auto gate = std::make_shared<fakes::CallGate>();
+        gate->close();
+        auto running = state.run(u"Where.op"_s, operation(gate, c.ending));
+        EXPECT_TRUE(state.isBusy());
+        gate->open();
+        EXPECT_EQ(await(std::move(running)), c.result);
+        EXPECT_FALSE(state.isBusy());
+        EXPECT_EQ(busy.size(), 2);
+        EXPECT_EQ(state.errorText(), c.shown);
+        ASSERT_EQ(reports.entries().size(), c.reports);
+        if (c.reports) {
+            EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"Where.op"_s);
+        }
+    }
+}
+
+TEST(LoadState, AQuietOperationAndOverlappingOnesKeepBusyRight) {
+    LoadState state;
+    auto gate = std::make_shared<fakes::CallGate>();
+    gate->close();
+    auto quiet = state.run(u"Where.quiet"_s, operation(gate, Ending::Value), LoadState::Busy::Quiet);
+    EXPECT_FALSE(state.isBusy());
+    auto first = state.run(u"Where.first"_s, operation(gate, Ending::Value));
+    auto second = state.run(u"Where.second"_s, operation(gate, Ending::Error));
+    gate->release(1);
+    EXPECT_EQ(await(std::move(first)), 7);
+    EXPECT_TRUE(state.isBusy()) << "the second still runs";
+    gate->open();
+    EXPECT_EQ(await(std::move(second)), std::nullopt);
+    EXPECT_EQ(await(std::move(quiet)), 7);
+    EXPECT_FALSE(state.isBusy());
+}
+
+// A model's coroutine awaiting its own state, started where it outlives the model.
+class Model : public QObject {
+public:
+    QCoro::Task<> change(std::shared_ptr<fakes::CallGate> gate, Ending ending) {
+        const std::optional<int> value = co_await m_state.run(u"Model.change"_s, operation(gate, ending));
+        applied = value.value_or(-1); // after the wait: only while the model lives
+    }
+    int applied = 0;
+    LoadState m_state;
+};
+
+TEST(LoadState, WorkThatOutlivesItsModelEndsAtTheModelsNextStepButStillReportsItsFailure) {
+    for (const Ending ending : {Ending::Value, Ending::Error, Ending::Cancelled}) {
+        SCOPED_TRACE(int(ending));
+        fakes::ReportCapture reports;
+        auto gate = std::make_shared<fakes::CallGate>();
+        gate->close();
+        auto model = std::make_unique<Model>();
+        bool ended = false;
+        bool resumedPastTheModel = false;
+        processWorkLauncher().launch([&, model = model.get()]() -> QCoro::Task<> {
+            struct Ended {
+                bool& flag;
+                ~Ended() { flag = true; }
+            } mark{ended};
+            co_await model->change(gate, ending);
+            resumedPastTheModel = true;
+        });
+        model.reset();
+        gate->open();
+        ASSERT_TRUE(spinUntil([&] { return ended; }));
+        EXPECT_FALSE(resumedPastTheModel);
+        EXPECT_EQ(reports.entries().size(), ending == Ending::Error ? 1 : 0);
+    }
+}
+
+TEST(LoadState, WorkOwnedByTheStateEndsWithIt) {
+    auto gate = std::make_shared<fakes::CallGate>();
+    gate->close();
+    auto state = std::make_unique<LoadState>();
+    bool ended = false;
+    bool pastTheWait = false;
+    state->launch([&, gate]() -> QCoro::Task<> {
+        struct Ended {
+            bool& flag;
+            ~Ended() { flag = true; }
+        } mark{ended};
+        co_await gate->pass();
+        pastTheWait = true;
+    });
+    state.reset();
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+    EXPECT_FALSE(pastTheWait);
+}
+
+TEST(LoadState, OptionalValuesAndCallbacksOfGoneObjects) {
+    fakes::ReportCapture reports;
+    auto gate = std::make_shared<fakes::CallGate>();
+    EXPECT_EQ(await(optionally(operation(gate, Ending::Error))), std::nullopt);
+    EXPECT_EQ(await(optionally(operation(gate, Ending::Value))), 7);
+    EXPECT_TRUE(reports.entries().isEmpty()) << "a value the screen can do without fails silently";
+
+    int calls = 0;
+    auto context = std::make_unique<QObject>();
+    auto callback = whileAlive(context.get(), [&](int by) { calls += by; });
+    callback(2);
+    context.reset();
+    callback(5);
+    EXPECT_EQ(calls, 2);
+}
