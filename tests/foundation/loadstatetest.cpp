@@ -15,21 +15,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Ending { Value, Error, OtherException, Cancelled };
+enum class OperationEnd { Value, Error, OtherException, Cancelled };
 
 // An operation that waits at the gate, then ends as told; it holds the gate and the ending itself, as an
 // operation that may outlive its model must.
-auto operation(std::shared_ptr<fakes::CallGate> gate, Ending ending) {
+auto operation(std::shared_ptr<fakes::CallGate> gate, OperationEnd ending) {
     return [gate, ending]() -> QCoro::Task<int> {
         co_await gate->pass();
         switch (ending) {
-        case Ending::Value:
+        case OperationEnd::Value:
             co_return 7;
-        case Ending::Error:
+        case OperationEnd::Error:
             throw MessageError(u"Máy chủ đang bận"_s);
-        case Ending::OtherException:
+        case OperationEnd::OtherException:
             throw std::runtime_error("bad reply");
-        case Ending::Cancelled:
+        case OperationEnd::Cancelled:
             throw CancelledError();
         }
         co_return 0;
@@ -41,15 +41,15 @@ auto operation(std::shared_ptr<fakes::CallGate> gate, Ending ending) {
 TEST(LoadState, EveryEndingClearsBusyAndOnlyFailuresAreShownAndReportedOnce) {
     const struct {
         const char* name;
-        Ending ending;
+        OperationEnd ending;
         std::optional<int> result;
         QString shown;
         int reports;
     } cases[] = {
-        {"a value", Ending::Value, 7, {}, 0},
-        {"an error with its message", Ending::Error, std::nullopt, u"Máy chủ đang bận"_s, 1},
-        {"any other failure", Ending::OtherException, std::nullopt, u"bad reply"_s, 1},
-        {"a cancellation", Ending::Cancelled, std::nullopt, {}, 0},
+        {"a value", OperationEnd::Value, 7, {}, 0},
+        {"an error with its message", OperationEnd::Error, std::nullopt, u"Máy chủ đang bận"_s, 1},
+        {"any other failure", OperationEnd::OtherException, std::nullopt, u"bad reply"_s, 1},
+        {"a cancellation", OperationEnd::Cancelled, std::nullopt, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,10 +76,10 @@ TEST(LoadState, AQuietOperationAndOverlappingOnesKeepBusyRight) {
     LoadState state;
     auto gate = std::make_shared<fakes::CallGate>();
     gate->close();
-    auto quiet = state.run(u"Where.quiet"_s, operation(gate, Ending::Value), LoadState::Busy::Quiet);
+    auto quiet = state.run(u"Where.quiet"_s, operation(gate, OperationEnd::Value), LoadState::Busy::Quiet);
     EXPECT_FALSE(state.isBusy());
-    auto first = state.run(u"Where.first"_s, operation(gate, Ending::Value));
-    auto second = state.run(u"Where.second"_s, operation(gate, Ending::Error));
+    auto first = state.run(u"Where.first"_s, operation(gate, OperationEnd::Value));
+    auto second = state.run(u"Where.second"_s, operation(gate, OperationEnd::Error));
     gate->release(1);
     EXPECT_EQ(await(std::move(first)), 7);
     EXPECT_TRUE(state.isBusy()) << "the second still runs";
@@ -92,7 +92,7 @@ TEST(LoadState, AQuietOperationAndOverlappingOnesKeepBusyRight) {
 // A model's coroutine awaiting its own state, started where it outlives the model.
 class Model : public QObject {
 public:
-    QCoro::Task<> change(std::shared_ptr<fakes::CallGate> gate, Ending ending) {
+    QCoro::Task<> change(std::shared_ptr<fakes::CallGate> gate, OperationEnd ending) {
         const std::optional<int> value = co_await m_state.run(u"Model.change"_s, operation(gate, ending));
         applied = value.value_or(-1); // after the wait: only while the model lives
     }
@@ -101,7 +101,7 @@ public:
 };
 
 TEST(LoadState, WorkThatOutlivesItsModelEndsAtTheModelsNextStepButStillReportsItsFailure) {
-    for (const Ending ending : {Ending::Value, Ending::Error, Ending::Cancelled}) {
+    for (const OperationEnd ending : {OperationEnd::Value, OperationEnd::Error, OperationEnd::Cancelled}) {
         SCOPED_TRACE(int(ending));
         fakes::ReportCapture reports;
         auto gate = std::make_shared<fakes::CallGate>();
@@ -121,7 +121,7 @@ TEST(LoadState, WorkThatOutlivesItsModelEndsAtTheModelsNextStepButStillReportsIt
         gate->open();
         ASSERT_TRUE(spinUntil([&] { return ended; }));
         EXPECT_FALSE(resumedPastTheModel);
-        EXPECT_EQ(reports.entries().size(), ending == Ending::Error ? 1 : 0);
+        EXPECT_EQ(reports.entries().size(), ending == OperationEnd::Error ? 1 : 0);
     }
 }
 
@@ -147,8 +147,8 @@ TEST(LoadState, WorkOwnedByTheStateEndsWithIt) {
 TEST(LoadState, OptionalValuesAndCallbacksOfGoneObjects) {
     fakes::ReportCapture reports;
     auto gate = std::make_shared<fakes::CallGate>();
-    EXPECT_EQ(await(optionally(operation(gate, Ending::Error))), std::nullopt);
-    EXPECT_EQ(await(optionally(operation(gate, Ending::Value))), 7);
+    EXPECT_EQ(await(optionally(operation(gate, OperationEnd::Error))), std::nullopt);
+    EXPECT_EQ(await(optionally(operation(gate, OperationEnd::Value))), 7);
     EXPECT_TRUE(reports.entries().isEmpty()) << "a value the screen can do without fails silently";
 
     int calls = 0;
