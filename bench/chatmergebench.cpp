@@ -3,6 +3,7 @@
 // The counters are the list model's signals per merge: rows inserted and changed, never a reset.
 
 #include "conversations/chatviewmodel.h"
+#include "fixedchatservice.h"
 #include "foundation/listcache.h"
 
 #include <QAbstractItemModel>
@@ -14,23 +15,6 @@
 using namespace marovelle;
 
 namespace {
-
-// Answers at once from fixed data.
-class FixedChatService final : public ChatService {
-public:
-    Paged<Message> page;
-    QCoro::Task<Paged<Conversation>> conversations(std::optional<ConversationStatus>, std::optional<QString>, int,
-                                                   int) override { co_return Paged<Conversation>{}; }
-    QCoro::Task<Conversation> conversation(QString) override { co_return Conversation{}; }
-    QCoro::Task<Paged<Message>> messages(QString, int, int) override { co_return Paged<Message>(page); }
-    using ChatService::sendMessage;
-    QCoro::Task<Message> sendMessage(QString, QString, QString, std::optional<QString>) override { co_return Message{}; }
-    QCoro::Task<> markRead(QString) override { co_return; }
-    QCoro::Task<> setStatus(QString, ConversationStatus) override { co_return; }
-    QCoro::Task<> deleteMessage(QString, QString) override { co_return; }
-    using ChatService::uploadImage;
-    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString) override { co_return UploadResult{}; }
-};
 
 // Hands every model the same long chat and forgets what it is given.
 class FixedCache final : public ListCache {

@@ -5,6 +5,7 @@
 // and renaming over it, no disk sync). The counter is the size of the file written.
 
 #include "conversations/chatviewmodel.h"
+#include "fixedchatservice.h"
 #include "foundation/listcache.h"
 #include "session/filelistcache.h"
 
@@ -16,23 +17,6 @@
 using namespace marovelle;
 
 namespace {
-
-// Answers at once from fixed data.
-class PersistBenchService final : public ChatService {
-public:
-    Paged<Message> page;
-    QCoro::Task<Paged<Conversation>> conversations(std::optional<ConversationStatus>, std::optional<QString>, int,
-                                                   int) override { co_return Paged<Conversation>{}; }
-    QCoro::Task<Conversation> conversation(QString) override { co_return Conversation{}; }
-    QCoro::Task<Paged<Message>> messages(QString, int, int) override { co_return Paged<Message>(page); }
-    using ChatService::sendMessage;
-    QCoro::Task<Message> sendMessage(QString, QString, QString, std::optional<QString>) override { co_return Message{}; }
-    QCoro::Task<> markRead(QString) override { co_return; }
-    QCoro::Task<> setStatus(QString, ConversationStatus) override { co_return; }
-    QCoro::Task<> deleteMessage(QString, QString) override { co_return; }
-    using ChatService::uploadImage;
-    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString) override { co_return UploadResult{}; }
-};
 
 // Every model starts from the same long chat; what it saves goes to the cache on disk.
 class HistoryOnDisk final : public ListCache {
@@ -75,7 +59,7 @@ void BM_ChatPersist_RefreshOf10000(benchmark::State& state)
         history.append(persistedMessage(i));
     cache.history = json::encode(history, json::Keys::CacheFile);
 
-    auto service = std::make_shared<PersistBenchService>();
+    auto service = std::make_shared<FixedChatService>();
     QList<Message> page;
     for (int i = persistShown - 29; i <= persistShown + 10; ++i)
         page.prepend(persistedMessage(i)); // newest first
