@@ -55,6 +55,19 @@ public:
             std::move(idle), std::move(keep));
     }
 
+    // A sheet's view model as its sheet goes: deleted at once when `idle()` holds, else cut off from `from` (the
+    // sheet's host) and held until it does, as holdUntilIdle.
+    template <typename Object, typename... Signal>
+    void releaseWhenIdle(Object* object, const QObject* from, std::function<bool()> idle, std::shared_ptr<void> keep,
+                         Signal... changes) const {
+        if (idle()) {
+            delete object;
+            return;
+        }
+        QObject::disconnect(object, nullptr, from, nullptr);
+        holdUntilIdle(object, std::move(idle), std::move(keep), changes...);
+    }
+
 private:
     void hold(QObject* object, std::function<void(const std::function<void()>&)> watch, std::function<bool()> idle,
               std::shared_ptr<void> keep) const;

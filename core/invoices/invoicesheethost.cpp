@@ -26,16 +26,14 @@ InvoiceSheetHost::~InvoiceSheetHost()
     m_scope.cancel();
     if (!m_model)
         return;
-    const auto busy = [model = m_model] { return model->isSubmitting() || model->isLookingUp(); };
-    if (!m_session || !busy()) {
+    if (!m_session) {
         delete m_model;
         return;
     }
-    // A submit or a lookup is on its way: the session keeps the view model (and its service) until it ended.
-    disconnect(m_model, nullptr, this, nullptr);
-    m_session->launcher().holdUntilIdle(
-        m_model, [busy] { return !busy(); }, m_service, &InvoiceViewModel::isSubmittingChanged,
-        &InvoiceViewModel::isLookingUpChanged);
+    // A submit or a lookup on its way: the session keeps the view model (and its service) until it ended.
+    m_session->launcher().releaseWhenIdle(
+        m_model, this, [model = m_model] { return !model->isSubmitting() && !model->isLookingUp(); }, m_service,
+        &InvoiceViewModel::isSubmittingChanged, &InvoiceViewModel::isLookingUpChanged);
 }
 
 QObject* InvoiceSheetHost::sessionObject() const

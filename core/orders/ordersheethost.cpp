@@ -25,15 +25,14 @@ OrderSheetHost::~OrderSheetHost()
     delete m_customerSearch;
     if (!m_model)
         return;
-    if (!m_session || (!m_model->isSubmitting() && !m_model->isDrafting())) {
+    if (!m_session) {
         delete m_model;
         return;
     }
-    // A save or a draft is on its way: the session keeps the view model (and its service) until both ended.
-    disconnect(m_model, nullptr, this, nullptr);
-    // The session ending first deletes it at once, while the API client still exists.
-    m_session->launcher().holdUntilIdle(
-        m_model, [model = m_model] { return !model->isSubmitting() && !model->isDrafting(); }, m_service,
+    // A save or a draft on its way: the session keeps the view model (and its service) until both ended; the
+    // session ending first deletes it at once, while the API client still exists.
+    m_session->launcher().releaseWhenIdle(
+        m_model, this, [model = m_model] { return !model->isSubmitting() && !model->isDrafting(); }, m_service,
         &OrderViewModel::isSubmittingChanged, &OrderViewModel::isDraftingChanged);
 }
 

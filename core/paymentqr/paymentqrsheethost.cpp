@@ -12,18 +12,16 @@ PaymentQRSheetHost::~PaymentQRSheetHost()
     m_scope.cancel();
     if (!m_model)
         return;
-    const auto busy = [model = m_model] {
-        return model->isGenerating() || model->isSending() || model->isChangingAccounts();
-    };
-    if (!m_session || !busy()) {
+    if (!m_session) {
         delete m_model;
         return;
     }
-    // Work the member started is on its way: the session keeps the view model (and its service) until it ended.
-    disconnect(m_model, nullptr, this, nullptr);
-    m_session->launcher().holdUntilIdle(
-        m_model, [busy] { return !busy(); }, m_service, &PaymentQRViewModel::isGeneratingChanged,
-        &PaymentQRViewModel::isSendingChanged, &PaymentQRViewModel::isChangingAccountsChanged);
+    // Work the member started on its way: the session keeps the view model (and its service) until it ended.
+    m_session->launcher().releaseWhenIdle(
+        m_model, this,
+        [model = m_model] { return !model->isGenerating() && !model->isSending() && !model->isChangingAccounts(); },
+        m_service, &PaymentQRViewModel::isGeneratingChanged, &PaymentQRViewModel::isSendingChanged,
+        &PaymentQRViewModel::isChangingAccountsChanged);
 }
 
 QObject* PaymentQRSheetHost::sessionObject() const
