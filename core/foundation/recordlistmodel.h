@@ -109,10 +109,15 @@ private:
             qsizetype last = i;
             while (last + 1 < wantedKeys.size() && !present.contains(wantedKeys[last + 1]))
                 ++last;
+            // The run goes in with one shift of the rows after it (a page put in front of a long chat would
+            // otherwise shift the whole chat once per row).
+            const qsizetype count = last - i + 1;
             beginInsertRows({}, int(first + i), int(first + last));
+            m_rows.insert(first + i, count, T{});
+            keys.insert(i, count, QString());
             for (qsizetype k = i; k <= last; ++k) {
-                m_rows.insert(first + k, rows[first + k - base]);
-                keys.insert(k, wantedKeys[k]);
+                m_rows[first + k] = rows[first + k - base];
+                keys[k] = wantedKeys[k];
             }
             endInsertRows();
             m_changed = true;
