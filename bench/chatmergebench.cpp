@@ -27,31 +27,20 @@ public:
     void storeLater(std::function<QByteArray()>, const QString&) override {}
 };
 
-Message message(int i)
-{
-    Message m;
-    m.id = QStringLiteral("m%1").arg(i);
-    m.conversationId = QStringLiteral("c-1");
-    m.senderType = i % 3 == 0 ? SenderType::Agent : SenderType::Contact;
-    m.content = QStringLiteral("Tin nhắn số %1 về đơn bánh kem").arg(i);
-    m.status = MessageStatus::Delivered;
-    m.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + qint64(i) * 30, Qt::UTC);
-    return m;
-}
 
 void BM_ChatRefresh_Merge40Into10000(benchmark::State& state)
 {
     constexpr int shown = 10000;
     QList<Message> history;
     for (int i = 1; i <= shown; ++i)
-        history.append(message(i));
+        history.append(chatBenchMessage(i));
     FixedCache cache;
     cache.stored = json::encode(history, json::Keys::CacheFile);
 
     auto service = std::make_shared<FixedChatService>();
     QList<Message> page;
     for (int i = shown - 29; i <= shown + 10; ++i) {
-        Message m = message(i);
+        Message m = chatBenchMessage(i);
         if (i > shown - 10 && i <= shown)
             m.status = MessageStatus::Read; // seen by the customer since
         page.prepend(m); // newest first

@@ -35,17 +35,6 @@ private:
     FileListCache& m_disk;
 };
 
-Message persistedMessage(int i)
-{
-    Message m;
-    m.id = QStringLiteral("m%1").arg(i);
-    m.conversationId = QStringLiteral("c-1");
-    m.senderType = i % 3 == 0 ? SenderType::Agent : SenderType::Contact;
-    m.content = QStringLiteral("Tin nhắn số %1 về đơn bánh kem").arg(i);
-    m.status = MessageStatus::Delivered;
-    m.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + qint64(i) * 30, Qt::UTC);
-    return m;
-}
 
 constexpr int persistShown = 10000;
 
@@ -56,13 +45,13 @@ void BM_ChatPersist_RefreshOf10000(benchmark::State& state)
     HistoryOnDisk cache(disk);
     QList<Message> history;
     for (int i = 1; i <= persistShown; ++i)
-        history.append(persistedMessage(i));
+        history.append(chatBenchMessage(i));
     cache.history = json::encode(history, json::Keys::CacheFile);
 
     auto service = std::make_shared<FixedChatService>();
     QList<Message> page;
     for (int i = persistShown - 29; i <= persistShown + 10; ++i)
-        page.prepend(persistedMessage(i)); // newest first
+        page.prepend(chatBenchMessage(i)); // newest first
     service->page = Paged<Message>{page, persistShown + 10, 1, 40};
 
     for (auto _ : state) {
@@ -90,7 +79,7 @@ void BM_ChatPersist_WriteKept40(benchmark::State& state)
     FileListCache disk(folder.path());
     QList<Message> kept;
     for (int i = persistShown - ChatViewModel::pageSize + 1; i <= persistShown; ++i)
-        kept.append(persistedMessage(i));
+        kept.append(chatBenchMessage(i));
     const QString key = ChatViewModel::cacheKey(QStringLiteral("c-1"));
     for (auto _ : state) {
         disk.saveLater(kept, key);

@@ -2,6 +2,8 @@
 
 #include "conversations/chatservice.h"
 
+#include <QDateTime>
+
 // A chat service for the chat benchmarks: it answers at once, the messages with the page it was given, so that
 // what a benchmark measures is the chat model's work and not the service's.
 class FixedChatService final : public marovelle::ChatService {
@@ -31,3 +33,16 @@ public:
         co_return marovelle::UploadResult{};
     }
 };
+
+// The i-th message of the benches' long chat: a customer's or an agent's, 30 seconds after the one before.
+inline marovelle::Message chatBenchMessage(int i)
+{
+    marovelle::Message m;
+    m.id = QStringLiteral("m%1").arg(i);
+    m.conversationId = QStringLiteral("c-1");
+    m.senderType = i % 3 == 0 ? marovelle::SenderType::Agent : marovelle::SenderType::Contact;
+    m.content = QStringLiteral("Tin nhắn số %1 về đơn bánh kem").arg(i);
+    m.status = marovelle::MessageStatus::Delivered;
+    m.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + qint64(i) * 30, Qt::UTC);
+    return m;
+}
