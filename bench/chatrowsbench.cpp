@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <memory>
 
@@ -87,11 +89,14 @@ void BM_ChatRows_Build10000(benchmark::State& state)
     counters.report(state, runs);
 }
 
-void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
+// One message more on the 10,000-message chat, a minute after the newest and from the same side (it joins that
+// message's run), handed to the list model by `append` (given the shown list and the list with it, both made
+// before the timing); the rows are made afresh for every run.
+using Append = std::function<void(MessageListModel&, const QList<Message>& shown, const QList<Message>& appended)>;
+void appendOneMore(benchmark::State& state, const Append& append)
 {
     QList<Message> messages = history();
     ManualClock clock(messages.last().createdAt);
-    // A minute after the newest message, from the same side: it joins that message's run.
     Message next = message(count);
     next.senderType = messages.last().senderType;
     next.createdAt = messages.last().createdAt.addSecs(60);
@@ -110,12 +115,11 @@ void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
         counters.watch(rows.get());
         state.ResumeTiming();
 
-        // As a send or a refresh appends: at the end of the list, the shown messages neither copied nor compared.
-        source->setRange(messages.size(), messages.size(), {next});
+        append(*source, messages, appended);
         ++runs;
 
         state.PauseTiming();
-        if (rows->rows().last().id != appended.last().id)
+        if (rows->rows().last().id != next.id)
             state.SkipWithError("the appended message has no row");
         rows.reset();
         source.reset();
@@ -124,39 +128,21 @@ void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
     counters.report(state, runs);
 }
 
+void BM_ChatRows_AppendOneTo10000(benchmark::State& state)
+{
+    // As a send or a refresh appends: at the end of the list, the shown messages neither copied nor compared.
+    appendOneMore(state, [](MessageListModel& source, const QList<Message>& shown, const QList<Message>& appended) {
+        source.setRange(shown.size(), shown.size(), {appended.last()});
+    });
+}
+
 // The same append handed over as the whole list with one more message: the list model compares every shown
 // message to find the one that is new (what every change cost before changes were made in place).
 void BM_ChatRows_SetWholeListWithOneMore10000(benchmark::State& state)
 {
-    QList<Message> messages = history();
-    ManualClock clock(messages.last().createdAt);
-    Message next = message(count);
-    next.senderType = messages.last().senderType;
-    next.createdAt = messages.last().createdAt.addSecs(60);
-    QList<Message> appended = messages;
-    appended.append(next);
-    Counters counters;
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // On the heap, so that tearing down 10,000 rows happens with the timer paused, not in the append's time.
-        auto source = std::make_unique<MessageListModel>();
-        auto rows = std::make_unique<ChatRowModel>();
-        rows->setClock(clock);
-        rows->setSource(source.get());
-        source->setRows(messages);
-        counters.watch(rows.get());
-        state.ResumeTiming();
-
-        source->setRows(appended);
-        ++runs;
-
-        state.PauseTiming();
-        rows.reset();
-        source.reset();
-        state.ResumeTiming();
-    }
-    counters.report(state, runs);
+    appendOneMore(state, [](MessageListModel& source, const QList<Message>&, const QList<Message>& appended) {
+        source.setRows(appended);
+    });
 }
 
 } // namespace
