@@ -1,10 +1,7 @@
 #include "calltalktimer.h"
 
-#include "engine/engineservices.h"
-
-void CallTalkTimer::classBegin()
+void CallTalkTimer::begin(EngineServices& services)
 {
-    const EngineServices* services = EngineServices::of(this);
-    if (services && services->callClock)
-        setClock(*services->callClock);
+    if (services.callClock)
+        setClock(*services.callClock);
 }

@@ -2,12 +2,13 @@
 
 #include "calls/talktimer.h"
 
+#include "engine/engineparserstatus.h"
+
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 // The call screen's talk timer on the call engine's clock (the one the application, or a test, gave the
 // engine of this QML engine).
-class CallTalkTimer : public marovelle::TalkTimer, public QQmlParserStatus {
+class CallTalkTimer : public marovelle::TalkTimer, public TakesEngineServices<CallTalkTimer> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -15,6 +16,5 @@ class CallTalkTimer : public marovelle::TalkTimer, public QQmlParserStatus {
 public:
     explicit CallTalkTimer(QObject* parent = nullptr) : TalkTimer(parent) {}
 
-    void classBegin() override;
-    void componentComplete() override {}
+    void begin(EngineServices& services);
 };

@@ -1,10 +1,7 @@
 #include "chattypes.h"
 
-#include "engine/engineservices.h"
-
-void QmlChatController::classBegin()
+void QmlChatController::begin(EngineServices& services)
 {
-    if (const EngineServices* services = EngineServices::of(this))
-        setServices(services->mainView, services->push);
+    setServices(services.mainView, services.push);
     holdStart(true);
 }

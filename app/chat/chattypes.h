@@ -8,12 +8,13 @@
 #include "ui/jumptonewest.h"
 #include "ui/uploadprogress.h"
 
+#include "engine/engineparserstatus.h"
+
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 // The chat screen's controller as QML makes it: it takes the main view's services and the push coordinator
 // that the application handed to its engine before any of its properties is assigned.
-class QmlChatController : public marovelle::ChatController, public QQmlParserStatus {
+class QmlChatController : public marovelle::ChatController, public TakesEngineServices<QmlChatController> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(ChatController)
@@ -21,8 +22,8 @@ class QmlChatController : public marovelle::ChatController, public QQmlParserSta
 public:
     using ChatController::ChatController;
 
-    void classBegin() override;
-    void componentComplete() override { holdStart(false); }
+    void begin(EngineServices& services);
+    void complete(EngineServices&) { holdStart(false); }
 };
 
 struct ChatControllerForeign {

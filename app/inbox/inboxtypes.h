@@ -7,12 +7,13 @@
 #include "inbox/inboxcontroller.h"
 #include "inbox/pushstatusreader.h"
 
+#include "engine/engineparserstatus.h"
+
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 // The inbox screen's controller as QML makes it: it takes the main view's services that the application
 // handed to its engine before any of its properties is assigned.
-class QmlInboxController : public marovelle::InboxController, public QQmlParserStatus {
+class QmlInboxController : public marovelle::InboxController, public TakesEngineServices<QmlInboxController> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(InboxController)
@@ -20,8 +21,7 @@ class QmlInboxController : public marovelle::InboxController, public QQmlParserS
 public:
     using InboxController::InboxController;
 
-    void classBegin() override;
-    void componentComplete() override {}
+    void begin(EngineServices& services) { setServices(services.mainView); }
 
     // Whether a screen of a later feature is part of this build, so that its host shows the placeholder
     // instead of a load error until it is.

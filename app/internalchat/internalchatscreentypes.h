@@ -8,11 +8,13 @@
 
 #include "internalchattypes.h" // the chat models themselves
 
+#include "engine/engineparserstatus.h"
+
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 // The "Nội bộ" list screen's controller as QML makes it, with the main view's services of its engine.
-class QmlInternalChatsController : public marovelle::InternalChatsController, public QQmlParserStatus {
+class QmlInternalChatsController : public marovelle::InternalChatsController,
+                                  public TakesEngineServices<QmlInternalChatsController> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(InternalChatsController)
@@ -20,12 +22,12 @@ class QmlInternalChatsController : public marovelle::InternalChatsController, pu
 public:
     using InternalChatsController::InternalChatsController;
 
-    void classBegin() override;
-    void componentComplete() override {}
+    void begin(EngineServices& services) { setServices(services.mainView); }
 };
 
 // One internal chat screen's controller as QML makes it: it starts once every property is assigned.
-class QmlInternalChatController : public marovelle::InternalChatController, public QQmlParserStatus {
+class QmlInternalChatController : public marovelle::InternalChatController,
+                                 public TakesEngineServices<QmlInternalChatController> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(InternalChatController)
@@ -33,8 +35,12 @@ class QmlInternalChatController : public marovelle::InternalChatController, publ
 public:
     using InternalChatController::InternalChatController;
 
-    void classBegin() override;
-    void componentComplete() override { holdStart(false); }
+    void begin(EngineServices& services)
+    {
+        setServices(services.mainView);
+        holdStart(true);
+    }
+    void complete(EngineServices&) { holdStart(false); }
 };
 
 struct InternalChatsControllerForeign {

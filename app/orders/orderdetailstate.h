@@ -2,8 +2,9 @@
 
 #include "orderdetail/orderdetailcontroller.h"
 
+#include "engine/engineparserstatus.h"
+
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 #include <memory>
 
@@ -14,7 +15,7 @@ class NoReceiptPrinter;
 // The order detail's state as the screen makes it: once its properties are set it takes the session, the
 // receipt printer and the browser from the engine's services (an engine without a printer prints through a
 // store without printers of its own) and starts the load.
-class OrderDetailState : public marovelle::OrderDetailController, public QQmlParserStatus {
+class OrderDetailState : public marovelle::OrderDetailController, public TakesEngineServices<OrderDetailState> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(OrderDetailController)
@@ -23,8 +24,7 @@ public:
     explicit OrderDetailState(QObject* parent = nullptr);
     ~OrderDetailState() override;
 
-    void classBegin() override {}
-    void componentComplete() override;
+    void complete(EngineServices& services);
 
 private:
     std::unique_ptr<marovelle::NoReceiptPrinter> m_ownPrinter;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/engineservices.h"
+#include "engine/engineparserstatus.h"
+#include "session/session.h"
 #include "printing/printersettingscontroller.h"
 #include "printing/printerstore.h"
 #include "printing/remoteprintcoordinator.h"
@@ -70,7 +71,8 @@ struct PrinterListModelForeign {
 
 // The printer settings screen's state, one per screen: once made it takes the session, the printer store
 // and the coordinator from the engine's services and enters the session's workspace.
-class PrinterSettingsState : public marovelle::PrinterSettingsController, public QQmlParserStatus {
+class PrinterSettingsState : public marovelle::PrinterSettingsController,
+                             public TakesEngineServices<PrinterSettingsState> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(PrinterSettings)
@@ -78,11 +80,9 @@ class PrinterSettingsState : public marovelle::PrinterSettingsController, public
 public:
     using PrinterSettingsController::PrinterSettingsController;
 
-    void classBegin() override {}
-    void componentComplete() override
+    void complete(EngineServices& services)
     {
-        EngineServices* services = EngineServices::of(this);
-        if (services && services->session)
-            attach(*services->session, *enginePrinterStore(qmlEngine(this)), engineRemotePrint(qmlEngine(this)));
+        if (services.session)
+            attach(*services.session, *enginePrinterStore(qmlEngine(this)), engineRemotePrint(qmlEngine(this)));
     }
 };

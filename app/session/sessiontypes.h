@@ -48,3 +48,11 @@ struct CapabilityFlagsForeign {
     QML_NAMED_ELEMENT(CapabilityFlags)
     QML_UNCREATABLE("The session owns its capability flags")
 };
+
+// The session's base, as the features' controllers take it: known to QML so that a screen may hand the session
+// to a controller's `session` property (qmllint checks that it is a QObject).
+struct WorkspaceContextForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::WorkspaceContext)
+    QML_ANONYMOUS
+};

@@ -26,7 +26,7 @@ bool TeamScreen::canCopyLink() const
 void TeamScreen::appeared()
 {
     if (!m_model && m_session) {
-        m_model = m_session->teamViewModel();
+        m_model = makeTeamViewModel(*m_session);
         if (m_model) {
             QJSEngine::setObjectOwnership(m_model.get(), QJSEngine::CppOwnership);
             connect(m_model.get(), &TeamViewModel::lastInviteUrlChanged, this, &TeamScreen::noticeChanged);

@@ -6,6 +6,7 @@
 #include "team/groupform.h"
 #include "team/inviteform.h"
 #include "team/memberform.h"
+#include "team/workspaceteam.h"
 #include "team/teamviewmodel.h"
 
 #include <QObject>

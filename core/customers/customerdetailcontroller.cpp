@@ -8,7 +8,7 @@
 #include "labelpicker.h"
 #include "oneatatime.h"
 #include "push/pushrouter.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,16 +33,16 @@ QObject* CustomerDetailController::sessionObject() const
 
 void CustomerDetailController::setSessionObject(QObject* object)
 {
-    auto* session = qobject_cast<Session*>(object);
+    auto* session = qobject_cast<WorkspaceContext*>(object);
     if (!session || m_session || m_api)
         return;
     m_session = session;
-    connect(session, &Session::permissionsChanged, this, [this] {
+    connect(session, &WorkspaceContext::permissionsChanged, this, [this] {
         if (m_session)
             setPermissions(m_session->permissions());
     });
     setPermissions(session->permissions());
-    QPointer<Session> weak(session);
+    QPointer<WorkspaceContext> weak(session);
     attach(session->api(), std::make_shared<APICustomerService>(session->api()), &session->pushRouter(),
            [weak](std::function<QCoro::Task<>()> work) {
                if (weak)

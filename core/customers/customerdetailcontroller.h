@@ -25,7 +25,7 @@ class APIClient;
 class CustomerService;
 struct OneAtATime;
 class PushRouter;
-class Session;
+class WorkspaceContext;
 
 // The state and operations of one customer's detail screen: the customer as its host knows it with the
 // name, address and labels saved here on top, the detail load (conversations and the stored address) beside
@@ -191,7 +191,7 @@ private:
     void setCallsError(std::optional<QString> text);
     void replaceFields();
 
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     APIClient* m_api = nullptr;
     std::shared_ptr<CustomerService> m_service;
     QPointer<PushRouter> m_router;

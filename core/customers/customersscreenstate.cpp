@@ -7,7 +7,7 @@
 #include "labelpicker.h"
 #include "newcustomereditor.h"
 #include "push/pushrouter.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,16 +37,16 @@ QObject* CustomersScreenState::sessionObject() const
 
 void CustomersScreenState::setSessionObject(QObject* object)
 {
-    auto* session = qobject_cast<Session*>(object);
+    auto* session = qobject_cast<WorkspaceContext*>(object);
     if (!session || m_session || m_model)
         return;
     m_session = session;
-    connect(session, &Session::permissionsChanged, this, [this] {
+    connect(session, &WorkspaceContext::permissionsChanged, this, [this] {
         if (m_session)
             setPermissions(m_session->permissions());
     });
     setPermissions(session->permissions());
-    QPointer<Session> weak(session);
+    QPointer<WorkspaceContext> weak(session);
     attach(std::make_shared<APICustomerService>(session->api()), &session->pushRouter(),
            [weak](std::function<QCoro::Task<>()> work) {
                if (weak)

@@ -19,7 +19,7 @@ namespace marovelle {
 class CustomerDetailController;
 class CustomerService;
 class PushRouter;
-class Session;
+class WorkspaceContext;
 
 // What the customers screen decides itself: the one view model of the screen (made once, over the session's
 // API client), the permission gates (following the session), the detail side of the two-pane layout
@@ -120,7 +120,7 @@ private:
     std::optional<Customer> listed(const QString& customerId) const;
     void launchDetached(std::function<QCoro::Task<>()> work);
 
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QPointer<PushRouter> m_router;
     std::shared_ptr<CustomerService> m_service;
     std::unique_ptr<CustomersViewModel> m_model;

@@ -13,7 +13,7 @@
 #include "push/pushrouter.h"
 #include "realtime/offlinerealtimehub.h"
 #include "session/filelistcache.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -63,16 +63,16 @@ QObject* ChatController::sessionObject() const
 
 void ChatController::setSessionObject(QObject* session)
 {
-    setSession(qobject_cast<Session*>(session));
+    setSession(qobject_cast<WorkspaceContext*>(session));
 }
 
-void ChatController::setSession(Session* session)
+void ChatController::setSession(WorkspaceContext* session)
 {
     if (m_session == session || m_model)
         return;
     m_session = session;
     if (m_session)
-        connect(m_session, &Session::permissionsChanged, this, &ChatController::permissionsChanged);
+        connect(m_session, &WorkspaceContext::permissionsChanged, this, &ChatController::permissionsChanged);
     Q_EMIT sessionChanged();
     Q_EMIT permissionsChanged();
     ensureModel();
@@ -164,8 +164,7 @@ void ChatController::ensureModel()
         m_push->setVisibleConversationID(m_conversationId);
     // A notification in the foreground: one refresh, whatever the loop is doing.
     connect(&m_session->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, &ChatController::refreshOnce);
-    const CapabilityFlags& flags = m_session->capabilities();
-    if (!flags.hasAssistant() || !flags.hasMisa()) {
+    if (!m_session->capabilitiesKnown()) {
         m_work.launch([session = m_session]() -> QCoro::Task<> {
             if (session)
                 co_await session->refreshCapabilities();

@@ -20,7 +20,7 @@ class ChatViewModel;
 class InboxViewModel;
 class OfflineRealtimeHub;
 class PlatformPushCoordinator;
-class Session;
+class WorkspaceContext;
 
 // The logic of one open customer chat that the chat screen binds to. It makes the conversation's
 // ChatViewModel (over the session's API client and the list cache "chat-<id>", its user-started work run by
@@ -67,7 +67,7 @@ public:
 
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
-    void setSession(Session* session);
+    void setSession(WorkspaceContext* session);
     InboxViewModel* inbox() const;
     void setInbox(InboxViewModel* inbox);
     QString conversationId() const { return m_conversationId; }
@@ -123,7 +123,7 @@ private:
     MainViewServices m_services;
     PlatformPushCoordinator* m_push = nullptr;
     std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QPointer<InboxViewModel> m_inbox;
     QString m_conversationId;
     std::shared_ptr<ChatViewModel> m_model;

@@ -10,7 +10,7 @@
 #include "push/pushrouter.h"
 #include "realtime/offlinerealtimehub.h"
 #include "session/filelistcache.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,10 +45,10 @@ QObject* InboxController::sessionObject() const
 
 void InboxController::setSessionObject(QObject* session)
 {
-    setSession(qobject_cast<Session*>(session));
+    setSession(qobject_cast<WorkspaceContext*>(session));
 }
 
-void InboxController::setSession(Session* session)
+void InboxController::setSession(WorkspaceContext* session)
 {
     if (m_session == session)
         return;
@@ -64,7 +64,7 @@ void InboxController::setSession(Session* session)
         // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
         connect(push, &PushRouter::pendingConversationIDChanged, this, &InboxController::evaluateOpen,
                 Qt::QueuedConnection);
-        connect(m_session, &Session::workspaceChanged, this, &InboxController::evaluateOpen, Qt::QueuedConnection);
+        connect(m_session, &WorkspaceContext::workspaceChanged, this, &InboxController::evaluateOpen, Qt::QueuedConnection);
         // A notification in the foreground: one background refresh of the first page, even mid-sleep.
         connect(push, &PushRouter::inboxRefreshTickChanged, this, [this] {
             if (m_model)

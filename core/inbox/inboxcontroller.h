@@ -20,7 +20,7 @@ namespace marovelle {
 class ChatService;
 class InboxViewModel;
 class OfflineRealtimeHub;
-class Session;
+class WorkspaceContext;
 
 // The chats tab's logic for one workspace, which the inbox screen binds to: the workspace's inbox model
 // (made once, over the session's API client and the list cache under "inbox-<workspace>"), the conversation
@@ -50,8 +50,8 @@ public:
     // Meant for before the session is set (a controller that QML makes gets the engine's services this way).
     void setServices(MainViewServices services);
 
-    Session* session() const { return m_session; }
-    void setSession(Session* session);
+    WorkspaceContext* session() const { return m_session; }
+    void setSession(WorkspaceContext* session);
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
     QString workspaceId() const { return m_workspaceId; }
@@ -118,7 +118,7 @@ private:
 
     MainViewServices m_services;
     std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QString m_workspaceId;
     std::shared_ptr<ChatService> m_service;
     std::shared_ptr<InboxViewModel> m_model;

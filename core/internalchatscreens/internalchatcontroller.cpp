@@ -8,7 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/threadpool.h"
 #include "realtime/offlinerealtimehub.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 #include <QFileInfo>
 
@@ -58,10 +58,10 @@ QObject* InternalChatController::sessionObject() const
 
 void InternalChatController::setSessionObject(QObject* session)
 {
-    setSession(qobject_cast<Session*>(session));
+    setSession(qobject_cast<WorkspaceContext*>(session));
 }
 
-void InternalChatController::setSession(Session* session)
+void InternalChatController::setSession(WorkspaceContext* session)
 {
     if (m_session == session || m_model)
         return;
@@ -149,7 +149,7 @@ void InternalChatController::ensureModel()
         row = InternalChatSummary{};
         row->id = m_chatId;
     }
-    const QString myId = m_session->profile() ? m_session->profile()->id : QString();
+    const QString myId = m_session->userId();
     auto service = std::make_shared<APIInternalChatService>(m_session->api());
     m_model = std::make_shared<InternalChatViewModel>(std::move(*row), service, myId);
     m_model->setLauncher([session = m_session](std::function<QCoro::Task<>()> work) {

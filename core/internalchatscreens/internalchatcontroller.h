@@ -21,7 +21,7 @@ namespace marovelle {
 
 class Clock;
 class OfflineRealtimeHub;
-class Session;
+class WorkspaceContext;
 
 // The logic of one open internal chat that its screen binds to. It makes the chat's InternalChatViewModel
 // (from the row the list screen opened, the session's API client and the signed-in member's id; the member's
@@ -60,7 +60,7 @@ public:
 
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
-    void setSession(Session* session);
+    void setSession(WorkspaceContext* session);
     InternalChatListViewModel* list() const;
     void setList(InternalChatListViewModel* list);
     QObject* listObject() const;
@@ -115,7 +115,7 @@ private:
 
     MainViewServices m_services;
     std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QPointer<InternalChatListViewModel> m_list;
     QPointer<InternalChatsController> m_opener;
     QString m_chatId;

@@ -5,7 +5,7 @@
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
 #include "push/pushrouter.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,15 +41,15 @@ QObject* InternalChatsController::sessionObject() const
 
 void InternalChatsController::setSessionObject(QObject* session)
 {
-    setSession(qobject_cast<Session*>(session));
+    setSession(qobject_cast<WorkspaceContext*>(session));
 }
 
-Session* InternalChatsController::session() const
+WorkspaceContext* InternalChatsController::session() const
 {
     return m_session;
 }
 
-void InternalChatsController::setSession(Session* session)
+void InternalChatsController::setSession(WorkspaceContext* session)
 {
     if (m_session == session)
         return;
@@ -63,7 +63,7 @@ void InternalChatsController::setSession(Session* session)
         // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
         connect(&m_session->pushRouter(), &PushRouter::pendingInternalChatIDChanged, this,
                 &InternalChatsController::evaluateOpen, Qt::QueuedConnection);
-        connect(m_session, &Session::workspaceChanged, this, &InternalChatsController::evaluateOpen,
+        connect(m_session, &WorkspaceContext::workspaceChanged, this, &InternalChatsController::evaluateOpen,
                 Qt::QueuedConnection);
     }
     Q_EMIT sessionChanged();

@@ -15,7 +15,7 @@
 
 namespace marovelle {
 
-class Session;
+class WorkspaceContext;
 
 // The logic of the "Nội bộ" list screen for one workspace, which the screen binds to: the rows that pass the
 // search, the chat beside the list (wide) or the stack of pushed chats (compact), the people picker's mode and
@@ -43,8 +43,8 @@ public:
 
     void setServices(MainViewServices services);
 
-    Session* session() const;
-    void setSession(Session* session);
+    WorkspaceContext* session() const;
+    void setSession(WorkspaceContext* session);
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
     InternalChatListViewModel* list() const;
@@ -106,7 +106,7 @@ private:
     std::optional<InternalChatSummary> listRow(const QString& chatId) const;
 
     MainViewServices m_services;
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QPointer<InternalChatListViewModel> m_list;
     InternalChatFilterModel m_filtered;
     bool m_regular = true;

@@ -6,7 +6,7 @@
 #include "customers/customerendpoints.h"
 #include "foundation/error.h"
 #include "foundation/taskgroup.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -43,7 +43,7 @@ QObject* InvoiceSheetHost::sessionObject() const
 
 void InvoiceSheetHost::setSessionObject(QObject* session)
 {
-    auto* value = qobject_cast<Session*>(session);
+    auto* value = qobject_cast<WorkspaceContext*>(session);
     if (m_model || value == m_session)
         return;
     m_session = value;

@@ -11,7 +11,7 @@
 namespace marovelle {
 
 struct Customer;
-class Session;
+class WorkspaceContext;
 
 // What the invoice sheet keeps for one presentation: the view model, made once over the session's API
 // client from the chat's conversation, and the sheet's start work, the catalogue load alongside the
@@ -49,7 +49,7 @@ Q_SIGNALS:
     void modelChanged();
 
 private:
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QString m_conversationId;
     QString m_customerId;
     QString m_contactName;

@@ -3,7 +3,7 @@
 #include "customers/customerdetailcontroller.h"
 #include "customers/customerendpoints.h"
 #include "foundation/error.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 #include <QSet>
 
@@ -18,7 +18,7 @@ QObject* OrderCustomerLoader::sessionObject() const
 
 void OrderCustomerLoader::setSessionObject(QObject* session)
 {
-    auto* typed = qobject_cast<Session*>(session);
+    auto* typed = qobject_cast<WorkspaceContext*>(session);
     if (m_session == typed)
         return;
     m_session = typed;
@@ -51,7 +51,7 @@ QVariantList OrderCustomerLoader::labelEntries() const
 
 QCoro::Task<> OrderCustomerLoader::load()
 {
-    const QPointer<Session> session = m_session;
+    const QPointer<WorkspaceContext> session = m_session;
     if (!session)
         co_return;
     const QPointer<OrderCustomerLoader> self(this);

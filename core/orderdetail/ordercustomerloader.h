@@ -14,7 +14,7 @@
 namespace marovelle {
 
 class CustomerDetailController;
-class Session;
+class WorkspaceContext;
 
 // The order's customer screen: loads the customer the order names and the workspace's labels, then hands the
 // customer to the customers feature's detail. Spinner while neither customer nor error; the error view with
@@ -63,7 +63,7 @@ Q_SIGNALS:
 private:
     void setError(std::optional<QString> error);
 
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QString m_customerId;
     std::optional<Customer> m_customer;
     std::optional<QString> m_error;

@@ -12,7 +12,7 @@
 #include "orders/orderstatuscatalog.h"
 #include "orders/ordersviewmodel.h"
 #include "printing/receiptprinter.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 #include "shipping/apishippingservice.h"
 #include "shipping/customeraddress.h"
 #include "shipping/shiporderviewmodel.h"
@@ -26,7 +26,7 @@ namespace marovelle {
 
 namespace {
 
-QCoro::Task<std::optional<QString>> addressOf(QPointer<Session> session, std::optional<QString> customerId)
+QCoro::Task<std::optional<QString>> addressOf(QPointer<WorkspaceContext> session, std::optional<QString> customerId)
 {
     if (!session)
         co_return std::nullopt;
@@ -45,7 +45,7 @@ OrderDetailController::~OrderDetailController()
     delete m_payment;
 }
 
-void OrderDetailController::attach(Session& session, ReceiptPrinter& printer, BrowserOpener* browser)
+void OrderDetailController::attach(WorkspaceContext& session, ReceiptPrinter& printer, BrowserOpener* browser)
 {
     if (m_session)
         return;
@@ -54,7 +54,7 @@ void OrderDetailController::attach(Session& session, ReceiptPrinter& printer, Br
     m_browser = browser;
     m_shipping = std::make_unique<APIShippingService>(session.api());
     m_paymentService = std::make_unique<APIOrderPaymentService>(session.api());
-    connect(&session, &Session::permissionsChanged, this, [this] {
+    connect(&session, &WorkspaceContext::permissionsChanged, this, [this] {
         Q_EMIT permissionsChanged();
         Q_EMIT shippingChanged();
     });

@@ -22,7 +22,7 @@ class BrowserOpener;
 class OrderPaymentService;
 class OrderStatusCatalog;
 class ReceiptPrinter;
-class Session;
+class WorkspaceContext;
 class ShippingService;
 
 // The state of one order's detail screen: the shown copy of the order (replaced by a status change, the
@@ -57,7 +57,7 @@ public:
     ~OrderDetailController() override;
 
     // What the screen works with; the session, printer and browser must outlive the controller.
-    void attach(Session& session, ReceiptPrinter& printer, BrowserOpener* browser);
+    void attach(WorkspaceContext& session, ReceiptPrinter& printer, BrowserOpener* browser);
 
     OrdersViewModel* list() const { return m_list; }
     void setList(OrdersViewModel* list);
@@ -132,7 +132,7 @@ private:
     void setShipOptions(QList<ShippingOption> options);
     void launch(std::function<QCoro::Task<>()> work);
 
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QPointer<ReceiptPrinter> m_printer;
     BrowserOpener* m_browser = nullptr;
     QPointer<OrdersViewModel> m_list;

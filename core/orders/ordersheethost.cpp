@@ -3,7 +3,7 @@
 #include "apiorderservice.h"
 #include "conversations/conversation.h"
 #include "orderstatuscatalog.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -43,7 +43,7 @@ QObject* OrderSheetHost::sessionObject() const
 
 void OrderSheetHost::setSessionObject(QObject* session)
 {
-    auto* value = qobject_cast<Session*>(session);
+    auto* value = qobject_cast<WorkspaceContext*>(session);
     if (m_model || value == m_session)
         return;
     m_session = value;

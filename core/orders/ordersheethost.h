@@ -13,7 +13,7 @@ namespace marovelle {
 
 class OrderService;
 class OrderStatusCatalog;
-class Session;
+class WorkspaceContext;
 
 // What an order sheet keeps for one presentation: the order form's view model, made once over the session's
 // API client from the sheet's context (a chat's conversation, its linked customer and contact, perhaps an
@@ -63,7 +63,7 @@ Q_SIGNALS:
 private:
     void watchCreated();
 
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QPointer<OrderStatusCatalog> m_catalog;
     QString m_conversationId;
     QString m_customerId;

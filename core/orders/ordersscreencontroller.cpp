@@ -8,7 +8,7 @@
 #include "orderrange.h"
 #include "orderstatuscatalog.h"
 #include "ordertype.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 #include "theme/hexcolor.h"
 
 #include <QSettings>
@@ -32,7 +32,7 @@ QVariantList entries(const QList<OrderListField>& fields, bool customOnly)
     return out;
 }
 
-QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<Session> session)
+QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<WorkspaceContext> session)
 {
     if (!session)
         throw CancelledError();
@@ -52,16 +52,16 @@ QObject* OrdersScreenController::sessionObject() const
 
 void OrdersScreenController::setSessionObject(QObject* object)
 {
-    auto* session = qobject_cast<Session*>(object);
+    auto* session = qobject_cast<WorkspaceContext*>(object);
     if (!session || m_session || m_model)
         return;
     m_session = session;
-    connect(session, &Session::permissionsChanged, this, [this] {
+    connect(session, &WorkspaceContext::permissionsChanged, this, [this] {
         if (m_session)
             setPermissions(m_session->permissions());
     });
     setPermissions(session->permissions());
-    QPointer<Session> weak(session);
+    QPointer<WorkspaceContext> weak(session);
     attach(std::make_shared<APIOrderListService>(session->api()), [weak] { return fetchOptions(weak); },
            session->preferences(), session->workspaceId());
     Q_EMIT sessionChanged();

@@ -22,7 +22,7 @@ class QSettings;
 namespace marovelle {
 
 class OrderStatusCatalog;
-class Session;
+class WorkspaceContext;
 
 // What the orders screen decides itself: its one list view model (made once, over the session's API
 // client), the permission gates, the row shown beside the list, and the workspace's own choices kept in the
@@ -157,7 +157,7 @@ private:
     QString fieldsKey() const;
     QString sortKey() const;
 
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QPointer<OrderStatusCatalog> m_catalog;
     std::shared_ptr<OrderListService> m_service;
     std::unique_ptr<OrdersViewModel> m_model;

@@ -1,7 +1,7 @@
 #include "paymentqrsheethost.h"
 
 #include "apipaymentqrservice.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -31,7 +31,7 @@ QObject* PaymentQRSheetHost::sessionObject() const
 
 void PaymentQRSheetHost::setSessionObject(QObject* session)
 {
-    auto* value = qobject_cast<Session*>(session);
+    auto* value = qobject_cast<WorkspaceContext*>(session);
     if (m_model || value == m_session)
         return;
     m_session = value;

@@ -10,7 +10,7 @@
 
 namespace marovelle {
 
-class Session;
+class WorkspaceContext;
 
 // What the payment QR sheet keeps for one presentation: the view model, made once over the session's API
 // client for the chat's conversation and its customer, and its first load. The sheet makes one host per
@@ -41,7 +41,7 @@ Q_SIGNALS:
     void modelChanged();
 
 private:
-    QPointer<Session> m_session;
+    QPointer<WorkspaceContext> m_session;
     QString m_conversationId;
     QString m_customerId;
     std::shared_ptr<PaymentQRService> m_service;

@@ -4,7 +4,7 @@
 #include "printerstore.h"
 #include "remoteprintcoordinator.h"
 
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +14,7 @@ PrinterSettingsController::PrinterSettingsController(QObject* parent) : QObject(
 
 PrinterSettingsController::~PrinterSettingsController() = default;
 
-void PrinterSettingsController::attach(Session& session, PrinterStore& store, RemotePrintCoordinator* coordinator)
+void PrinterSettingsController::attach(WorkspaceContext& session, PrinterStore& store, RemotePrintCoordinator* coordinator)
 {
     m_session = &session;
     m_store = &store;
@@ -60,7 +60,7 @@ void PrinterSettingsController::setAllowRemotePrint(bool allow)
     if (!m_store)
         return;
     m_store->setAllowRemotePrint(allow);
-    if (!m_coordinator || !m_session || m_session->phase() != Session::Phase::SignedIn)
+    if (!m_coordinator || !m_session || !m_session->isSignedIn())
         return;
     // Each change tells the service at once, whether or not the registration before it has finished.
     m_scope.launch([coordinator = m_coordinator, api = &m_session->api(), allow]() -> QCoro::Task<> {

@@ -14,7 +14,7 @@ namespace marovelle {
 
 class PrinterStore;
 class RemotePrintCoordinator;
-class Session;
+class WorkspaceContext;
 
 // The printer settings screen's state over the one printer store: every control reads the store and writes
 // each change straight into it (the store saves at once), so the screen keeps no copy. Adds the printer
@@ -46,7 +46,7 @@ public:
     ~PrinterSettingsController() override;
 
     // Enters the session's workspace in the store (what the screen does when it appears).
-    void attach(Session& session, PrinterStore& store, RemotePrintCoordinator* coordinator);
+    void attach(WorkspaceContext& session, PrinterStore& store, RemotePrintCoordinator* coordinator);
 
     PrinterListModel* printers() { return &m_printers; }
     bool hasPrinters() const { return m_printers.rowCount() > 0; }
@@ -94,7 +94,7 @@ private:
     void refreshRows();
     void setMessage(const QString& message);
 
-    Session* m_session = nullptr;
+    WorkspaceContext* m_session = nullptr;
     PrinterStore* m_store = nullptr;
     RemotePrintCoordinator* m_coordinator = nullptr;
     PrinterListModel m_printers;

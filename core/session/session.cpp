@@ -61,7 +61,7 @@ private:
     QPointer<Session> m_session;
 };
 
-Session::Session(SessionServices services, QObject* parent) : QObject(parent), m_services(std::move(services))
+Session::Session(SessionServices services, QObject* parent) : WorkspaceContext(parent), m_services(std::move(services))
 {
     Q_ASSERT(m_services.network && m_services.cache && m_services.preferences && m_services.clock);
     m_tokens = std::make_shared<FirebaseTokenProvider>(m_services.identity);
@@ -310,6 +310,11 @@ QCoro::Task<> Session::select(Workspace workspace)
     saveSnapshot(false);
     QPointer<Session> self(this);
     m_scope.launch([self]() -> QCoro::Task<> { co_await self->refreshCapabilities(); });
+}
+
+bool Session::capabilitiesKnown() const
+{
+    return m_capabilities.hasAssistant() && m_capabilities.hasMisa();
 }
 
 QCoro::Task<> Session::refreshCapabilities()

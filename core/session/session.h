@@ -12,6 +12,7 @@
 #include "identity/applesignin.h"
 #include "identity/identitycredential.h"
 #include "push/pushrouter.h"
+#include "workspace/workspacecontext.h"
 
 #include <QObject>
 #include <QUrl>
@@ -40,7 +41,6 @@ class IdentityClient;
 class MonitoringUser;
 class PushCoordinator;
 class PushTokenSource;
-class TeamViewModel;
 
 // What the session is built from. Pointers to later features (call engine, push coordinator, crash-report
 // user, capability probe) may be null until those features exist; the session then skips their calls.
@@ -74,7 +74,10 @@ struct SessionServices {
 // generation, and every workspace selection another; a reply that comes back under an older generation is
 // dropped, so a late login never shows signed-in screens after a sign-out and one workspace's permissions or
 // flags never land in another.
-class Session : public QObject {
+//
+// Features see it only as their WorkspaceContext. (The base is named with its namespace: QML's type
+// registration reads the name as written.)
+class Session : public marovelle::WorkspaceContext {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString userId READ userId NOTIFY profileChanged)
@@ -106,17 +109,18 @@ public:
     explicit Session(SessionServices services, QObject* parent = nullptr);
     ~Session() override;
 
-    APIClient& api() const { return *m_api; }
+    APIClient& api() const override { return *m_api; }
     // The clock of fixed waits that screens start (a manual one in tests).
-    Clock& clock() const { return *m_services.clock; }
+    Clock& clock() const override { return *m_services.clock; }
     // The user's preferences the session was made with (private ones in tests).
-    QSettings* preferences() const { return m_services.preferences; }
+    QSettings* preferences() const override { return m_services.preferences; }
 
     Phase phase() const { return m_phase; }
     const std::optional<Profile>& profile() const { return m_profile; }
     const QList<Workspace>& workspaces() const { return m_workspaces; }
-    const std::optional<Workspace>& workspace() const { return m_workspace; }
-    const PermissionSet& permissions() const { return m_permissions; }
+    const std::optional<Workspace>& workspace() const override { return m_workspace; }
+    const PermissionSet& permissions() const override { return m_permissions; }
+    bool isSignedIn() const override { return m_phase == Phase::SignedIn; }
     const std::optional<QString>& loadError() const { return m_loadError; }
     const std::optional<QString>& loginNotice() const { return m_loginNotice; }
     const std::optional<QString>& notice() const { return m_notice; }
@@ -124,8 +128,8 @@ public:
     // The selected workspace's assistant and e-invoice flags.
     const CapabilityFlags& capabilities() const { return m_capabilities; }
     CapabilityFlags* capabilitiesObject() { return &m_capabilities; }
-    bool inboxLoaded() const { return m_inboxLoaded; }
-    void setInboxLoaded(bool loaded);
+    bool inboxLoaded() const override { return m_inboxLoaded; }
+    void setInboxLoaded(bool loaded) override;
     bool identityConfigured() const { return m_services.identity != nullptr; }
     LoginMethod loginMethod() const;
 
@@ -136,7 +140,8 @@ public:
     // Switches everything that depends on the workspace. Never throws.
     QCoro::Task<> select(Workspace workspace);
     // Whether the selected workspace has assistant and e-invoice channels. Never throws.
-    QCoro::Task<> refreshCapabilities();
+    QCoro::Task<> refreshCapabilities() override;
+    bool capabilitiesKnown() const override;
     // Waits (in 0.1 s steps) until the inbox has loaded once, at most `timeout`.
     QCoro::Task<> waitForInboxFirstLoad(std::chrono::milliseconds timeout);
 
@@ -168,7 +173,7 @@ public:
     // The workspace list again, at most once per `minInterval` seconds; follows renames and removals.
     QCoro::Task<> refreshWorkspaces(double minInterval);
     // The user's permissions in the selected workspace again. Never throws.
-    QCoro::Task<> refreshPermissions();
+    QCoro::Task<> refreshPermissions() override;
     // Registers this device's push token at the service (production environment). Never throws.
     QCoro::Task<> registerDevice(QString token);
     // Asks the service for a test notification; the outcome becomes the notice. Never throws.
@@ -176,13 +181,9 @@ public:
     // Throws RenameError for a name refused here (without asking the service), or the service's error.
     QCoro::Task<> renameMe(QString name);
     // Runs work that must outlive the screen that started it; it ends with the session.
-    void launch(std::function<QCoro::Task<>()> work);
+    void launch(std::function<QCoro::Task<>()> work) override;
     // The same, for models and forms that take a launcher: it starts nothing once the session is gone.
-    WorkLauncher launcher();
-    // A new team view model of the selected workspace over this session's client; none without a selected
-    // workspace. Its changes refresh the permissions while the session exists. Defined with the team feature
-    // (core/team/sessionteam.cpp), which builds on the session.
-    std::shared_ptr<TeamViewModel> teamViewModel();
+    WorkLauncher launcher() override;
     Q_INVOKABLE void beginTestPush();
 
     // --- The AI assistant (sessionassistant.cpp) --------------------------------------------------------
@@ -193,7 +194,7 @@ public:
     static constexpr std::chrono::seconds assistantMaxWait{780};
 
     // --- Notifications (sessionpush.cpp) ---------------------------------------------------------------
-    PushRouter& pushRouter() { return m_pushRouter; }
+    PushRouter& pushRouter() override { return m_pushRouter; }
     const PushRouter& pushRouter() const { return m_pushRouter; }
     PushRouter* pushRouterObject() { return &m_pushRouter; }
 
@@ -205,12 +206,11 @@ public:
     QCoro::Task<AppleIDCredential> reauthorizeWithApple(QString hashedNonce);
 
     // Read accessors for QML.
-    QString userId() const { return m_profile ? m_profile->id : QString(); }
+    QString userId() const override { return m_profile ? m_profile->id : QString(); }
     QString email() const { return m_profile ? m_profile->email : QString(); }
     QString displayName() const { return m_profile ? m_profile->displayName.value_or(QString()) : QString(); }
     QString photoUrl() const { return m_profile ? m_profile->photoUrl.value_or(QString()) : QString(); }
     QVariantList workspaceList() const;
-    QString workspaceId() const { return m_workspace ? m_workspace->id : QString(); }
     QString workspaceName() const { return m_workspace ? m_workspace->name : QString(); }
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
     QString loginNoticeText() const { return m_loginNotice.value_or(QString()); }
@@ -220,8 +220,6 @@ Q_SIGNALS:
     void phaseChanged();
     void profileChanged();
     void workspacesChanged();
-    void workspaceChanged();
-    void permissionsChanged();
     void loadErrorChanged();
     void loginNoticeChanged();
     void noticeChanged();

@@ -89,8 +89,9 @@ void MainViewController::setSession(Session* session)
     }
     m_session = session;
     if (m_session) {
-        for (auto signal : {&Session::workspaceChanged, &Session::workspacesChanged, &Session::permissionsChanged,
-                            &Session::loadErrorChanged})
+        for (auto signal : std::initializer_list<void (Session::*)()>{
+                 &Session::workspaceChanged, &Session::workspacesChanged, &Session::permissionsChanged,
+                 &Session::loadErrorChanged})
             connect(m_session, signal, this, &MainViewController::scheduleEvaluation);
         const PushRouter* push = &m_session->pushRouter();
         connect(push, &PushRouter::pendingConversationIDChanged, this,

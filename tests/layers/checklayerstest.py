@@ -20,6 +20,8 @@ CLEAN = {
     'core/account/profile.h': '#include "foundation/json.h"\n',
     'core/account/accountendpoints.cpp': '#include "api/apiclient.h"\n#include "profile.h"\n',
     'core/session/session.h': '#include "account/profile.h"\n#include <memory>\n',
+    'core/shell/mainview.cpp': '#include "session/session.h"\n',
+    'core/customers/customersscreen.cpp': '#include "account/profile.h"\n',
     'app/session/sessiontypes.h': '#include "session/session.h"\n',
     'app/root/marovelleapp.cpp': '#include "session/sessiontypes.h"\n#include "account/profile.h"\n',
 }
@@ -37,6 +39,8 @@ PLANTED = [
      'api/ includes a feature folder'),
     ('loop of two features', 'core/account/profile.h', '#include "session/session.h"\n',
      'include loop between core/account, core/session'),
+    ('a feature includes the session', 'core/customers/customersscreen.cpp', '#include "session/session.h"\n',
+     'a core/ feature includes the session'),
     ('loop of three folders', 'core/config/appinfo.h.in', '#include "session/session.h"\n', 'include loop'),
 ]
 
