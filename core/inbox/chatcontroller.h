@@ -30,7 +30,8 @@ class Session;
 // into the inbox row, refreshes once per foreground notification and asks for the capability flags while
 // they are unknown. When it goes, it clears the visible conversation if still its own and zeroes the
 // inbox row's unread count.
-class ChatController : public ScreenController {
+// (The base is named with its namespace: the QML type registrar finds it by that name.)
+class ChatController : public marovelle::ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(marovelle::InboxViewModel* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)

@@ -25,7 +25,8 @@ class Session;
 // open beside the list (wide) or the stack of pushed chats (compact), the inbox refresh loop while the window
 // is in use, the first-load flag with its prefetch, the refresh of a notification in the foreground, and the
 // opening of the conversation that a notification asks for. The shell makes a new one per workspace.
-class InboxController : public ScreenController {
+// (The base is named with its namespace: the QML type registrar finds it by that name.)
+class InboxController : public marovelle::ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QString workspaceId READ workspaceId WRITE setWorkspaceId NOTIFY modelChanged)

@@ -30,7 +30,8 @@ class Session;
 // 3 s otherwise, woken by internal-chat events). It also performs the jump to a replied-to message with its
 // highlight, sends a chosen file, and closes the chat once its member left the group. Picked photos are the
 // composer's (InternalComposerState).
-class InternalChatController : public ScreenController {
+// (The base is named with its namespace: the QML type registrar finds it by that name.)
+class InternalChatController : public marovelle::ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QObject* list READ listObject WRITE setListObject NOTIFY listChanged)
