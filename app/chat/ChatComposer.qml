@@ -59,7 +59,7 @@ Rectangle {
 
         Item {
             objectName: "replyBar"
-            visible: root.controller.replying
+            visible: root.controller.reply.replying
             Layout.fillWidth: true
             Layout.preferredHeight: 52
 
@@ -81,7 +81,7 @@ Rectangle {
                 Label {
                     objectName: "replyTitle"
                     width: parent.width
-                    text: root.controller.replyTitle
+                    text: root.controller.reply.title
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: true
@@ -91,7 +91,7 @@ Rectangle {
                 Label {
                     objectName: "replyPreview"
                     width: parent.width
-                    text: root.controller.replyPreview
+                    text: root.controller.reply.preview
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.secondaryLabel

@@ -223,8 +223,8 @@ Page {
         UploadProgressBar {
             objectName: "uploadBar"
             Layout.fillWidth: true
-            visible: root.model !== null && root.model.isUploading
-            progress: root.model ? root.model.uploadProgress : 0
+            visible: root.model !== null && root.model.sending.isUploading
+            progress: root.model ? root.model.sending.uploadProgress : 0
             label: "Đang gửi ảnh…"
         }
 

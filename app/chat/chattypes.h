@@ -4,8 +4,11 @@
 #include "conversations/chatrowmodel.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
+#include "conversations/sendprogress.h"
 #include "inbox/chatcontroller.h"
 #include "ui/jumptonewest.h"
+#include "ui/replybanner.h"
+#include "ui/screencontroller.h"
 #include "ui/uploadprogress.h"
 
 #include "engine/engineparserstatus.h"
@@ -37,6 +40,27 @@ struct ChatViewModelForeign {
     QML_FOREIGN(marovelle::ChatViewModel)
     QML_NAMED_ELEMENT(ChatViewModel)
     QML_UNCREATABLE("The chat controller makes its model")
+};
+
+// Both chats' sends in flight, as their composers read them.
+struct SendProgressForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::SendProgress)
+    QML_ANONYMOUS
+};
+
+// The base of the chat, internal chat and inbox controllers (the window's visibility).
+struct ScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ScreenController)
+    QML_ANONYMOUS
+};
+
+// A composer's reply bar.
+struct ReplyBannerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ReplyBanner)
+    QML_ANONYMOUS
 };
 
 struct ChatRowModelForeign {

@@ -34,9 +34,9 @@ Rectangle {
 
         UploadProgressBar {
             objectName: "uploadBar"
-            visible: root.chat !== null && root.chat.isUploading
+            visible: root.chat !== null && root.chat.sending.isUploading
             width: parent.width
-            progress: root.chat ? root.chat.uploadProgress : 0
+            progress: root.chat ? root.chat.sending.uploadProgress : 0
             label: "Đang gửi…"
         }
         ReplyBanner {

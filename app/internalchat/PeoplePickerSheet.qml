@@ -64,7 +64,7 @@ Dialog {
             }
             Label {
                 objectName: "pickerTitle"
-                text: pickerState.title
+                text: pickerState.wording.title
                 textFormat: Text.PlainText
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -72,7 +72,7 @@ Dialog {
             }
             ToolButton {
                 objectName: "confirmButton"
-                text: pickerState.confirmTitle
+                text: pickerState.wording.confirmTitle
                 enabled: pickerState.canSubmit
                 font.bold: true
                 onClicked: pickerState.beginSubmit()
@@ -96,7 +96,7 @@ Dialog {
         }
         TextField {
             objectName: "nameField"
-            visible: pickerState.asksName
+            visible: pickerState.wording.asksName
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
@@ -109,7 +109,7 @@ Dialog {
             objectName: "peopleHeader"
             Layout.leftMargin: 16
             Layout.bottomMargin: 4
-            text: pickerState.header
+            text: pickerState.wording.header
             textFormat: Text.PlainText
             font.pixelSize: 13
             color: Theme.secondaryLabel

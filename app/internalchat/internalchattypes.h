@@ -31,6 +31,13 @@ struct InternalComposerStateForeign {
 };
 
 // Each presentation of the people picker makes its own.
+// The people picker's texts in its mode.
+struct PickerWordingForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::PickerWording)
+    QML_VALUE_TYPE(pickerWording)
+};
+
 struct PeoplePickerForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::PeoplePicker)

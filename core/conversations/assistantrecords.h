@@ -5,6 +5,7 @@
 
 #include "foundation/json.h"
 
+#include <QObject>
 #include <QUuid>
 
 #include <optional>
@@ -13,6 +14,13 @@ namespace marovelle {
 
 // One connected knowledge source or model of the workspace. Strict: one bad channel fails the list.
 struct AssistantChannel {
+    Q_GADGET
+    // What the channel menu shows of it.
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+
+public:
     QString id;
     QString name;
     QString type;

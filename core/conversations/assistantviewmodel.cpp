@@ -2,7 +2,6 @@
 
 #include "api/apierror.h"
 #include "foundation/clock.h"
-#include "foundation/errorreporting.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -14,6 +13,8 @@ AssistantViewModel::AssistantViewModel(QString conversationId, AssistantService&
     : QObject(parent), m_conversationId(std::move(conversationId)), m_service(service), m_maxWait(maxWait),
       m_clock(clock)
 {
+    connect(&m_asking, &LoadState::busyChanged, this, &AssistantViewModel::isBusyChanged);
+    connect(&m_channelsLoad, &LoadState::errorChanged, this, &AssistantViewModel::channelsErrorChanged);
 }
 
 AssistantViewModel::~AssistantViewModel()
@@ -50,7 +51,7 @@ QVariantList AssistantViewModel::channelList() const
 {
     QVariantList out;
     for (const AssistantChannel& channel : m_channels)
-        out.append(QVariantMap{{u"id"_s, channel.id}, {u"name"_s, channel.name}, {u"subtitle"_s, channel.subtitle()}});
+        out.append(QVariant::fromValue(channel));
     return out;
 }
 
@@ -80,7 +81,7 @@ QString AssistantViewModel::selectedChannelLine() const
 
 void AssistantViewModel::clear()
 {
-    if (!m_isBusy)
+    if (!isBusy())
         setMessages({});
 }
 
@@ -102,38 +103,32 @@ void AssistantViewModel::startAsk(const QString& question)
 
 QCoro::Task<> AssistantViewModel::loadChannels()
 {
-    const std::shared_ptr<bool> alive = m_alive;
-    QList<AssistantChannel> channels;
-    try {
-        channels = co_await m_service.assistantChannels();
-    } catch (const CancelledError&) {
-        co_return;
-    } catch (const std::exception& e) {
-        if (!*alive)
-            co_return;
-        ErrorReporting::report(e, u"AssistantViewModel.loadChannels"_s);
-        setChannelsError(describeException(e));
+    auto channelsCall = m_channelsLoad.run(
+        u"AssistantViewModel.loadChannels"_s, [service = &m_service] { return service->assistantChannels(); },
+        LoadState::Busy::Quiet);
+    std::optional<QList<AssistantChannel>> channels = co_await std::move(channelsCall);
+    // A sheet that went stopped its load: nothing changes, so the next sheet loads again.
+    CancelScope::throwIfCancelled();
+    if (!channels) {
         setChannelsLoaded(true);
         co_return;
     }
-    if (!*alive)
-        co_return;
-    setChannels(std::move(channels));
+    setChannels(std::move(*channels));
     const bool stillListed = m_selectedChannelID && std::any_of(m_channels.cbegin(), m_channels.cend(), [&](const auto& c) {
                                  return c.id == *m_selectedChannelID;
                              });
     if (!stillListed)
         setSelectedChannelID(m_channels.isEmpty() ? std::nullopt : std::optional(m_channels.first().id));
-    setChannelsError(std::nullopt);
+    m_channelsLoad.clearError();
     setChannelsLoaded(true);
 }
 
 QCoro::Task<> AssistantViewModel::ask(std::optional<QString> question)
 {
-    if (m_isBusy)
+    if (isBusy())
         co_return;
     const QString trimmed = question.value_or(QString()).trimmed();
-    setBusy(true);
+    const LoadState::BusyHold busy = m_asking.holdBusy();
     AssistantMessage asked;
     asked.id = QUuid::createUuid();
     asked.role = AssistantMessage::Role::Agent;
@@ -145,43 +140,34 @@ QCoro::Task<> AssistantViewModel::ask(std::optional<QString> question)
     const QUuid answerId = answer.id;
     setMessages(messages() + QList<AssistantMessage>{asked, answer});
 
-    const std::shared_ptr<bool> alive = m_alive;
-    std::optional<QString> failure;
-    try {
-        QString conversation = m_conversationId;
-        std::optional<QString> channel = m_selectedChannelID;
-        std::optional<QString> text = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
-        const AssistantSubmission submission =
-            co_await m_service.askAssistant(std::move(conversation), std::move(channel), std::move(text));
-        if (!*alive)
-            co_return;
-        const AssistantResult result = co_await wait(submission.requestId);
-        if (!*alive)
-            co_return;
+    // The failure's text goes into the answer's bubble: this question's, not an earlier one's.
+    m_asking.clearError();
+    // The question runs in the model's own scope: every wait of it ends when the model goes.
+    auto askCall = m_asking.run(
+        u"AssistantViewModel.ask"_s,
+        [this, conversation = m_conversationId, channel = m_selectedChannelID,
+         text = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed)]() -> QCoro::Task<AssistantResult> {
+            const AssistantSubmission submission = co_await m_service.askAssistant(conversation, channel, text);
+            co_return co_await wait(submission.requestId);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<AssistantResult> result = co_await std::move(askCall);
+    if (result) {
         finishAnswer(answerId, [&](AssistantMessage& m) {
             m.isLoading = false;
-            m.text = result.answer.value_or(QString());
-            m.noInfo = result.noInfo;
-            m.references = result.references;
-            m.ms = result.ms;
+            m.text = result->answer.value_or(QString());
+            m.noInfo = result->noInfo;
+            m.references = result->references;
+            m.ms = result->ms;
         });
-    } catch (const CancelledError&) {
-        failure = cancelledText();
-    } catch (const std::exception& e) {
-        if (*alive)
-            ErrorReporting::report(e, u"AssistantViewModel.ask"_s);
-        failure = describeException(e);
-    }
-    // A model dropped by the session cancels its question: the cancellation lands here after it is gone.
-    if (!*alive)
-        co_return;
-    if (failure) {
+    } else {
+        // Failed (its text) or cancelled.
+        const QString failure = m_asking.hasError() ? m_asking.errorText() : cancelledText();
         finishAnswer(answerId, [&](AssistantMessage& m) {
             m.isLoading = false;
             m.error = failure;
         });
     }
-    setBusy(false);
 }
 
 QCoro::Task<AssistantResult> AssistantViewModel::wait(QString requestId)
@@ -248,22 +234,6 @@ void AssistantViewModel::finishAnswer(const QUuid& id, const std::function<void(
             return;
         }
     }
-}
-
-void AssistantViewModel::setBusy(bool busy)
-{
-    if (m_isBusy == busy)
-        return;
-    m_isBusy = busy;
-    Q_EMIT isBusyChanged();
-}
-
-void AssistantViewModel::setChannelsError(std::optional<QString> error)
-{
-    if (m_channelsError == error)
-        return;
-    m_channelsError = std::move(error);
-    Q_EMIT channelsErrorChanged();
 }
 
 void AssistantViewModel::setChannelsLoaded(bool loaded)

@@ -4,6 +4,7 @@
 #include "assistantservice.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -23,7 +24,7 @@ class Clock;
 class AssistantViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
-    // Maps of "id", "name" and "subtitle", in the service's order.
+    // The channels (AssistantChannel values: id, name, subtitle), in the service's order.
     Q_PROPERTY(QVariantList channels READ channelList NOTIFY channelsChanged)
     Q_PROPERTY(QString selectedChannelId READ selectedChannelText WRITE setSelectedChannelText NOTIFY
                    selectedChannelChanged)
@@ -62,10 +63,10 @@ public:
     AssistantMessageListModel* messageList() { return &m_messages; }
     int messageCount() const { return m_messages.rowCount(); }
     bool lastIsLoading() const { return !messages().isEmpty() && messages().last().isLoading; }
-    bool isBusy() const { return m_isBusy; }
-    const std::optional<QString>& channelsError() const { return m_channelsError; }
-    QString channelsErrorText() const { return m_channelsError.value_or(QString()); }
-    bool hasChannelsError() const { return m_channelsError.has_value(); }
+    bool isBusy() const { return m_asking.isBusy(); }
+    const std::optional<QString>& channelsError() const { return m_channelsLoad.error(); }
+    QString channelsErrorText() const { return m_channelsLoad.errorText(); }
+    bool hasChannelsError() const { return m_channelsLoad.hasError(); }
     bool channelsLoaded() const { return m_channelsLoaded; }
     std::chrono::milliseconds maxWait() const { return m_maxWait; }
 
@@ -95,8 +96,6 @@ private:
     void setChannels(QList<AssistantChannel> channels);
     void setMessages(const QList<AssistantMessage>& messages);
     void finishAnswer(const QUuid& id, const std::function<void(AssistantMessage&)>& change);
-    void setBusy(bool busy);
-    void setChannelsError(std::optional<QString> error);
     void setChannelsLoaded(bool loaded);
 
     const QString m_conversationId;
@@ -106,11 +105,11 @@ private:
     QList<AssistantChannel> m_channels;
     std::optional<QString> m_selectedChannelID;
     AssistantMessageListModel m_messages;
-    bool m_isBusy = false;
-    std::optional<QString> m_channelsError;
     bool m_channelsLoaded = false;
-    // False once the model is gone: work resumed by its cancellation checks it before touching the model.
+    // False once the model is gone: a poll resumed by its cancellation checks it before going on.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LoadState m_channelsLoad; // its error is channelsError
+    LoadState m_asking;       // busy while a question is answered; its error goes into the answer's bubble
     CancelScope m_scope;
     std::unique_ptr<CancelScope> m_loadScope; // a child of m_scope, gone before it
 };

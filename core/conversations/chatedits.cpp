@@ -3,7 +3,6 @@
 
 #include "chatviewmodel.h"
 
-#include "foundation/errorreporting.h"
 #include "foundation/normalizedname.h"
 
 using namespace Qt::StringLiterals;
@@ -38,35 +37,25 @@ QCoro::Task<> ChatViewModel::react(Message message, QString icon)
     const qsizetype at = indexOf(message.id);
     if (at < 0)
         co_return;
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
     Message shown = messages()[at];
     const QList<MessageReaction> rollback = shown.reactions;
     shown.reactions = toggledReaction(rollback, icon);
     m_messages.setRow(at, shown);
 
-    std::optional<QList<MessageReaction>> confirmed;
-    try {
-        confirmed = co_await service->react(m_conversation.id, message.id, icon);
-    } catch (const std::exception& e) {
-        if (!self)
-            co_return;
-        if (const qsizetype now = indexOf(message.id); now >= 0) {
-            Message restored = messages()[now];
-            restored.reactions = rollback;
-            m_messages.setRow(now, restored);
-        }
-        fail(e, u"ChatViewModel.react"_s);
-        co_return;
-    }
-    if (!self)
-        co_return;
+    auto reactCall = m_load.run(
+        u"ChatViewModel.react"_s,
+        [service = m_service, id = m_conversation.id, messageId = message.id, icon] {
+            return service->react(id, messageId, icon);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<QList<MessageReaction>> confirmed = co_await std::move(reactCall);
     if (const qsizetype now = indexOf(message.id); now >= 0) {
         Message updated = messages()[now];
-        updated.reactions = *confirmed;
+        updated.reactions = confirmed ? *confirmed : rollback;
         m_messages.setRow(now, updated);
     }
-    persist();
+    if (confirmed)
+        persist();
 }
 
 QCoro::Task<> ChatViewModel::deleteMessage(Message message)
@@ -75,31 +64,23 @@ QCoro::Task<> ChatViewModel::deleteMessage(Message message)
         removeMessages(message.id); // never stored at the service: nothing to ask
         co_return;
     }
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
-    try {
-        co_await service->deleteMessage(m_conversation.id, message.id);
-    } catch (const std::exception& e) {
-        if (self)
-            fail(e, u"ChatViewModel.deleteMessage"_s);
-        co_return;
-    }
-    if (self)
+    auto deleteCall = m_load.run(
+        u"ChatViewModel.deleteMessage"_s,
+        [service = m_service, id = m_conversation.id, messageId = message.id] {
+            return service->deleteMessage(id, messageId);
+        },
+        LoadState::Busy::Quiet);
+    if (co_await std::move(deleteCall))
         removeMessages(message.id);
 }
 
 QCoro::Task<> ChatViewModel::setStatus(ConversationStatus status)
 {
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
-    try {
-        co_await service->setStatus(m_conversation.id, status);
-    } catch (const std::exception& e) {
-        if (self)
-            fail(e, u"ChatViewModel.setStatus"_s);
-        co_return;
-    }
-    if (!self)
+    auto statusCall = m_load.run(
+        u"ChatViewModel.setStatus"_s,
+        [service = m_service, id = m_conversation.id, status] { return service->setStatus(id, status); },
+        LoadState::Busy::Quiet);
+    if (!co_await std::move(statusCall))
         co_return;
     Conversation changed = m_conversation;
     changed.status = status;
@@ -113,21 +94,16 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
         setErrorMessage(u"Tên không được để trống và tối đa "_s + QString::number(maxContactNameLength) + u" ký tự"_s);
         co_return false;
     }
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
-    std::optional<QString> saved;
-    try {
-        saved = co_await service->renameContact(m_conversation.id, *normalized);
-    } catch (const std::exception& e) {
-        if (self)
-            fail(e, u"ChatViewModel.rename"_s);
+    auto renameCall = m_load.run(
+        u"ChatViewModel.rename"_s,
+        [service = m_service, id = m_conversation.id, name = *normalized] { return service->renameContact(id, name); },
+        LoadState::Busy::Quiet);
+    const std::optional<QString> saved = co_await std::move(renameCall);
+    if (!saved)
         co_return false;
-    }
-    if (self) {
-        Conversation changed = m_conversation;
-        changed.contactName = saved;
-        setConversation(std::move(changed));
-    }
+    Conversation changed = m_conversation;
+    changed.contactName = *saved;
+    setConversation(std::move(changed));
     co_return true;
 }
 
@@ -135,17 +111,17 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
 
 void ChatViewModel::beginLoad()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void ChatViewModel::beginRefresh()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await refresh(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await refresh(); });
 }
 
 void ChatViewModel::beginLoadOlder()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
 }
 
 void ChatViewModel::beginSend(const QString& text)

@@ -4,6 +4,7 @@
 #include "chatviewmodel.h"
 #include "foundation/listcache.h"
 #include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <algorithm>
 
@@ -16,14 +17,11 @@ QCoro::Task<> ChatPrefetcher::prefetch(QList<Conversation> conversations, std::s
     for (qsizetype i = 0; i < count; ++i) {
         CancelScope::throwIfCancelled();
         const QString id = conversations[i].id;
-        QList<Message> page;
-        try {
-            page = (co_await service->messages(id, 1, ChatViewModel::pageSize)).data;
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
+        auto messagesCall = optionally([service, id] { return service->messages(id, 1, ChatViewModel::pageSize); });
+        const std::optional<Paged<Message>> fetched = co_await std::move(messagesCall);
+        if (!fetched)
             continue; // the next conversation may still load
-        }
+        QList<Message> page = fetched->data;
         if (page.isEmpty() || !cache)
             continue; // an empty page leaves an earlier entry in place
         std::reverse(page.begin(), page.end());

@@ -4,7 +4,6 @@
 #include "chatviewmodel.h"
 
 #include "foundation/clock.h"
-#include "foundation/errorreporting.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -67,25 +66,21 @@ QCoro::Task<> ChatViewModel::send(QString text)
 QCoro::Task<> ChatViewModel::deliver(Message local, QString type, std::optional<QString> mediaUrl,
                                      std::optional<QString> replyTo)
 {
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
     const QString localId = local.id;
-    const QString content = local.content;
     appendMessage(local);
-    setIsSending(true);
-    try {
-        const Message stored = co_await service->sendMessage(m_conversation.id, content, std::move(type),
-                                                             std::move(mediaUrl), std::move(replyTo));
-        if (!self)
-            co_return;
-        replace(localId, stored);
-    } catch (const std::exception& e) {
-        if (!self)
-            co_return;
+    const LoadState::BusyHold sending = m_sending.holdSending();
+    auto sendCall = m_load.run(
+        u"ChatViewModel.send"_s,
+        [service = m_service, id = m_conversation.id, content = local.content, type = std::move(type),
+         mediaUrl = std::move(mediaUrl), replyTo = std::move(replyTo)] {
+            return service->sendMessage(id, content, type, mediaUrl, replyTo);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<Message> stored = co_await std::move(sendCall);
+    if (stored)
+        replace(localId, *stored);
+    else
         markFailed(localId);
-        fail(e, u"ChatViewModel.send"_s);
-    }
-    setIsSending(false);
 }
 
 void ChatViewModel::replace(const QString& localId, const Message& stored)
@@ -128,44 +123,43 @@ void ChatViewModel::markFailed(const QString& localId)
 
 QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QString mimeType)
 {
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
     Message local = localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt);
     const QString localId = local.id;
     appendMessage(local);
-    setIsSending(true);
-    setUploadProgress(0);
+    const LoadState::BusyHold sending = m_sending.holdSending();
+    m_sending.startUpload();
 
-    // Reports may come from any thread; each one hops to the GUI thread and never moves the bar backwards.
-    // A report that arrives after this send ended (no progress shown) is dropped.
-    ProgressHandler progress = [self](double fraction) {
+    // Reports may come from any thread; each one hops to the GUI thread. A report that arrives after this
+    // send ended (no progress shown), or after the model went, is dropped.
+    auto report = whileAlive(&m_sending, [progress = &m_sending](double fraction) { progress->advanceUpload(fraction); });
+    ProgressHandler progress = [report](double fraction) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, fraction] {
-                if (self && self->m_uploadProgress)
-                    self->setUploadProgress(std::max(*self->m_uploadProgress, fraction));
-            },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [report, fraction] { report(fraction); }, Qt::QueuedConnection);
     };
-    try {
-        const UploadResult uploaded = co_await service->uploadImage(std::move(data), std::move(filename),
-                                                                    std::move(mimeType), std::move(progress));
-        if (self) {
-            const QString type = u"image"_s;
-            const Message stored = co_await service->sendMessage(m_conversation.id, uploaded.url, type, uploaded.url);
-            if (self)
-                replace(localId, stored);
-        }
-    } catch (const std::exception& e) {
-        if (self) {
-            markFailed(localId);
-            fail(e, u"ChatViewModel.sendImage"_s);
-        }
+    const QString where = u"ChatViewModel.sendImage"_s;
+    auto uploadCall = m_load.run(
+        where,
+        [service = m_service, data = std::move(data), filename = std::move(filename), mimeType = std::move(mimeType),
+         progress = std::move(progress)] { return service->uploadImage(data, filename, mimeType, progress); },
+        LoadState::Busy::Quiet);
+    const std::optional<UploadResult> uploaded = co_await std::move(uploadCall);
+    std::optional<Message> stored;
+    // The photo's message is sent only while the chat is still there (run() ends the work otherwise).
+    if (uploaded) {
+        auto sendCall = m_load.run(
+            where,
+            [service = m_service, id = m_conversation.id, url = uploaded->url] {
+                const QString type = u"image"_s;
+                return service->sendMessage(id, url, type, url);
+            },
+            LoadState::Busy::Quiet);
+        stored = co_await std::move(sendCall);
     }
-    if (!self)
-        co_return;
-    setIsSending(false);
-    setUploadProgress(std::nullopt);
+    if (stored)
+        replace(localId, *stored);
+    else
+        markFailed(localId);
+    m_sending.endUpload();
 }
 
 QCoro::Task<> ChatViewModel::resend(Message message)

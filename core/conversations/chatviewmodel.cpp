@@ -4,7 +4,6 @@
 
 #include "foundation/listcache.h"
 #include "foundation/clock.h"
-#include "foundation/errorreporting.h"
 
 #include <QSet>
 
@@ -37,6 +36,11 @@ ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatServ
     : QObject(parent), m_conversation(std::move(conversation)), m_service(std::move(service)), m_cache(cache),
       m_clock(&Clock::system()), m_launch(processWorkLauncher())
 {
+    connect(&m_load, &LoadState::busyChanged, this, &ChatViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &ChatViewModel::errorMessageChanged);
+    connect(&m_older, &LoadState::busyChanged, this, &ChatViewModel::isLoadingOlderChanged);
+    connect(&m_sending, &SendProgress::isSendingChanged, this, &ChatViewModel::isSendingChanged);
+    connect(&m_sending, &SendProgress::uploadProgressChanged, this, &ChatViewModel::uploadProgressChanged);
     if (m_cache) {
         if (auto cached = m_cache->load<QList<Message>>(cacheKey(m_conversation.id)); cached && !cached->isEmpty())
             m_messages.setRows(*cached);
@@ -62,67 +66,51 @@ QString ChatViewModel::orderDraftSourceId() const
 
 QCoro::Task<> ChatViewModel::load()
 {
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
-    setIsLoading(messages().isEmpty());
-    std::optional<Paged<Message>> page;
-    try {
-        page = co_await service->messages(m_conversation.id, 1, pageSize);
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            fail(e, u"ChatViewModel.load"_s);
-    }
-    if (!self)
+    auto loadCall = m_load.run(
+        u"ChatViewModel.load"_s,
+        [service = m_service, id = m_conversation.id] { return service->messages(id, 1, pageSize); },
+        messages().isEmpty() ? LoadState::Busy::Shown : LoadState::Busy::Quiet);
+    const std::optional<Paged<Message>> page = co_await std::move(loadCall);
+    if (!page)
         co_return;
-    if (page) {
-        // Messages of this device that the service has not stored (sending, or failed with their text) stay
-        // after the page: replacing them would lose a failed message and what the member typed.
-        QList<Message> loaded = reversed(page->data);
-        for (const Message& message : messages()) {
-            if (MessageListModel::isLocal(message))
-                loaded.append(message);
-        }
-        setMessages(loaded);
-        m_olderPage = 1;
-        setHasOlder(page->data.size() < page->total);
-        setErrorMessage(std::nullopt);
-        persist();
+    // Messages of this device that the service has not stored (sending, or failed with their text) stay
+    // after the page: replacing them would lose a failed message and what the member typed.
+    QList<Message> loaded = reversed(page->data);
+    for (const Message& message : messages()) {
+        if (MessageListModel::isLocal(message))
+            loaded.append(message);
     }
-    setIsLoading(false);
-    if (page) {
-        m_scope.launch([self]() -> QCoro::Task<> {
-            if (self)
-                co_await self->markReadIfNeeded(true);
-        });
-    }
+    setMessages(loaded);
+    m_olderPage = 1;
+    setHasOlder(page->data.size() < page->total);
+    m_load.clearError();
+    persist();
+    m_load.launch([this]() -> QCoro::Task<> { co_await markReadIfNeeded(true); });
 }
 
 QCoro::Task<> ChatViewModel::refresh()
 {
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
-    try {
-        const Paged<Message> page = co_await service->messages(m_conversation.id, 1, pageSize);
-        if (!self)
-            co_return;
-        const QList<Message> fresh = reversed(page.data);
-        const bool pageWasFull = page.data.size() >= pageSize && page.data.size() < page.total;
-        const MergedTail merged = mergeTail(messages(), fresh, pageWasFull);
-        if (m_messages.setRange(merged.from, messages().size(), merged.tail))
-            persist();
-        // A chat that started from the cache (opened before, or prefetched by the inbox) is never loaded:
-        // its refreshes are where it learns that the service holds older messages than it shows.
-        setHasOlder(storedCount(messages()) < page.total);
-        setErrorMessage(std::nullopt);
-    } catch (const CancelledError&) {
+    // A background refresh: its failure is reported, never shown.
+    auto refreshCall = m_load.run(
+        u"ChatViewModel.refresh"_s,
+        [service = m_service, id = m_conversation.id] {
+            return reported(u"ChatViewModel.refresh"_s, [service, id] { return service->messages(id, 1, pageSize); });
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<Paged<Message>>> fetched = co_await std::move(refreshCall);
+    if (!fetched || !*fetched)
         co_return;
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"ChatViewModel.refresh"_s);
-        co_return;
-    }
-    if (self)
-        co_await markReadIfNeeded(false);
+    const Paged<Message>& page = **fetched;
+    const QList<Message> fresh = reversed(page.data);
+    const bool pageWasFull = page.data.size() >= pageSize && page.data.size() < page.total;
+    const MergedTail merged = mergeTail(messages(), fresh, pageWasFull);
+    if (m_messages.setRange(merged.from, messages().size(), merged.tail))
+        persist();
+    // A chat that started from the cache (opened before, or prefetched by the inbox) is never loaded:
+    // its refreshes are where it learns that the service holds older messages than it shows.
+    setHasOlder(storedCount(messages()) < page.total);
+    m_load.clearError();
+    co_await markReadIfNeeded(false);
 }
 
 QList<Message> ChatViewModel::merge(const QList<Message>& existing, const QList<Message>& latestPage,
@@ -193,42 +181,34 @@ ChatViewModel::MergedTail ChatViewModel::mergeTail(const QList<Message>& existin
 
 QCoro::Task<> ChatViewModel::loadOlder()
 {
-    if (!m_hasOlder || m_isLoadingOlder)
+    if (!m_hasOlder || m_older.isBusy())
         co_return;
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
-    setIsLoadingOlder(true);
-    std::optional<Paged<Message>> page;
-    try {
-        page = co_await service->messages(m_conversation.id, m_olderPage + 1, pageSize);
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            fail(e, u"ChatViewModel.loadOlder"_s);
-    }
-    if (!self)
+    const LoadState::BusyHold older = m_older.holdBusy();
+    auto olderCall = m_load.run(
+        u"ChatViewModel.loadOlder"_s,
+        [service = m_service, id = m_conversation.id, next = m_olderPage + 1] {
+            return service->messages(id, next, pageSize);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<Paged<Message>> page = co_await std::move(olderCall);
+    if (!page)
         co_return;
-    if (page) {
-        QSet<QString> shown;
-        for (const Message& message : messages())
-            shown.insert(message.id);
-        QList<Message> unseen;
-        for (const Message& message : reversed(page->data)) {
-            if (!shown.contains(message.id))
-                unseen.append(message);
-        }
-        // In front of the shown messages, which stay as they are: no pass over the whole chat.
-        m_messages.setRange(0, 0, unseen);
-        ++m_olderPage;
-        setHasOlder(storedCount(messages()) < page->total);
+    QSet<QString> shown;
+    for (const Message& message : messages())
+        shown.insert(message.id);
+    QList<Message> unseen;
+    for (const Message& message : reversed(page->data)) {
+        if (!shown.contains(message.id))
+            unseen.append(message);
     }
-    setIsLoadingOlder(false);
+    // In front of the shown messages, which stay as they are: no pass over the whole chat.
+    m_messages.setRange(0, 0, unseen);
+    ++m_olderPage;
+    setHasOlder(storedCount(messages()) < page->total);
 }
 
 QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
 {
-    QPointer<ChatViewModel> self(this);
-    auto service = m_service;
     std::optional<QString> newest;
     for (auto it = messages().crbegin(); it != messages().crend(); ++it) {
         if (it->senderType == SenderType::Contact) {
@@ -239,16 +219,17 @@ QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
     if (!force && (!newest || m_lastReadContactMessageId == newest))
         co_return;
     m_lastReadContactMessageId = newest;
-    bool cancelled = false;
-    try {
-        co_await service->markRead(m_conversation.id);
-    } catch (const CancelledError&) {
-        cancelled = true;
-    } catch (const std::exception&) {
-        // Not sent again until a newer customer message arrives: the marker above already moved.
-    }
-    if (!self || cancelled)
-        co_return;
+    // A failure is dropped: not sent again until a newer customer message arrives, as the marker above
+    // already moved.
+    auto markCall = m_load.run(
+        u"ChatViewModel.markRead"_s,
+        [service = m_service, id = m_conversation.id] {
+            return optionally([service, id] { return service->markRead(id); });
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<bool> heard = co_await std::move(markCall);
+    if (!heard)
+        co_return; // cancelled
     Conversation read = m_conversation;
     read.unreadCount = 0;
     setConversation(std::move(read));
@@ -288,26 +269,12 @@ qsizetype ChatViewModel::indexOf(const QString& id) const
     return -1;
 }
 
-void ChatViewModel::fail(const std::exception& error, const QString& where)
-{
-    ErrorReporting::report(error, where);
-    setErrorMessage(describeException(error));
-}
-
 void ChatViewModel::setConversation(Conversation conversation)
 {
     if (m_conversation == conversation)
         return;
     m_conversation = std::move(conversation);
     Q_EMIT conversationChanged();
-}
-
-void ChatViewModel::setErrorMessage(std::optional<QString> text)
-{
-    if (m_errorMessage == text)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
 }
 
 void ChatViewModel::setReplyingTo(std::optional<Message> message)
@@ -318,44 +285,12 @@ void ChatViewModel::setReplyingTo(std::optional<Message> message)
     Q_EMIT replyingToChanged();
 }
 
-void ChatViewModel::setIsLoading(bool value)
-{
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
-}
-
-void ChatViewModel::setIsLoadingOlder(bool value)
-{
-    if (m_isLoadingOlder == value)
-        return;
-    m_isLoadingOlder = value;
-    Q_EMIT isLoadingOlderChanged();
-}
-
 void ChatViewModel::setHasOlder(bool value)
 {
     if (m_hasOlder == value)
         return;
     m_hasOlder = value;
     Q_EMIT hasOlderChanged();
-}
-
-void ChatViewModel::setIsSending(bool value)
-{
-    if (m_isSending == value)
-        return;
-    m_isSending = value;
-    Q_EMIT isSendingChanged();
-}
-
-void ChatViewModel::setUploadProgress(std::optional<double> value)
-{
-    if (m_uploadProgress == value)
-        return;
-    m_uploadProgress = value;
-    Q_EMIT uploadProgressChanged();
 }
 
 } // namespace marovelle

@@ -3,8 +3,9 @@
 #include "chatservice.h"
 #include "conversation.h"
 #include "messagelistmodel.h"
+#include "sendprogress.h"
+#include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
-#include "foundation/cancellation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,9 +40,8 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
     Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY hasOlderChanged)
-    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
-    Q_PROPERTY(bool isUploading READ isUploading NOTIFY uploadProgressChanged)
-    Q_PROPERTY(double uploadProgress READ uploadFraction NOTIFY uploadProgressChanged)
+    // The composer's sends in flight and the photo upload's share.
+    Q_PROPERTY(marovelle::SendProgress* sending READ sending CONSTANT)
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
     Q_PROPERTY(QString replyingToId READ replyingToId NOTIFY replyingToChanged)
@@ -72,17 +72,17 @@ public:
     Q_INVOKABLE QString orderDraftSourceId() const;
     const QList<Message>& messages() const { return m_messages.rows(); }
     MessageListModel* messageModel() { return &m_messages; }
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingOlder() const { return m_isLoadingOlder; }
+    bool isLoading() const { return m_load.isBusy(); }
+    bool isLoadingOlder() const { return m_older.isBusy(); }
     bool hasOlder() const { return m_hasOlder; }
-    bool isSending() const { return m_isSending; }
-    const std::optional<double>& uploadProgress() const { return m_uploadProgress; }
-    bool isUploading() const { return m_uploadProgress.has_value(); }
-    double uploadFraction() const { return m_uploadProgress.value_or(0); }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
-    void setErrorMessage(std::optional<QString> text);
+    SendProgress* sending() { return &m_sending; }
+    bool isSending() const { return m_sending.isSending(); }
+    const std::optional<double>& uploadProgress() const { return m_sending.uploadProgress(); }
+    bool isUploading() const { return m_sending.isUploading(); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
+    void setErrorMessage(std::optional<QString> text) { m_load.setError(std::move(text)); }
     const std::optional<Message>& replyingTo() const { return m_replyingTo; }
     QString replyingToId() const { return m_replyingTo ? m_replyingTo->id : QString(); }
     void setReplyingTo(std::optional<Message> message);
@@ -152,12 +152,7 @@ private:
     void persist();
     QCoro::Task<> markReadIfNeeded(bool force);
     void setConversation(Conversation conversation);
-    void setIsLoading(bool value);
-    void setIsLoadingOlder(bool value);
     void setHasOlder(bool value);
-    void setIsSending(bool value);
-    void setUploadProgress(std::optional<double> value);
-    void fail(const std::exception& error, const QString& where);
 
     MessageMetadata quoteMetadata(const Message& message) const;
     Message localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const;
@@ -173,16 +168,15 @@ private:
     Clock* m_clock = nullptr;
     WorkLauncher m_launch;
     MessageListModel m_messages;
-    bool m_isLoading = false;
-    bool m_isLoadingOlder = false;
     bool m_hasOlder = false;
-    bool m_isSending = false;
-    std::optional<double> m_uploadProgress;
-    std::optional<QString> m_errorMessage;
+    SendProgress m_sending;
     std::optional<Message> m_replyingTo;
     int m_olderPage = 1;
     std::optional<QString> m_lastReadContactMessageId;
-    CancelScope m_scope; // last: cancelled first, while the members it might touch still exist
+    LoadState m_older; // busy while an older page loads; its failure shows through m_load
+    // Every operation's failure text, shown as errorMessage. Last: its work ends first, while the members it
+    // might touch still exist.
+    LoadState m_load;
 };
 
 } // namespace marovelle

@@ -1,10 +1,8 @@
 #include "inboxviewmodel.h"
 
 #include "foundation/listcache.h"
-#include "foundation/errorreporting.h"
 #include "foundation/trimming.h"
 
-#include <QPointer>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +13,9 @@ InboxViewModel::InboxViewModel(std::shared_ptr<ChatService> service, ListCache* 
                                std::optional<QString> cacheKey, QObject* parent)
     : QObject(parent), m_service(std::move(service)), m_cache(cache), m_cacheKey(std::move(cacheKey))
 {
+    connect(&m_load, &LoadState::busyChanged, this, &InboxViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &InboxViewModel::errorMessageChanged);
+    connect(&m_more, &LoadState::busyChanged, this, &InboxViewModel::isLoadingMoreChanged);
     if (m_cache && m_cacheKey) {
         if (auto cached = m_cache->load<QList<Conversation>>(*m_cacheKey))
             m_conversations.setRows(*cached);
@@ -25,84 +26,90 @@ InboxViewModel::~InboxViewModel() = default;
 
 QCoro::Task<> InboxViewModel::reload()
 {
-    QPointer<InboxViewModel> self(this);
-    auto service = m_service;
-    const quint64 token = ++m_generation;
-    setIsLoading(conversations().isEmpty());
-    std::optional<Paged<Conversation>> page;
-    try {
-        page = co_await service->conversations(m_status, m_search, 1, pageSize);
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self && m_generation == token) {
-            ErrorReporting::report(e, u"InboxViewModel.reload"_s);
-            setErrorMessage(describeException(e));
-        }
-    }
-    if (!self || m_generation != token)
+    const quint64 token = ++*m_generation;
+    // The new hold comes before the old one goes, so that busy does not flicker between two reloads.
+    std::optional<LoadState::BusyHold> busy;
+    if (conversations().isEmpty())
+        busy.emplace(m_load.holdBusy());
+    m_reloadBusy.reset();
+    if (busy)
+        m_reloadBusy.emplace(std::move(*busy));
+    auto reloadCall = m_load.run(
+        u"InboxViewModel.reload"_s,
+        [service = m_service, status = m_status, search = m_search, token,
+         latest = m_generation]() -> QCoro::Task<std::optional<Paged<Conversation>>> {
+            std::optional<Paged<Conversation>> fetched;
+            auto failureOfCall = failureOf(
+                [&]() -> QCoro::Task<> { fetched = co_await service->conversations(status, search, 1, pageSize); });
+            const Failure failure = co_await std::move(failureOfCall);
+            // A reload overtaken by a newer one fails without a word.
+            if (failure && token == *latest)
+                failure.rethrow();
+            co_return fetched;
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<Paged<Conversation>>> page = co_await std::move(reloadCall);
+    if (*m_generation != token)
         co_return; // a newer reload owns the list and the loading flag
-    if (page) {
-        setRows(page->data);
+    if (page && *page) {
+        setRows((*page)->data);
         m_page = 1;
-        setHasMore(page->data.size() < page->total);
-        setErrorMessage(std::nullopt);
+        setHasMore((*page)->data.size() < (*page)->total);
+        m_load.clearError();
         persist();
     }
-    setIsLoading(false);
+    m_reloadBusy.reset();
 }
 
 QCoro::Task<> InboxViewModel::refreshInBackground()
 {
-    QPointer<InboxViewModel> self(this);
-    auto service = m_service;
-    const quint64 token = m_generation;
-    try {
-        const Paged<Conversation> page = co_await service->conversations(m_status, m_search, 1, pageSize);
-        if (!self || m_generation != token)
-            co_return;
-        const QList<Conversation> merged = mergeFirstPage(conversations(), page.data, page.total);
-        if (merged != conversations()) {
-            setRows(merged);
-            persist();
-        }
-        if (m_page == 1)
-            setHasMore(conversations().size() < page.total);
-        setErrorMessage(std::nullopt);
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"InboxViewModel.refreshInBackground"_s);
+    const quint64 token = *m_generation;
+    // Reported, never shown: the list on screen stays as it is.
+    auto refreshCall = m_load.run(
+        u"InboxViewModel.refreshInBackground"_s,
+        [service = m_service, status = m_status, search = m_search] {
+            return reported(u"InboxViewModel.refreshInBackground"_s,
+                            [service, status, search] { return service->conversations(status, search, 1, pageSize); });
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<Paged<Conversation>>> fetched = co_await std::move(refreshCall);
+    if (!fetched || !*fetched || *m_generation != token)
+        co_return;
+    const Paged<Conversation>& page = **fetched;
+    const QList<Conversation> merged = mergeFirstPage(conversations(), page.data, page.total);
+    if (merged != conversations()) {
+        setRows(merged);
+        persist();
     }
+    if (m_page == 1)
+        setHasMore(conversations().size() < page.total);
+    m_load.clearError();
 }
 
 QCoro::Task<> InboxViewModel::loadMore()
 {
-    if (!m_hasMore || m_isLoadingMore || m_isLoading)
+    if (!m_hasMore || m_more.isBusy() || m_load.isBusy())
         co_return;
-    QPointer<InboxViewModel> self(this);
-    auto service = m_service;
-    const quint64 token = m_generation;
-    setIsLoadingMore(true);
-    std::optional<Paged<Conversation>> page;
-    try {
-        page = co_await service->conversations(m_status, m_search, m_page + 1, pageSize);
-    } catch (const std::exception&) {
-        // Quiet: the next call asks for the same page again.
-    }
-    if (!self)
+    const quint64 token = *m_generation;
+    // Not shown: the next call asks for the same page again.
+    auto loadMoreCall = m_more.run(u"InboxViewModel.loadMore"_s,
+                                   [service = m_service, status = m_status, search = m_search, next = m_page + 1] {
+                                       return service->conversations(status, search, next, pageSize);
+                                   });
+    const std::optional<Paged<Conversation>> page = co_await std::move(loadMoreCall);
+    if (!page || *m_generation != token)
         co_return;
-    if (page && m_generation == token) {
-        QSet<QString> listed;
-        for (const Conversation& c : conversations())
-            listed.insert(c.id);
-        QList<Conversation> rows = conversations();
-        for (const Conversation& c : page->data) {
-            if (!listed.contains(c.id))
-                rows.append(c);
-        }
-        setRows(rows);
-        ++m_page;
-        setHasMore(rows.size() < page->total);
+    QSet<QString> listed;
+    for (const Conversation& c : conversations())
+        listed.insert(c.id);
+    QList<Conversation> rows = conversations();
+    for (const Conversation& c : page->data) {
+        if (!listed.contains(c.id))
+            rows.append(c);
     }
-    setIsLoadingMore(false);
+    setRows(rows);
+    ++m_page;
+    setHasMore(rows.size() < page->total);
 }
 
 void InboxViewModel::applyContactName(const QString& id, const QString& name)
@@ -183,17 +190,17 @@ int InboxViewModel::totalUnread() const
 
 void InboxViewModel::beginReload()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await reload(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
 }
 
 void InboxViewModel::beginRefresh()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await refreshInBackground(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await refreshInBackground(); });
 }
 
 void InboxViewModel::beginLoadMore()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadMore(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadMore(); });
 }
 
 void InboxViewModel::setRows(const QList<Conversation>& rows)
@@ -211,36 +218,12 @@ void InboxViewModel::persist()
     m_cache->save(conversations().mid(0, pageSize), *m_cacheKey);
 }
 
-void InboxViewModel::setIsLoading(bool value)
-{
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
-}
-
-void InboxViewModel::setIsLoadingMore(bool value)
-{
-    if (m_isLoadingMore == value)
-        return;
-    m_isLoadingMore = value;
-    Q_EMIT isLoadingMoreChanged();
-}
-
 void InboxViewModel::setHasMore(bool value)
 {
     if (m_hasMore == value)
         return;
     m_hasMore = value;
     Q_EMIT hasMoreChanged();
-}
-
-void InboxViewModel::setErrorMessage(std::optional<QString> text)
-{
-    if (m_errorMessage == text)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
 }
 
 } // namespace marovelle

@@ -2,7 +2,7 @@
 
 #include "chatservice.h"
 #include "conversationlistmodel.h"
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 
@@ -39,13 +39,13 @@ public:
 
     const QList<Conversation>& conversations() const { return m_conversations.rows(); }
     ConversationListModel* conversationModel() { return &m_conversations; }
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
+    bool isLoading() const { return m_load.isBusy(); }
+    bool isLoadingMore() const { return m_more.isBusy(); }
     bool hasMore() const { return m_hasMore; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
-    Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
+    Q_INVOKABLE void dismissError() { m_load.clearError(); }
 
     const std::optional<ConversationStatus>& status() const { return m_status; }
     // A different value starts a reload; the same one starts nothing.
@@ -87,24 +87,21 @@ Q_SIGNALS:
 private:
     void setRows(const QList<Conversation>& rows);
     void persist();
-    void setIsLoading(bool value);
-    void setIsLoadingMore(bool value);
     void setHasMore(bool value);
-    void setErrorMessage(std::optional<QString> text);
 
     std::shared_ptr<ChatService> m_service;
     ListCache* m_cache = nullptr;
     std::optional<QString> m_cacheKey;
     ConversationListModel m_conversations;
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
     bool m_hasMore = false;
-    std::optional<QString> m_errorMessage;
     std::optional<ConversationStatus> m_status;
     QString m_search;
     int m_page = 1;
-    quint64 m_generation = 0;
-    CancelScope m_scope;
+    // Shared with the reload in flight, which then knows whether a newer one overtook it.
+    std::shared_ptr<quint64> m_generation = std::make_shared<quint64>(0);
+    std::optional<LoadState::BusyHold> m_reloadBusy; // the newest reload's, while it shows busy
+    LoadState m_more; // next pages: busy is isLoadingMore; a failure is reported, never shown
+    LoadState m_load; // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

@@ -3,8 +3,6 @@
 #include "apichatservice.h"
 #include "push/platformpushcoordinator.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace marovelle {
@@ -35,10 +33,8 @@ void UnreadFeedShellModel::rememberScreen()
 
 QCoro::Task<> UnreadFeedShellModel::reload()
 {
-    QPointer<UnreadFeedShellModel> self(this);
+    // The feed's refresh does not come back once the feed (a member) is gone.
     co_await m_feed.refresh();
-    if (!self)
-        co_return;
     // The answer knows what was read meanwhile; only the chat still on screen stays left out.
     const bool hadSeen = !m_seen.isEmpty();
     m_seen.clear();

@@ -1,8 +1,5 @@
 #include "unreadfeedviewmodel.h"
 
-#include "foundation/errorreporting.h"
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -13,39 +10,41 @@ namespace marovelle {
 UnreadFeedViewModel::UnreadFeedViewModel(std::shared_ptr<ChatService> service, QObject* parent)
     : QObject(parent), m_service(std::move(service))
 {
+    connect(&m_load, &LoadState::busyChanged, this, &UnreadFeedViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &UnreadFeedViewModel::errorMessageChanged);
 }
 
 UnreadFeedViewModel::~UnreadFeedViewModel() = default;
 
 QCoro::Task<> UnreadFeedViewModel::refresh()
 {
-    QPointer<UnreadFeedViewModel> self(this);
-    auto service = m_service;
-    setIsLoading(items().isEmpty());
-    try {
-        const Paged<Conversation> page = co_await service->conversations(std::nullopt, std::nullopt, 1, inboxWindow);
-        if (!self)
-            co_return;
-        const QList<Conversation> sorted = unreadSorted(page.data);
-        m_items.setRows(sorted);
-        qint64 total = 0;
-        for (const Conversation& c : sorted)
-            total += c.unread();
-        setTotalMessages(int(total));
-        setErrorMessage(std::nullopt);
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"UnreadFeedViewModel.refresh"_s);
-        if (self && items().isEmpty())
-            setErrorMessage(describeException(e));
+    const QString where = u"UnreadFeedViewModel.refresh"_s;
+    auto fetch = [service = m_service] { return service->conversations(std::nullopt, std::nullopt, 1, inboxWindow); };
+    std::optional<Paged<Conversation>> page;
+    if (items().isEmpty()) {
+        auto refreshCall = m_load.run(where, fetch);
+        page = co_await std::move(refreshCall);
+    } else {
+        // A feed already on screen stays as it is: the failure is reported, not shown.
+        auto refreshCall = m_load.run(where, [where, fetch] { return reported(where, fetch); }, LoadState::Busy::Quiet);
+        const std::optional<std::optional<Paged<Conversation>>> fetched = co_await std::move(refreshCall);
+        if (fetched)
+            page = *fetched;
     }
-    if (self)
-        setIsLoading(false);
+    if (!page)
+        co_return;
+    const QList<Conversation> sorted = unreadSorted(page->data);
+    m_items.setRows(sorted);
+    qint64 total = 0;
+    for (const Conversation& c : sorted)
+        total += c.unread();
+    setTotalMessages(int(total));
+    m_load.clearError();
 }
 
 void UnreadFeedViewModel::beginRefresh()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await refresh(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await refresh(); });
 }
 
 QList<Conversation> UnreadFeedViewModel::unreadSorted(const QList<Conversation>& conversations)
@@ -67,22 +66,6 @@ void UnreadFeedViewModel::setTotalMessages(int value)
         return;
     m_totalMessages = value;
     Q_EMIT totalMessagesChanged();
-}
-
-void UnreadFeedViewModel::setIsLoading(bool value)
-{
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
-}
-
-void UnreadFeedViewModel::setErrorMessage(std::optional<QString> text)
-{
-    if (m_errorMessage == text)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
 }
 
 } // namespace marovelle

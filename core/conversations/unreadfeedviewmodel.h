@@ -2,7 +2,7 @@
 
 #include "chatservice.h"
 #include "conversationlistmodel.h"
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 
@@ -32,10 +32,10 @@ public:
     const QList<Conversation>& items() const { return m_items.rows(); }
     ConversationListModel* itemModel() { return &m_items; }
     int totalMessages() const { return m_totalMessages; }
-    bool isLoading() const { return m_isLoading; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
+    bool isLoading() const { return m_load.isBusy(); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
 
     QCoro::Task<> refresh();
     // Pull to refresh on the notifications screen; ends with the screen's model.
@@ -52,15 +52,11 @@ Q_SIGNALS:
 
 private:
     void setTotalMessages(int value);
-    void setIsLoading(bool value);
-    void setErrorMessage(std::optional<QString> text);
 
     std::shared_ptr<ChatService> m_service;
     ConversationListModel m_items;
     int m_totalMessages = 0;
-    bool m_isLoading = false;
-    std::optional<QString> m_errorMessage;
-    CancelScope m_scope;
+    LoadState m_load; // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

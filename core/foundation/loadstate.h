@@ -73,6 +73,16 @@ public:
         return runOwned<Value>(std::move(where), std::function<QCoro::Task<Value>()>(std::forward<Op>(op)), busy);
     }
 
+    // Runs op() for a caller that deals with its failure itself: the value, or op's failure rethrown
+    // unchanged, neither reported nor shown, and busy untouched. Like run(), it does not return to its
+    // caller once the state is gone, but ends the work as a cancellation.
+    template <typename Op>
+    auto guarded(Op&& op)
+    {
+        using Value = typename loadstate_detail::TaskValue<std::invoke_result_t<Op&>>::type;
+        return guardedOwned<Value>(std::function<QCoro::Task<Value>()>(std::forward<Op>(op)));
+    }
+
     // Starts work owned by the model: cancelled when the state goes (with the model).
     void launch(std::function<QCoro::Task<>()> body) { m_scope.launch(std::move(body)); }
 
@@ -103,6 +113,8 @@ private:
     QCoro::Task<typename loadstate_detail::Outcome<Value>::type> runOwned(QString where,
                                                                           std::function<QCoro::Task<Value>()> op,
                                                                           Busy busy);
+
+    template <typename Value> QCoro::Task<Value> guardedOwned(std::function<QCoro::Task<Value>()> op);
 
     void changeBusy(int delta);
 
@@ -142,6 +154,32 @@ LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy 
         throw CancelledError();
     hold.release();
     co_return result;
+}
+
+template <typename Value>
+QCoro::Task<Value> LoadState::guardedOwned(std::function<QCoro::Task<Value>()> op)
+{
+    const QPointer<LoadState> alive(this);
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<Value>, bool, Value>> result;
+    try {
+        auto work = op();
+        if constexpr (std::is_void_v<Value>) {
+            co_await std::move(work);
+            result = true;
+        } else {
+            result = co_await std::move(work);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Whoever awaits this is the state's owner: it must not resume once the state is gone.
+    if (!alive)
+        throw CancelledError();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<Value>)
+        co_return std::move(*result);
 }
 
 // Runs op() for a value that the screen can do without (a catalog, a hint): a failure gives none (false for

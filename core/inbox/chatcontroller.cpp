@@ -26,9 +26,12 @@ namespace marovelle {
 ChatController::ChatController(QObject* parent) : ChatController(MainViewServices{}, nullptr, parent) {}
 
 ChatController::ChatController(MainViewServices services, PlatformPushCoordinator* push, QObject* parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     setServices(services, push);
+    // The reply's title names the contact: both changes show anew.
+    connect(this, &ChatController::replyChanged, this, &ChatController::showReply);
+    connect(this, &ChatController::conversationChanged, this, &ChatController::showReply);
 }
 
 ChatController::~ChatController()
@@ -50,9 +53,8 @@ ChatController::~ChatController()
 
 void ChatController::setServices(MainViewServices services, PlatformPushCoordinator* push)
 {
-    m_services = services;
+    setMainViewServices(services);
     m_push = push;
-    m_offlineHub = std::make_unique<OfflineRealtimeHub>(clock());
     m_rows.setClock(clock());
 }
 
@@ -98,23 +100,6 @@ void ChatController::setConversationId(const QString& id)
         return;
     m_conversationId = id;
     ensureModel();
-}
-
-void ChatController::setWindowVisibility(QWindow::Visibility visibility)
-{
-    if (m_visibility == visibility)
-        return;
-    m_visibility = visibility;
-    Q_EMIT windowVisibilityChanged();
-    setScenePhase(scenePhaseOf(visibility));
-}
-
-void ChatController::setScenePhase(ScenePhase phase)
-{
-    if (m_phase == phase)
-        return;
-    m_phase = phase;
-    restartLoop();
 }
 
 void ChatController::holdStart(bool hold)
@@ -182,7 +167,7 @@ void ChatController::restartLoop()
         m_loop.cancel();
         return;
     }
-    m_loop.run(m_phase, [this, phase = m_phase, model = m_model]() { return chatLoop(phase, model); });
+    m_loop.run(scenePhase(), [this, phase = scenePhase(), model = m_model]() { return chatLoop(phase, model); });
 }
 
 QCoro::Task<> ChatController::chatLoop(ScenePhase phase, std::shared_ptr<ChatViewModel> model)
@@ -331,19 +316,9 @@ void ChatController::refreshOnce()
         m_model->beginRefresh();
 }
 
-RealtimeHubControl* ChatController::hub() const
-{
-    return m_services.realtime ? m_services.realtime : m_offlineHub.get();
-}
-
 ListCache* ChatController::cache() const
 {
-    return m_services.cache ? m_services.cache : &FileListCache::shared();
-}
-
-Clock& ChatController::clock() const
-{
-    return m_services.clock ? *m_services.clock : Clock::system();
+    return services().cache ? services().cache : &FileListCache::shared();
 }
 
 } // namespace marovelle

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/replybanner.h"
+#include "ui/screencontroller.h"
 #include "conversations/chatrowmodel.h"
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
 #include "realtime/refreshloop.h"
-#include "shell/mainviewservices.h"
-#include "shell/scenephase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,6 @@ namespace marovelle {
 
 class ChatViewModel;
 class InboxViewModel;
-class OfflineRealtimeHub;
 class PlatformPushCoordinator;
 class WorkspaceContext;
 
@@ -31,13 +30,12 @@ class WorkspaceContext;
 // into the inbox row, refreshes once per foreground notification and asks for the capability flags while
 // they are unknown. When it goes, it clears the visible conversation if still its own and zeroes the
 // inbox row's unread count.
-class ChatController : public QObject {
+// (The base is named with its namespace: the QML type registrar finds it by that name.)
+class ChatController : public marovelle::ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(marovelle::InboxViewModel* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
     Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY modelChanged)
-    Q_PROPERTY(QWindow::Visibility windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY
-                   windowVisibilityChanged)
     Q_PROPERTY(marovelle::ChatViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(marovelle::ChatRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
@@ -47,9 +45,8 @@ class ChatController : public QObject {
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY conversationChanged)
     Q_PROPERTY(bool canReply READ canReply NOTIFY permissionsChanged)
     Q_PROPERTY(bool canManageOrders READ canManageOrders NOTIFY permissionsChanged)
-    Q_PROPERTY(bool replying READ replying NOTIFY replyChanged)
-    Q_PROPERTY(QString replyTitle READ replyTitle NOTIFY replyChanged)
-    Q_PROPERTY(QString replyPreview READ replyPreview NOTIFY replyChanged)
+    // The composer's reply bar: replying, its title and the quoted text.
+    Q_PROPERTY(marovelle::ReplyBanner* reply READ reply CONSTANT)
     Q_PROPERTY(QString newestMessageId READ newestMessageId NOTIFY newestMessageIdChanged)
 
 public:
@@ -73,9 +70,6 @@ public:
     QString conversationId() const { return m_conversationId; }
     // Once: the chat is made for the first conversation given (with the session).
     void setConversationId(const QString& id);
-    QWindow::Visibility windowVisibility() const { return m_visibility; }
-    void setWindowVisibility(QWindow::Visibility visibility);
-    void setScenePhase(ScenePhase phase);
 
     ChatViewModel* model() const { return m_model.get(); }
     ChatRowModel* rows() { return &m_rows; }
@@ -86,6 +80,7 @@ public:
     bool isGroup() const;
     bool canReply() const;
     bool canManageOrders() const;
+    ReplyBanner* reply() { return &m_reply; }
     bool replying() const;
     QString replyTitle() const;
     QString replyPreview() const;
@@ -105,7 +100,6 @@ Q_SIGNALS:
     void sessionChanged();
     void inboxChanged();
     void modelChanged();
-    void windowVisibilityChanged();
     void conversationChanged();
     void permissionsChanged();
     void replyChanged();
@@ -113,24 +107,20 @@ Q_SIGNALS:
 
 private:
     void ensureModel();
-    void restartLoop();
+    void restartLoop() override;
     void updateNewest();
+    void showReply() { m_reply.show(replying(), replyTitle(), replyPreview()); }
     QCoro::Task<> chatLoop(ScenePhase phase, std::shared_ptr<ChatViewModel> model);
-    RealtimeHubControl* hub() const;
     ListCache* cache() const;
-    Clock& clock() const;
 
-    MainViewServices m_services;
     PlatformPushCoordinator* m_push = nullptr;
-    std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
     QPointer<WorkspaceContext> m_session;
     QPointer<InboxViewModel> m_inbox;
     QString m_conversationId;
     std::shared_ptr<ChatViewModel> m_model;
     ChatRowModel m_rows;
+    ReplyBanner m_reply;
     QString m_newestId;
-    QWindow::Visibility m_visibility = QWindow::Windowed;
-    ScenePhase m_phase = ScenePhase::Active;
     bool m_held = false;
 
     // Last: cancelled before anything they use goes away.

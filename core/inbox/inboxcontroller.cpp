@@ -19,10 +19,9 @@ namespace marovelle {
 InboxController::InboxController(QObject* parent) : InboxController(MainViewServices{}, parent) {}
 
 InboxController::InboxController(MainViewServices services, QObject* parent)
-    : QObject(parent)
-    , m_services(services)
-    , m_offlineHub(std::make_unique<OfflineRealtimeHub>(services.clock ? *services.clock : Clock::system()))
+    : ScreenController(parent)
 {
+    setMainViewServices(services);
 }
 
 InboxController::~InboxController()
@@ -34,8 +33,7 @@ InboxController::~InboxController()
 
 void InboxController::setServices(MainViewServices services)
 {
-    m_services = services;
-    m_offlineHub = std::make_unique<OfflineRealtimeHub>(services.clock ? *services.clock : Clock::system());
+    setMainViewServices(services);
 }
 
 QObject* InboxController::sessionObject() const
@@ -108,23 +106,6 @@ void InboxController::setRegular(bool regular)
     restartLoop();
 }
 
-void InboxController::setScenePhase(ScenePhase phase)
-{
-    if (m_phase == phase)
-        return;
-    m_phase = phase;
-    restartLoop();
-}
-
-void InboxController::setWindowVisibility(QWindow::Visibility visibility)
-{
-    if (m_visibility == visibility)
-        return;
-    m_visibility = visibility;
-    Q_EMIT windowVisibilityChanged();
-    setScenePhase(scenePhaseOf(visibility));
-}
-
 QStringList InboxController::pathIds() const
 {
     QStringList ids;
@@ -194,8 +175,8 @@ void InboxController::restartLoop()
         m_loop.cancel();
         return;
     }
-    const LoopKey key{m_phase, m_regular};
-    m_loop.run(key, [this, phase = m_phase, model = m_model]() { return inboxLoop(phase, model); });
+    const LoopKey key{scenePhase(), m_regular};
+    m_loop.run(key, [this, phase = scenePhase(), model = m_model]() { return inboxLoop(phase, model); });
 }
 
 QCoro::Task<> InboxController::inboxLoop(ScenePhase phase, std::shared_ptr<InboxViewModel> model)
@@ -267,14 +248,9 @@ void InboxController::show(const Conversation& conversation)
     }
 }
 
-RealtimeHubControl* InboxController::hub() const
-{
-    return m_services.realtime ? m_services.realtime : m_offlineHub.get();
-}
-
 ListCache* InboxController::cache() const
 {
-    return m_services.cache ? m_services.cache : &FileListCache::shared();
+    return services().cache ? services().cache : &FileListCache::shared();
 }
 
 } // namespace marovelle

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ui/screencontroller.h"
 #include "conversations/conversation.h"
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
 #include "realtime/refreshloop.h"
-#include "shell/mainviewservices.h"
-#include "shell/scenephase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +18,6 @@ namespace marovelle {
 
 class ChatService;
 class InboxViewModel;
-class OfflineRealtimeHub;
 class WorkspaceContext;
 
 // The chats tab's logic for one workspace, which the inbox screen binds to: the workspace's inbox model
@@ -27,14 +25,13 @@ class WorkspaceContext;
 // open beside the list (wide) or the stack of pushed chats (compact), the inbox refresh loop while the window
 // is in use, the first-load flag with its prefetch, the refresh of a notification in the foreground, and the
 // opening of the conversation that a notification asks for. The shell makes a new one per workspace.
-class InboxController : public QObject {
+// (The base is named with its namespace: the QML type registrar finds it by that name.)
+class InboxController : public marovelle::ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QString workspaceId READ workspaceId WRITE setWorkspaceId NOTIFY modelChanged)
     Q_PROPERTY(marovelle::InboxViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(bool regular READ regular WRITE setRegular NOTIFY regularChanged)
-    Q_PROPERTY(QWindow::Visibility windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY
-                   windowVisibilityChanged)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedChanged)
     Q_PROPERTY(QStringList path READ pathIds NOTIFY pathChanged)
@@ -62,10 +59,6 @@ public:
     bool regular() const { return m_regular; }
     // The size class: a change rebuilds the list, so its loop starts again with an immediate refresh.
     void setRegular(bool regular);
-    ScenePhase scenePhase() const { return m_phase; }
-    void setScenePhase(ScenePhase phase);
-    QWindow::Visibility windowVisibility() const { return m_visibility; }
-    void setWindowVisibility(QWindow::Visibility visibility);
 
     const std::optional<Conversation>& selected() const { return m_selected; }
     QString selectedId() const { return m_selected ? m_selected->id : QString(); }
@@ -90,7 +83,6 @@ Q_SIGNALS:
     void sessionChanged();
     void modelChanged();
     void regularChanged();
-    void windowVisibilityChanged();
     void selectedChanged();
     void pathChanged();
 
@@ -107,24 +99,19 @@ private:
     };
 
     void ensureModel();
-    void restartLoop();
+    void restartLoop() override;
     void evaluateOpen();
     // The model comes by value: a run ended by a cancellation unwinds later, after the controller may be gone.
     QCoro::Task<> inboxLoop(ScenePhase phase, std::shared_ptr<InboxViewModel> model);
     QCoro::Task<> openFromNotification(QString pending);
     void show(const Conversation& conversation);
-    RealtimeHubControl* hub() const;
     ListCache* cache() const;
 
-    MainViewServices m_services;
-    std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
     QPointer<WorkspaceContext> m_session;
     QString m_workspaceId;
     std::shared_ptr<ChatService> m_service;
     std::shared_ptr<InboxViewModel> m_model;
     bool m_regular = true;
-    QWindow::Visibility m_visibility = QWindow::Windowed;
-    ScenePhase m_phase = ScenePhase::Active;
     std::optional<Conversation> m_selected;
     QList<Conversation> m_path;
 

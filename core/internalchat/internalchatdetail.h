@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include "foundation/json.h"
 
 #include <QHashFunctions>
@@ -10,6 +12,15 @@ namespace marovelle {
 
 // One member of an internal chat, known by its user id.
 struct InternalChatMember {
+    Q_GADGET
+    // What the members sheet and the mention popup show of a member: "" for a missing e-mail or photo.
+    Q_PROPERTY(QString userId MEMBER userId CONSTANT)
+    Q_PROPERTY(QString role MEMBER role CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString email READ emailText CONSTANT)
+    Q_PROPERTY(QString photoUrl READ photoText CONSTANT)
+
+public:
     QString userId;
     QString role; // "admin" or "member"
     QString name;
@@ -20,6 +31,8 @@ struct InternalChatMember {
 
     QString id() const { return userId; }
     bool isAdmin() const { return role == u"admin"; }
+    QString emailText() const { return email.value_or(QString()); }
+    QString photoText() const { return photoUrl.value_or(QString()); }
 
     static constexpr auto fields()
     {

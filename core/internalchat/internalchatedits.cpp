@@ -1,5 +1,5 @@
 // Reactions, the composer's mention search and deletion. Each change lands only once the service confirmed
-// it; a failure shows its text and is not reported.
+// it; a failure shows its text and is reported once.
 
 #include "internalchatviewmodel.h"
 
@@ -29,25 +29,21 @@ QCoro::Task<> InternalChatViewModel::react(InternalMessage message, QString emoj
 {
     if (message.isDeleted() || message.isSystem())
         co_return;
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    const QString chatId = m_summary.id;
-    std::optional<QString> chosen = std::move(emoji);
-    try {
-        const ReactionResult result = co_await service->reactInternalMessage(chatId, message.id, std::move(chosen));
-        if (!self)
-            co_return;
-        // The message given, not the reply's id: the list may have changed meanwhile, so look it up again.
-        editMessage(message.id, [&result](InternalMessage& m) {
-            m.reactions = result.reactions.isEmpty() ? std::nullopt : std::optional(result.reactions);
-        });
-        if (result.users)
-            mergeUsers(*result.users);
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-    }
+    auto reactCall = m_load.run(
+        u"InternalChatViewModel.react"_s,
+        [service = m_service, chatId = m_summary.id, messageId = message.id, chosen = std::optional<QString>(emoji)] {
+            return service->reactInternalMessage(chatId, messageId, chosen);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<ReactionResult> result = co_await std::move(reactCall);
+    if (!result)
+        co_return;
+    // The message given, not the reply's id: the list may have changed meanwhile, so look it up again.
+    editMessage(message.id, [&result](InternalMessage& m) {
+        m.reactions = result->reactions.isEmpty() ? std::nullopt : std::optional(result->reactions);
+    });
+    if (result->users)
+        mergeUsers(*result->users);
 }
 
 std::optional<QString> InternalChatViewModel::mentionQuery(const QString& text)
@@ -84,25 +80,21 @@ QList<InternalChatMember> InternalChatViewModel::mentionCandidates(const QString
 
 QCoro::Task<> InternalChatViewModel::deleteMessage(InternalMessage message)
 {
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    const QString chatId = m_summary.id;
-    try {
-        co_await service->deleteInternalMessage(chatId, message.id);
-        if (!self)
-            co_return;
-        // Shown as deleted in its place; the file name stays so the bubble can still say what it was.
-        editMessage(message.id, [](InternalMessage& m) {
-            m.deleted = true;
-            m.content.clear();
-            m.mediaUrl.reset();
-            m.mediaUrls.reset();
-        });
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-    }
+    auto deleteCall = m_load.run(
+        u"InternalChatViewModel.deleteMessage"_s,
+        [service = m_service, chatId = m_summary.id, messageId = message.id] {
+            return service->deleteInternalMessage(chatId, messageId);
+        },
+        LoadState::Busy::Quiet);
+    if (!co_await std::move(deleteCall))
+        co_return;
+    // Shown as deleted in its place; the file name stays so the bubble can still say what it was.
+    editMessage(message.id, [](InternalMessage& m) {
+        m.deleted = true;
+        m.content.clear();
+        m.mediaUrl.reset();
+        m.mediaUrls.reset();
+    });
 }
 
 } // namespace marovelle

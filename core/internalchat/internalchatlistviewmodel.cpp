@@ -1,9 +1,6 @@
 #include "internalchatlistviewmodel.h"
 
-#include "foundation/errorreporting.h"
 #include "foundation/listcache.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +12,8 @@ InternalChatListViewModel::InternalChatListViewModel(std::shared_ptr<InternalCha
     : QObject(parent), m_service(std::move(service)), m_cache(cache), m_cacheKey(std::move(cacheKey)),
       m_launch(processWorkLauncher())
 {
+    connect(&m_load, &LoadState::busyChanged, this, &InternalChatListViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &InternalChatListViewModel::errorMessageChanged);
     if (m_cache && m_cacheKey) {
         if (auto cached = m_cache->load<QList<InternalChatSummary>>(*m_cacheKey))
             setRows(*cached);
@@ -25,26 +24,17 @@ InternalChatListViewModel::~InternalChatListViewModel() = default;
 
 QCoro::Task<> InternalChatListViewModel::reload()
 {
-    QPointer<InternalChatListViewModel> self(this);
-    auto service = m_service;
-    setIsLoading(chats().isEmpty());
-    try {
-        const QList<InternalChatSummary> rows = co_await service->internalChats();
-        if (!self)
-            co_return;
-        setRows(rows);
-        // Written on every success, also when nothing changed: the file's age says when the list was fetched.
-        if (m_cache && m_cacheKey)
-            m_cache->save(rows, *m_cacheKey);
-        setErrorMessage(std::nullopt);
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"InternalChatListViewModel.reload"_s);
-        if (self)
-            setErrorMessage(describeException(e));
-    }
-    if (self)
-        setIsLoading(false);
+    auto reloadCall =
+        m_load.run(u"InternalChatListViewModel.reload"_s, [service = m_service] { return service->internalChats(); },
+                   chats().isEmpty() ? LoadState::Busy::Shown : LoadState::Busy::Quiet);
+    const std::optional<QList<InternalChatSummary>> rows = co_await std::move(reloadCall);
+    if (!rows)
+        co_return;
+    setRows(*rows);
+    // Written on every success, also when nothing changed: the file's age says when the list was fetched.
+    if (m_cache && m_cacheKey)
+        m_cache->save(*rows, *m_cacheKey);
+    m_load.clearError();
 }
 
 void InternalChatListViewModel::apply(const std::function<void(InternalChatSummary&)>& change, const QString& chatId)
@@ -83,69 +73,62 @@ InternalChatSummary InternalChatListViewModel::summary(const InternalChatDetail&
 
 QCoro::Task<InternalChatSummary> InternalChatListViewModel::createGroup(QString name, QList<QString> memberIds)
 {
-    QPointer<InternalChatListViewModel> self(this);
-    auto service = m_service;
-    InternalChatDetail detail = co_await service->createGroup(std::move(name), std::move(memberIds));
-    if (!self)
-        co_return summary(detail); // the list went away meanwhile: nothing to reload
+    QCoro::Task<InternalChatDetail> createCall = m_load.guarded([service = m_service, name = std::move(name), memberIds = std::move(memberIds)] {
+        return service->createGroup(name, memberIds);
+    });
+    InternalChatDetail detail = co_await std::move(createCall);
     co_return co_await rowFor(std::move(detail));
 }
 
 QCoro::Task<InternalChatSummary> InternalChatListViewModel::openDirect(QString userId)
 {
-    QPointer<InternalChatListViewModel> self(this);
-    auto service = m_service;
-    InternalChatDetail detail = co_await service->openDirectChat(std::move(userId));
-    if (!self)
-        co_return summary(detail); // the list went away meanwhile: nothing to reload
+    QCoro::Task<InternalChatDetail> openCall =
+        m_load.guarded([service = m_service, userId = std::move(userId)] { return service->openDirectChat(userId); });
+    InternalChatDetail detail = co_await std::move(openCall);
     co_return co_await rowFor(std::move(detail));
 }
 
 QCoro::Task<InternalChatSummary> InternalChatListViewModel::rowFor(InternalChatDetail detail)
 {
-    QPointer<InternalChatListViewModel> self(this);
     co_await reload();
-    if (self) {
-        for (const InternalChatSummary& row : chats()) {
-            if (row.id == detail.id)
-                co_return InternalChatSummary(row);
-        }
+    for (const InternalChatSummary& row : chats()) {
+        if (row.id == detail.id)
+            co_return InternalChatSummary(row);
     }
     co_return summary(detail);
 }
 
 void InternalChatListViewModel::beginReload()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await reload(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
 }
 
 void InternalChatListViewModel::launchRequest(
-    std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request)
+    QString where, std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request)
 {
-    QPointer<InternalChatListViewModel> self(this);
-    m_launch([self, request]() -> QCoro::Task<> {
-        if (!self)
-            co_return;
-        try {
-            const InternalChatSummary row = co_await request(self.data());
-            if (self)
-                Q_EMIT self->chatReady(row.id);
-        } catch (const CancelledError&) {
-        } catch (const std::exception& e) {
-            if (self)
-                Q_EMIT self->failed(describeException(e));
-        }
+    m_launch([this, where, request]() -> QCoro::Task<> {
+        // The failure's text goes with failed(): this request's, not an earlier one's.
+        m_requests.clearError();
+        auto requestCall = m_requests.run(where, [this, request] { return request(this); }, LoadState::Busy::Quiet);
+        const std::optional<InternalChatSummary> row = co_await std::move(requestCall);
+        if (row)
+            Q_EMIT chatReady(row->id);
+        else if (m_requests.hasError())
+            Q_EMIT failed(m_requests.errorText());
     });
 }
 
 void InternalChatListViewModel::beginCreateGroup(const QString& name, const QStringList& memberIds)
 {
-    launchRequest([name, memberIds](InternalChatListViewModel* model) { return model->createGroup(name, memberIds); });
+    launchRequest(u"InternalChatListViewModel.createGroup"_s, [name, memberIds](InternalChatListViewModel* model) {
+        return model->createGroup(name, memberIds);
+    });
 }
 
 void InternalChatListViewModel::beginOpenDirect(const QString& userId)
 {
-    launchRequest([userId](InternalChatListViewModel* model) { return model->openDirect(userId); });
+    launchRequest(u"InternalChatListViewModel.openDirect"_s,
+                  [userId](InternalChatListViewModel* model) { return model->openDirect(userId); });
 }
 
 void InternalChatListViewModel::clearUnread(const QString& chatId)
@@ -165,22 +148,6 @@ void InternalChatListViewModel::setRows(const QList<InternalChatSummary>& rows)
         m_unreadTotal = total;
         Q_EMIT unreadTotalChanged();
     }
-}
-
-void InternalChatListViewModel::setIsLoading(bool value)
-{
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
-}
-
-void InternalChatListViewModel::setErrorMessage(std::optional<QString> text)
-{
-    if (m_errorMessage == text)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
 }
 
 } // namespace marovelle

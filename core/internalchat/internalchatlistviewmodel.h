@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
 #include "internalchatlistmodel.h"
 #include "internalchatservice.h"
@@ -38,10 +39,10 @@ public:
 
     const QList<InternalChatSummary>& chats() const { return m_chats.rows(); }
     InternalChatListModel* chatModel() { return &m_chats; }
-    bool isLoading() const { return m_isLoading; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
+    bool isLoading() const { return m_load.isBusy(); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
     // Unread messages of the chats that are not muted.
     int unreadTotal() const { return m_unreadTotal; }
     const std::shared_ptr<InternalChatService>& service() const { return m_service; }
@@ -56,7 +57,7 @@ public:
     QCoro::Task<InternalChatSummary> createGroup(QString name, QList<QString> memberIds);
     QCoro::Task<InternalChatSummary> openDirect(QString userId);
 
-    // What the screen calls. The requests end with chatReady(chat id) or failed(text).
+    // What the screen calls. The requests end with chatReady(chat id) or failed(text), a failure reported once.
     Q_INVOKABLE void beginReload();
     Q_INVOKABLE void beginCreateGroup(const QString& name, const QStringList& memberIds);
     Q_INVOKABLE void beginOpenDirect(const QString& userId);
@@ -71,10 +72,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<InternalChatSummary> rowFor(InternalChatDetail detail);
-    void launchRequest(std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request);
+    void launchRequest(QString where, std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request);
     void setRows(const QList<InternalChatSummary>& rows);
-    void setIsLoading(bool value);
-    void setErrorMessage(std::optional<QString> text);
 
     std::shared_ptr<InternalChatService> m_service;
     ListCache* m_cache = nullptr;
@@ -82,9 +81,8 @@ private:
     WorkLauncher m_launch;
     InternalChatListModel m_chats;
     int m_unreadTotal = 0;
-    bool m_isLoading = false;
-    std::optional<QString> m_errorMessage;
-    CancelScope m_scope; // last: cancelled first, while the members it might touch still exist
+    LoadState m_requests; // a new chat asked for: its failure goes out with failed(), reported
+    LoadState m_load;     // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

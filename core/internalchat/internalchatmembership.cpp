@@ -15,140 +15,113 @@ const QString memberRole = u"member"_s;
 
 QCoro::Task<> InternalChatViewModel::add(QList<QString> userIds)
 {
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    try {
-        co_await service->addMembers(m_summary.id, std::move(userIds));
-    } catch (const CancelledError&) {
-        co_return;
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
+    auto addCall = m_load.run(
+        u"InternalChatViewModel.add"_s,
+        [service = m_service, chatId = m_summary.id, userIds = std::move(userIds)] {
+            return service->addMembers(chatId, userIds);
+        },
+        LoadState::Busy::Quiet);
+    if (!co_await std::move(addCall))
         co_return; // nothing changed at the service: nothing to reload
-    }
-    co_await afterMembershipChange(self);
+    co_await afterMembershipChange();
 }
 
 QCoro::Task<> InternalChatViewModel::remove(QString userId)
 {
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    try {
-        co_await service->removeMember(m_summary.id, std::move(userId));
-    } catch (const CancelledError&) {
+    auto removeCall = m_load.run(
+        u"InternalChatViewModel.remove"_s,
+        [service = m_service, chatId = m_summary.id, userId = std::move(userId)] {
+            return service->removeMember(chatId, userId);
+        },
+        LoadState::Busy::Quiet);
+    if (!co_await std::move(removeCall))
         co_return;
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-        co_return;
-    }
-    co_await afterMembershipChange(self);
+    co_await afterMembershipChange();
 }
 
 QCoro::Task<> InternalChatViewModel::setRole(QString userId, bool admin)
 {
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    QString role = admin ? adminRole : memberRole;
-    try {
-        co_await service->setMemberRole(m_summary.id, std::move(userId), std::move(role));
-    } catch (const CancelledError&) {
+    auto roleCall = m_load.run(
+        u"InternalChatViewModel.setRole"_s,
+        [service = m_service, chatId = m_summary.id, userId = std::move(userId), role = admin ? adminRole : memberRole] {
+            return service->setMemberRole(chatId, userId, role);
+        },
+        LoadState::Busy::Quiet);
+    if (!co_await std::move(roleCall))
         co_return;
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-        co_return;
-    }
-    co_await afterMembershipChange(self);
+    co_await afterMembershipChange();
 }
 
-QCoro::Task<> InternalChatViewModel::afterMembershipChange(QPointer<InternalChatViewModel> self)
+QCoro::Task<> InternalChatViewModel::afterMembershipChange()
 {
-    if (!self)
-        co_return;
-    auto service = m_service;
-    const QString chatId = m_summary.id;
-    try {
-        InternalChatDetail detail = co_await service->internalChatDetail(chatId);
-        if (self)
-            setDetail(std::move(detail));
-    } catch (const std::exception&) {
-        // The members shown stay as they were; the refresh below still brings the event's message.
-    }
-    if (self)
-        co_await refresh();
+    // The members shown stay as they were when the detail fails; the refresh below still brings the event's
+    // message.
+    auto detailCall = m_load.run(
+        u"InternalChatViewModel.detail"_s,
+        [service = m_service, chatId = m_summary.id] {
+            return optionally([service, chatId] { return service->internalChatDetail(chatId); });
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<InternalChatDetail>> detail = co_await std::move(detailCall);
+    if (detail && *detail)
+        setDetail(std::move(**detail));
+    co_await refresh();
 }
 
 QCoro::Task<> InternalChatViewModel::rename(QString name)
 {
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    try {
-        InternalChatDetail detail = co_await service->renameChat(m_summary.id, std::move(name));
-        if (self)
-            setDetail(std::move(detail));
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-    }
+    auto renameCall = m_load.run(
+        u"InternalChatViewModel.rename"_s,
+        [service = m_service, chatId = m_summary.id, name = std::move(name)] { return service->renameChat(chatId, name); },
+        LoadState::Busy::Quiet);
+    if (std::optional<InternalChatDetail> detail = co_await std::move(renameCall))
+        setDetail(std::move(*detail));
 }
 
 QCoro::Task<> InternalChatViewModel::toggleMute()
 {
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
     const bool muted = !isMuted();
-    try {
-        co_await service->setChatMuted(m_summary.id, muted);
-        // Before the detail arrives nothing local changes: the row stays as the list gave it.
-        if (self && m_detail) {
-            InternalChatDetail flipped = *m_detail;
-            flipped.muted = muted;
-            setDetail(std::move(flipped));
-        }
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
+    auto muteCall = m_load.run(
+        u"InternalChatViewModel.toggleMute"_s,
+        [service = m_service, chatId = m_summary.id, muted] { return service->setChatMuted(chatId, muted); },
+        LoadState::Busy::Quiet);
+    // Before the detail arrives nothing local changes: the row stays as the list gave it.
+    if (co_await std::move(muteCall) && m_detail) {
+        InternalChatDetail flipped = *m_detail;
+        flipped.muted = muted;
+        setDetail(std::move(flipped));
     }
 }
 
 QCoro::Task<bool> InternalChatViewModel::leave()
 {
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    try {
-        co_await service->removeMember(m_summary.id, m_myId);
-        co_return true;
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            setErrorMessage(describeException(e));
-    }
-    co_return false;
+    auto leaveCall = m_load.run(
+        u"InternalChatViewModel.leave"_s,
+        [service = m_service, chatId = m_summary.id, myId = m_myId] { return service->removeMember(chatId, myId); },
+        LoadState::Busy::Quiet);
+    co_return co_await std::move(leaveCall);
 }
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
 void InternalChatViewModel::beginLoad()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void InternalChatViewModel::beginRefresh()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await refresh(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await refresh(); });
 }
 
 void InternalChatViewModel::beginLoadOlder()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
 }
 
 void InternalChatViewModel::beginEnsureLoaded(const QString& messageId)
 {
-    m_scope.launch([this, messageId]() -> QCoro::Task<> {
+    m_load.launch([this, messageId]() -> QCoro::Task<> {
         const bool found = co_await ensureLoaded(messageId);
         Q_EMIT messageFound(messageId, found);
     });

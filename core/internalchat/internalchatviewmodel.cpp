@@ -3,11 +3,9 @@
 
 #include "internalchatviewmodel.h"
 
-#include "foundation/errorreporting.h"
 #include "foundation/taskgroup.h"
 
 #include <QSet>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -20,6 +18,10 @@ InternalChatViewModel::InternalChatViewModel(InternalChatSummary chat, std::shar
     : QObject(parent), m_summary(std::move(chat)), m_service(std::move(service)), m_myId(std::move(myId)),
       m_launch(processWorkLauncher())
 {
+    connect(&m_load, &LoadState::busyChanged, this, &InternalChatViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &InternalChatViewModel::errorMessageChanged);
+    connect(&m_sending, &SendProgress::isSendingChanged, this, &InternalChatViewModel::isSendingChanged);
+    connect(&m_sending, &SendProgress::uploadProgressChanged, this, &InternalChatViewModel::uploadProgressChanged);
 }
 
 InternalChatViewModel::~InternalChatViewModel() = default;
@@ -36,13 +38,8 @@ QVariantList InternalChatViewModel::memberList() const
     QVariantList members;
     if (!m_detail)
         return members;
-    for (const InternalChatMember& m : m_detail->members) {
-        members.append(QVariantMap{{u"userId"_s, m.userId},
-                                   {u"role"_s, m.role},
-                                   {u"name"_s, m.name},
-                                   {u"email"_s, m.email.value_or(QString())},
-                                   {u"photoUrl"_s, m.photoUrl.value_or(QString())}});
-    }
+    for (const InternalChatMember& m : m_detail->members)
+        members.append(QVariant::fromValue(m));
     return members;
 }
 
@@ -103,88 +100,68 @@ std::optional<QString> InternalChatViewModel::photo(const std::optional<QString>
 
 QCoro::Task<> InternalChatViewModel::load()
 {
-    QPointer<InternalChatViewModel> self(this);
     auto service = m_service;
     const QString chatId = m_summary.id;
-    setIsLoading(messages().isEmpty());
+    const QString where = u"InternalChatViewModel.load"_s;
+    const LoadState::BusyHold busy = m_load.holdBusy(messages().isEmpty() ? LoadState::Busy::Shown : LoadState::Busy::Quiet);
 
     // The detail comes alongside the page and is always awaited, whatever the page does.
     auto fetched = std::make_shared<std::optional<InternalChatDetail>>();
     TaskGroup detailFetch(TaskGroup::Policy::WaitForAll);
     detailFetch.add([service, chatId, fetched]() -> QCoro::Task<> {
-        try {
-            *fetched = co_await service->internalChatDetail(chatId);
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
-            // No detail this time; an earlier one stays.
-        }
+        // No detail this time: an earlier one stays.
+        auto detailCall = optionally([service, chatId] { return service->internalChatDetail(chatId); });
+        *fetched = co_await std::move(detailCall);
     });
 
-    bool cancelled = false;
-    try {
-        const InternalMessagesPage page = co_await service->internalMessages(chatId, std::nullopt);
-        if (self) {
-            setMessages(page.messages);
-            mergeUsers(page.users);
-            setHasMore(page.hasMore);
-            setErrorMessage(std::nullopt);
-        }
-    } catch (const CancelledError&) {
-        cancelled = true;
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"InternalChatViewModel.load"_s);
-        if (self)
-            setErrorMessage(describeException(e));
+    auto pageCall = m_load.run(
+        where, [service, chatId] { return service->internalMessages(chatId, std::nullopt); }, LoadState::Busy::Quiet);
+    if (const std::optional<InternalMessagesPage> page = co_await std::move(pageCall)) {
+        setMessages(page->messages);
+        mergeUsers(page->users);
+        setHasMore(page->hasMore);
+        m_load.clearError();
     }
-    try {
-        co_await detailFetch.wait();
-    } catch (const CancelledError&) {
-        cancelled = true;
-    }
-    if (!self)
+    auto detailWait = m_load.run(where, [&detailFetch] { return detailFetch.wait(); }, LoadState::Busy::Quiet);
+    const bool heard = co_await std::move(detailWait);
+    // A cancelled load (its page or its detail) stops here.
+    if (!heard)
         co_return;
-    if (cancelled) {
-        setIsLoading(false);
-        co_return;
-    }
+    CancelScope::throwIfCancelled();
     if (*fetched)
         setDetail(*fetched);
-    try {
-        co_await service->markInternalChatRead(chatId);
-    } catch (const std::exception&) {
-        // A read mark that did not arrive is sent again by the next load or news.
-    }
-    if (self)
-        setIsLoading(false);
+    // A read mark that did not arrive is sent again by the next load or news.
+    auto markCall = m_load.run(
+        where, [service, chatId] { return optionally([service, chatId] { return service->markInternalChatRead(chatId); }); },
+        LoadState::Busy::Quiet);
+    co_await std::move(markCall);
 }
 
 QCoro::Task<> InternalChatViewModel::markRead()
 {
-    auto service = m_service;
-    const QString chatId = m_summary.id;
-    try {
-        co_await service->markInternalChatRead(chatId);
-    } catch (const std::exception&) {
-    }
+    auto markCall = optionally(
+        [service = m_service, chatId = m_summary.id] { return service->markInternalChatRead(chatId); });
+    co_await std::move(markCall);
 }
 
 QCoro::Task<> InternalChatViewModel::refresh()
 {
-    QPointer<InternalChatViewModel> self(this);
     auto service = m_service;
     const QString chatId = m_summary.id;
-    std::optional<InternalMessagesPage> page;
-    try {
-        page = co_await service->internalMessages(chatId, std::nullopt);
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"InternalChatViewModel.refresh"_s); // drops cancellations itself
+    const QString where = u"InternalChatViewModel.refresh"_s;
+    // A background refresh: its failure is reported, never shown.
+    auto refreshCall = m_load.run(
+        where,
+        [service, chatId, where] {
+            return reported(where, [service, chatId] { return service->internalMessages(chatId, std::nullopt); });
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<InternalMessagesPage>> fetched = co_await std::move(refreshCall);
+    if (!fetched || !*fetched)
         co_return;
-    }
-    if (!self)
-        co_return;
-    const MergedTail merged = mergeTail(messages(), page->messages);
-    mergeUsers(page->users);
+    const InternalMessagesPage& page = **fetched;
+    const MergedTail merged = mergeTail(messages(), page.messages);
+    mergeUsers(page.users);
     // The messages in front of the merged end stay as they are, and none of them is on the page: news can only
     // be in the end.
     QSet<QString> known;
@@ -196,30 +173,32 @@ QCoro::Task<> InternalChatViewModel::refresh()
     });
     if (m_messages.setRange(merged.from, messages().size(), merged.tail)) {
         if (newsFromOthers) {
-            try {
-                co_await service->markInternalChatRead(chatId);
-            } catch (const std::exception&) {
-            }
-            if (!self)
-                co_return;
+            auto markCall = m_load.run(
+                where,
+                [service, chatId] {
+                    return optionally([service, chatId] { return service->markInternalChatRead(chatId); });
+                },
+                LoadState::Busy::Quiet);
+            co_await std::move(markCall);
         }
         // A system message (someone joined, left, was renamed) may mean the members or the name changed.
-        const bool hasSystem = std::any_of(page->messages.cbegin(), page->messages.cend(),
+        const bool hasSystem = std::any_of(page.messages.cbegin(), page.messages.cend(),
                                            [](const InternalMessage& m) { return m.isSystem(); });
         if (hasSystem) {
-            try {
-                InternalChatDetail detail = co_await service->internalChatDetail(chatId);
-                if (self)
-                    setDetail(std::move(detail));
-            } catch (const std::exception&) {
-            }
-            if (!self)
-                co_return;
+            auto detailCall = m_load.run(
+                where,
+                [service, chatId] {
+                    return optionally([service, chatId] { return service->internalChatDetail(chatId); });
+                },
+                LoadState::Busy::Quiet);
+            const std::optional<std::optional<InternalChatDetail>> detail = co_await std::move(detailCall);
+            if (detail && *detail)
+                setDetail(std::move(**detail));
         }
     }
     // With older pages loaded beyond the newest one, the newest page says nothing about what lies further back.
-    if (page->messages.size() >= messages().size())
-        setHasMore(page->hasMore);
+    if (page.messages.size() >= messages().size())
+        setHasMore(page.hasMore);
 }
 
 QList<InternalMessage> InternalChatViewModel::merge(const QList<InternalMessage>& existing,
@@ -259,23 +238,23 @@ QCoro::Task<> InternalChatViewModel::loadOlder()
 {
     if (!m_hasMore || messages().isEmpty())
         co_return;
-    QPointer<InternalChatViewModel> self(this);
-    auto service = m_service;
-    const QString chatId = m_summary.id;
-    std::optional<QString> cursor = messages().first().id;
-    std::optional<InternalMessagesPage> page;
-    try {
-        page = co_await service->internalMessages(chatId, std::move(cursor));
-    } catch (const std::exception&) {
-        co_return; // the next scroll to the top asks again
-    }
-    if (!self)
+    const QString where = u"InternalChatViewModel.loadOlder"_s;
+    // Reported, not shown: the next scroll to the top asks again.
+    auto olderCall = m_load.run(
+        where,
+        [service = m_service, chatId = m_summary.id, cursor = messages().first().id, where] {
+            return reported(where, [service, chatId, cursor] { return service->internalMessages(chatId, cursor); });
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<InternalMessagesPage>> fetched = co_await std::move(olderCall);
+    if (!fetched || !*fetched)
         co_return;
+    const InternalMessagesPage& page = **fetched;
     // The page's messages that are loaded already are looked up in the page (a few dozen ids), not the chat in a
     // set of its own.
     QSet<QString> pageIds;
-    pageIds.reserve(page->messages.size());
-    for (const InternalMessage& m : page->messages)
+    pageIds.reserve(page.messages.size());
+    for (const InternalMessage& m : page.messages)
         pageIds.insert(m.id);
     QSet<QString> loaded;
     for (const InternalMessage& m : messages()) {
@@ -283,25 +262,22 @@ QCoro::Task<> InternalChatViewModel::loadOlder()
             loaded.insert(m.id);
     }
     QList<InternalMessage> unseen;
-    unseen.reserve(page->messages.size());
-    for (const InternalMessage& m : page->messages) {
+    unseen.reserve(page.messages.size());
+    for (const InternalMessage& m : page.messages) {
         if (!loaded.contains(m.id))
             unseen.append(m);
     }
     // In front of the loaded messages, which stay as they are and are not compared.
     m_messages.setRange(0, 0, unseen);
-    mergeUsers(page->users);
-    setHasMore(page->hasMore);
+    mergeUsers(page.users);
+    setHasMore(page.hasMore);
 }
 
 QCoro::Task<bool> InternalChatViewModel::ensureLoaded(QString messageId)
 {
-    QPointer<InternalChatViewModel> self(this);
-    for (int pages = 0; pages < maxPagesToFind && indexOf(messageId) < 0 && m_hasMore; ++pages) {
+    // loadOlder() does not come back once the model is gone.
+    for (int pages = 0; pages < maxPagesToFind && indexOf(messageId) < 0 && m_hasMore; ++pages)
         co_await loadOlder();
-        if (!self)
-            co_return false;
-    }
     co_return indexOf(messageId) >= 0;
 }
 
@@ -353,14 +329,6 @@ void InternalChatViewModel::setDetail(std::optional<InternalChatDetail> detail)
     Q_EMIT detailChanged();
 }
 
-void InternalChatViewModel::setErrorMessage(std::optional<QString> text)
-{
-    if (m_errorMessage == text)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
-}
-
 void InternalChatViewModel::setReplyTo(std::optional<InternalMessage> message)
 {
     if (m_replyTo == message)
@@ -375,22 +343,6 @@ void InternalChatViewModel::setHasMore(bool value)
         return;
     m_hasMore = value;
     Q_EMIT hasMoreChanged();
-}
-
-void InternalChatViewModel::setIsLoading(bool value)
-{
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
-}
-
-void InternalChatViewModel::setIsSending(bool value)
-{
-    if (m_isSending == value)
-        return;
-    m_isSending = value;
-    Q_EMIT isSendingChanged();
 }
 
 } // namespace marovelle

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "foundation/cancellation.h"
+#include "conversations/sendprogress.h"
+#include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
 #include "internalchatservice.h"
 #include "internalmessagelistmodel.h"
@@ -24,7 +25,8 @@ namespace marovelle {
 // (send, file, images, react, delete, membership, rename, mute, leave) runs through the launcher to its end
 // after the screen closed; its result lands here only while the model exists. Every wait may let other
 // operations change the list, so each looks its message up by id again afterwards; overlapping replies each
-// apply their own answer, the last wins. No operation throws; a cancellation is silent everywhere.
+// apply their own answer, the last wins. No operation throws; a failure the member must see is reported once
+// and lands in errorMessage; a cancellation is silent everywhere.
 class InternalChatViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString chatId READ chatId CONSTANT)
@@ -33,15 +35,14 @@ class InternalChatViewModel : public QObject {
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY detailChanged)
     Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY detailChanged)
     Q_PROPERTY(bool isMuted READ isMuted NOTIFY detailChanged)
-    // The loaded detail's members ({userId, role, name, email, photoUrl} each, the service's order); empty
-    // before the first load.
+    // The loaded detail's members (InternalChatMember values, the service's order); empty before the first
+    // load.
     Q_PROPERTY(QVariantList members READ memberList NOTIFY detailChanged)
     Q_PROPERTY(marovelle::InternalMessageListModel* messages READ messageModel CONSTANT)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
-    Q_PROPERTY(bool isUploading READ isUploading NOTIFY uploadProgressChanged)
-    Q_PROPERTY(double uploadProgress READ uploadFraction NOTIFY uploadProgressChanged)
+    // The composer's send in flight and the upload's share.
+    Q_PROPERTY(marovelle::SendProgress* sending READ sending CONSTANT)
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
     Q_PROPERTY(QString replyingToId READ replyingToId NOTIFY replyToChanged)
@@ -74,15 +75,15 @@ public:
     InternalMessageListModel* messageModel() { return &m_messages; }
     const QMap<QString, ChatUser>& users() const { return m_users; }
     bool hasMore() const { return m_hasMore; }
-    bool isLoading() const { return m_isLoading; }
-    bool isSending() const { return m_isSending; }
-    const std::optional<double>& uploadProgress() const { return m_uploadProgress; }
-    bool isUploading() const { return m_uploadProgress.has_value(); }
-    double uploadFraction() const { return m_uploadProgress.value_or(0); }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
-    void setErrorMessage(std::optional<QString> text);
+    bool isLoading() const { return m_load.isBusy(); }
+    SendProgress* sending() { return &m_sending; }
+    bool isSending() const { return m_sending.isSending(); }
+    const std::optional<double>& uploadProgress() const { return m_sending.uploadProgress(); }
+    bool isUploading() const { return m_sending.isUploading(); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
+    void setErrorMessage(std::optional<QString> text) { m_load.setError(std::move(text)); }
     const std::optional<InternalMessage>& replyTo() const { return m_replyTo; }
     QString replyingToId() const { return m_replyTo ? m_replyTo->id : QString(); }
     void setReplyTo(std::optional<InternalMessage> message);
@@ -186,18 +187,13 @@ private:
     void mergeUsers(const QMap<QString, ChatUser>& users);
     void setDetail(std::optional<InternalChatDetail> detail);
     void setHasMore(bool value);
-    void setIsLoading(bool value);
-    void setIsSending(bool value);
-    void startUploadProgress();
-    void setUploadProgress(double fraction);
-    void clearUploadProgress();
     // Adds a stored message at the end unless a refresh brought it in meanwhile.
     void append(const InternalMessage& message);
     // Reports land here on the GUI thread, and only while the model exists.
     ProgressHandler progressReporter();
     // Runs `change` on the loaded message with that id, when there is one.
     void editMessage(const QString& id, const std::function<void(InternalMessage&)>& change);
-    QCoro::Task<> afterMembershipChange(QPointer<InternalChatViewModel> self);
+    QCoro::Task<> afterMembershipChange();
 
     InternalChatSummary m_summary;
     std::shared_ptr<InternalChatService> m_service;
@@ -207,12 +203,11 @@ private:
     InternalMessageListModel m_messages;
     QMap<QString, ChatUser> m_users;
     bool m_hasMore = false;
-    bool m_isLoading = false;
-    bool m_isSending = false;
-    std::optional<double> m_uploadProgress;
-    std::optional<QString> m_errorMessage;
+    SendProgress m_sending;
     std::optional<InternalMessage> m_replyTo;
-    CancelScope m_scope; // last: cancelled first, while the members it might touch still exist
+    // Every operation's failure text, shown as errorMessage. Last: its work ends first, while the members it
+    // might touch still exist.
+    LoadState m_load;
 };
 
 } // namespace marovelle

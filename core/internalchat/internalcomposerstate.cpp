@@ -4,6 +4,7 @@
 #include "composerrules.h"
 #include "foundation/clock.h"
 #include "foundation/threadpool.h"
+#include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
 #include "internalchatviewmodel.h"
 #include "media/imagecompressor.h"
@@ -99,12 +100,8 @@ QVariantList InternalComposerState::mentionCandidates() const
     if (!query)
         return {};
     QVariantList rows;
-    for (const InternalChatMember& member : m_chat->mentionCandidates(*query).mid(0, InternalComposerRules::popupRows)) {
-        rows.append(QVariantMap{{u"userId"_s, member.userId},
-                                {u"name"_s, member.name},
-                                {u"email"_s, member.email.value_or(QString())},
-                                {u"photoUrl"_s, member.photoUrl.value_or(QString())}});
-    }
+    for (const InternalChatMember& member : m_chat->mentionCandidates(*query).mid(0, InternalComposerRules::popupRows))
+        rows.append(QVariant::fromValue(member));
     return rows;
 }
 
@@ -165,18 +162,24 @@ void InternalComposerState::sendDraft()
     setDraft(QString());
     setPending({});
     setFocused(true);
-    QPointer<InternalComposerState> self(this);
-    QPointer<InternalChatViewModel> chat(m_chat);
-    processWorkLauncher()([self, chat, text, ids, picked]() -> QCoro::Task<> {
-        if (!chat)
-            co_return;
-        const bool accepted = co_await chat->send(text, ids);
+    processWorkLauncher()([this, chat = QPointer<InternalChatViewModel>(m_chat), text, ids, picked]() -> QCoro::Task<> {
+        QCoro::Task<bool> sendCall = m_work.guarded([chat, text, ids]() -> QCoro::Task<bool> {
+            bool accepted = false;
+            // A chat that closes meanwhile took nothing.
+            auto sent = unlessOwnerGone([&]() -> QCoro::Task<> {
+                if (chat)
+                    accepted = co_await chat->send(text, ids);
+            });
+            co_await std::move(sent);
+            co_return accepted;
+        });
+        const bool accepted = co_await std::move(sendCall);
         // A refused or failed text comes back over whatever was typed since, with the colleagues it mentions:
         // a retry without them would reach nobody's notifications. The reply stays on the chat until a send
         // succeeds.
-        if (!accepted && self) {
-            self->setDraft(text);
-            self->setPending(picked);
+        if (!accepted) {
+            setDraft(text);
+            setPending(picked);
         }
     });
 }
@@ -219,32 +222,35 @@ void InternalComposerState::choosePhotos(const QList<QUrl>& files)
 void InternalComposerState::sendPhotos(QList<QUrl> picked)
 {
     const qint64 stamp = Clock::system().now().toSecsSinceEpoch();
-    QPointer<InternalComposerState> self(this);
-    QPointer<InternalChatViewModel> chat(m_chat);
     // One after another: each photo is read and shrunk before the next.
-    processWorkLauncher()([self, chat, picked, stamp]() -> QCoro::Task<> {
-        QList<std::optional<QByteArray>> photos;
-        for (const QUrl& file : picked) {
-            const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
-            auto reading = onThreadPool([path]() -> QByteArray {
-                QFile picture(path);
-                return !path.isEmpty() && picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
-            });
-            const QByteArray bytes = co_await std::move(reading);
-            if (bytes.isEmpty()) {
-                photos.append(std::nullopt);
-                continue;
+    processWorkLauncher()([this, chat = QPointer<InternalChatViewModel>(m_chat), picked, stamp]() -> QCoro::Task<> {
+        QCoro::Task<> sendCall = m_work.guarded([chat, picked, stamp]() -> QCoro::Task<> {
+            QList<std::optional<QByteArray>> photos;
+            for (const QUrl& file : picked) {
+                const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
+                auto reading = onThreadPool([path]() -> QByteArray {
+                    QFile picture(path);
+                    return !path.isEmpty() && picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+                });
+                const QByteArray bytes = co_await std::move(reading);
+                if (bytes.isEmpty()) {
+                    photos.append(std::nullopt);
+                    continue;
+                }
+                auto shrinking = ImageCompressor::compress(bytes, InternalComposerRules::photoMaxDimension,
+                                                           InternalComposerRules::photoQuality);
+                ImageCompressor::Result jpeg = co_await std::move(shrinking);
+                photos.append(jpeg.data);
             }
-            auto shrinking = ImageCompressor::compress(bytes, InternalComposerRules::photoMaxDimension,
-                                                       InternalComposerRules::photoQuality);
-            ImageCompressor::Result jpeg = co_await std::move(shrinking);
-            photos.append(jpeg.data);
-        }
-        QList<InternalChatViewModel::ImageItem> items = InternalComposerRules::numberedByPosition(photos, stamp);
-        if (chat)
-            co_await chat->sendImages(std::move(items));
-        if (self)
-            self->setPhotoItems({});
+            QList<InternalChatViewModel::ImageItem> items = InternalComposerRules::numberedByPosition(photos, stamp);
+            auto sent = unlessOwnerGone([&]() -> QCoro::Task<> {
+                if (chat)
+                    co_await chat->sendImages(std::move(items));
+            });
+            co_await std::move(sent);
+        });
+        co_await std::move(sendCall);
+        setPhotoItems({});
     });
 }
 

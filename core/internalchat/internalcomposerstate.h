@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/loadstate.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -24,10 +26,10 @@ class InternalComposerState : public QObject {
     Q_PROPERTY(bool importing READ importing WRITE setImporting NOTIFY importingChanged)
     // Local picture files; a non-empty pick is sent as one image message (the first 10), then the list empties.
     Q_PROPERTY(QList<QUrl> photoItems READ photoItems WRITE setPhotoItems NOTIFY photoItemsChanged)
-    // User id to the name inserted after "@".
+    // User id to the name inserted after "@": a lookup whose keys are data, not a record.
     Q_PROPERTY(QVariantMap pendingMentions READ pendingMentionMap NOTIFY pendingMentionsChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY draftChanged)
-    // {userId, name, email, photoUrl} of the first 5 candidates for the mention being typed; empty: no pop-up.
+    // InternalChatMember values of the first 5 candidates for the mention being typed; empty: no pop-up.
     Q_PROPERTY(QVariantList mentionCandidates READ mentionCandidates NOTIFY candidatesChanged)
     Q_PROPERTY(bool offersTag READ offersTag NOTIFY chatStateChanged)
     // The reply banner: "Đang trả lời " + the author's name, and the quoted message's preview.
@@ -92,6 +94,8 @@ private:
     QList<QUrl> m_photoItems;
     QMap<QString, QString> m_pending;
     QList<QMetaObject::Connection> m_chatConnections;
+    // Ends the composer's sends as a cancellation once the composer is gone, so they never write to it then.
+    LoadState m_work;
 };
 
 } // namespace marovelle

@@ -6,7 +6,6 @@
 #include "internalchatlistviewmodel.h"
 #include "internalchatviewmodel.h"
 
-#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +34,14 @@ QCoro::Task<std::optional<InternalChatSummary>> addMembers(QPointer<InternalChat
 
 } // namespace
 
-PeoplePicker::PeoplePicker(QObject* parent) : QObject(parent) {}
+PeoplePicker::PeoplePicker(QObject* parent) : QObject(parent)
+{
+    connect(&m_state, &LoadState::errorChanged, this, &PeoplePicker::errorChanged);
+    connect(&m_state, &LoadState::busyChanged, this, [this] {
+        Q_EMIT busyChanged();
+        notifyCanSubmit(canSubmit(m_mode, m_selected, m_name, !busy()));
+    });
+}
 
 PeoplePicker::~PeoplePicker() = default;
 
@@ -181,11 +187,9 @@ QVariantList PeoplePicker::visibleList() const
 {
     QVariantList rows;
     for (const DirectoryUser& person : visible()) {
-        rows.append(QVariantMap{{u"id"_s, person.id},
-                                {u"name"_s, person.name},
-                                {u"email"_s, person.email.value_or(QString())},
-                                {u"photoUrl"_s, person.photoUrl.value_or(QString())},
-                                {u"selected"_s, m_selected.contains(person.id)}});
+        rows.append(QVariant::fromValue(PickerPerson{person.id, person.name, person.email.value_or(QString()),
+                                                     person.photoUrl.value_or(QString()),
+                                                     m_selected.contains(person.id)}));
     }
     return rows;
 }
@@ -223,62 +227,41 @@ void PeoplePicker::toggle(const QString& id)
 
 QCoro::Task<> PeoplePicker::load()
 {
-    QPointer<PeoplePicker> self(this);
     auto service = m_directory;
     if (!service) {
         setLoading(false);
         co_return;
     }
-    try {
-        QList<DirectoryUser> people = co_await service->internalDirectory();
-        if (!self)
-            co_return;
-        setPeople(std::move(people));
-    } catch (const CancelledError&) {
-        co_return;
-    } catch (const std::exception& e) {
-        if (!self)
-            co_return;
-        setError(describeException(e));
-    }
+    auto loadCall =
+        m_state.run(u"PeoplePicker.load"_s, [service] { return service->internalDirectory(); }, LoadState::Busy::Quiet);
+    std::optional<QList<DirectoryUser>> people = co_await std::move(loadCall);
+    // A cancelled load leaves the picker loading.
+    CancelScope::throwIfCancelled();
+    if (people)
+        setPeople(std::move(*people));
     setLoading(false);
 }
 
 void PeoplePicker::beginLoad()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_state.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 QCoro::Task<> PeoplePicker::submit()
 {
     if (!canSubmit() || !m_action)
         co_return;
-    QPointer<PeoplePicker> self(this);
-    Action action = m_action;
-    QList<QString> ids = m_selected;
-    QString name = trimSpacesAndTabs(m_name);
-    setBusy(true);
-    try {
-        const std::optional<InternalChatSummary> chat = co_await action(std::move(ids), std::move(name));
-        if (!self)
-            co_return;
-        Q_EMIT done(chat ? chat->id : QString());
-    } catch (const CancelledError&) {
-    } catch (const std::exception& e) {
-        if (self)
-            setError(describeException(e));
-    }
-    if (self)
-        setBusy(false);
+    auto submitCall = m_state.run(u"PeoplePicker.submit"_s,
+                                  [action = m_action, ids = m_selected, name = trimSpacesAndTabs(m_name)] {
+                                      return action(ids, name);
+                                  });
+    if (const std::optional<std::optional<InternalChatSummary>> chat = co_await std::move(submitCall))
+        Q_EMIT done(*chat ? (*chat)->id : QString());
 }
 
 void PeoplePicker::beginSubmit()
 {
-    QPointer<PeoplePicker> self(this);
-    processWorkLauncher()([self]() -> QCoro::Task<> {
-        if (self)
-            co_await self->submit();
-    });
+    processWorkLauncher()([this]() -> QCoro::Task<> { co_await submit(); });
 }
 
 void PeoplePicker::setLoading(bool value)
@@ -287,24 +270,6 @@ void PeoplePicker::setLoading(bool value)
         return;
     m_loading = value;
     Q_EMIT loadingChanged();
-}
-
-void PeoplePicker::setBusy(bool value)
-{
-    if (m_busy == value)
-        return;
-    const bool before = canSubmit();
-    m_busy = value;
-    Q_EMIT busyChanged();
-    notifyCanSubmit(before);
-}
-
-void PeoplePicker::setError(std::optional<QString> text)
-{
-    if (m_error == text)
-        return;
-    m_error = std::move(text);
-    Q_EMIT errorChanged();
 }
 
 void PeoplePicker::setPeople(QList<DirectoryUser> people)

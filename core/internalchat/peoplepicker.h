@@ -4,7 +4,7 @@
 #include "internalchatlistviewmodel.h"
 #include "internalchatsummary.h"
 #include "internalchatviewmodel.h"
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,22 +20,57 @@ namespace marovelle {
 // The people picker's state and rules: the colleague directory (loaded once, by the sheet's own task), the
 // search, the choice, the group name and the confirmation through the opener's action. The picker knows no
 // chat: the action does the work; on success the sheet closes and tells its opener (done), on failure the
-// picker keeps everything and shows the error.
+// picker keeps everything and shows the error, reported once.
 //
 // The opener gives either the chat list (modes "group" and "direct": creates the group or opens the direct
 // chat, whose row the action returns) or one chat (mode "add": adds the members; that model records its own
 // failure, so the action never fails). Either gives the service that lists the directory.
+// What the picker's sheet says in one mode: its title, the list's header, the confirm button's text, and
+// whether it asks for a group name. A record of the mode, handed to the sheet as one value.
+struct PickerWording {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString header MEMBER header CONSTANT)
+    Q_PROPERTY(QString confirmTitle MEMBER confirmTitle CONSTANT)
+    Q_PROPERTY(bool asksName MEMBER asksName CONSTANT)
+
+public:
+    QString title;
+    QString header;
+    QString confirmTitle;
+    bool asksName = false;
+
+    bool operator==(const PickerWording&) const = default;
+};
+
+// One colleague as the picker lists them: "" for a missing e-mail or photo, and whether they are chosen.
+struct PickerPerson {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString email MEMBER email CONSTANT)
+    Q_PROPERTY(QString photoUrl MEMBER photoUrl CONSTANT)
+    Q_PROPERTY(bool selected MEMBER selected CONSTANT)
+
+public:
+    QString id;
+    QString name;
+    QString email;
+    QString photoUrl;
+    bool selected = false;
+
+    bool operator==(const PickerPerson&) const = default;
+};
+
 class PeoplePicker : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString mode READ modeName WRITE setModeName NOTIFY modeChanged)
     Q_PROPERTY(QStringList exclude READ excludeList WRITE setExclude NOTIFY excludeChanged)
     Q_PROPERTY(marovelle::InternalChatListViewModel* chatList READ chatList WRITE setChatList NOTIFY openerChanged)
     Q_PROPERTY(marovelle::InternalChatViewModel* chat READ chat WRITE setChat NOTIFY openerChanged)
-    Q_PROPERTY(QString title READ title NOTIFY modeChanged)
-    Q_PROPERTY(QString header READ header NOTIFY modeChanged)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY modeChanged)
-    Q_PROPERTY(bool asksName READ asksName NOTIFY modeChanged)
-    // {id, name, email, photoUrl, selected} per shown colleague, in the directory's order.
+    // The sheet's texts in the mode.
+    Q_PROPERTY(marovelle::PickerWording wording READ wording NOTIFY modeChanged)
+    // A PickerPerson value per shown colleague, in the directory's order.
     Q_PROPERTY(QVariantList visible READ visibleList NOTIFY visibleChanged)
     Q_PROPERTY(QStringList selected READ selectedList NOTIFY selectedChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -85,6 +120,7 @@ public:
     QString header() const;
     QString confirmTitle() const;
     bool asksName() const { return m_mode == Mode::Group; }
+    PickerWording wording() const { return {title(), header(), confirmTitle(), asksName()}; }
     const QList<DirectoryUser>& people() const { return m_people; }
     QList<DirectoryUser> visible() const { return visible(m_people, m_exclude, m_query); }
     QVariantList visibleList() const;
@@ -95,11 +131,11 @@ public:
     const QString& query() const { return m_query; }
     void setQuery(const QString& query);
     bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
-    const std::optional<QString>& error() const { return m_error; }
-    QString errorText() const { return m_error.value_or(QString()); }
-    bool hasError() const { return m_error.has_value(); }
-    bool canSubmit() const { return canSubmit(m_mode, m_selected, m_name, m_busy); }
+    bool busy() const { return m_state.isBusy(); }
+    const std::optional<QString>& error() const { return m_state.error(); }
+    QString errorText() const { return m_state.errorText(); }
+    bool hasError() const { return m_state.hasError(); }
+    bool canSubmit() const { return canSubmit(m_mode, m_selected, m_name, busy()); }
 
     Q_INVOKABLE void toggle(const QString& id);
     // The directory, once; the load ends with the picker.
@@ -126,8 +162,6 @@ Q_SIGNALS:
 
 private:
     void setLoading(bool value);
-    void setBusy(bool value);
-    void setError(std::optional<QString> text);
     void setPeople(QList<DirectoryUser> people);
     void notifyCanSubmit(bool before);
 
@@ -142,9 +176,9 @@ private:
     QString m_name;
     QString m_query;
     bool m_loading = true;
-    bool m_busy = false;
-    std::optional<QString> m_error;
-    CancelScope m_scope; // last: the directory load ends first
+    // Busy while the action runs; the failure of the load or the action, reported once. Last: the directory
+    // load ends first.
+    LoadState m_state;
 };
 
 } // namespace marovelle

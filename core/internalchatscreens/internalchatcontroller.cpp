@@ -20,7 +20,7 @@ InternalChatController::InternalChatController(QObject* parent) : InternalChatCo
 {
 }
 
-InternalChatController::InternalChatController(MainViewServices services, QObject* parent) : QObject(parent)
+InternalChatController::InternalChatController(MainViewServices services, QObject* parent) : ScreenController(parent)
 {
     setServices(services);
     connect(&m_rows, &InternalMessageRowModel::flashIdChanged, this, &InternalChatController::flashIdChanged);
@@ -40,8 +40,7 @@ InternalChatController::~InternalChatController()
 
 void InternalChatController::setServices(MainViewServices services)
 {
-    m_services = services;
-    m_offlineHub = std::make_unique<OfflineRealtimeHub>(clock());
+    setMainViewServices(services);
     m_rows.setClock(clock());
 }
 
@@ -116,23 +115,6 @@ void InternalChatController::setChatId(const QString& id)
     ensureModel();
 }
 
-void InternalChatController::setWindowVisibility(QWindow::Visibility visibility)
-{
-    if (m_visibility == visibility)
-        return;
-    m_visibility = visibility;
-    Q_EMIT windowVisibilityChanged();
-    setScenePhase(scenePhaseOf(visibility));
-}
-
-void InternalChatController::setScenePhase(ScenePhase phase)
-{
-    if (m_phase == phase)
-        return;
-    m_phase = phase;
-    restartLoop();
-}
-
 void InternalChatController::ensureModel()
 {
     if (m_held || m_model || !m_session || m_chatId.isEmpty())
@@ -189,7 +171,7 @@ void InternalChatController::restartLoop()
         m_loop.cancel();
         return;
     }
-    m_loop.run(m_phase, [this, phase = m_phase, model = m_model]() { return chatLoop(phase, model); });
+    m_loop.run(scenePhase(), [this, phase = scenePhase(), model = m_model]() { return chatLoop(phase, model); });
 }
 
 QCoro::Task<> InternalChatController::chatLoop(ScenePhase phase, std::shared_ptr<InternalChatViewModel> model)
@@ -229,24 +211,21 @@ void InternalChatController::jump(const QString& messageId)
 
 QCoro::Task<> InternalChatController::jumpTo(QString messageId)
 {
-    QPointer<InternalChatController> self(this);
     std::shared_ptr<InternalChatViewModel> model = m_model;
-    const bool found = co_await model->ensureLoaded(messageId);
-    if (!self)
-        co_return;
+    // The model may outlive the screen (its work holds it): the jump ends with the screen.
+    QCoro::Task<bool> findCall = m_jumps.guarded([model, messageId] { return model->ensureLoaded(messageId); });
+    const bool found = co_await std::move(findCall);
     if (!found) {
         model->setErrorMessage(jumpFailure);
         co_return;
     }
     Q_EMIT centreRequested(m_rows.indexOf(messageId));
     m_rows.setFlashId(messageId);
-    try {
-        co_await clock().sleep(flashDuration);
-    } catch (const CancelledError&) {
-        // Cut short: the highlight goes at once.
-    }
-    if (!self)
-        co_return;
+    // Cut short, the highlight goes at once.
+    auto flashCall = m_jumps.run(
+        u"InternalChatController.jump"_s, [clock = &clock()] { return clock->sleep(flashDuration); },
+        LoadState::Busy::Quiet);
+    co_await std::move(flashCall);
     // A later jump moved the highlight: that jump clears it.
     if (m_rows.flashId() == messageId)
         m_rows.setFlashId(std::nullopt);
@@ -278,16 +257,6 @@ void InternalChatController::left()
     // Not awaited: the left chat leaves the list when the reload lands.
     if (m_list)
         m_list->beginReload();
-}
-
-RealtimeHubControl* InternalChatController::hub() const
-{
-    return m_services.realtime ? m_services.realtime : m_offlineHub.get();
-}
-
-Clock& InternalChatController::clock() const
-{
-    return m_services.clock ? *m_services.clock : Clock::system();
 }
 
 } // namespace marovelle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/screencontroller.h"
+#include "foundation/loadstate.h"
 #include "internalchatscontroller.h"
 #include "internalchat/internalchatlistviewmodel.h"
 #include "internalchat/internalchatviewmodel.h"
@@ -7,8 +9,6 @@
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
 #include "realtime/refreshloop.h"
-#include "shell/mainviewservices.h"
-#include "shell/scenephase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +20,6 @@
 namespace marovelle {
 
 class Clock;
-class OfflineRealtimeHub;
 class WorkspaceContext;
 
 // The logic of one open internal chat that its screen binds to. It makes the chat's InternalChatViewModel
@@ -31,14 +30,13 @@ class WorkspaceContext;
 // 3 s otherwise, woken by internal-chat events). It also performs the jump to a replied-to message with its
 // highlight, sends a chosen file, and closes the chat once its member left the group. Picked photos are the
 // composer's (InternalComposerState).
-class InternalChatController : public QObject {
+// (The base is named with its namespace: the QML type registrar finds it by that name.)
+class InternalChatController : public marovelle::ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QObject* list READ listObject WRITE setListObject NOTIFY listChanged)
     Q_PROPERTY(marovelle::InternalChatsController* opener READ opener WRITE setOpener NOTIFY openerChanged)
     Q_PROPERTY(QString chatId READ chatId WRITE setChatId NOTIFY modelChanged)
-    Q_PROPERTY(QWindow::Visibility windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY
-                   windowVisibilityChanged)
     Q_PROPERTY(marovelle::InternalChatViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(marovelle::InternalMessageRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString flashId READ flashId NOTIFY flashIdChanged)
@@ -70,9 +68,6 @@ public:
     QString chatId() const { return m_chatId; }
     // Once: the chat is made for the first id given.
     void setChatId(const QString& id);
-    QWindow::Visibility windowVisibility() const { return m_visibility; }
-    void setWindowVisibility(QWindow::Visibility visibility);
-    void setScenePhase(ScenePhase phase);
 
     // A chat over a model made elsewhere (a benchmark's, over its own service); only before a model exists.
     void adopt(std::shared_ptr<InternalChatViewModel> model);
@@ -95,7 +90,6 @@ Q_SIGNALS:
     void listChanged();
     void openerChanged();
     void modelChanged();
-    void windowVisibilityChanged();
     void flashIdChanged();
     void newestMessageIdChanged();
     // The list should bring this row to its middle.
@@ -105,16 +99,12 @@ Q_SIGNALS:
 private:
     void ensureModel();
     void wire();
-    void restartLoop();
+    void restartLoop() override;
     void updateNewest();
     QCoro::Task<> chatLoop(ScenePhase phase, std::shared_ptr<InternalChatViewModel> model);
     QCoro::Task<> jumpTo(QString messageId);
     WorkLauncher launcher() const;
-    RealtimeHubControl* hub() const;
-    Clock& clock() const;
 
-    MainViewServices m_services;
-    std::unique_ptr<OfflineRealtimeHub> m_offlineHub;
     QPointer<WorkspaceContext> m_session;
     QPointer<InternalChatListViewModel> m_list;
     QPointer<InternalChatsController> m_opener;
@@ -122,12 +112,11 @@ private:
     std::shared_ptr<InternalChatViewModel> m_model;
     InternalMessageRowModel m_rows;
     QString m_newestId;
-    QWindow::Visibility m_visibility = QWindow::Windowed;
-    ScenePhase m_phase = ScenePhase::Active;
     bool m_held = false;
 
     // Last: cancelled before anything they use goes away.
     CancelScope m_work;
+    LoadState m_jumps; // ends a jump once the screen is gone, though its model lives on
     KeyedTask<ScenePhase> m_loop;
 };
 

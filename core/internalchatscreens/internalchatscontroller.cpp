@@ -3,7 +3,6 @@
 #include "internalchat/internalchatendpoints.h"
 #include "internalchat/internalchatlistviewmodel.h"
 #include "foundation/clock.h"
-#include "foundation/errorreporting.h"
 #include "push/pushrouter.h"
 #include "workspace/workspacecontext.h"
 
@@ -232,25 +231,32 @@ void InternalChatsController::evaluateOpen()
 
 QCoro::Task<> InternalChatsController::openFromNotification(QString pending)
 {
-    QPointer<InternalChatsController> self(this);
-    std::optional<InternalChatDetail> detail;
-    try {
-        detail = co_await internalchatapi::chatDetail(m_session->api(), pending);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"InternalChatsView.openFromNotification"_s, {{u"chat"_s, pending}});
-    }
-    if (!self || !m_session)
+    const QString where = u"InternalChatsView.openFromNotification"_s;
+    APIClient* api = &m_session->api();
+    // No screen shows the failure: it is reported, and the notification is still taken.
+    auto detailCall = m_opening.run(
+        where,
+        [api, pending, where] {
+            return reported(where, [api, pending] { return internalchatapi::chatDetail(*api, pending); },
+                            {{u"chat"_s, pending}});
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<InternalChatDetail>> detail = co_await std::move(detailCall);
+    if (!detail)
+        co_return; // cancelled
+    if (!m_session)
         co_return;
-    if (detail) {
-        if (QPointer<InternalChatListViewModel> list = m_list)
-            co_await list->reload();
-        // The reload swallows a cancellation: the screen may have gone meanwhile.
-        if (!self || !m_session)
+    if (*detail) {
+        if (QPointer<InternalChatListViewModel> list = m_list) {
+            // The list may go meanwhile (its reload then ends as a cancellation): the screen goes on.
+            auto reloadCall = m_opening.run(
+                where, [list] { return unlessOwnerGone([list] { return list->reload(); }); }, LoadState::Busy::Quiet);
+            co_await std::move(reloadCall);
+        }
+        if (!m_session)
             co_return;
         const std::optional<InternalChatSummary> row = listRow(pending);
-        open(row ? *row : InternalChatListViewModel::summary(*detail));
+        open(row ? *row : InternalChatListViewModel::summary(**detail));
     }
     PushRouter& push = m_session->pushRouter();
     // A newer notification set meanwhile stays for the run its change starts.

@@ -5,6 +5,7 @@
 #include "internalchat/internalchatsummary.h"
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
+#include "foundation/loadstate.h"
 #include "shell/mainviewservices.h"
 
 #include <QObject>
@@ -116,6 +117,7 @@ private:
 
     // Last: cancelled before anything they use goes away.
     CancelScope m_work;
+    LoadState m_opening; // ends an opening once the screen is gone
     KeyedTask<OpenKey> m_open;
 };
 

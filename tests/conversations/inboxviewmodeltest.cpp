@@ -1,5 +1,6 @@
 #include "chattestsupport.h"
 #include "conversations/inboxviewmodel.h"
+#include "fakes/reportcapture.h"
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -120,8 +121,12 @@ TEST_F(Inbox, AReloadDropsTheLoadMoreItOvertook)
     EXPECT_EQ(idsOf(model->conversations()), idsOf(rows(15, 40)));
     auto next = model->loadMore();
     EXPECT_EQ(service->calls()[4].page, 3);
+    fakes::ReportCapture reports;
     service->fail(4, APIError(500, u"Hỏng"_s));
     await(std::move(next));
+    ASSERT_EQ(reports.entries().size(), 1) << "a failed page is reported once";
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"InboxViewModel.loadMore"_s);
+    EXPECT_FALSE(model->hasError()) << "and not shown: the listed rows stay";
     auto retry = model->loadMore();
     EXPECT_EQ(service->calls()[5].page, 3) << "a failed page is asked for again";
     service->answer(5, page({}, 26));

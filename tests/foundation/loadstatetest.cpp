@@ -159,3 +159,51 @@ TEST(LoadState, OptionalValuesAndCallbacksOfGoneObjects) {
     callback(5);
     EXPECT_EQ(calls, 2);
 }
+
+TEST(LoadState, AGuardedOperationHandsItsFailureBackUntouchedAndEndsOnceItsModelIsGone) {
+    enum class Seen { Value, Failure, Nothing };
+    const struct {
+        const char* name;
+        OperationEnd ending;
+        bool modelGoes;
+        Seen seen;
+    } cases[] = {
+        {"a value", OperationEnd::Value, false, Seen::Value},
+        {"an error, rethrown as it is", OperationEnd::Error, false, Seen::Failure},
+        {"a cancellation ends the caller", OperationEnd::Cancelled, false, Seen::Nothing},
+        {"a value after the model went", OperationEnd::Value, true, Seen::Nothing},
+        {"an error after the model went", OperationEnd::Error, true, Seen::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ReportCapture reports;
+        auto gate = std::make_shared<fakes::CallGate>();
+        gate->close();
+        auto state = std::make_unique<LoadState>();
+        bool ended = false;
+        Seen seen = Seen::Nothing;
+        processWorkLauncher().launch([&, state = state.get(), gate, ending = c.ending]() -> QCoro::Task<> {
+            struct Ended {
+                bool& flag;
+                ~Ended() { flag = true; }
+            } mark{ended};
+            try {
+                auto call = state->guarded(operation(gate, ending));
+                EXPECT_EQ(co_await std::move(call), 7);
+                seen = Seen::Value;
+            } catch (const MessageError& e) {
+                EXPECT_EQ(e.message(), u"Máy chủ đang bận"_s);
+                seen = Seen::Failure;
+            }
+        });
+        EXPECT_FALSE(state->isBusy());
+        if (c.modelGoes)
+            state.reset();
+        gate->open();
+        ASSERT_TRUE(spinUntil([&] { return ended; }));
+        EXPECT_EQ(seen, c.seen);
+        if (state)
+            EXPECT_FALSE(state->hasError());
+        EXPECT_TRUE(reports.entries().isEmpty());
+    }
+}

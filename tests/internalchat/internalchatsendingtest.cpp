@@ -66,7 +66,8 @@ TEST_F(ChatSending, AReplyIsSentAndClearedOnlyOnSuccess)
     EXPECT_EQ(model->errorMessage(), u"Không gửi được"_s);
     EXPECT_EQ(model->replyingToId(), u"m1"_s);
     EXPECT_FALSE(model->isSending());
-    EXPECT_TRUE(reports.entries().isEmpty()) << "sending failures are shown, not reported";
+    ASSERT_EQ(reports.entries().size(), 1) << "a failed send is shown and reported once";
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"InternalChatViewModel.send"_s);
 
     auto sending = model->send(u"Dạ"_s, {});
     service->answer(next() - 1, stored(u"s1"_s));
@@ -181,7 +182,8 @@ TEST_F(ChatSending, OneFailingUploadCancelsTheOthersAndSendsNothing)
     EXPECT_FALSE(model->uploadProgress());
     EXPECT_FALSE(model->isSending());
     EXPECT_TRUE(model->messages().isEmpty());
-    EXPECT_TRUE(reports.entries().isEmpty());
+    ASSERT_EQ(reports.entries().size(), 1) << "the batch's failure, once; the cancelled uploads are not failures";
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"InternalChatViewModel.sendImages"_s);
 }
 
 TEST_F(ChatSending, ProgressIsWeightedByBytesAndNeverMovesBack)

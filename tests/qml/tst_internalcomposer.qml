@@ -91,7 +91,7 @@ Item {
                 compare(lastContent(), messages[i].text)
                 // A send typed while this one is still on its way would be refused and put back: the member
                 // types the next message once this one has reached the chat.
-                tryVerify(() => !c.chat.isSending, 5000, messages[i].text + ": the send has ended")
+                tryVerify(() => !c.chat.sending.isSending, 5000, messages[i].text + ": the send has ended")
                 if (messages[i].by === "Enter")
                     verify(field.editor.activeFocus, "the focus stays in the box")
             }
@@ -256,7 +256,7 @@ Item {
             c.state.sendDraft()
             tryVerify(() => harness.requestCount("POST", "/api/internal-chats/*/messages") === sends + 2)
             tryCompare(c.state, "draft", "")
-            tryVerify(() => c.chat.errorMessage === "" && !c.chat.isSending)
+            tryVerify(() => c.chat.errorMessage === "" && !c.chat.sending.isSending)
             const body = JSON.parse(harness.lastBody("POST", "/api/internal-chats/*/messages"))
             compare(body, JSON.parse(first), "the retry sends what the first try did")
             compare(body.content, data.content)
