@@ -7,7 +7,7 @@
 #include "shipping/shiporderviewmodel.h"
 #include "shipping/shippingoption.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,10 +71,10 @@ public:
 
     QVariantMap rows() const;
     bool showsPayment() const;
-    bool busy() const { return m_busy; }
-    const std::optional<QString>& error() const { return m_error; }
-    QString errorText() const { return m_error.value_or(QString()); }
-    bool hasError() const { return m_error.has_value(); }
+    bool busy() const { return m_load.isBusy(); }
+    const std::optional<QString>& error() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
     const std::optional<QString>& printNote() const { return m_printNote; }
     QString printNoteText() const { return m_printNote.value_or(QString()); }
     bool hasPrintNote() const { return m_printNote.has_value(); }
@@ -106,7 +106,7 @@ public:
     // A new ship sheet model for one presentation (the previous one goes).
     Q_INVOKABLE marovelle::ShipOrderViewModel* makeShipModel();
     Q_INVOKABLE bool openTracking();
-    Q_INVOKABLE void clearError() { setError(std::nullopt); }
+    Q_INVOKABLE void clearError() { m_load.clearError(); }
     Q_INVOKABLE void clearPrintNote() { setPrintNote(std::nullopt); }
 
 Q_SIGNALS:
@@ -125,8 +125,6 @@ Q_SIGNALS:
 private:
     void takeListedCopy();
     QCoro::Task<> loadFreshCopy();
-    void setBusy(bool busy);
-    void setError(std::optional<QString> error);
     void setPrintNote(std::optional<QString> note);
     void setCustomerAddress(std::optional<QString> address);
     void setShipOptions(QList<ShippingOption> options);
@@ -139,8 +137,6 @@ private:
     QPointer<OrderStatusCatalog> m_catalog;
     OrderDetail m_order;
     quint64 m_orderRevision = 0;
-    bool m_busy = false;
-    std::optional<QString> m_error;
     std::optional<QString> m_printNote;
     std::optional<QString> m_customerAddress;
     QList<ShippingOption> m_shipOptions;
@@ -150,7 +146,8 @@ private:
     QPointer<ShipOrderViewModel> m_shipModel;
     bool m_started = false;
     bool m_syncing = false;
-    CancelScope m_scope;
+    // Busy is a status change or a cancellation; the load shows nothing, and a print has its note.
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
 
 } // namespace marovelle

@@ -41,7 +41,10 @@ QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<Session> session)
 
 } // namespace
 
-OrdersScreenController::OrdersScreenController(QObject* parent) : QObject(parent) {}
+OrdersScreenController::OrdersScreenController(QObject* parent) : QObject(parent)
+{
+    connect(&m_load, &LoadState::busyChanged, this, &OrdersScreenController::refreshingChanged);
+}
 
 OrdersScreenController::~OrdersScreenController() = default;
 
@@ -116,7 +119,7 @@ void OrdersScreenController::attach(std::shared_ptr<OrderListService> service, O
     connect(rows, &QAbstractItemModel::dataChanged, this, &OrdersScreenController::bumpExtras);
     Q_EMIT modelChanged();
     Q_EMIT filtersChanged();
-    m_scope.launch([this, options = std::move(options)]() -> QCoro::Task<> { co_await loadWorkspace(options); });
+    m_load.launch([this, options = std::move(options)]() -> QCoro::Task<> { co_await loadWorkspace(options); });
 }
 
 QCoro::Task<> OrdersScreenController::loadWorkspace(OptionSource options)
@@ -308,14 +311,11 @@ QString OrdersScreenController::money(double amount)
 
 void OrdersScreenController::refresh()
 {
-    if (!m_model || m_refreshing)
+    if (!m_model || refreshing())
         return;
-    m_refreshing = true;
-    Q_EMIT refreshingChanged();
-    m_scope.launch([this]() -> QCoro::Task<> {
+    // The list shows its own failure; this only holds the pull's spinner until the reload ends.
+    m_load.launch([this, busy = std::make_shared<LoadState::BusyHold>(m_load.holdBusy())]() -> QCoro::Task<> {
         co_await m_model->reload();
-        m_refreshing = false;
-        Q_EMIT refreshingChanged();
     });
 }
 

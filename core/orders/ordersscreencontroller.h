@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/permissionset.h"
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 #include "orderlistfield.h"
 #include "orderoption.h"
 #include "ordersviewmodel.h"
@@ -103,7 +103,7 @@ public:
     bool sortAscending() const;
     QString sortLabel() const;
     bool filtered() const;
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const { return m_load.isBusy(); }
     int extrasRevision() const { return m_extrasRevision; }
 
     // The extra lines of one order: a line per chosen field that has a value, titled from `titles` ("" when
@@ -168,10 +168,10 @@ private:
     QString m_selectedId;
     QStringList m_listFields;
     QList<OrderOptionDef> m_optionDefs;
-    bool m_refreshing = false;
     bool m_workspaceDone = false;
     int m_extrasRevision = 0;
-    CancelScope m_scope;
+    // Busy is the pull-to-refresh reload; the workspace task runs here too.
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
 
 } // namespace marovelle

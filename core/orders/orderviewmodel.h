@@ -4,7 +4,7 @@
 #include "orderservice.h"
 #include "orderstatuscatalog.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QHash>
 #include <QMap>
@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace marovelle {
@@ -20,7 +21,8 @@ namespace marovelle {
 // options, the customer, and the submit with the service's message to the customer. Opened from a
 // conversation (its id, linked customer, name and phone, perhaps an order to edit) or from the orders
 // screen (none of them). Each operation is a coroutine (tests await it); the invokables launch it in the
-// model's scope, which ends with the model, and work cancelled that way touches nothing.
+// model's scope, which ends with the model, and work cancelled that way touches nothing. Every failure is
+// reported once and shown: in errorMessage, or in editBlocked for the load of an order to edit.
 //
 // The derived values (subtotal, total, visible and missing options, the new customer's problem,
 // canSubmit) are computed on each read and announced by derivedChanged whenever one of their inputs changes.
@@ -92,7 +94,7 @@ public:
     const QString& search() const { return m_search; }
     void setSearch(const QString& search);
     const QList<Product>& results() const { return m_results; }
-    bool isSearching() const { return m_isSearching; }
+    bool isSearching() const { return m_searching.isBusy(); }
     CartListModel* cart() { return &m_cart; }
     const QList<CartLine>& lines() const { return m_cart.lines(); }
     double discount() const { return m_discount; }
@@ -113,13 +115,13 @@ public:
     double total() const;
 
     // Draft and edit.
-    bool isDrafting() const { return m_isDrafting; }
+    bool isDrafting() const { return m_drafting.isBusy(); }
     bool isEditing() const { return m_origin.editingOrderID.has_value(); }
-    bool isLoadingOrder() const { return m_isLoadingOrder; }
+    bool isLoadingOrder() const { return m_loadingOrder.isBusy(); }
     const std::optional<OrderDetail>& editing() const { return m_editing; }
     bool hasEditing() const { return m_editing.has_value(); }
-    const std::optional<QString>& editBlocked() const { return m_editBlocked; }
-    QString editBlockedText() const { return m_editBlocked.value_or(QString()); }
+    const std::optional<QString>& editBlocked() const { return m_loadingOrder.error(); }
+    QString editBlockedText() const { return m_loadingOrder.errorText(); }
     QCoro::Task<> applyAIDraft(QString messageID);
     QCoro::Task<> loadForEdit();
 
@@ -141,7 +143,7 @@ public:
     const QString& customerQuery() const { return m_customerQuery; }
     void setCustomerQuery(const QString& query);
     const QList<OrderCustomer>& customerResults() const { return m_customerResults; }
-    bool isSearchingCustomers() const { return m_isSearchingCustomers; }
+    bool isSearchingCustomers() const { return m_searchingCustomers.isBusy(); }
     const std::optional<OrderCustomer>& selectedCustomer() const { return m_selectedCustomer; }
     const QString& newName() const { return m_newName; }
     const QString& newPhone() const { return m_newPhone; }
@@ -158,12 +160,12 @@ public:
     Q_INVOKABLE void clearCustomer();
 
     // Submit.
-    bool isSubmitting() const { return m_isSubmitting; }
+    bool isSubmitting() const { return m_submitting.isBusy(); }
     const std::optional<CreatedOrder>& created() const { return m_created; }
     bool hasCreated() const { return m_created.has_value(); }
     QString createdOrderNumber() const { return m_created ? m_created->orderNumber : QString(); }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
     const std::optional<QString>& messageWarning() const { return m_messageWarning; }
     QString messageWarningText() const { return m_messageWarning.value_or(QString()); }
     bool canSubmit() const;
@@ -238,19 +240,12 @@ Q_SIGNALS:
 
 private:
     void setResults(QList<Product> results);
-    void setIsSearching(bool searching);
-    void setIsDrafting(bool drafting);
-    void setIsSubmitting(bool submitting);
     void setCreated(std::optional<CreatedOrder> created);
-    void setErrorMessage(std::optional<QString> message);
-    void setIsLoadingOrder(bool loading);
-    void setEditBlocked(std::optional<QString> blocked);
     void setEditing(std::optional<OrderDetail> order);
     void setMessageWarning(std::optional<QString> warning);
     void setOptionDefs(QList<OrderOptionDef> defs);
     void setOptionInputs(QMap<QString, OptionValue> inputs);
     void setCustomerResults(QList<OrderCustomer> results);
-    void setIsSearchingCustomers(bool searching);
     void setSelectedCustomer(std::optional<OrderCustomer> customer);
     void cartChanged() { Q_EMIT derivedChanged(); }
     void refreshVisibleOptions();
@@ -258,6 +253,10 @@ private:
     bool newCustomerTyped() const;
     std::optional<CreateOrderRequest::NewCustomer> pendingNewCustomer() const;
     CreateOrderRequest buildRequest() const;
+    // op()'s value; its failure counts only while the search it answers is still the latest.
+    template <typename T>
+    static QCoro::Task<std::optional<T>> unlessOvertaken(std::function<QCoro::Task<T>()> op, int generation,
+                                                         std::shared_ptr<int> latest);
 
     OrderService& m_service;
     const OrderStatusCatalog& m_catalog;
@@ -265,17 +264,11 @@ private:
 
     QString m_search;
     QList<Product> m_results;
-    bool m_isSearching = false;
     CartListModel m_cart;
     double m_discount = 0;
     QString m_note;
-    bool m_isDrafting = false;
-    bool m_isSubmitting = false;
     std::optional<CreatedOrder> m_created;
-    std::optional<QString> m_errorMessage;
     std::optional<OrderDetail> m_editing;
-    bool m_isLoadingOrder = false;
-    std::optional<QString> m_editBlocked;
     std::optional<QString> m_messageWarning;
     std::optional<OrderType> m_orderType;
     QMap<QString, OptionValue> m_optionInputs;
@@ -283,16 +276,38 @@ private:
     CustomerMode m_customerMode = CustomerMode::Search;
     QString m_customerQuery;
     QList<OrderCustomer> m_customerResults;
-    bool m_isSearchingCustomers = false;
     std::optional<OrderCustomer> m_selectedCustomer;
     QString m_newName;
     QString m_newPhone;
     QString m_newEmail;
-    int m_customerGeneration = 0;
-    int m_searchGeneration = 0;
+    // The latest searches: shared with the searches running, which drop an overtaken failure unreported.
+    std::shared_ptr<int> m_customerGeneration = std::make_shared<int>(0);
+    std::shared_ptr<int> m_searchGeneration = std::make_shared<int>(0);
     QHash<QString, Product> m_known;
     QList<OrderOptionDef> m_shownOptions;
-    CancelScope m_scope;
+    // A search shows as busy only while it is the latest.
+    std::optional<LoadState::BusyHold> m_searchBusy;
+    std::optional<LoadState::BusyHold> m_customerSearchBusy;
+    // Busy flags of their own, one per operation; every failure but the edit load's and the customer search's
+    // shows in m_load.
+    LoadState m_searching;
+    LoadState m_searchingCustomers;
+    LoadState m_drafting;
+    LoadState m_submitting;
+    LoadState m_loadingOrder; // its error is editBlocked: a refusal or a failed load, both keep the form shut
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
+
+template <typename T>
+QCoro::Task<std::optional<T>> OrderViewModel::unlessOvertaken(std::function<QCoro::Task<T>()> op, int generation,
+                                                              std::shared_ptr<int> latest)
+{
+    std::optional<T> reply;
+    auto failureOfCall = failureOf([&]() -> QCoro::Task<> { reply = co_await op(); });
+    const Failure failure = co_await std::move(failureOfCall);
+    if (failure && generation == *latest)
+        failure.rethrow();
+    co_return reply;
+}
 
 } // namespace marovelle

@@ -146,7 +146,7 @@ QString OrderViewModel::resultText() const
         return {};
     QString text = u"Tổng tiền "_s + Format::money(m_created->total) + u". "_s;
     // The order is saved before its message leaves: the note waits until the message went out.
-    if (!m_isSubmitting && !m_messageWarning && messagesCustomer())
+    if (!isSubmitting() && !m_messageWarning && messagesCustomer())
         text += u"Đã gửi tin nhắn thông tin đơn cho khách."_s;
     return text;
 }
