@@ -36,8 +36,10 @@ QCoro::Task<std::optional<QString>> addressOf(QPointer<Session> session, std::op
 
 } // namespace
 
-OrderDetailController::OrderDetailController(QObject* parent) : QObject(parent)
+OrderDetailController::OrderDetailController(QObject* parent)
+    : QObject(parent), m_print(new OrderPrintState(*this))
 {
+    m_print->setParent(this);
     connect(&m_load, &LoadState::busyChanged, this, &OrderDetailController::busyChanged);
     connect(&m_load, &LoadState::errorChanged, this, &OrderDetailController::errorChanged);
 }
@@ -127,7 +129,7 @@ void OrderDetailController::setOrder(const OrderDetail& order)
         m_payment->refresh(m_order);
 }
 
-QVariantMap OrderDetailController::rows() const
+OrderDetailRows OrderDetailController::rows() const
 {
     return orderDetailRows::present(m_order, Clock::system().now());
 }

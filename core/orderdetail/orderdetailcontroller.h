@@ -1,5 +1,8 @@
 #pragma once
 
+#include "orderdetailrows.h"
+#include "orderprintstate.h"
+
 #include "orders/orderdetail.h"
 #include "orders/orderpaymentviewmodel.h"
 #include "orders/orderstatus.h"
@@ -11,7 +14,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -28,7 +30,8 @@ class ShippingService;
 // The state of one order's detail screen: the shown copy of the order (replaced by a status change, the
 // fresh copy of the load, a booking and a cancellation), the busy flag of a status change or cancellation,
 // the "Có lỗi" and "In hóa đơn" texts, the shipping channels, the customer's address, and what may be done
-// with the order. The screen's list view model is shared with the order list, so a change shows there too.
+// with the order (the print's busy flag and note through a face of their own). The screen's list view model
+// is shared with the order list, so a change shows there too.
 //
 // The status change, the cancellation and the list reload after a booking run in the session's work, not in
 // this object's: they end even when the screen has gone, and they write back only while it still exists.
@@ -38,14 +41,12 @@ class OrderDetailController : public QObject {
     Q_PROPERTY(marovelle::OrdersViewModel* list READ list WRITE setList NOTIFY listChanged)
     Q_PROPERTY(QObject* catalog READ catalogObject WRITE setCatalogObject NOTIFY catalogChanged)
     Q_PROPERTY(QString orderId READ orderId WRITE setOrderId NOTIFY orderChanged)
-    Q_PROPERTY(QVariantMap rows READ rows NOTIFY orderChanged)
+    Q_PROPERTY(marovelle::OrderDetailRows rows READ rows NOTIFY orderChanged)
     Q_PROPERTY(bool showsPayment READ showsPayment NOTIFY orderChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(QString printNote READ printNoteText NOTIFY printNoteChanged)
-    Q_PROPERTY(bool hasPrintNote READ hasPrintNote NOTIFY printNoteChanged)
-    Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
+    Q_PROPERTY(marovelle::OrderPrintState* print READ print CONSTANT)
     Q_PROPERTY(QString customerAddress READ customerAddressText NOTIFY customerAddressChanged)
     Q_PROPERTY(bool canManage READ canManage NOTIFY permissionsChanged)
     Q_PROPERTY(bool canShip READ canShip NOTIFY shippingChanged)
@@ -69,7 +70,7 @@ public:
     const OrderDetail& order() const { return m_order; }
     void setOrder(const OrderDetail& order);
 
-    QVariantMap rows() const;
+    OrderDetailRows rows() const;
     bool showsPayment() const;
     bool busy() const { return m_load.isBusy(); }
     const std::optional<QString>& error() const { return m_load.error(); }
@@ -79,6 +80,7 @@ public:
     QString printNoteText() const { return m_printNote.value_or(QString()); }
     bool hasPrintNote() const { return m_printNote.has_value(); }
     bool printing() const;
+    OrderPrintState* print() const { return m_print; }
     const std::optional<QString>& customerAddress() const { return m_customerAddress; }
     QString customerAddressText() const { return m_customerAddress.value_or(QString()); }
     const QList<ShippingOption>& shipOptions() const { return m_shipOptions; }
@@ -146,6 +148,7 @@ private:
     QPointer<ShipOrderViewModel> m_shipModel;
     bool m_started = false;
     bool m_syncing = false;
+    OrderPrintState* m_print; // a child, made once
     // Busy is a status change or a cancellation; the load shows nothing, and a print has its note.
     LoadState m_load; // last: its work ends first, while the members it touches still exist
 };

@@ -22,16 +22,6 @@ namespace {
 // What a status without a readable colour, or a key the catalog does not hold, is drawn in.
 const QColor systemGray(0x8e, 0x8e, 0x93);
 
-QVariantList entries(const QList<OrderListField>& fields, bool customOnly)
-{
-    QVariantList out;
-    for (const OrderListField& field : fields) {
-        if (!customOnly || field.isCustom)
-            out.append(QVariantMap{{u"id"_s, field.id}, {u"title"_s, field.title}, {u"isCustom"_s, field.isCustom}});
-    }
-    return out;
-}
-
 QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<Session> session)
 {
     if (!session)
@@ -41,8 +31,11 @@ QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<Session> session)
 
 } // namespace
 
-OrdersScreenController::OrdersScreenController(QObject* parent) : QObject(parent)
+OrdersScreenController::OrdersScreenController(QObject* parent)
+    : QObject(parent), m_menus(new OrderListMenus(*this)), m_filters(new OrderListFilters(*this))
 {
+    m_menus->setParent(this);
+    m_filters->setParent(this);
     connect(&m_load, &LoadState::busyChanged, this, &OrdersScreenController::refreshingChanged);
 }
 
@@ -182,33 +175,12 @@ QHash<QString, QString> OrdersScreenController::fieldTitles() const
     return titles;
 }
 
-QVariantList OrdersScreenController::sortFieldEntries() const
+QList<OrderStatusChip> OrdersScreenController::statusChips() const
 {
-    QVariantList out;
-    for (const OrderSortField& field : OrderSortField::all(m_optionDefs))
-        out.append(QVariantMap{{u"id"_s, field.id}, {u"title"_s, field.title}, {u"isCustom"_s, field.isCustom}});
-    return out;
-}
-
-QVariantList OrdersScreenController::builtinFieldEntries()
-{
-    return entries(OrderListField::builtin(), false);
-}
-
-QVariantList OrdersScreenController::customFieldEntries() const
-{
-    return entries(OrderListField::all(m_optionDefs), true);
-}
-
-QVariantList OrdersScreenController::statusEntries() const
-{
-    QVariantList out;
+    QList<OrderStatusChip> out;
     const QList<OrderStatus> list = m_catalog ? m_catalog->list() : OrderStatus::defaults();
-    for (const OrderStatus& status : list) {
-        out.append(QVariantMap{{u"key"_s, status.key},
-                               {u"name"_s, status.name},
-                               {u"color"_s, colorFromHex(status.colorHex).value_or(systemGray)}});
-    }
+    for (const OrderStatus& status : list)
+        out.append({status.key, status.name, colorFromHex(status.colorHex).value_or(systemGray)});
     return out;
 }
 

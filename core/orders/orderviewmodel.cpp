@@ -1,13 +1,24 @@
 #include "orderviewmodel.h"
 
+#include "ordercart.h"
+#include "ordercustomerchooser.h"
+#include "orderoptionsform.h"
+#include "orderproductsearch.h"
+#include "ordersubmitstate.h"
+
 #include <cmath>
 
 namespace marovelle {
 
 OrderViewModel::OrderViewModel(OrderService& service, const OrderStatusCatalog& catalog, Origin origin,
                                QObject* parent)
-    : QObject(parent), m_service(service), m_catalog(catalog), m_origin(std::move(origin))
+    : QObject(parent), m_service(service), m_catalog(catalog), m_origin(std::move(origin)),
+      m_products(new OrderProductSearch(*this)), m_cartState(new OrderCart(*this)),
+      m_customer(new OrderCustomerChooser(*this)), m_options(new OrderOptionsForm(*this)),
+      m_submission(new OrderSubmitState(*this))
 {
+    for (QObject* face : std::initializer_list<QObject*>{m_products, m_cartState, m_customer, m_options, m_submission})
+        face->setParent(this);
     // The options section rebuilds its rows only when the rows themselves change, never while a value is typed.
     connect(this, &OrderViewModel::orderTypeChanged, this, &OrderViewModel::refreshVisibleOptions);
     connect(this, &OrderViewModel::optionsChanged, this, &OrderViewModel::refreshVisibleOptions);

@@ -9,13 +9,18 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
 
 namespace marovelle {
+
+class OrderCart;
+class OrderCustomerChooser;
+class OrderOptionsForm;
+class OrderProductSearch;
+class OrderSubmitState;
 
 // The order form: product search and cart, the AI draft, an order loaded for editing, order type and
 // options, the customer, and the submit with the service's message to the customer. Opened from a
@@ -28,47 +33,20 @@ namespace marovelle {
 // canSubmit) are computed on each read and announced by derivedChanged whenever one of their inputs changes.
 // The files are split by job: this header's state and derived values (orderviewmodel.cpp), search and cart
 // (orderviewmodelcart.cpp), AI draft and edit load (orderviewmodeldraft.cpp), options, customer and submit
-// (orderviewmodelsubmit.cpp).
+// (orderviewmodelsubmit.cpp). The screen binds to five faces of the form, one per section (product search,
+// cart, customer chooser, options, submission), and calls the form's invokables.
 class OrderViewModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(marovelle::CartListModel* cart READ cart CONSTANT)
-    Q_PROPERTY(double discount READ discount WRITE setDiscount NOTIFY discountChanged)
-    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+    Q_PROPERTY(marovelle::OrderProductSearch* products READ products CONSTANT)
+    Q_PROPERTY(marovelle::OrderCart* cart READ cart CONSTANT)
+    Q_PROPERTY(marovelle::OrderCustomerChooser* customer READ customer CONSTANT)
+    Q_PROPERTY(marovelle::OrderOptionsForm* options READ options CONSTANT)
+    Q_PROPERTY(marovelle::OrderSubmitState* submission READ submission CONSTANT)
     Q_PROPERTY(bool isDrafting READ isDrafting NOTIFY isDraftingChanged)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY isSubmittingChanged)
-    Q_PROPERTY(bool hasCreated READ hasCreated NOTIFY createdChanged)
-    Q_PROPERTY(QString createdOrderNumber READ createdOrderNumber NOTIFY createdChanged)
-    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
     Q_PROPERTY(bool isLoadingOrder READ isLoadingOrder NOTIFY isLoadingOrderChanged)
     Q_PROPERTY(bool hasEditing READ hasEditing NOTIFY editingChanged)
     Q_PROPERTY(QString editBlocked READ editBlockedText NOTIFY editBlockedChanged)
-    Q_PROPERTY(QString messageWarning READ messageWarningText NOTIFY messageWarningChanged)
-    Q_PROPERTY(QString orderType READ orderTypeRaw WRITE setOrderTypeRaw NOTIFY orderTypeChanged)
-    Q_PROPERTY(CustomerMode customerMode READ customerMode WRITE setCustomerMode NOTIFY customerModeChanged)
-    Q_PROPERTY(QString customerQuery READ customerQuery WRITE setCustomerQuery NOTIFY customerQueryChanged)
-    Q_PROPERTY(bool isSearchingCustomers READ isSearchingCustomers NOTIFY isSearchingCustomersChanged)
-    Q_PROPERTY(QString newName READ newName WRITE setNewName NOTIFY newCustomerChanged)
-    Q_PROPERTY(QString newPhone READ newPhone WRITE setNewPhone NOTIFY newCustomerChanged)
-    Q_PROPERTY(QString newEmail READ newEmail WRITE setNewEmail NOTIFY newCustomerChanged)
-    Q_PROPERTY(bool picksCustomer READ picksCustomer CONSTANT)
-    Q_PROPERTY(bool messagesCustomer READ messagesCustomer NOTIFY editingChanged)
-    Q_PROPERTY(double subtotal READ subtotal NOTIFY derivedChanged)
-    Q_PROPERTY(double total READ total NOTIFY derivedChanged)
-    Q_PROPERTY(QStringList missingRequiredOptions READ missingRequiredOptions NOTIFY derivedChanged)
-    Q_PROPERTY(QString newCustomerProblem READ newCustomerProblemText NOTIFY derivedChanged)
-    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY derivedChanged)
-    // What the order form and its pickers show (orderviewmodelscreen.cpp): records as plain maps.
-    Q_PROPERTY(QVariantList results READ resultEntries NOTIFY resultsChanged)
-    Q_PROPERTY(QVariantList customerResults READ customerResultEntries NOTIFY customerResultsChanged)
-    Q_PROPERTY(QVariantMap selectedCustomer READ selectedCustomerEntry NOTIFY selectedCustomerChanged)
-    Q_PROPERTY(bool hasSelectedCustomer READ hasSelectedCustomer NOTIFY selectedCustomerChanged)
-    Q_PROPERTY(QVariantList visibleOptions READ visibleOptionEntries NOTIFY visibleOptionsChanged)
-    Q_PROPERTY(QVariantMap optionValues READ optionValueEntries NOTIFY optionsChanged)
-    Q_PROPERTY(QString discountText READ discountText NOTIFY discountChanged)
-    Q_PROPERTY(QString resultText READ resultText NOTIFY resultTextChanged)
 
 public:
     enum class CustomerMode { Search, New };
@@ -95,7 +73,7 @@ public:
     void setSearch(const QString& search);
     const QList<Product>& results() const { return m_results; }
     bool isSearching() const { return m_searching.isBusy(); }
-    CartListModel* cart() { return &m_cart; }
+    CartListModel* cartLines() { return &m_cart; }
     const QList<CartLine>& lines() const { return m_cart.lines(); }
     double discount() const { return m_discount; }
     void setDiscount(double discount);
@@ -133,6 +111,8 @@ public:
     const QList<OrderOptionDef>& optionDefs() const { return m_optionDefs; }
     const QMap<QString, OptionValue>& optionInputs() const { return m_optionInputs; }
     QList<OrderOptionDef> visibleOptions() const;
+    // The options the screen shows, as last rebuilt.
+    const QList<OrderOptionDef>& shownOptions() const { return m_shownOptions; }
     QStringList missingRequiredOptions() const;
     void setOption(const QString& key, std::optional<OptionValue> value);
     QCoro::Task<> loadOptionDefs();
@@ -181,14 +161,15 @@ public:
     Q_INVOKABLE void removeLine(const QString& lineID) { remove(lineID); }
     Q_INVOKABLE void removeRows(const QList<int>& positions) { removePositions(positions); }
 
+    // The sections' faces.
+    OrderProductSearch* products() const { return m_products; }
+    OrderCart* cart() const { return m_cartState; }
+    OrderCustomerChooser* customer() const { return m_customer; }
+    OrderOptionsForm* options() const { return m_options; }
+    OrderSubmitState* submission() const { return m_submission; }
+
     // The screen's side (orderviewmodelscreen.cpp). Products and toppings go by id: the product must be one
     // the model remembers (a search or an add), and the toppings are taken from its list, in its order.
-    QVariantList resultEntries() const;
-    QVariantList customerResultEntries() const;
-    QVariantMap selectedCustomerEntry() const;
-    bool hasSelectedCustomer() const { return m_selectedCustomer.has_value(); }
-    QVariantList visibleOptionEntries() const;
-    QVariantMap optionValueEntries() const;
     QString discountText() const;
     // "Tổng tiền " and the saved total, then, for an order of a conversation whose message went out, the
     // sent note; nothing follows while the message is still on its way.
@@ -285,6 +266,12 @@ private:
     std::shared_ptr<int> m_searchGeneration = std::make_shared<int>(0);
     QHash<QString, Product> m_known;
     QList<OrderOptionDef> m_shownOptions;
+    // Children of the form, made once.
+    OrderProductSearch* m_products;
+    OrderCart* m_cartState;
+    OrderCustomerChooser* m_customer;
+    OrderOptionsForm* m_options;
+    OrderSubmitState* m_submission;
     // A search shows as busy only while it is the latest.
     std::optional<LoadState::BusyHold> m_searchBusy;
     std::optional<LoadState::BusyHold> m_customerSearchBusy;
