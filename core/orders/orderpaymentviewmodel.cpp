@@ -80,7 +80,7 @@ QCoro::Task<> OrderPaymentViewModel::send()
     if (!co_await std::move(imageCall))
         co_return;
     auto textCall = failureOf([service = &m_service, conversation, qr]() -> QCoro::Task<> {
-        auto sendCall = service->sendMessage(conversation, qr.transferText(), u"text"_s, std::nullopt);
+        QCoro::Task<Message> sendCall = service->sendMessage(conversation, qr.transferText(), u"text"_s, std::nullopt);
         co_await std::move(sendCall);
     });
     const Failure textFailure = co_await std::move(textCall);

@@ -67,7 +67,7 @@ QCoro::Task<> OrderViewModel::loadForEdit()
         u"OrderViewModel.loadForEdit"_s,
         [service = &m_service, catalog = &m_catalog, id = *m_origin.editingOrderID]() -> QCoro::Task<OrderToEdit> {
             OrderToEdit loaded;
-            auto orderCall = service->order(id);
+            QCoro::Task<OrderDetail> orderCall = service->order(id);
             loaded.order = co_await std::move(orderCall);
             loaded.editable = catalog->isEditable(loaded.order);
             if (!loaded.editable)

@@ -202,7 +202,7 @@ QCoro::Task<> OrderViewModel::submit()
         u"OrderViewModel.submit"_s,
         [service = &m_service, editingID = m_origin.editingOrderID,
          request = buildRequest()]() -> QCoro::Task<CreatedOrder> {
-            auto saveCall = editingID ? service->updateOrder(*editingID, request) : service->createOrder(request);
+            QCoro::Task<CreatedOrder> saveCall = editingID ? service->updateOrder(*editingID, request) : service->createOrder(request);
             co_return co_await std::move(saveCall);
         },
         LoadState::Busy::Quiet);

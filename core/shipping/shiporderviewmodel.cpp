@@ -205,8 +205,8 @@ QCoro::Task<std::optional<OrderDetail>> ShipOrderViewModel::ship()
                                [service = &m_service, id = m_order.id, quoteID = *m_pickedID,
                                 stale]() -> QCoro::Task<OrderDetail> {
                                    try {
-                                       auto shipCall = service->ship(id, quoteID);
-                                       co_return co_await std::move(shipCall);
+                                       QCoro::Task<OrderDetail> bookingCall = service->ship(id, quoteID);
+                                       co_return co_await std::move(bookingCall);
                                    } catch (const APIError& api) {
                                        // The courier no longer honours the quote: only fresh prices can go on.
                                        *stale = api.status() == 409
