@@ -22,14 +22,14 @@ Popup {
     height: parent ? parent.height - 32 : 640
     padding: 0
 
-    onOpened: sheet.search.update(sheet.model.customerQuery)
+    onOpened: sheet.search.update(sheet.model.customer.query)
     onClosed: sheet.search.stop()
 
     Connections {
         target: sheet.model
         function onCustomerQueryChanged() {
             if (sheet.opened)
-                sheet.search.update(sheet.model.customerQuery)
+                sheet.search.update(sheet.model.customer.query)
         }
     }
 
@@ -64,8 +64,8 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: 12
             placeholderText: "Tìm tên, số điện thoại hoặc email"
-            text: sheet.model.customerQuery
-            onTextEdited: sheet.model.customerQuery = text
+            text: sheet.model.customer.query
+            onTextEdited: sheet.model.customer.query = text
         }
 
         ListView {
@@ -74,12 +74,12 @@ Popup {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sheet.model.customerResults
+            model: sheet.model.customer.results
             header: Column {
                 width: list.width
                 Item {
                     objectName: "spinnerRow"
-                    visible: sheet.model.isSearchingCustomers && list.count === 0
+                    visible: sheet.model.customer.isSearching && list.count === 0
                     width: parent.width
                     height: 48
                     BusyIndicator {
@@ -91,7 +91,7 @@ Popup {
                 }
                 ColumnLayout {
                     objectName: "emptyRow"
-                    visible: !sheet.model.isSearchingCustomers && list.count === 0
+                    visible: !sheet.model.customer.isSearching && list.count === 0
                     x: 16
                     width: parent.width - 32
                     height: implicitHeight + 12
@@ -99,7 +99,7 @@ Popup {
                     Label {
                         objectName: "emptyLabel"
                         topPadding: 12
-                        text: sheet.model.customerQuery === "" ? "Chưa có khách hàng nào" : "Không tìm thấy khách hàng"
+                        text: sheet.model.customer.query === "" ? "Chưa có khách hàng nào" : "Không tìm thấy khách hàng"
                         color: Theme.secondaryLabel
                     }
                     Button {
@@ -109,7 +109,7 @@ Popup {
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                         onClicked: {
-                            sheet.model.customerMode = OrderViewModel.New
+                            sheet.model.customer.mode = OrderViewModel.New
                             sheet.close()
                         }
                     }

@@ -11,10 +11,10 @@ ColumnLayout {
     objectName: "customerSection"
 
     required property OrderViewModel model
-    readonly property bool picked: model.hasSelectedCustomer
-    readonly property bool entering: !picked && model.customerMode === OrderViewModel.New
+    readonly property bool picked: model.customer.hasSelected
+    readonly property bool entering: !picked && model.customer.mode === OrderViewModel.New
     readonly property color errorColor: "#ff3b30"
-    readonly property var customer: model.selectedCustomer
+    readonly property var customer: model.customer.selected
 
     // Open the customer picker.
     signal pickRequested()
@@ -74,30 +74,30 @@ ColumnLayout {
             objectName: "nameField"
             Layout.fillWidth: true
             placeholderText: "Tên khách hàng"
-            text: section.model.newName
-            onTextEdited: section.model.newName = text
+            text: section.model.customer.newName
+            onTextEdited: section.model.customer.newName = text
         }
         TextField {
             objectName: "phoneField"
             Layout.fillWidth: true
             placeholderText: "Số điện thoại"
             inputMethodHints: Qt.ImhDialableCharactersOnly
-            text: section.model.newPhone
-            onTextEdited: section.model.newPhone = text
+            text: section.model.customer.newPhone
+            onTextEdited: section.model.customer.newPhone = text
         }
         TextField {
             objectName: "emailField"
             Layout.fillWidth: true
             placeholderText: "Email"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            text: section.model.newEmail
-            onTextEdited: section.model.newEmail = text
+            text: section.model.customer.newEmail
+            onTextEdited: section.model.customer.newEmail = text
         }
         RowLayout {
             objectName: "messageRow"
             spacing: 4
             Layout.fillWidth: true
-            readonly property bool problem: section.model.newCustomerProblem !== ""
+            readonly property bool problem: section.model.customer.newCustomerProblem !== ""
             SymbolIcon {
                 objectName: "problemSymbol"
                 visible: parent.problem
@@ -108,7 +108,7 @@ ColumnLayout {
             }
             Label {
                 objectName: "messageLabel"
-                text: parent.problem ? section.model.newCustomerProblem
+                text: parent.problem ? section.model.customer.newCustomerProblem
                                      : "Cần tên và số điện thoại hoặc email. Để trống nếu là khách vãng lai."
                 textFormat: Text.PlainText
                 color: parent.problem ? section.errorColor : Theme.secondaryLabel
@@ -124,7 +124,7 @@ ColumnLayout {
             font.pixelSize: 13
             font.weight: Font.DemiBold
             onClicked: {
-                section.model.customerMode = OrderViewModel.Search
+                section.model.customer.mode = OrderViewModel.Search
                 section.pickRequested()
             }
         }
@@ -165,7 +165,7 @@ ColumnLayout {
             text: "Nhập khách hàng mới"
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            onClicked: section.model.customerMode = OrderViewModel.New
+            onClicked: section.model.customer.mode = OrderViewModel.New
         }
         Label {
             text: "Không chọn nếu là khách vãng lai."

@@ -53,7 +53,7 @@ Page {
             }
             ToolButton {
                 objectName: "printButton"
-                enabled: !detail.printing
+                enabled: !detail.print.printing
                 Accessible.name: "In hóa đơn"
                 onClicked: detail.startPrint()
                 contentItem: Item {
@@ -61,14 +61,14 @@ Page {
                     implicitHeight: 24
                     BusyIndicator {
                         anchors.fill: parent
-                        running: detail.printing
+                        running: detail.print.printing
                         visible: running
                     }
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 20
                         height: 20
-                        visible: !detail.printing
+                        visible: !detail.print.printing
                         name: "printer"
                         color: Theme.blue
                     }
@@ -351,8 +351,8 @@ Page {
     MessageAlert {
         objectName: "printNote"
         heading: "In hóa đơn"
-        shown: detail.hasPrintNote
-        message: detail.printNote
+        shown: detail.print.hasNote
+        message: detail.print.note
         onDismissed: detail.clearPrintNote()
     }
     MessageAlert {

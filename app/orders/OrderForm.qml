@@ -20,8 +20,8 @@ Item {
     signal closeRequested()
 
     readonly property string mode: model.editBlocked !== "" ? "blocked"
-        : (model.isLoadingOrder || (model.isEditing && !model.hasEditing && !model.hasCreated)) ? "opening"
-        : model.hasCreated ? "result" : "form"
+        : (model.isLoadingOrder || (model.isEditing && !model.hasEditing && !model.submission.hasCreated)) ? "opening"
+        : model.submission.hasCreated ? "result" : "form"
     readonly property color errorColor: "#ff3b30"
     readonly property color warningColor: "#ff9500"
     readonly property color successColor: "#34c759"
@@ -76,9 +76,9 @@ Item {
         visible: form.mode === "result"
         symbol: "checkmark.circle.fill"
         tint: form.successColor
-        title: (form.model.isEditing ? "Đã cập nhật đơn " : "Đã tạo đơn ") + form.model.createdOrderNumber
-        message: form.model.resultText
-        warning: form.model.messageWarning
+        title: (form.model.isEditing ? "Đã cập nhật đơn " : "Đã tạo đơn ") + form.model.submission.createdOrderNumber
+        message: form.model.submission.resultText
+        warning: form.model.submission.messageWarning
         buttonText: "Xong"
         onButtonClicked: form.closeRequested()
     }
@@ -107,7 +107,7 @@ Item {
 
                 RowLayout {
                     objectName: "errorBanner"
-                    visible: form.model.errorMessage !== ""
+                    visible: form.model.submission.errorMessage !== ""
                     spacing: 6
                     Layout.fillWidth: true
                     SymbolIcon {
@@ -118,7 +118,7 @@ Item {
                     }
                     Label {
                         objectName: "errorText"
-                        text: form.model.errorMessage
+                        text: form.model.submission.errorMessage
                         textFormat: Text.PlainText
                         color: form.errorColor
                         font.pixelSize: 13
@@ -128,7 +128,7 @@ Item {
                 }
 
                 OrderCustomerSection {
-                    visible: form.model.picksCustomer
+                    visible: form.model.customer.picksCustomer
                     model: form.model
                     Layout.fillWidth: true
                     onPickRequested: customerPicker.open()
@@ -187,11 +187,11 @@ Item {
 
                 SectionHeader {
                     objectName: "cartHeader"
-                    text: "Giỏ hàng (" + form.model.cart.count + ")"
+                    text: "Giỏ hàng (" + form.model.cart.lines.count + ")"
                 }
                 Label {
                     objectName: "emptyCart"
-                    visible: form.model.cart.count === 0
+                    visible: form.model.cart.lines.count === 0
                     text: "Chưa có sản phẩm"
                     color: Theme.secondaryLabel
                 }
@@ -201,7 +201,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 4
                     Repeater {
-                        model: form.model.cart
+                        model: form.model.cart.lines
                         delegate: OrderCartRow {
                             width: cartRows.width
                             orderModel: form.model
@@ -221,9 +221,9 @@ Item {
                         horizontalAlignment: TextInput.AlignRight
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Layout.preferredWidth: 140
-                        Component.onCompleted: text = form.model.discountText
+                        Component.onCompleted: text = form.model.cart.discountText
                         onTextEdited: form.model.setDiscountText(text)
-                        onEditingFinished: text = form.model.discountText
+                        onEditingFinished: text = form.model.cart.discountText
                     }
                     Label { text: "₫"; color: Theme.secondaryLabel }
                 }
@@ -234,15 +234,15 @@ Item {
                     placeholderText: "Ghi chú cho đơn"
                     wrapMode: TextEdit.Wrap
                     background: Rectangle { color: "white"; border.color: "#c6c6c8"; radius: 3 }
-                    text: form.model.note
-                    onTextChanged: if (text !== form.model.note) form.model.note = text
+                    text: form.model.cart.note
+                    onTextChanged: if (text !== form.model.cart.note) form.model.cart.note = text
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     Label { text: "Tổng cộng"; font.bold: true; Layout.fillWidth: true }
                     Label {
                         objectName: "totalLabel"
-                        text: form.model.money(form.model.total)
+                        text: form.model.money(form.model.cart.total)
                         font.bold: true
                         color: Theme.blue
                     }
@@ -252,14 +252,14 @@ Item {
                     objectName: "submitButton"
                     Layout.fillWidth: true
                     Layout.topMargin: 8
-                    enabled: form.model.canSubmit
+                    enabled: form.model.submission.canSubmit
                     onClicked: form.model.startSubmit()
                     contentItem: Item {
                         implicitHeight: 24
                         BusyIndicator {
                             objectName: "submitSpinner"
                             anchors.centerIn: parent
-                            visible: form.model.isSubmitting
+                            visible: form.model.submission.isSubmitting
                             running: visible
                             width: 22
                             height: 22
@@ -267,7 +267,7 @@ Item {
                         Label {
                             objectName: "submitLabel"
                             anchors.centerIn: parent
-                            visible: !form.model.isSubmitting
+                            visible: !form.model.submission.isSubmitting
                             text: form.model.isEditing ? "Lưu thay đổi" : "Tạo đơn"
                             font.bold: true
                         }

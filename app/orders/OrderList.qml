@@ -63,12 +63,12 @@ Item {
             return
         while (rangeMenu.count > 0)
             rangeMenu.takeItem(0).destroy()
-        const titles = root.controller.rangeTitles
+        const titles = root.controller.menus.rangeTitles
         for (let i = 0; i < titles.length; ++i)
             rangeMenu.addItem(rangeEntry.createObject(rangeMenu.contentItem, { text: titles[i], rangeIndex: i }))
         while (sortMenu.count > 5)
             sortMenu.takeItem(3).destroy()
-        root.controller.sortFields.forEach((field, index) =>
+        root.controller.menus.sortFields.forEach((field, index) =>
             sortMenu.insertItem(3 + index, sortEntry.createObject(sortMenu.contentItem, { text: field.title, fieldId: field.id })))
     }
 
@@ -78,8 +78,8 @@ Item {
             property int rangeIndex
             objectName: "range_" + rangeIndex
             checkable: true
-            checked: root.controller !== null && root.controller.range === rangeIndex
-            onTriggered: root.controller.range = rangeIndex
+            checked: root.controller !== null && root.controller.filters.range === rangeIndex
+            onTriggered: root.controller.filters.range = rangeIndex
         }
     }
     Component {
@@ -88,7 +88,7 @@ Item {
             property string fieldId
             objectName: "sort_" + fieldId
             checkable: true
-            checked: root.controller !== null && root.controller.sortField === fieldId
+            checked: root.controller !== null && root.controller.filters.sortField === fieldId
             onTriggered: root.controller.chooseSortField(fieldId)
         }
     }
@@ -143,17 +143,17 @@ Item {
                 FilterChip {
                     objectName: "chipAll"
                     text: "Tất cả"
-                    selected: root.controller !== null && root.controller.statusFilter === ""
+                    selected: root.controller !== null && root.controller.filters.status === ""
                     onClicked: root.controller.setStatusFilter("")
                 }
                 Repeater {
-                    model: root.controller ? root.controller.statuses : []
+                    model: root.controller ? root.controller.menus.statuses : []
                     delegate: FilterChip {
                         required property var modelData
                         objectName: "chip_" + modelData.key
                         text: modelData.name
                         // By key: a renamed or recoloured status keeps its chip selected.
-                        selected: root.controller.statusFilter === modelData.key
+                        selected: root.controller.filters.status === modelData.key
                         onClicked: root.controller.setStatusFilter(modelData.key)
                     }
                 }
@@ -168,7 +168,7 @@ Item {
                 id: rangeButton
                 objectName: "rangeButton"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.controller ? root.controller.rangeTitles[root.controller.range] : ""
+                text: root.controller ? root.controller.menus.rangeTitles[root.controller.filters.range] : ""
                 symbol: "calendar"
                 onClicked: rangeMenu.popup(rangeButton, 0, rangeButton.height)
 
@@ -197,7 +197,7 @@ Item {
                 id: sortButton
                 objectName: "sortButton"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.controller ? root.controller.sortLabel : ""
+                text: root.controller ? root.controller.filters.sortLabel : ""
                 Accessible.name: "Sắp xếp danh sách đơn hàng"
                 symbol: "arrow.up.arrow.down"
                 onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
@@ -209,14 +209,14 @@ Item {
                         objectName: "sortAscending"
                         text: "Tăng dần ↑"
                         checkable: true
-                        checked: root.controller !== null && root.controller.sortAscending
+                        checked: root.controller !== null && root.controller.filters.sortAscending
                         onTriggered: root.controller.setSortAscending(true)
                     }
                     MenuItem {
                         objectName: "sortDescending"
                         text: "Giảm dần ↓"
                         checkable: true
-                        checked: root.controller !== null && !root.controller.sortAscending
+                        checked: root.controller !== null && !root.controller.filters.sortAscending
                         onTriggered: root.controller.setSortAscending(false)
                     }
                     MenuSeparator {}
@@ -278,7 +278,7 @@ Item {
                 totalText: root.controller.money(row.total)
                 dateLine: root.controller.dateLineFor(row.orderId, root.controller.extrasRevision)
                 extras: root.controller.extrasFor(row.orderId, root.controller.extrasRevision)
-                statuses: root.controller.statuses
+                statuses: root.controller.menus.statuses
             }
             background: Rectangle {
                 color: row.highlighted ? Qt.rgba(Theme.blue.r, Theme.blue.g, Theme.blue.b, 0.12) : "white"
@@ -340,7 +340,7 @@ Item {
             anchors.fill: parent
             visible: root.viewModel !== null && !root.viewModel.isLoading && root.viewModel.orders.count === 0
                      && !root.viewModel.hasError
-            title: root.controller && root.controller.filtered ? "Không có đơn phù hợp" : "Chưa có đơn hàng"
+            title: root.controller && root.controller.filters.filtered ? "Không có đơn phù hợp" : "Chưa có đơn hàng"
             systemImage: "cart"
         }
     }

@@ -68,16 +68,16 @@ Popup {
 
                 SectionHeader { text: "Trường có sẵn" }
                 Repeater {
-                    model: sheet.controller ? sheet.controller.builtinFields : []
+                    model: sheet.controller ? sheet.controller.menus.builtinFields : []
                     delegate: FieldRow {}
                 }
                 SectionHeader {
                     objectName: "customHeader"
-                    visible: sheet.controller !== null && sheet.controller.customFields.length > 0
+                    visible: sheet.controller !== null && sheet.controller.menus.customFields.length > 0
                     text: "Trường tự định nghĩa của đơn hàng"
                 }
                 Repeater {
-                    model: sheet.controller ? sheet.controller.customFields : []
+                    model: sheet.controller ? sheet.controller.menus.customFields : []
                     delegate: FieldRow {}
                 }
             }

@@ -12,8 +12,8 @@ ColumnLayout {
 
     required property OrderViewModel model
     readonly property var typeKeys: ["", "dine_in", "pickup", "delivery"]
-    readonly property bool typed: model.orderType !== ""
-    readonly property var options: model.visibleOptions
+    readonly property bool typed: model.options.orderType !== ""
+    readonly property var options: model.options.visible
     readonly property bool anyRequired: options.some(o => o.required)
 
     spacing: 6
@@ -56,32 +56,32 @@ ColumnLayout {
         ChoiceBox {
             objectName: "orderTypeBox"
             model: ["Chưa chọn", "Tại bàn", "Đến lấy", "Giao hàng"]
-            currentIndex: Math.max(0, section.typeKeys.indexOf(section.model.orderType))
-            onActivated: index => { section.model.orderType = section.typeKeys[index] }
+            currentIndex: Math.max(0, section.typeKeys.indexOf(section.model.options.orderType))
+            onActivated: index => { section.model.options.orderType = section.typeKeys[index] }
             Layout.preferredWidth: 180
         }
     }
 
     Header {
         objectName: "optionsHeader"
-        visible: section.model.visibleOptions.length > 0
+        visible: section.model.options.visible.length > 0
         text: "Thông tin thêm"
     }
     Column {
         id: rows
         objectName: "optionRows"
-        visible: section.model.visibleOptions.length > 0
+        visible: section.model.options.visible.length > 0
         spacing: 8
         Layout.fillWidth: true
 
         Repeater {
-            model: section.model.visibleOptions
+            model: section.model.options.visible
             delegate: Loader {
                 id: row
                 required property var modelData
                 readonly property string key: modelData.key
                 readonly property string label: modelData.name + (modelData.required && section.typed ? " *" : "")
-                readonly property var value: section.model.optionValues[key]
+                readonly property var value: section.model.options.values[key]
                 objectName: "option_" + key
                 width: rows.width
                 sourceComponent: {

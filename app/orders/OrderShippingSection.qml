@@ -11,7 +11,7 @@ ColumnLayout {
     required property OrderDetailController controller
     readonly property var rows: controller.rows
     readonly property var shipping: rows.shipping
-    readonly property bool hasShipment: shipping.unit !== undefined
+    readonly property bool hasShipment: shipping.shown
 
     signal shipRequested()
 

@@ -154,7 +154,7 @@ Item {
         OrderDetailView {
             orderId: ordersController.selectedId
             list: ordersController.model
-            statuses: ordersController.statuses
+            statuses: ordersController.menus.statuses
         }
     }
 
@@ -165,7 +165,7 @@ Item {
             objectName: "orderPage"
             showsBack: true
             list: ordersController.model
-            statuses: ordersController.statuses
+            statuses: ordersController.menus.statuses
             onBack: pushed.StackView.view.pop(StackView.Immediate)
         }
     }

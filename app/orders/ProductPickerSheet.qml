@@ -24,14 +24,14 @@ Popup {
     height: parent ? parent.height - 32 : 640
     padding: 0
 
-    onOpened: sheet.search.update(sheet.model.search)
+    onOpened: sheet.search.update(sheet.model.products.query)
     onClosed: sheet.search.stop()
 
     Connections {
         target: sheet.model
         function onSearchChanged() {
             if (sheet.opened)
-                sheet.search.update(sheet.model.search)
+                sheet.search.update(sheet.model.products.query)
         }
     }
 
@@ -75,8 +75,8 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: 12
             placeholderText: "Tìm theo tên hoặc mã"
-            text: sheet.model.search
-            onTextEdited: sheet.model.search = text
+            text: sheet.model.products.query
+            onTextEdited: sheet.model.products.query = text
         }
 
         ListView {
@@ -85,12 +85,12 @@ Popup {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sheet.model.results
+            model: sheet.model.products.results
             header: Column {
                 width: list.width
                 Item {
                     objectName: "spinnerRow"
-                    visible: sheet.model.isSearching && list.count === 0
+                    visible: sheet.model.products.isSearching && list.count === 0
                     width: parent.width
                     height: 48
                     BusyIndicator {
@@ -102,7 +102,7 @@ Popup {
                 }
                 Label {
                     objectName: "emptyRow"
-                    visible: !sheet.model.isSearching && list.count === 0
+                    visible: !sheet.model.products.isSearching && list.count === 0
                     width: parent.width
                     padding: 16
                     text: "Không có sản phẩm phù hợp"

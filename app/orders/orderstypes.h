@@ -2,12 +2,22 @@
 
 #include "engine/engineservices.h"
 #include "orderdetail/ordercustomerloader.h"
+#include "orderdetail/orderdetailrows.h"
+#include "orderdetail/orderprintstate.h"
 #include "orders/cartlistmodel.h"
+#include "orders/ordercart.h"
+#include "orders/ordercustomerchooser.h"
+#include "orders/orderlistfield.h"
+#include "orders/orderlistfilters.h"
+#include "orders/orderlistmenus.h"
 #include "orders/orderlistmodel.h"
+#include "orders/orderoptionsform.h"
 #include "orders/orderpaymentviewmodel.h"
+#include "orders/orderproductsearch.h"
 #include "orders/ordersheethost.h"
 #include "orders/ordersscreencontroller.h"
 #include "orders/orderstatuscatalog.h"
+#include "orders/ordersubmitstate.h"
 #include "orders/ordersviewmodel.h"
 #include "orders/orderviewmodel.h"
 #include "orders/searchasyoutype.h"
@@ -112,4 +122,128 @@ public:
         QJSEngine::setObjectOwnership(catalog, QJSEngine::CppOwnership);
         return catalog;
     }
+};
+
+// The order form's faces, one per section; the form makes them.
+struct OrderProductSearchForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderProductSearch)
+    QML_ANONYMOUS
+};
+
+struct OrderCartForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderCart)
+    QML_ANONYMOUS
+};
+
+struct OrderCustomerChooserForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderCustomerChooser)
+    QML_ANONYMOUS
+};
+
+struct OrderOptionsFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderOptionsForm)
+    QML_ANONYMOUS
+};
+
+struct OrderSubmitStateForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderSubmitState)
+    QML_ANONYMOUS
+};
+
+// The records the order form's sections list.
+struct OrderProductRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderProductRow)
+    QML_VALUE_TYPE(orderProductRow)
+};
+
+struct OrderCustomerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderCustomer)
+    QML_VALUE_TYPE(orderCustomer)
+};
+
+struct OrderOptionDefForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderOptionDef)
+    QML_VALUE_TYPE(orderOptionDef)
+};
+
+struct OrderOptionEntryForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderOptionEntry)
+    QML_VALUE_TYPE(orderOptionEntry)
+};
+
+struct OrderPrintStateForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderPrintState)
+    QML_ANONYMOUS
+};
+
+// The orders screen's two faces and the records of its menus.
+struct OrderListMenusForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderListMenus)
+    QML_ANONYMOUS
+};
+
+struct OrderListFiltersForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderListFilters)
+    QML_ANONYMOUS
+};
+
+struct OrderStatusChipForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderStatusChip)
+    QML_VALUE_TYPE(orderStatusChip)
+};
+
+struct OrderListFieldForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderListField)
+    QML_VALUE_TYPE(orderListField)
+};
+
+struct OrderSortFieldForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderSortField)
+    QML_VALUE_TYPE(orderSortField)
+};
+
+// The order detail's texts.
+struct OrderDetailRowsForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderDetailRows)
+    QML_VALUE_TYPE(orderDetailRows)
+};
+
+struct OrderDetailLineRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderDetailLineRow)
+    QML_VALUE_TYPE(orderDetailLineRow)
+};
+
+struct OrderDetailOptionRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderDetailOptionRow)
+    QML_VALUE_TYPE(orderDetailOptionRow)
+};
+
+struct OrderDetailQRRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderDetailQRRow)
+    QML_VALUE_TYPE(orderDetailQRRow)
+};
+
+struct OrderDetailShippingRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::OrderDetailShippingRow)
+    QML_VALUE_TYPE(orderDetailShippingRow)
 };

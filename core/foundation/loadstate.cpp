@@ -39,4 +39,14 @@ void LoadState::BusyHold::release() {
         m_state->changeBusy(-1);
 }
 
+QString Failure::text() const {
+    try {
+        rethrow();
+    } catch (const std::exception& e) {
+        return describeException(e);
+    } catch (...) {
+    }
+    return describeException(std::runtime_error("unknown failure"));
+}
+
 } // namespace marovelle

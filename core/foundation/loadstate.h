@@ -62,15 +62,17 @@ public:
     Q_INVOKABLE void clearError() { setError(std::nullopt); }
 
     // Runs op(), a callable returning a QCoro::Task. The value, or none (false for a Task<>) when it failed
-    // or was cancelled.
+    // or was cancelled. A failure shows as `lead` followed by its text (a lead says which step of a longer
+    // operation failed).
     //
     // Not a coroutine itself: it moves its arguments into the coroutine that does the work, so that the
     // temporaries of a caller's co_await expression (which GCC 12 may destroy twice) are left empty.
     template <typename Op>
-    auto run(QString where, Op&& op, Busy busy = Busy::Shown)
+    auto run(QString where, Op&& op, Busy busy = Busy::Shown, QString lead = {})
     {
         using Value = typename loadstate_detail::TaskValue<std::invoke_result_t<Op&>>::type;
-        return runOwned<Value>(std::move(where), std::function<QCoro::Task<Value>()>(std::forward<Op>(op)), busy);
+        return runOwned<Value>(std::move(where), std::function<QCoro::Task<Value>()>(std::forward<Op>(op)), busy,
+                               std::move(lead));
     }
 
     // Runs op() for a caller that deals with its failure itself: the value, or op's failure rethrown
@@ -112,7 +114,7 @@ private:
     template <typename Value>
     QCoro::Task<typename loadstate_detail::Outcome<Value>::type> runOwned(QString where,
                                                                           std::function<QCoro::Task<Value>()> op,
-                                                                          Busy busy);
+                                                                          Busy busy, QString lead);
 
     template <typename Value> QCoro::Task<Value> guardedOwned(std::function<QCoro::Task<Value>()> op);
 
@@ -125,7 +127,7 @@ private:
 
 template <typename Value>
 QCoro::Task<typename loadstate_detail::Outcome<Value>::type>
-LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy busy)
+LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy busy, QString lead)
 {
     using Result = typename loadstate_detail::Outcome<Value>::type;
     const QPointer<LoadState> alive(this);
@@ -147,7 +149,7 @@ LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy 
         ErrorReporting::report(e, where);
         if (!alive)
             throw CancelledError();
-        setError(describeException(e));
+        setError(lead + describeException(e));
     }
     // Whoever awaits this is the state's owner: it must not resume once the state is gone.
     if (!alive)
@@ -230,6 +232,8 @@ struct Failure {
     std::exception_ptr error;
     explicit operator bool() const { return bool(error); }
     [[noreturn]] void rethrow() const { std::rethrow_exception(error); }
+    // What the user is shown of it, as run() shows a failure.
+    QString text() const;
 };
 
 // Runs op() and hands back its failure (none when it went through) for the caller to deal with later, as one

@@ -7,9 +7,14 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace marovelle {
 
-OrderCustomerLoader::OrderCustomerLoader(QObject* parent) : QObject(parent) {}
+OrderCustomerLoader::OrderCustomerLoader(QObject* parent) : QObject(parent)
+{
+    connect(&m_load, &LoadState::errorChanged, this, &OrderCustomerLoader::errorChanged);
+}
 
 QObject* OrderCustomerLoader::sessionObject() const
 {
@@ -54,72 +59,57 @@ QCoro::Task<> OrderCustomerLoader::load()
     const QPointer<WorkspaceContext> session = m_session;
     if (!session)
         co_return;
-    const QPointer<OrderCustomerLoader> self(this);
-    setError(std::nullopt);
-    try {
-        const CustomerDetail detail = co_await customerapi::customer(session->api(), m_customerId);
-        if (!self)
-            co_return;
-        m_customer = detail.customer;
-        Q_EMIT customerChanged();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        if (self)
-            setError(describeException(error));
+    m_load.clearError();
+    auto customerCall = m_load.run(u"OrderCustomerLoader.load"_s,
+                                   [session, id = m_customerId]() -> QCoro::Task<CustomerDetail> {
+        auto customerCall = customerapi::customer(session->api(), id);
+        co_return co_await std::move(customerCall);
+    });
+    const std::optional<CustomerDetail> detail = co_await std::move(customerCall);
+    if (!detail)
         co_return;
-    }
+    m_customer = detail->customer;
+    Q_EMIT customerChanged();
     if (!session)
         co_return;
-    try {
-        const QList<CustomerLabel> labels = co_await customerapi::labels(session->api());
-        if (!self)
-            co_return;
-        QSet<QString> seen;
-        m_labels.clear();
-        for (const CustomerLabel& label : labels) {
-            if (!seen.contains(label.id)) {
-                seen.insert(label.id);
-                m_labels.append(label);
-            }
+    // The labels only name the customer's: without them the customer shows all the same.
+    auto labelsCall = m_load.run(u"OrderCustomerLoader.labels"_s, [session]() -> QCoro::Task<std::optional<QList<CustomerLabel>>> {
+        auto labelsCall = optionally([session] { return customerapi::labels(session->api()); });
+        co_return co_await std::move(labelsCall);
+    });
+    const std::optional<std::optional<QList<CustomerLabel>>> labels = co_await std::move(labelsCall);
+    if (!labels || !*labels)
+        co_return;
+    QSet<QString> seen;
+    m_labels.clear();
+    for (const CustomerLabel& label : **labels) {
+        if (!seen.contains(label.id)) {
+            seen.insert(label.id);
+            m_labels.append(label);
         }
-        Q_EMIT labelsChanged();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
     }
+    Q_EMIT labelsChanged();
 }
 
 void OrderCustomerLoader::start()
 {
     if (m_customer)
         return;
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void OrderCustomerLoader::retry()
 {
     if (m_customer || !m_session)
         return;
-    const QPointer<OrderCustomerLoader> self(this);
-    m_session->launch([self]() -> QCoro::Task<> {
-        if (self)
-            co_await self->load();
-    });
+    // Runs on in the session's scope; once the loader is gone, its state ends the load at the next step.
+    m_session->launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void OrderCustomerLoader::handTo(QObject* detail) const
 {
     if (auto* controller = qobject_cast<CustomerDetailController*>(detail); controller && m_customer)
         controller->setCustomer(*m_customer);
-}
-
-void OrderCustomerLoader::setError(std::optional<QString> error)
-{
-    if (m_error == error)
-        return;
-    m_error = std::move(error);
-    Q_EMIT errorChanged();
 }
 
 } // namespace marovelle

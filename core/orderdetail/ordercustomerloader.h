@@ -3,7 +3,7 @@
 #include "customers/customer.h"
 #include "customers/customerlabel.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,8 +40,8 @@ public:
     void setCustomerId(const QString& id);
     bool loaded() const { return m_customer.has_value(); }
     const std::optional<Customer>& customer() const { return m_customer; }
-    QString errorText() const { return m_error.value_or(QString()); }
-    bool hasError() const { return m_error.has_value(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
     QVariantMap labels() const;
     QVariantList labelEntries() const;
 
@@ -61,14 +61,11 @@ Q_SIGNALS:
     void labelsChanged();
 
 private:
-    void setError(std::optional<QString> error);
-
     QPointer<WorkspaceContext> m_session;
     QString m_customerId;
     std::optional<Customer> m_customer;
-    std::optional<QString> m_error;
     QList<CustomerLabel> m_labels;
-    CancelScope m_scope;
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
 
 } // namespace marovelle

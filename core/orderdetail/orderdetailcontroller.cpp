@@ -36,7 +36,13 @@ QCoro::Task<std::optional<QString>> addressOf(QPointer<WorkspaceContext> session
 
 } // namespace
 
-OrderDetailController::OrderDetailController(QObject* parent) : QObject(parent) {}
+OrderDetailController::OrderDetailController(QObject* parent)
+    : QObject(parent), m_print(new OrderPrintState(*this))
+{
+    m_print->setParent(this);
+    connect(&m_load, &LoadState::busyChanged, this, &OrderDetailController::busyChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &OrderDetailController::errorChanged);
+}
 
 OrderDetailController::~OrderDetailController()
 {
@@ -123,7 +129,7 @@ void OrderDetailController::setOrder(const OrderDetail& order)
         m_payment->refresh(m_order);
 }
 
-QVariantMap OrderDetailController::rows() const
+OrderDetailRows OrderDetailController::rows() const
 {
     return orderDetailRows::present(m_order, Clock::system().now());
 }
@@ -168,14 +174,8 @@ QCoro::Task<> OrderDetailController::load()
     if (copyless)
         co_await loadFreshCopy();
     if (canManage()) {
-        QList<ShippingOption> options;
-        try {
-            options = co_await shippingapi::shippingOptions(api);
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
-        }
-        setShipOptions(options);
+        auto optionsCall = optionally([&api] { return shippingapi::shippingOptions(api); });
+        setShipOptions((co_await std::move(optionsCall)).value_or(QList<ShippingOption>()));
     }
     APICustomerService customers(api);
     setCustomerAddress(co_await CustomerAddress::load(m_order.customerId, customers));
@@ -188,14 +188,10 @@ QCoro::Task<> OrderDetailController::loadFreshCopy()
     // A copy asked for before a change made here (a status, a shipment, a payment) can come back after it:
     // it is older than what the screen shows, so it is dropped.
     const quint64 revision = m_orderRevision;
-    try {
-        OrderDetail fresh = co_await orderapi::order(m_session->api(), m_order.id);
-        if (m_orderRevision == revision)
-            setOrder(fresh);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    auto orderCall = optionally([&api = m_session->api(), id = m_order.id] { return orderapi::order(api, id); });
+    const std::optional<OrderDetail> fresh = co_await std::move(orderCall);
+    if (fresh && m_orderRevision == revision)
+        setOrder(*fresh);
 }
 
 QCoro::Task<> OrderDetailController::changeStatus(OrderStatus status)
@@ -203,18 +199,18 @@ QCoro::Task<> OrderDetailController::changeStatus(OrderStatus status)
     const QPointer<OrdersViewModel> list = m_list;
     if (!list)
         co_return;
-    const QPointer<OrderDetailController> self(this);
-    setBusy(true);
-    const std::optional<OrderDetail> updated = co_await list->changeStatus(m_order, std::move(status));
-    if (!self)
-        co_return;
-    if (updated) {
-        setOrder(*updated);
+    // The list reports and holds the failure; it is moved here, where the screen shows it.
+    auto changeCall = m_load.run(u"OrderDetailController.changeStatus"_s,
+                                 [list, order = m_order, status = std::move(status)] {
+                                     return list->changeStatus(order, status);
+                                 });
+    const std::optional<std::optional<OrderDetail>> updated = co_await std::move(changeCall);
+    if (updated && *updated) {
+        setOrder(**updated);
     } else if (list) {
-        setError(list->errorMessage());
+        m_load.setError(list->errorMessage());
         list->setErrorMessage(std::nullopt);
     }
-    setBusy(false);
 }
 
 QCoro::Task<> OrderDetailController::printOrder()
@@ -224,11 +220,13 @@ QCoro::Task<> OrderDetailController::printOrder()
         co_return;
     const std::optional<Workspace> workspace = m_session ? m_session->workspace() : std::nullopt;
     printer->use(workspace ? std::optional(workspace->id) : std::nullopt, workspace ? workspace->name : QString());
-    const QPointer<OrderDetailController> self(this);
-    const ReceiptPrinter::PrintOutcome outcome = co_await printer->print(m_order);
-    if (!self)
+    // The printer tells its own failures as an outcome, which the note shows.
+    auto printCall = m_load.run(u"OrderDetailController.printOrder"_s,
+                                [printer, order = m_order] { return printer->print(order); }, LoadState::Busy::Quiet);
+    const std::optional<ReceiptPrinter::PrintOutcome> outcome = co_await std::move(printCall);
+    if (!outcome)
         co_return;
-    switch (outcome) {
+    switch (*outcome) {
     case ReceiptPrinter::PrintOutcome::Sent:
         setPrintNote(u"Đã gửi hóa đơn "_s + m_order.orderNumber + u" tới máy in."_s);
         break;
@@ -246,24 +244,18 @@ QCoro::Task<> OrderDetailController::cancelShipping()
 {
     if (!m_session)
         co_return;
-    const QPointer<OrderDetailController> self(this);
-    const QPointer<OrdersViewModel> list = m_list;
     APIClient& api = m_session->api();
-    setBusy(true);
-    try {
-        const OrderDetail updated = co_await shippingapi::cancelShipping(api, m_order.id);
-        if (self)
-            setOrder(updated);
-        if (list)
-            list->startReload();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        if (self)
-            setError(describeException(error));
-    }
-    if (self)
-        setBusy(false);
+    // The list reloads even when the screen has gone meanwhile.
+    auto cancelCall = m_load.run(u"OrderDetailController.cancelShipping"_s,
+                                 [&api, id = m_order.id, list = m_list]() -> QCoro::Task<OrderDetail> {
+                                     OrderDetail updated = co_await shippingapi::cancelShipping(api, id);
+                                     if (list)
+                                         list->startReload();
+                                     co_return updated;
+                                 });
+    const std::optional<OrderDetail> updated = co_await std::move(cancelCall);
+    if (updated)
+        setOrder(*updated);
 }
 
 void OrderDetailController::shipped(const OrderDetail& updated)
@@ -287,12 +279,12 @@ void OrderDetailController::start()
             setOrder(m_payment->order());
     });
     Q_EMIT paymentChanged();
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void OrderDetailController::startChangeStatus(const QString& key)
 {
-    if (!m_list || m_busy)
+    if (!m_list || busy())
         return;
     OrderStatus status;
     status.key = key;
@@ -301,31 +293,19 @@ void OrderDetailController::startChangeStatus(const QString& key)
         if (std::optional<OrderStatus> known = m_catalog->status(key))
             status = *known;
     }
-    const QPointer<OrderDetailController> self(this);
-    launch([self, status]() -> QCoro::Task<> {
-        if (self)
-            co_await self->changeStatus(status);
-    });
+    launch([this, status]() -> QCoro::Task<> { co_await changeStatus(status); });
 }
 
 void OrderDetailController::startPrint()
 {
-    const QPointer<OrderDetailController> self(this);
-    launch([self]() -> QCoro::Task<> {
-        if (self)
-            co_await self->printOrder();
-    });
+    launch([this]() -> QCoro::Task<> { co_await printOrder(); });
 }
 
 void OrderDetailController::startCancelShipping()
 {
-    if (m_busy)
+    if (busy())
         return;
-    const QPointer<OrderDetailController> self(this);
-    launch([self]() -> QCoro::Task<> {
-        if (self)
-            co_await self->cancelShipping();
-    });
+    launch([this]() -> QCoro::Task<> { co_await cancelShipping(); });
 }
 
 ShipOrderViewModel* OrderDetailController::makeShipModel()
@@ -347,22 +327,6 @@ bool OrderDetailController::openTracking()
         return false;
     const QString address = orderDetailRows::trackingAddress(*m_order.shipping);
     return !address.isEmpty() && m_browser->open(QUrl(address));
-}
-
-void OrderDetailController::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void OrderDetailController::setError(std::optional<QString> error)
-{
-    if (m_error == error)
-        return;
-    m_error = std::move(error);
-    Q_EMIT errorChanged();
 }
 
 void OrderDetailController::setPrintNote(std::optional<QString> note)
@@ -391,7 +355,7 @@ void OrderDetailController::launch(std::function<QCoro::Task<>()> work)
     if (m_session)
         m_session->launch(std::move(work));
     else
-        m_scope.launch(std::move(work));
+        m_load.launch(std::move(work));
 }
 
 } // namespace marovelle

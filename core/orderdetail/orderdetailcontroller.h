@@ -1,5 +1,8 @@
 #pragma once
 
+#include "orderdetailrows.h"
+#include "orderprintstate.h"
+
 #include "orders/orderdetail.h"
 #include "orders/orderpaymentviewmodel.h"
 #include "orders/orderstatus.h"
@@ -7,11 +10,10 @@
 #include "shipping/shiporderviewmodel.h"
 #include "shipping/shippingoption.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -28,7 +30,8 @@ class ShippingService;
 // The state of one order's detail screen: the shown copy of the order (replaced by a status change, the
 // fresh copy of the load, a booking and a cancellation), the busy flag of a status change or cancellation,
 // the "Có lỗi" and "In hóa đơn" texts, the shipping channels, the customer's address, and what may be done
-// with the order. The screen's list view model is shared with the order list, so a change shows there too.
+// with the order (the print's busy flag and note through a face of their own). The screen's list view model
+// is shared with the order list, so a change shows there too.
 //
 // The status change, the cancellation and the list reload after a booking run in the session's work, not in
 // this object's: they end even when the screen has gone, and they write back only while it still exists.
@@ -38,14 +41,12 @@ class OrderDetailController : public QObject {
     Q_PROPERTY(marovelle::OrdersViewModel* list READ list WRITE setList NOTIFY listChanged)
     Q_PROPERTY(QObject* catalog READ catalogObject WRITE setCatalogObject NOTIFY catalogChanged)
     Q_PROPERTY(QString orderId READ orderId WRITE setOrderId NOTIFY orderChanged)
-    Q_PROPERTY(QVariantMap rows READ rows NOTIFY orderChanged)
+    Q_PROPERTY(marovelle::OrderDetailRows rows READ rows NOTIFY orderChanged)
     Q_PROPERTY(bool showsPayment READ showsPayment NOTIFY orderChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(QString printNote READ printNoteText NOTIFY printNoteChanged)
-    Q_PROPERTY(bool hasPrintNote READ hasPrintNote NOTIFY printNoteChanged)
-    Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
+    Q_PROPERTY(marovelle::OrderPrintState* print READ print CONSTANT)
     Q_PROPERTY(QString customerAddress READ customerAddressText NOTIFY customerAddressChanged)
     Q_PROPERTY(bool canManage READ canManage NOTIFY permissionsChanged)
     Q_PROPERTY(bool canShip READ canShip NOTIFY shippingChanged)
@@ -69,16 +70,17 @@ public:
     const OrderDetail& order() const { return m_order; }
     void setOrder(const OrderDetail& order);
 
-    QVariantMap rows() const;
+    OrderDetailRows rows() const;
     bool showsPayment() const;
-    bool busy() const { return m_busy; }
-    const std::optional<QString>& error() const { return m_error; }
-    QString errorText() const { return m_error.value_or(QString()); }
-    bool hasError() const { return m_error.has_value(); }
+    bool busy() const { return m_load.isBusy(); }
+    const std::optional<QString>& error() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
     const std::optional<QString>& printNote() const { return m_printNote; }
     QString printNoteText() const { return m_printNote.value_or(QString()); }
     bool hasPrintNote() const { return m_printNote.has_value(); }
     bool printing() const;
+    OrderPrintState* print() const { return m_print; }
     const std::optional<QString>& customerAddress() const { return m_customerAddress; }
     QString customerAddressText() const { return m_customerAddress.value_or(QString()); }
     const QList<ShippingOption>& shipOptions() const { return m_shipOptions; }
@@ -106,7 +108,7 @@ public:
     // A new ship sheet model for one presentation (the previous one goes).
     Q_INVOKABLE marovelle::ShipOrderViewModel* makeShipModel();
     Q_INVOKABLE bool openTracking();
-    Q_INVOKABLE void clearError() { setError(std::nullopt); }
+    Q_INVOKABLE void clearError() { m_load.clearError(); }
     Q_INVOKABLE void clearPrintNote() { setPrintNote(std::nullopt); }
 
 Q_SIGNALS:
@@ -125,8 +127,6 @@ Q_SIGNALS:
 private:
     void takeListedCopy();
     QCoro::Task<> loadFreshCopy();
-    void setBusy(bool busy);
-    void setError(std::optional<QString> error);
     void setPrintNote(std::optional<QString> note);
     void setCustomerAddress(std::optional<QString> address);
     void setShipOptions(QList<ShippingOption> options);
@@ -139,8 +139,6 @@ private:
     QPointer<OrderStatusCatalog> m_catalog;
     OrderDetail m_order;
     quint64 m_orderRevision = 0;
-    bool m_busy = false;
-    std::optional<QString> m_error;
     std::optional<QString> m_printNote;
     std::optional<QString> m_customerAddress;
     QList<ShippingOption> m_shipOptions;
@@ -150,7 +148,9 @@ private:
     QPointer<ShipOrderViewModel> m_shipModel;
     bool m_started = false;
     bool m_syncing = false;
-    CancelScope m_scope;
+    OrderPrintState* m_print; // a child, made once
+    // Busy is a status change or a cancellation; the load shows nothing, and a print has its note.
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
 
 } // namespace marovelle

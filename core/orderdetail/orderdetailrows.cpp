@@ -28,34 +28,28 @@ QVariantList lines(const OrderDetail& order)
                 text += u" ("_s + Format::money(topping.price) + u')';
             toppings.append(text);
         }
-        out.append(QVariantMap{
-            {u"name"_s, line.productNameSnapshot},
-            {u"quantity"_s, line.quantity},
-            {u"amount"_s, Format::money(line.unitPriceSnapshot * line.quantity)},
-            {u"toppings"_s, toppings},
-        });
+        out.append(QVariant::fromValue(OrderDetailLineRow{line.productNameSnapshot, line.quantity,
+                                                          Format::money(line.unitPriceSnapshot * line.quantity),
+                                                          toppings}));
     }
     return out;
 }
 
-QVariantMap qr(const OrderDetail& order)
+OrderDetailQRRow qr(const OrderDetail& order)
 {
     if (!order.paymentQr)
         return {};
     const PaymentQR& qr = *order.paymentQr;
-    return {
-        {u"url"_s, qr.url},
-        // An address that does not read is a failed image, not a picture forever on its way.
-        {u"urlValid"_s, QUrl(qr.url, QUrl::StrictMode).isValid() && !QUrl(qr.url).host().isEmpty()},
-        {u"bankName"_s, qr.bankName},
-        {u"accountNo"_s, qr.accountNo},
-        {u"accountName"_s, qr.accountName.value_or(QString())},
-        {u"amount"_s, Format::money(qr.amount)},
-        {u"content"_s, qr.content},
-    };
+    return {qr.url,
+            QUrl(qr.url, QUrl::StrictMode).isValid() && !QUrl(qr.url).host().isEmpty(),
+            qr.bankName,
+            qr.accountNo,
+            qr.accountName.value_or(QString()),
+            Format::money(qr.amount),
+            qr.content};
 }
 
-QVariantMap shipping(const OrderDetail& order)
+OrderDetailShippingRow shipping(const OrderDetail& order)
 {
     if (!order.shipping)
         return {};
@@ -69,56 +63,44 @@ QVariantMap shipping(const OrderDetail& order)
         if (info.driverPhone)
             driver += u" · "_s + *info.driverPhone;
     }
-    return {
-        {u"unit"_s, unit},
-        {u"state"_s, info.statusText.value_or(info.state)},
-        {u"fee"_s, info.fee > 0 ? Format::money(info.fee) : QString()},
-        {u"driver"_s, driver},
-        {u"trackingUrl"_s, trackingAddress(info)},
-    };
+    return {true, unit, info.statusText.value_or(info.state), info.fee > 0 ? Format::money(info.fee) : QString(),
+            driver, trackingAddress(info)};
 }
 
 } // namespace
 
-QVariantMap present(const OrderDetail& order, const QDateTime& now, const QTimeZone& zone)
+OrderDetailRows present(const OrderDetail& order, const QDateTime& now, const QTimeZone& zone)
 {
-    QString created;
+    OrderDetailRows rows;
+    rows.number = order.orderNumber;
     if (order.createdAt)
-        created = Format::dayLabel(*order.createdAt, now, zone) + u' ' + Format::clock(*order.createdAt, zone);
-
-    QVariantList options;
+        rows.created = Format::dayLabel(*order.createdAt, now, zone) + u' ' + Format::clock(*order.createdAt, zone);
+    rows.status = order.status;
+    rows.typeLabel = orderType::titleOf(order.orderType).value_or(QString());
+    rows.origin = order.origin.value_or(QString());
+    rows.hasInfoSection = order.orderType.has_value() || filled(order.origin) || !order.options.isEmpty();
     for (const OrderOptionValue& option : order.options)
-        options.append(QVariantMap{{u"key"_s, option.key}, {u"name"_s, option.name}, {u"value"_s, option.displayText(zone)}});
+        rows.options.append(QVariant::fromValue(OrderDetailOptionRow{option.key, option.name, option.displayText(zone)}));
 
     const bool linked = filled(order.customerId);
-    QString customerName;
+    rows.customerId = linked ? *order.customerId : QString();
     if (filled(order.customerName))
-        customerName = *order.customerName;
+        rows.customerName = *order.customerName;
     else
-        customerName = linked ? u"Khách hàng"_s : u"Khách vãng lai"_s;
+        rows.customerName = linked ? u"Khách hàng"_s : u"Khách vãng lai"_s;
+    rows.customerIsLink = linked;
+    rows.phone = order.customerPhone.value_or(QString());
+    rows.lines = lines(order);
 
     const double subtotal = order.subtotal > 0 ? order.subtotal : order.total + order.discountAmount;
-    return {
-        {u"number"_s, order.orderNumber},
-        {u"created"_s, created},
-        {u"status"_s, order.status},
-        {u"typeLabel"_s, orderType::titleOf(order.orderType).value_or(QString())},
-        {u"origin"_s, order.origin.value_or(QString())},
-        {u"hasInfoSection"_s, order.orderType.has_value() || filled(order.origin) || !order.options.isEmpty()},
-        {u"options"_s, options},
-        {u"customerId"_s, linked ? *order.customerId : QString()},
-        {u"customerName"_s, customerName},
-        {u"customerIsLink"_s, linked},
-        {u"phone"_s, order.customerPhone.value_or(QString())},
-        {u"lines"_s, lines(order)},
-        {u"subtotal"_s, Format::money(subtotal)},
-        {u"discount"_s, order.discountAmount > 0 ? u"-"_s + Format::money(order.discountAmount) : QString()},
-        {u"total"_s, Format::money(order.total)},
-        {u"note"_s, order.note.value_or(QString())},
-        {u"paymentCode"_s, order.paymentCode.value_or(QString())},
-        {u"qr"_s, qr(order)},
-        {u"shipping"_s, shipping(order)},
-    };
+    rows.subtotal = Format::money(subtotal);
+    rows.discount = order.discountAmount > 0 ? u"-"_s + Format::money(order.discountAmount) : QString();
+    rows.total = Format::money(order.total);
+    rows.note = order.note.value_or(QString());
+    rows.paymentCode = order.paymentCode.value_or(QString());
+    rows.qr = qr(order);
+    rows.shipping = shipping(order);
+    return rows;
 }
 
 QString trackingAddress(const ShippingInfo& shipping)

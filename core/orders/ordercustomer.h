@@ -2,12 +2,21 @@
 
 #include "foundation/json.h"
 
+#include <QObject>
+
 #include <optional>
 
 namespace marovelle {
 
-// One customer hit of the order editor's customer search. Strict: a mistyped optional field fails it.
+// One customer hit of the order editor's customer search. Strict: a mistyped optional field fails it. The
+// customer chooser's rows and its chosen customer reach the screen as this value.
 struct OrderCustomer {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString contactLine READ contactLine)
+
+public:
     QString id;
     QString name;
     std::optional<QString> phone;

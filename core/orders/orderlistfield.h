@@ -3,6 +3,7 @@
 #include "orderoption.h"
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -14,6 +15,12 @@ struct OrderDetail;
 // An extra line the user may show under each order row (the customer's phone, the order type, a custom
 // option, ...). Built-in ids start with "builtin:", custom ones are "option:" + the option's key.
 struct OrderListField {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(bool isCustom MEMBER isCustom)
+
+public:
     QString id;
     QString title;
     bool isCustom = false;
@@ -57,6 +64,12 @@ struct OrderSort {
 
 // A sort the service understands: the built-in ids are its own field names.
 struct OrderSortField {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(bool isCustom MEMBER isCustom)
+
+public:
     QString id;
     QString title;
     bool isCustom = false;

@@ -22,6 +22,15 @@ struct OptionValue {
 // One order option the workspace defines (a delivery time, a table number, a gift flag, a choice).
 // Only "id" and "key" are required.
 struct OrderOptionDef {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(QStringList values MEMBER values)
+    Q_PROPERTY(bool required MEMBER required)
+
+public:
     QString id;
     QString key; // the key of its value in an order's "options", and of the list field "option:" + key
     QString name;

@@ -1,8 +1,5 @@
 #include "orderpaymentviewmodel.h"
 
-#include "foundation/errorreporting.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +10,9 @@ OrderPaymentViewModel::OrderPaymentViewModel(OrderPaymentService& service, Order
     , m_service(service)
     , m_order(std::move(order))
 {
+    connect(&m_generating, &LoadState::busyChanged, this, &OrderPaymentViewModel::isGeneratingChanged);
+    connect(&m_sending, &LoadState::busyChanged, this, &OrderPaymentViewModel::isSendingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &OrderPaymentViewModel::errorMessageChanged);
 }
 
 OrderPaymentViewModel::~OrderPaymentViewModel() = default;
@@ -25,36 +25,12 @@ void OrderPaymentViewModel::setOrder(const OrderDetail& order)
     Q_EMIT orderChanged();
 }
 
-void OrderPaymentViewModel::setGenerating(bool generating)
-{
-    if (generating == m_isGenerating)
-        return;
-    m_isGenerating = generating;
-    Q_EMIT isGeneratingChanged();
-}
-
-void OrderPaymentViewModel::setSending(bool sending)
-{
-    if (sending == m_isSending)
-        return;
-    m_isSending = sending;
-    Q_EMIT isSendingChanged();
-}
-
 void OrderPaymentViewModel::setDidSend(bool didSend)
 {
     if (didSend == m_didSend)
         return;
     m_didSend = didSend;
     Q_EMIT didSendChanged();
-}
-
-void OrderPaymentViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (message == m_errorMessage)
-        return;
-    m_errorMessage = std::move(message);
-    Q_EMIT errorMessageChanged();
 }
 
 void OrderPaymentViewModel::refresh(const OrderDetail& order)
@@ -66,74 +42,53 @@ void OrderPaymentViewModel::refresh(const OrderDetail& order)
 
 void OrderPaymentViewModel::startGenerate()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await generate(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await generate(); });
 }
 
 void OrderPaymentViewModel::startSend()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await send(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await send(); });
 }
 
 QCoro::Task<> OrderPaymentViewModel::generate()
 {
-    if (m_isGenerating)
+    if (isGenerating())
         co_return;
-    const QPointer<OrderPaymentViewModel> self(this);
-    setGenerating(true);
-    const QString id = m_order.id;
-    try {
-        const OrderDetail updated = co_await m_service.createPaymentQR(id);
-        setOrder(updated);
-        setDidSend(false);
-        setErrorMessage(std::nullopt);
-    } catch (const CancelledError&) {
-        if (self)
-            setGenerating(false);
-        throw;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"OrderPaymentViewModel.generate"_s);
-        setErrorMessage(describeException(error));
-    }
-    setGenerating(false);
+    const LoadState::BusyHold busy = m_generating.holdBusy();
+    auto generateCall = m_load.run(u"OrderPaymentViewModel.generate"_s,
+                                   [service = &m_service, id = m_order.id] { return service->createPaymentQR(id); },
+                                   LoadState::Busy::Quiet);
+    const std::optional<OrderDetail> updated = co_await std::move(generateCall);
+    if (!updated)
+        co_return;
+    setOrder(*updated);
+    setDidSend(false);
+    m_load.clearError();
 }
 
 QCoro::Task<> OrderPaymentViewModel::send()
 {
-    if (m_isSending || !canSend())
+    if (isSending() || !canSend())
         co_return;
     const PaymentQR qr = *m_order.paymentQr; // a QR made meanwhile does not change this send
     const QString conversation = *m_order.chatConversationId;
-    const QPointer<OrderPaymentViewModel> self(this);
-    setSending(true);
-    try {
-        try {
-            co_await m_service.sendMessage(conversation, qr.url, u"image"_s, qr.url);
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception& error) {
-            ErrorReporting::report(error, u"OrderPaymentViewModel.send"_s);
-            setErrorMessage(u"Chưa gửi được mã QR cho khách: "_s + describeException(error));
-            setSending(false);
-            co_return;
-        }
-        try {
-            co_await m_service.sendMessage(conversation, qr.transferText(), u"text"_s, std::nullopt);
-            setDidSend(true);
-            setErrorMessage(std::nullopt);
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception& error) {
-            // The image reached the chat: only the text is missing, and that is shown, not reported.
-            setDidSend(true);
-            setErrorMessage(u"Đã gửi ảnh QR nhưng chưa gửi được tin thông tin chuyển khoản: "_s
-                            + describeException(error));
-        }
-    } catch (const CancelledError&) {
-        if (self)
-            setSending(false);
-        throw;
-    }
-    setSending(false);
+    const LoadState::BusyHold busy = m_sending.holdBusy();
+    auto imageCall = m_load.run(
+        u"OrderPaymentViewModel.send"_s,
+        [service = &m_service, conversation, qr] { return service->sendMessage(conversation, qr.url, u"image"_s, qr.url); },
+        LoadState::Busy::Quiet, u"Chưa gửi được mã QR cho khách: "_s);
+    if (!co_await std::move(imageCall))
+        co_return;
+    auto textCall = failureOf([service = &m_service, conversation, qr]() -> QCoro::Task<> {
+        QCoro::Task<Message> sendCall = service->sendMessage(conversation, qr.transferText(), u"text"_s, std::nullopt);
+        co_await std::move(sendCall);
+    });
+    const Failure textFailure = co_await std::move(textCall);
+    // The image reached the chat: only the text is missing, and that is shown, not reported.
+    setDidSend(true);
+    m_load.setError(textFailure ? std::optional(u"Đã gửi ảnh QR nhưng chưa gửi được tin thông tin chuyển khoản: "_s
+                                                + textFailure.text())
+                                : std::nullopt);
 }
 
 } // namespace marovelle

@@ -2,7 +2,7 @@
 
 #include "orderpaymentservice.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 
@@ -13,8 +13,7 @@ namespace marovelle {
 // The payment section of one order: the service makes the order's transfer QR, and the section sends it
 // into the order's customer chat, the image first and then the transfer text. Each operation guards only
 // against another run of itself; a send keeps the QR and chat it started with. Each operation is a
-// coroutine (tests await it; a cancellation only lowers its flag and ends it with CancelledError); the start*
-// invokables launch it in the model's scope, which ends with the model.
+// coroutine (tests await it); the start* invokables launch it in the model's scope, which ends with the model.
 class OrderPaymentViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY isGeneratingChanged)
@@ -29,11 +28,11 @@ public:
     ~OrderPaymentViewModel() override;
 
     const OrderDetail& order() const { return m_order; }
-    bool isGenerating() const { return m_isGenerating; }
-    bool isSending() const { return m_isSending; }
+    bool isGenerating() const { return m_generating.isBusy(); }
+    bool isSending() const { return m_sending.isBusy(); }
     bool didSend() const { return m_didSend; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
     const std::optional<PaymentQR>& qr() const { return m_order.paymentQr; }
     bool hasQR() const { return m_order.paymentQr.has_value(); }
     // A QR and a chat to send it to; an empty chat id counts as one (its send then fails as a bad path).
@@ -56,18 +55,15 @@ Q_SIGNALS:
 
 private:
     void setOrder(const OrderDetail& order);
-    void setGenerating(bool generating);
-    void setSending(bool sending);
     void setDidSend(bool didSend);
-    void setErrorMessage(std::optional<QString> message);
 
     OrderPaymentService& m_service;
     OrderDetail m_order;
-    bool m_isGenerating = false;
-    bool m_isSending = false;
     bool m_didSend = false;
-    std::optional<QString> m_errorMessage;
-    CancelScope m_scope;
+    // Only busy: each operation guards against another run of itself, while both show their failure in m_load.
+    LoadState m_generating;
+    LoadState m_sending;
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
 
 } // namespace marovelle

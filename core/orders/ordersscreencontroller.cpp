@@ -22,16 +22,6 @@ namespace {
 // What a status without a readable colour, or a key the catalog does not hold, is drawn in.
 const QColor systemGray(0x8e, 0x8e, 0x93);
 
-QVariantList entries(const QList<OrderListField>& fields, bool customOnly)
-{
-    QVariantList out;
-    for (const OrderListField& field : fields) {
-        if (!customOnly || field.isCustom)
-            out.append(QVariantMap{{u"id"_s, field.id}, {u"title"_s, field.title}, {u"isCustom"_s, field.isCustom}});
-    }
-    return out;
-}
-
 QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<WorkspaceContext> session)
 {
     if (!session)
@@ -41,7 +31,13 @@ QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<WorkspaceContext> sessi
 
 } // namespace
 
-OrdersScreenController::OrdersScreenController(QObject* parent) : QObject(parent) {}
+OrdersScreenController::OrdersScreenController(QObject* parent)
+    : QObject(parent), m_menus(new OrderListMenus(*this)), m_filters(new OrderListFilters(*this))
+{
+    m_menus->setParent(this);
+    m_filters->setParent(this);
+    connect(&m_load, &LoadState::busyChanged, this, &OrdersScreenController::refreshingChanged);
+}
 
 OrdersScreenController::~OrdersScreenController() = default;
 
@@ -116,7 +112,7 @@ void OrdersScreenController::attach(std::shared_ptr<OrderListService> service, O
     connect(rows, &QAbstractItemModel::dataChanged, this, &OrdersScreenController::bumpExtras);
     Q_EMIT modelChanged();
     Q_EMIT filtersChanged();
-    m_scope.launch([this, options = std::move(options)]() -> QCoro::Task<> { co_await loadWorkspace(options); });
+    m_load.launch([this, options = std::move(options)]() -> QCoro::Task<> { co_await loadWorkspace(options); });
 }
 
 QCoro::Task<> OrdersScreenController::loadWorkspace(OptionSource options)
@@ -179,33 +175,12 @@ QHash<QString, QString> OrdersScreenController::fieldTitles() const
     return titles;
 }
 
-QVariantList OrdersScreenController::sortFieldEntries() const
+QList<OrderStatusChip> OrdersScreenController::statusChips() const
 {
-    QVariantList out;
-    for (const OrderSortField& field : OrderSortField::all(m_optionDefs))
-        out.append(QVariantMap{{u"id"_s, field.id}, {u"title"_s, field.title}, {u"isCustom"_s, field.isCustom}});
-    return out;
-}
-
-QVariantList OrdersScreenController::builtinFieldEntries()
-{
-    return entries(OrderListField::builtin(), false);
-}
-
-QVariantList OrdersScreenController::customFieldEntries() const
-{
-    return entries(OrderListField::all(m_optionDefs), true);
-}
-
-QVariantList OrdersScreenController::statusEntries() const
-{
-    QVariantList out;
+    QList<OrderStatusChip> out;
     const QList<OrderStatus> list = m_catalog ? m_catalog->list() : OrderStatus::defaults();
-    for (const OrderStatus& status : list) {
-        out.append(QVariantMap{{u"key"_s, status.key},
-                               {u"name"_s, status.name},
-                               {u"color"_s, colorFromHex(status.colorHex).value_or(systemGray)}});
-    }
+    for (const OrderStatus& status : list)
+        out.append({status.key, status.name, colorFromHex(status.colorHex).value_or(systemGray)});
     return out;
 }
 
@@ -308,14 +283,11 @@ QString OrdersScreenController::money(double amount)
 
 void OrdersScreenController::refresh()
 {
-    if (!m_model || m_refreshing)
+    if (!m_model || refreshing())
         return;
-    m_refreshing = true;
-    Q_EMIT refreshingChanged();
-    m_scope.launch([this]() -> QCoro::Task<> {
+    // The list shows its own failure; this only holds the pull's spinner until the reload ends.
+    m_load.launch([this, busy = std::make_shared<LoadState::BusyHold>(m_load.holdBusy())]() -> QCoro::Task<> {
         co_await m_model->reload();
-        m_refreshing = false;
-        Q_EMIT refreshingChanged();
     });
 }
 

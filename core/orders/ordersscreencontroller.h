@@ -1,8 +1,10 @@
 #pragma once
 
 #include "account/permissionset.h"
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 #include "orderlistfield.h"
+#include "orderlistfilters.h"
+#include "orderlistmenus.h"
 #include "orderoption.h"
 #include "ordersviewmodel.h"
 
@@ -11,7 +13,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,8 @@ class WorkspaceContext;
 // client), the permission gates, the row shown beside the list, and the workspace's own choices kept in the
 // session's preferences: the extra lines under each row ("orderListFields." + the workspace id) and the sort
 // ("orderListSort." + the workspace id). Chips, badges and menus read the statuses of the catalog the main
-// view keeps loaded. The shell rebuilds the screen for every workspace, so nothing here outlives one.
+// view keeps loaded. The shell rebuilds the screen for every workspace, so nothing here outlives one. The
+// menus and the filters in force reach the screen through two faces of their own.
 class OrdersScreenController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
@@ -39,22 +41,8 @@ class OrdersScreenController : public QObject {
     Q_PROPERTY(bool showCreate READ showCreate WRITE setShowCreate NOTIFY showCreateChanged)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedChanged)
     Q_PROPERTY(QStringList listFields READ listFields WRITE setListFields NOTIFY listFieldsChanged)
-    // {id, title, isCustom} of the sort menu, the fields sheet's two sections, and every field's title.
-    Q_PROPERTY(QVariantList sortFields READ sortFieldEntries NOTIFY optionsChanged)
-    Q_PROPERTY(QVariantList builtinFields READ builtinFieldEntries CONSTANT)
-    Q_PROPERTY(QVariantList customFields READ customFieldEntries NOTIFY optionsChanged)
-    // {key, name, color} of the catalog's statuses, in its order; a colour that does not read is gray.
-    Q_PROPERTY(QVariantList statuses READ statusEntries NOTIFY statusesChanged)
-    // The key of the status filter, "" for none.
-    Q_PROPERTY(QString statusFilter READ statusFilter NOTIFY filtersChanged)
-    // The index of the range in its menu.
-    Q_PROPERTY(int range READ rangeIndex WRITE setRangeIndex NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList rangeTitles READ rangeTitles CONSTANT)
-    Q_PROPERTY(QString sortField READ sortField NOTIFY filtersChanged)
-    Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY filtersChanged)
-    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY filtersChanged)
-    // A search (spaces count), a status or a range is in force.
-    Q_PROPERTY(bool filtered READ filtered NOTIFY filtersChanged)
+    Q_PROPERTY(marovelle::OrderListMenus* menus READ menus CONSTANT)
+    Q_PROPERTY(marovelle::OrderListFilters* filters READ filters CONSTANT)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     // Moves whenever the extra lines of any row may read differently.
     Q_PROPERTY(int extrasRevision READ extrasRevision NOTIFY extrasRevisionChanged)
@@ -91,10 +79,10 @@ public:
     void setListFields(const QStringList& fields);
     const QList<OrderOptionDef>& optionDefs() const { return m_optionDefs; }
     QHash<QString, QString> fieldTitles() const;
-    QVariantList sortFieldEntries() const;
-    static QVariantList builtinFieldEntries();
-    QVariantList customFieldEntries() const;
-    QVariantList statusEntries() const;
+    OrderListMenus* menus() const { return m_menus; }
+    OrderListFilters* filters() const { return m_filters; }
+    // The catalog's statuses, in its order.
+    QList<OrderStatusChip> statusChips() const;
     QString statusFilter() const;
     int rangeIndex() const;
     void setRangeIndex(int index);
@@ -103,7 +91,7 @@ public:
     bool sortAscending() const;
     QString sortLabel() const;
     bool filtered() const;
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const { return m_load.isBusy(); }
     int extrasRevision() const { return m_extrasRevision; }
 
     // The extra lines of one order: a line per chosen field that has a value, titled from `titles` ("" when
@@ -168,10 +156,12 @@ private:
     QString m_selectedId;
     QStringList m_listFields;
     QList<OrderOptionDef> m_optionDefs;
-    bool m_refreshing = false;
     bool m_workspaceDone = false;
     int m_extrasRevision = 0;
-    CancelScope m_scope;
+    OrderListMenus* m_menus; // children, made once
+    OrderListFilters* m_filters;
+    // Busy is the pull-to-refresh reload; the workspace task runs here too.
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
 
 } // namespace marovelle

@@ -2,6 +2,8 @@
 
 #include "apiorderlistservice.h"
 
+#include "foundation/loadstate.h"
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -47,17 +49,12 @@ QCoro::Task<> OrderStatusCatalog::load(OrderListService& service, std::optional<
         setList(OrderStatus::defaults());
         m_showingLoaded = false;
     }
-    QList<OrderStatus> reply;
-    try {
-        reply = co_await service.orderStatuses();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return; // silent: a later unforced load tries again
-    }
-    if (reply.isEmpty() || m_latestAsked != workspaceId)
+    // A failure is silent: a later unforced load tries again.
+    auto statusesCall = optionally([&service] { return service.orderStatuses(); });
+    std::optional<QList<OrderStatus>> reply = co_await std::move(statusesCall);
+    if (!reply || reply->isEmpty() || m_latestAsked != workspaceId)
         co_return;
-    setList(std::move(reply));
+    setList(std::move(*reply));
     setLoadedFor(workspaceId);
     m_showingLoaded = true;
 }

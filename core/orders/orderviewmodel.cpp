@@ -1,19 +1,40 @@
 #include "orderviewmodel.h"
 
+#include "ordercart.h"
+#include "ordercustomerchooser.h"
+#include "orderoptionsform.h"
+#include "orderproductsearch.h"
+#include "ordersubmitstate.h"
+
 #include <cmath>
 
 namespace marovelle {
 
 OrderViewModel::OrderViewModel(OrderService& service, const OrderStatusCatalog& catalog, Origin origin,
                                QObject* parent)
-    : QObject(parent), m_service(service), m_catalog(catalog), m_origin(std::move(origin))
+    : QObject(parent), m_service(service), m_catalog(catalog), m_origin(std::move(origin)),
+      m_products(new OrderProductSearch(*this)), m_cartState(new OrderCart(*this)),
+      m_customer(new OrderCustomerChooser(*this)), m_options(new OrderOptionsForm(*this)),
+      m_submission(new OrderSubmitState(*this))
 {
+    for (QObject* face : std::initializer_list<QObject*>{m_products, m_cartState, m_customer, m_options, m_submission})
+        face->setParent(this);
     // The options section rebuilds its rows only when the rows themselves change, never while a value is typed.
     connect(this, &OrderViewModel::orderTypeChanged, this, &OrderViewModel::refreshVisibleOptions);
     connect(this, &OrderViewModel::optionsChanged, this, &OrderViewModel::refreshVisibleOptions);
     for (auto signal : {&OrderViewModel::createdChanged, &OrderViewModel::messageWarningChanged,
                         &OrderViewModel::editingChanged, &OrderViewModel::isSubmittingChanged})
         connect(this, signal, this, &OrderViewModel::resultTextChanged);
+    connect(&m_searching, &LoadState::busyChanged, this, &OrderViewModel::isSearchingChanged);
+    connect(&m_searchingCustomers, &LoadState::busyChanged, this, &OrderViewModel::isSearchingCustomersChanged);
+    connect(&m_drafting, &LoadState::busyChanged, this, &OrderViewModel::isDraftingChanged);
+    connect(&m_submitting, &LoadState::busyChanged, this, [this] {
+        Q_EMIT isSubmittingChanged();
+        Q_EMIT derivedChanged();
+    });
+    connect(&m_loadingOrder, &LoadState::busyChanged, this, &OrderViewModel::isLoadingOrderChanged);
+    connect(&m_loadingOrder, &LoadState::errorChanged, this, &OrderViewModel::editBlockedChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &OrderViewModel::errorMessageChanged);
 }
 
 OrderViewModel::~OrderViewModel() = default;
@@ -120,32 +141,32 @@ double OrderViewModel::total() const
 
 void OrderViewModel::startSearch()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await runSearch(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await runSearch(); });
 }
 
 void OrderViewModel::startCustomerSearch()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await runCustomerSearch(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await runCustomerSearch(); });
 }
 
 void OrderViewModel::startLoadOptionDefs()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadOptionDefs(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadOptionDefs(); });
 }
 
 void OrderViewModel::startLoadForEdit()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadForEdit(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadForEdit(); });
 }
 
 void OrderViewModel::startAIDraft(const QString& messageID)
 {
-    m_scope.launch([this, messageID]() -> QCoro::Task<> { co_await applyAIDraft(messageID); });
+    m_load.launch([this, messageID]() -> QCoro::Task<> { co_await applyAIDraft(messageID); });
 }
 
 void OrderViewModel::startSubmit()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await submit(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await submit(); });
 }
 
 // --- Stored state ----------------------------------------------------------------------------------------
@@ -158,31 +179,6 @@ void OrderViewModel::setResults(QList<Product> results)
     Q_EMIT resultsChanged();
 }
 
-void OrderViewModel::setIsSearching(bool searching)
-{
-    if (m_isSearching == searching)
-        return;
-    m_isSearching = searching;
-    Q_EMIT isSearchingChanged();
-}
-
-void OrderViewModel::setIsDrafting(bool drafting)
-{
-    if (m_isDrafting == drafting)
-        return;
-    m_isDrafting = drafting;
-    Q_EMIT isDraftingChanged();
-}
-
-void OrderViewModel::setIsSubmitting(bool submitting)
-{
-    if (m_isSubmitting == submitting)
-        return;
-    m_isSubmitting = submitting;
-    Q_EMIT isSubmittingChanged();
-    Q_EMIT derivedChanged();
-}
-
 void OrderViewModel::setCreated(std::optional<CreatedOrder> created)
 {
     if (m_created == created)
@@ -190,30 +186,6 @@ void OrderViewModel::setCreated(std::optional<CreatedOrder> created)
     m_created = std::move(created);
     Q_EMIT createdChanged();
     Q_EMIT derivedChanged();
-}
-
-void OrderViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (m_errorMessage == message)
-        return;
-    m_errorMessage = std::move(message);
-    Q_EMIT errorMessageChanged();
-}
-
-void OrderViewModel::setIsLoadingOrder(bool loading)
-{
-    if (m_isLoadingOrder == loading)
-        return;
-    m_isLoadingOrder = loading;
-    Q_EMIT isLoadingOrderChanged();
-}
-
-void OrderViewModel::setEditBlocked(std::optional<QString> blocked)
-{
-    if (m_editBlocked == blocked)
-        return;
-    m_editBlocked = std::move(blocked);
-    Q_EMIT editBlockedChanged();
 }
 
 void OrderViewModel::setEditing(std::optional<OrderDetail> order)
@@ -256,14 +228,6 @@ void OrderViewModel::setCustomerResults(QList<OrderCustomer> results)
         return;
     m_customerResults = std::move(results);
     Q_EMIT customerResultsChanged();
-}
-
-void OrderViewModel::setIsSearchingCustomers(bool searching)
-{
-    if (m_isSearchingCustomers == searching)
-        return;
-    m_isSearchingCustomers = searching;
-    Q_EMIT isSearchingCustomersChanged();
 }
 
 void OrderViewModel::setSelectedCustomer(std::optional<OrderCustomer> customer)

@@ -4,69 +4,49 @@
 #include "orderservice.h"
 #include "orderstatuscatalog.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QHash>
 #include <QMap>
 #include <QObject>
-#include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace marovelle {
+
+class OrderCart;
+class OrderCustomerChooser;
+class OrderOptionsForm;
+class OrderProductSearch;
+class OrderSubmitState;
 
 // The order form: product search and cart, the AI draft, an order loaded for editing, order type and
 // options, the customer, and the submit with the service's message to the customer. Opened from a
 // conversation (its id, linked customer, name and phone, perhaps an order to edit) or from the orders
 // screen (none of them). Each operation is a coroutine (tests await it); the invokables launch it in the
-// model's scope, which ends with the model, and work cancelled that way touches nothing.
+// model's scope, which ends with the model, and work cancelled that way touches nothing. Every failure is
+// reported once and shown: in errorMessage, or in editBlocked for the load of an order to edit.
 //
 // The derived values (subtotal, total, visible and missing options, the new customer's problem,
 // canSubmit) are computed on each read and announced by derivedChanged whenever one of their inputs changes.
 // The files are split by job: this header's state and derived values (orderviewmodel.cpp), search and cart
 // (orderviewmodelcart.cpp), AI draft and edit load (orderviewmodeldraft.cpp), options, customer and submit
-// (orderviewmodelsubmit.cpp).
+// (orderviewmodelsubmit.cpp). The screen binds to five faces of the form, one per section (product search,
+// cart, customer chooser, options, submission), and calls the form's invokables.
 class OrderViewModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(marovelle::CartListModel* cart READ cart CONSTANT)
-    Q_PROPERTY(double discount READ discount WRITE setDiscount NOTIFY discountChanged)
-    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+    Q_PROPERTY(marovelle::OrderProductSearch* products READ products CONSTANT)
+    Q_PROPERTY(marovelle::OrderCart* cart READ cart CONSTANT)
+    Q_PROPERTY(marovelle::OrderCustomerChooser* customer READ customer CONSTANT)
+    Q_PROPERTY(marovelle::OrderOptionsForm* options READ options CONSTANT)
+    Q_PROPERTY(marovelle::OrderSubmitState* submission READ submission CONSTANT)
     Q_PROPERTY(bool isDrafting READ isDrafting NOTIFY isDraftingChanged)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY isSubmittingChanged)
-    Q_PROPERTY(bool hasCreated READ hasCreated NOTIFY createdChanged)
-    Q_PROPERTY(QString createdOrderNumber READ createdOrderNumber NOTIFY createdChanged)
-    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
     Q_PROPERTY(bool isLoadingOrder READ isLoadingOrder NOTIFY isLoadingOrderChanged)
     Q_PROPERTY(bool hasEditing READ hasEditing NOTIFY editingChanged)
     Q_PROPERTY(QString editBlocked READ editBlockedText NOTIFY editBlockedChanged)
-    Q_PROPERTY(QString messageWarning READ messageWarningText NOTIFY messageWarningChanged)
-    Q_PROPERTY(QString orderType READ orderTypeRaw WRITE setOrderTypeRaw NOTIFY orderTypeChanged)
-    Q_PROPERTY(CustomerMode customerMode READ customerMode WRITE setCustomerMode NOTIFY customerModeChanged)
-    Q_PROPERTY(QString customerQuery READ customerQuery WRITE setCustomerQuery NOTIFY customerQueryChanged)
-    Q_PROPERTY(bool isSearchingCustomers READ isSearchingCustomers NOTIFY isSearchingCustomersChanged)
-    Q_PROPERTY(QString newName READ newName WRITE setNewName NOTIFY newCustomerChanged)
-    Q_PROPERTY(QString newPhone READ newPhone WRITE setNewPhone NOTIFY newCustomerChanged)
-    Q_PROPERTY(QString newEmail READ newEmail WRITE setNewEmail NOTIFY newCustomerChanged)
-    Q_PROPERTY(bool picksCustomer READ picksCustomer CONSTANT)
-    Q_PROPERTY(bool messagesCustomer READ messagesCustomer NOTIFY editingChanged)
-    Q_PROPERTY(double subtotal READ subtotal NOTIFY derivedChanged)
-    Q_PROPERTY(double total READ total NOTIFY derivedChanged)
-    Q_PROPERTY(QStringList missingRequiredOptions READ missingRequiredOptions NOTIFY derivedChanged)
-    Q_PROPERTY(QString newCustomerProblem READ newCustomerProblemText NOTIFY derivedChanged)
-    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY derivedChanged)
-    // What the order form and its pickers show (orderviewmodelscreen.cpp): records as plain maps.
-    Q_PROPERTY(QVariantList results READ resultEntries NOTIFY resultsChanged)
-    Q_PROPERTY(QVariantList customerResults READ customerResultEntries NOTIFY customerResultsChanged)
-    Q_PROPERTY(QVariantMap selectedCustomer READ selectedCustomerEntry NOTIFY selectedCustomerChanged)
-    Q_PROPERTY(bool hasSelectedCustomer READ hasSelectedCustomer NOTIFY selectedCustomerChanged)
-    Q_PROPERTY(QVariantList visibleOptions READ visibleOptionEntries NOTIFY visibleOptionsChanged)
-    Q_PROPERTY(QVariantMap optionValues READ optionValueEntries NOTIFY optionsChanged)
-    Q_PROPERTY(QString discountText READ discountText NOTIFY discountChanged)
-    Q_PROPERTY(QString resultText READ resultText NOTIFY resultTextChanged)
 
 public:
     enum class CustomerMode { Search, New };
@@ -92,8 +72,8 @@ public:
     const QString& search() const { return m_search; }
     void setSearch(const QString& search);
     const QList<Product>& results() const { return m_results; }
-    bool isSearching() const { return m_isSearching; }
-    CartListModel* cart() { return &m_cart; }
+    bool isSearching() const { return m_searching.isBusy(); }
+    CartListModel* cartLines() { return &m_cart; }
     const QList<CartLine>& lines() const { return m_cart.lines(); }
     double discount() const { return m_discount; }
     void setDiscount(double discount);
@@ -113,13 +93,13 @@ public:
     double total() const;
 
     // Draft and edit.
-    bool isDrafting() const { return m_isDrafting; }
+    bool isDrafting() const { return m_drafting.isBusy(); }
     bool isEditing() const { return m_origin.editingOrderID.has_value(); }
-    bool isLoadingOrder() const { return m_isLoadingOrder; }
+    bool isLoadingOrder() const { return m_loadingOrder.isBusy(); }
     const std::optional<OrderDetail>& editing() const { return m_editing; }
     bool hasEditing() const { return m_editing.has_value(); }
-    const std::optional<QString>& editBlocked() const { return m_editBlocked; }
-    QString editBlockedText() const { return m_editBlocked.value_or(QString()); }
+    const std::optional<QString>& editBlocked() const { return m_loadingOrder.error(); }
+    QString editBlockedText() const { return m_loadingOrder.errorText(); }
     QCoro::Task<> applyAIDraft(QString messageID);
     QCoro::Task<> loadForEdit();
 
@@ -131,6 +111,8 @@ public:
     const QList<OrderOptionDef>& optionDefs() const { return m_optionDefs; }
     const QMap<QString, OptionValue>& optionInputs() const { return m_optionInputs; }
     QList<OrderOptionDef> visibleOptions() const;
+    // The options the screen shows, as last rebuilt.
+    const QList<OrderOptionDef>& shownOptions() const { return m_shownOptions; }
     QStringList missingRequiredOptions() const;
     void setOption(const QString& key, std::optional<OptionValue> value);
     QCoro::Task<> loadOptionDefs();
@@ -141,7 +123,7 @@ public:
     const QString& customerQuery() const { return m_customerQuery; }
     void setCustomerQuery(const QString& query);
     const QList<OrderCustomer>& customerResults() const { return m_customerResults; }
-    bool isSearchingCustomers() const { return m_isSearchingCustomers; }
+    bool isSearchingCustomers() const { return m_searchingCustomers.isBusy(); }
     const std::optional<OrderCustomer>& selectedCustomer() const { return m_selectedCustomer; }
     const QString& newName() const { return m_newName; }
     const QString& newPhone() const { return m_newPhone; }
@@ -158,12 +140,12 @@ public:
     Q_INVOKABLE void clearCustomer();
 
     // Submit.
-    bool isSubmitting() const { return m_isSubmitting; }
+    bool isSubmitting() const { return m_submitting.isBusy(); }
     const std::optional<CreatedOrder>& created() const { return m_created; }
     bool hasCreated() const { return m_created.has_value(); }
     QString createdOrderNumber() const { return m_created ? m_created->orderNumber : QString(); }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
     const std::optional<QString>& messageWarning() const { return m_messageWarning; }
     QString messageWarningText() const { return m_messageWarning.value_or(QString()); }
     bool canSubmit() const;
@@ -179,14 +161,15 @@ public:
     Q_INVOKABLE void removeLine(const QString& lineID) { remove(lineID); }
     Q_INVOKABLE void removeRows(const QList<int>& positions) { removePositions(positions); }
 
+    // The sections' faces.
+    OrderProductSearch* products() const { return m_products; }
+    OrderCart* cart() const { return m_cartState; }
+    OrderCustomerChooser* customer() const { return m_customer; }
+    OrderOptionsForm* options() const { return m_options; }
+    OrderSubmitState* submission() const { return m_submission; }
+
     // The screen's side (orderviewmodelscreen.cpp). Products and toppings go by id: the product must be one
     // the model remembers (a search or an add), and the toppings are taken from its list, in its order.
-    QVariantList resultEntries() const;
-    QVariantList customerResultEntries() const;
-    QVariantMap selectedCustomerEntry() const;
-    bool hasSelectedCustomer() const { return m_selectedCustomer.has_value(); }
-    QVariantList visibleOptionEntries() const;
-    QVariantMap optionValueEntries() const;
     QString discountText() const;
     // "Tổng tiền " and the saved total, then, for an order of a conversation whose message went out, the
     // sent note; nothing follows while the message is still on its way.
@@ -238,19 +221,12 @@ Q_SIGNALS:
 
 private:
     void setResults(QList<Product> results);
-    void setIsSearching(bool searching);
-    void setIsDrafting(bool drafting);
-    void setIsSubmitting(bool submitting);
     void setCreated(std::optional<CreatedOrder> created);
-    void setErrorMessage(std::optional<QString> message);
-    void setIsLoadingOrder(bool loading);
-    void setEditBlocked(std::optional<QString> blocked);
     void setEditing(std::optional<OrderDetail> order);
     void setMessageWarning(std::optional<QString> warning);
     void setOptionDefs(QList<OrderOptionDef> defs);
     void setOptionInputs(QMap<QString, OptionValue> inputs);
     void setCustomerResults(QList<OrderCustomer> results);
-    void setIsSearchingCustomers(bool searching);
     void setSelectedCustomer(std::optional<OrderCustomer> customer);
     void cartChanged() { Q_EMIT derivedChanged(); }
     void refreshVisibleOptions();
@@ -258,6 +234,10 @@ private:
     bool newCustomerTyped() const;
     std::optional<CreateOrderRequest::NewCustomer> pendingNewCustomer() const;
     CreateOrderRequest buildRequest() const;
+    // op()'s value; its failure counts only while the search it answers is still the latest.
+    template <typename T>
+    static QCoro::Task<std::optional<T>> unlessOvertaken(std::function<QCoro::Task<T>()> op, int generation,
+                                                         std::shared_ptr<int> latest);
 
     OrderService& m_service;
     const OrderStatusCatalog& m_catalog;
@@ -265,17 +245,11 @@ private:
 
     QString m_search;
     QList<Product> m_results;
-    bool m_isSearching = false;
     CartListModel m_cart;
     double m_discount = 0;
     QString m_note;
-    bool m_isDrafting = false;
-    bool m_isSubmitting = false;
     std::optional<CreatedOrder> m_created;
-    std::optional<QString> m_errorMessage;
     std::optional<OrderDetail> m_editing;
-    bool m_isLoadingOrder = false;
-    std::optional<QString> m_editBlocked;
     std::optional<QString> m_messageWarning;
     std::optional<OrderType> m_orderType;
     QMap<QString, OptionValue> m_optionInputs;
@@ -283,16 +257,44 @@ private:
     CustomerMode m_customerMode = CustomerMode::Search;
     QString m_customerQuery;
     QList<OrderCustomer> m_customerResults;
-    bool m_isSearchingCustomers = false;
     std::optional<OrderCustomer> m_selectedCustomer;
     QString m_newName;
     QString m_newPhone;
     QString m_newEmail;
-    int m_customerGeneration = 0;
-    int m_searchGeneration = 0;
+    // The latest searches: shared with the searches running, which drop an overtaken failure unreported.
+    std::shared_ptr<int> m_customerGeneration = std::make_shared<int>(0);
+    std::shared_ptr<int> m_searchGeneration = std::make_shared<int>(0);
     QHash<QString, Product> m_known;
     QList<OrderOptionDef> m_shownOptions;
-    CancelScope m_scope;
+    // Children of the form, made once.
+    OrderProductSearch* m_products;
+    OrderCart* m_cartState;
+    OrderCustomerChooser* m_customer;
+    OrderOptionsForm* m_options;
+    OrderSubmitState* m_submission;
+    // A search shows as busy only while it is the latest.
+    std::optional<LoadState::BusyHold> m_searchBusy;
+    std::optional<LoadState::BusyHold> m_customerSearchBusy;
+    // Busy flags of their own, one per operation; every failure but the edit load's and the customer search's
+    // shows in m_load.
+    LoadState m_searching;
+    LoadState m_searchingCustomers;
+    LoadState m_drafting;
+    LoadState m_submitting;
+    LoadState m_loadingOrder; // its error is editBlocked: a refusal or a failed load, both keep the form shut
+    LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
+
+template <typename T>
+QCoro::Task<std::optional<T>> OrderViewModel::unlessOvertaken(std::function<QCoro::Task<T>()> op, int generation,
+                                                              std::shared_ptr<int> latest)
+{
+    std::optional<T> reply;
+    auto failureOfCall = failureOf([&]() -> QCoro::Task<> { reply = co_await op(); });
+    const Failure failure = co_await std::move(failureOfCall);
+    if (failure && generation == *latest)
+        failure.rethrow();
+    co_return reply;
+}
 
 } // namespace marovelle

@@ -3,10 +3,7 @@
 #include "orderviewmodel.h"
 
 #include "formatting/textfolding.h"
-#include "foundation/errorreporting.h"
 #include "foundation/trimming.h"
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -36,19 +33,29 @@ std::optional<Product> OrderViewModel::productFor(const CartLine& line) const
 
 QCoro::Task<> OrderViewModel::runSearch()
 {
-    const int generation = ++m_searchGeneration;
+    const int generation = ++*m_searchGeneration;
     const QString query = trimBlanks(m_search);
-    const QPointer<OrderViewModel> self(this);
-    setIsSearching(true);
-    try {
-        // The empty query shows a first screenful; a typed one asks for more than is shown, since the
-        // client's own folding match may keep fewer than the service found.
-        std::optional<QString> search = query.isEmpty() ? std::nullopt : std::optional(query);
-        const QList<Product> reply = co_await m_service.products(std::move(search), query.isEmpty() ? 20 : 60);
-        if (generation != m_searchGeneration)
-            co_return;
+    // The new hold comes before the old one goes, so that busy does not flicker between two searches.
+    std::optional<LoadState::BusyHold> busy(m_searching.holdBusy());
+    m_searchBusy.reset();
+    m_searchBusy.emplace(std::move(*busy));
+    // The empty query shows a first screenful; a typed one asks for more than is shown, since the client's
+    // own folding match may keep fewer than the service found.
+    std::function<QCoro::Task<QList<Product>>()> fetch
+        = [service = &m_service, search = query.isEmpty() ? std::nullopt : std::optional(query),
+           limit = query.isEmpty() ? 20 : 60] { return service->products(search, limit); };
+    auto searchCall = m_load.run(
+        u"OrderViewModel.runSearch"_s,
+        [fetch = std::move(fetch), generation, latest = m_searchGeneration] {
+            return unlessOvertaken(fetch, generation, latest);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<QList<Product>>> reply = co_await std::move(searchCall);
+    if (generation != *m_searchGeneration)
+        co_return;
+    if (reply && *reply) {
         QList<Product> kept;
-        for (const Product& product : reply) {
+        for (const Product& product : **reply) {
             m_known.insert(product.id, product);
             if (!product.isActive || kept.size() >= resultLimit)
                 continue;
@@ -56,19 +63,9 @@ QCoro::Task<> OrderViewModel::runSearch()
                 kept.append(product);
         }
         setResults(std::move(kept));
-        setErrorMessage(std::nullopt);
-        setIsSearching(false);
-    } catch (const CancelledError&) {
-        if (self && generation == m_searchGeneration)
-            setIsSearching(false);
-        throw;
-    } catch (const std::exception& error) {
-        if (generation != m_searchGeneration)
-            co_return;
-        ErrorReporting::report(error, u"OrderViewModel.runSearch"_s);
-        setErrorMessage(describeException(error));
-        setIsSearching(false);
+        m_load.clearError();
     }
+    m_searchBusy.reset();
 }
 
 void OrderViewModel::add(const Product& product, int quantity, const QList<Topping>& toppings)

@@ -1,5 +1,5 @@
-// The order form's screen side: the records it lists as plain maps, and the writes it makes by id or by
-// typed text, each going through the editor's own operations.
+// The order form's screen side: the writes it makes by id or by typed text, each going through the
+// editor's own operations.
 
 #include "orderviewmodel.h"
 
@@ -20,37 +20,6 @@ namespace {
 QVariantMap toppingEntry(const Topping& topping)
 {
     return {{u"id"_s, topping.id}, {u"name"_s, topping.name}, {u"price"_s, topping.price}};
-}
-
-QVariantMap customerEntry(const OrderCustomer& customer)
-{
-    return {{u"id"_s, customer.id}, {u"name"_s, customer.name}, {u"contactLine"_s, customer.contactLine()}};
-}
-
-QVariantMap optionEntry(const OptionValue& option)
-{
-    const CustomFieldValue& value = option.value;
-    QVariantMap entry{{u"display"_s, option.display()}};
-    switch (value.kind()) {
-    case CustomFieldValue::Kind::Text: {
-        const QString text = *value.asText();
-        entry.insert(u"kind"_s, u"text"_s);
-        entry.insert(u"text"_s, text);
-        if (const auto date = CustomFieldDate::parse(text))
-            entry.insert(u"date"_s, *date);
-        if (const auto moment = OptionDateTime::parse(text))
-            entry.insert(u"dateTime"_s, *moment);
-        break;
-    }
-    case CustomFieldValue::Kind::Number:
-        entry.insert(u"kind"_s, u"number"_s);
-        break;
-    case CustomFieldValue::Kind::Flag:
-        entry.insert(u"kind"_s, u"flag"_s);
-        entry.insert(u"flag"_s, *value.asFlag());
-        break;
-    }
-    return entry;
 }
 
 // The product's toppings whose ids are listed, in the product's order.
@@ -78,32 +47,6 @@ QString OrderViewModel::productDetail(const Product& product)
     return parts.join(u" · "_s);
 }
 
-QVariantList OrderViewModel::resultEntries() const
-{
-    QVariantList out;
-    for (const Product& product : m_results) {
-        out.append(QVariantMap{{u"id"_s, product.id},
-                               {u"name"_s, product.name},
-                               {u"price"_s, product.price},
-                               {u"detail"_s, productDetail(product)},
-                               {u"hasToppings"_s, !product.toppings.isEmpty()}});
-    }
-    return out;
-}
-
-QVariantList OrderViewModel::customerResultEntries() const
-{
-    QVariantList out;
-    for (const OrderCustomer& customer : m_customerResults)
-        out.append(customerEntry(customer));
-    return out;
-}
-
-QVariantMap OrderViewModel::selectedCustomerEntry() const
-{
-    return m_selectedCustomer ? customerEntry(*m_selectedCustomer) : QVariantMap();
-}
-
 void OrderViewModel::refreshVisibleOptions()
 {
     QList<OrderOptionDef> shown = visibleOptions();
@@ -111,28 +54,6 @@ void OrderViewModel::refreshVisibleOptions()
         return;
     m_shownOptions = std::move(shown);
     Q_EMIT visibleOptionsChanged();
-}
-
-QVariantList OrderViewModel::visibleOptionEntries() const
-{
-    QVariantList out;
-    for (const OrderOptionDef& def : m_shownOptions) {
-        out.append(QVariantMap{{u"id"_s, def.id},
-                               {u"key"_s, def.key},
-                               {u"name"_s, def.name},
-                               {u"type"_s, def.type},
-                               {u"values"_s, def.values},
-                               {u"required"_s, def.required}});
-    }
-    return out;
-}
-
-QVariantMap OrderViewModel::optionValueEntries() const
-{
-    QVariantMap out;
-    for (auto it = m_optionInputs.constBegin(); it != m_optionInputs.constEnd(); ++it)
-        out.insert(it.key(), optionEntry(it.value()));
-    return out;
 }
 
 QString OrderViewModel::discountText() const
@@ -146,7 +67,7 @@ QString OrderViewModel::resultText() const
         return {};
     QString text = u"Tổng tiền "_s + Format::money(m_created->total) + u". "_s;
     // The order is saved before its message leaves: the note waits until the message went out.
-    if (!m_isSubmitting && !m_messageWarning && messagesCustomer())
+    if (!isSubmitting() && !m_messageWarning && messagesCustomer())
         text += u"Đã gửi tin nhắn thông tin đơn cho khách."_s;
     return text;
 }

@@ -2,10 +2,7 @@
 
 #include "orderviewmodel.h"
 
-#include "foundation/errorreporting.h"
 #include "foundation/trimming.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -24,15 +21,9 @@ bool hasContent(const QString& text)
 
 QCoro::Task<> OrderViewModel::loadOptionDefs()
 {
-    try {
-        QList<OrderOptionDef> defs = co_await m_service.orderOptions();
-        setOptionDefs(std::move(defs));
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-        // The form then simply offers no options.
-        setOptionDefs({});
-    }
+    // A failure leaves the form without options to offer.
+    auto optionsCall = optionally([service = &m_service] { return service->orderOptions(); });
+    setOptionDefs((co_await std::move(optionsCall)).value_or(QList<OrderOptionDef>()));
 }
 
 bool OrderViewModel::usable(const QString& key) const
@@ -113,27 +104,26 @@ std::optional<CreateOrderRequest::NewCustomer> OrderViewModel::pendingNewCustome
 
 QCoro::Task<> OrderViewModel::runCustomerSearch()
 {
-    const int generation = ++m_customerGeneration;
-    const QPointer<OrderViewModel> self(this);
-    setIsSearchingCustomers(true);
-    try {
-        QString query = trimBlanks(m_customerQuery);
-        QList<OrderCustomer> reply = co_await m_service.searchCustomers(std::move(query));
-        if (generation != m_customerGeneration)
-            co_return;
-        setCustomerResults(std::move(reply));
-        setIsSearchingCustomers(false);
-    } catch (const CancelledError&) {
-        if (self && generation == m_customerGeneration)
-            setIsSearchingCustomers(false);
-        throw;
-    } catch (const std::exception& error) {
-        if (generation != m_customerGeneration)
-            co_return;
-        ErrorReporting::report(error, u"OrderViewModel.runCustomerSearch"_s);
-        setCustomerResults({});
-        setIsSearchingCustomers(false);
-    }
+    const int generation = ++*m_customerGeneration;
+    // The new hold comes before the old one goes, so that busy does not flicker between two searches.
+    std::optional<LoadState::BusyHold> busy(m_searchingCustomers.holdBusy());
+    m_customerSearchBusy.reset();
+    m_customerSearchBusy.emplace(std::move(*busy));
+    std::function<QCoro::Task<QList<OrderCustomer>>()> fetch
+        = [service = &m_service, query = trimBlanks(m_customerQuery)] { return service->searchCustomers(query); };
+    // Reported, not shown on the form: the picker shows no one.
+    auto searchCall = m_searchingCustomers.run(
+        u"OrderViewModel.runCustomerSearch"_s,
+        [fetch = std::move(fetch), generation, latest = m_customerGeneration] {
+            return unlessOvertaken(fetch, generation, latest);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<std::optional<QList<OrderCustomer>>> reply = co_await std::move(searchCall);
+    if (generation != *m_customerGeneration)
+        co_return;
+    // A failed search lists nobody.
+    setCustomerResults(reply && *reply ? **reply : QList<OrderCustomer>());
+    m_customerSearchBusy.reset();
 }
 
 void OrderViewModel::selectCustomer(const OrderCustomer& customer)
@@ -151,7 +141,7 @@ void OrderViewModel::clearCustomer()
 
 bool OrderViewModel::canSubmit() const
 {
-    return m_cart.count() > 0 && !m_isSubmitting && !m_created && !newCustomerProblem()
+    return m_cart.count() > 0 && !isSubmitting() && !m_created && !newCustomerProblem()
         && missingRequiredOptions().isEmpty();
 }
 
@@ -207,43 +197,35 @@ QCoro::Task<> OrderViewModel::submit()
         co_return;
     if (m_origin.editingOrderID && !m_editing)
         co_return; // the order to edit is not (or no longer) loaded: nothing to save it over
-    setIsSubmitting(true);
-    CreateOrderRequest request = buildRequest();
-    const QPointer<OrderViewModel> self(this);
-    CreatedOrder created;
-    try {
-        if (m_origin.editingOrderID)
-            created = co_await m_service.updateOrder(*m_origin.editingOrderID, std::move(request));
-        else
-            created = co_await m_service.createOrder(std::move(request));
-    } catch (const CancelledError&) {
-        if (self)
-            setIsSubmitting(false);
-        throw;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"OrderViewModel.submit"_s);
-        setErrorMessage(describeException(error));
-        setIsSubmitting(false);
+    const LoadState::BusyHold busy = m_submitting.holdBusy();
+    auto submitCall = m_load.run(
+        u"OrderViewModel.submit"_s,
+        [service = &m_service, editingID = m_origin.editingOrderID,
+         request = buildRequest()]() -> QCoro::Task<CreatedOrder> {
+            QCoro::Task<CreatedOrder> saveCall = editingID ? service->updateOrder(*editingID, request) : service->createOrder(request);
+            co_return co_await std::move(saveCall);
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<CreatedOrder> created = co_await std::move(submitCall);
+    if (!created)
         co_return;
-    }
-    setCreated(created);
-    setErrorMessage(std::nullopt);
+    setCreated(*created);
+    m_load.clearError();
 
     std::optional<QString> target = m_editing && m_editing->conversationId ? m_editing->conversationId
                                                                            : m_origin.conversationID;
-    if (created.customerMessage && !created.customerMessage->isEmpty() && target) {
-        try {
-            co_await m_service.sendOrderMessage(*target, *created.customerMessage, created.id);
-        } catch (const CancelledError&) {
-            // The form went away: the order is saved and there is nobody left to warn.
-            if (self)
-                setIsSubmitting(false);
-            throw;
-        } catch (const std::exception& error) {
-            setMessageWarning(u"Đơn đã lưu nhưng chưa gửi được tin nhắn cho khách: "_s + describeException(error));
-        }
-    }
-    setIsSubmitting(false);
+    if (!created->customerMessage || created->customerMessage->isEmpty() || !target)
+        co_return;
+    // The order is saved: a message that does not go out is a warning beside it, not a failure.
+    auto sendCall = m_load.run(
+        u"OrderViewModel.submit"_s,
+        [service = &m_service, target = *target, text = *created->customerMessage, id = created->id] {
+            return failureOf([service, target, text, id] { return service->sendOrderMessage(target, text, id); });
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<Failure> unsent = co_await std::move(sendCall);
+    if (unsent && *unsent)
+        setMessageWarning(u"Đơn đã lưu nhưng chưa gửi được tin nhắn cho khách: "_s + unsent->text());
 }
 
 } // namespace marovelle

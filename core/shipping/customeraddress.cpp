@@ -1,6 +1,7 @@
 #include "customeraddress.h"
 
 #include "formatting/textfolding.h"
+#include "foundation/loadstate.h"
 #include "foundation/taskgroup.h"
 
 #include <algorithm>
@@ -43,21 +44,11 @@ QCoro::Task<std::optional<QString>> CustomerAddress::load(std::optional<QString>
     TaskGroup group(TaskGroup::Policy::FirstFailureCancels);
     group.add([&service, &detail, id]() -> QCoro::Task<> { detail = co_await service.customer(id); });
     group.add([&service, &defs]() -> QCoro::Task<> {
-        try {
-            defs = co_await service.customerFields();
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
-        }
+        auto fieldsCall = optionally([&service] { return service.customerFields(); });
+        defs = (co_await std::move(fieldsCall)).value_or(QList<CustomerFieldDef>());
     });
-    try {
-        co_await group.wait();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return std::nullopt;
-    }
-    if (!detail)
+    auto groupCall = optionally([&group] { return group.wait(); });
+    if (!co_await std::move(groupCall) || !detail)
         co_return std::nullopt;
     co_return find(detail->customer, defs);
 }

@@ -3,8 +3,6 @@
 #include "api/apierror.h"
 #include "foundation/error.h"
 
-#include <QPointer>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +23,12 @@ ShipOrderViewModel::ShipOrderViewModel(OrderDetail order, ShippingService& servi
 {
     if (!m_options.isEmpty())
         m_optionID = m_options.first().id;
+    connect(&m_load, &LoadState::busyChanged, this, [this] {
+        Q_EMIT isBusyChanged();
+        Q_EMIT canQuoteChanged();
+        Q_EMIT canShipChanged();
+    });
+    connect(&m_load, &LoadState::errorChanged, this, &ShipOrderViewModel::errorMessageChanged);
 }
 
 ShipOrderViewModel::~ShipOrderViewModel() = default;
@@ -119,7 +123,7 @@ std::optional<ShippingQuote> ShipOrderViewModel::picked() const
 
 bool ShipOrderViewModel::canQuote() const
 {
-    return !m_address.trimmed().isEmpty() && !m_isBusy;
+    return !m_address.trimmed().isEmpty() && !isBusy();
 }
 
 std::optional<double> ShipOrderViewModel::weightKg(const QString& text)
@@ -150,12 +154,12 @@ void ShipOrderViewModel::stopPrefill()
 
 void ShipOrderViewModel::startLoadQuotes()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadQuotes(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadQuotes(); });
 }
 
 void ShipOrderViewModel::startShip()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await ship(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await ship(); });
 }
 
 QCoro::Task<> ShipOrderViewModel::prefillAddress()
@@ -173,69 +177,61 @@ QCoro::Task<> ShipOrderViewModel::loadQuotes()
 {
     if (!canQuote())
         co_return;
-    setBusy(true);
-    setErrorMessage(std::nullopt);
+    m_load.clearError();
     // Everything is read before the request leaves: edits made while it runs belong to the next one.
-    std::optional<QString> optionID = m_optionID;
-    QString address = m_address.trimmed();
-    std::optional<QString> name = m_name.isEmpty() ? std::nullopt : std::optional(m_name);
-    std::optional<QString> phone = m_phone.isEmpty() ? std::nullopt : std::optional(m_phone);
-    const std::optional<double> weight = weightKg(m_weight);
-    const QPointer<ShipOrderViewModel> self(this);
-    try {
-        const ShippingQuoteResult reply = co_await m_service.shippingQuotes(
-            m_order.id, std::move(optionID), std::move(address), std::move(name), std::move(phone), weight);
-        setQuotes(reply.quotes);
-        setProviderName(reply.providerName);
-        setPickedID(reply.quotes.isEmpty() ? std::nullopt : std::optional(reply.quotes.first().id));
-        if (reply.quotes.isEmpty())
-            setErrorMessage(u"Không có đơn vị giao hàng nào báo giá cho địa chỉ này."_s);
-        setBusy(false);
-    } catch (const CancelledError&) {
-        if (self)
-            setBusy(false);
-        throw;
-    } catch (const std::exception& error) {
-        setErrorMessage(describeException(error));
-        setBusy(false);
-    }
+    auto quotesCall = m_load.run(
+        u"ShipOrderViewModel.loadQuotes"_s,
+        [service = &m_service, id = m_order.id, optionID = m_optionID, address = m_address.trimmed(),
+         name = m_name.isEmpty() ? std::nullopt : std::optional(m_name),
+         phone = m_phone.isEmpty() ? std::nullopt : std::optional(m_phone),
+         weight = weightKg(m_weight)]() { return service->shippingQuotes(id, optionID, address, name, phone, weight); });
+    const std::optional<ShippingQuoteResult> reply = co_await std::move(quotesCall);
+    if (!reply)
+        co_return;
+    setQuotes(reply->quotes);
+    setProviderName(reply->providerName);
+    setPickedID(reply->quotes.isEmpty() ? std::nullopt : std::optional(reply->quotes.first().id));
+    if (reply->quotes.isEmpty())
+        m_load.setError(u"Không có đơn vị giao hàng nào báo giá cho địa chỉ này."_s);
 }
 
 QCoro::Task<std::optional<OrderDetail>> ShipOrderViewModel::ship()
 {
     if (!canShip())
         co_return std::nullopt;
-    setBusy(true);
-    setErrorMessage(std::nullopt);
-    QString quoteID = *m_pickedID;
-    const QPointer<ShipOrderViewModel> self(this);
-    try {
-        OrderDetail booked = co_await m_service.ship(m_order.id, std::move(quoteID));
-        setBusy(false);
-        Q_EMIT shipped(booked);
-        co_return booked;
-    } catch (const CancelledError&) {
-        if (self)
-            setBusy(false);
-        throw;
-    } catch (const std::exception& error) {
-        setErrorMessage(describeException(error));
-        // The courier no longer honours the quote: only fresh prices can go on.
-        if (const auto* api = dynamic_cast<const APIError*>(&error); api && api->status() == 409
-            && (api->message().contains(u"hiệu lực"_s) || api->message().contains(u"15 phút"_s))) {
+    m_load.clearError();
+    auto stale = std::make_shared<bool>(false);
+    auto shipCall = m_load.run(u"ShipOrderViewModel.ship"_s,
+                               [service = &m_service, id = m_order.id, quoteID = *m_pickedID,
+                                stale]() -> QCoro::Task<OrderDetail> {
+                                   try {
+                                       QCoro::Task<OrderDetail> bookingCall = service->ship(id, quoteID);
+                                       co_return co_await std::move(bookingCall);
+                                   } catch (const APIError& api) {
+                                       // The courier no longer honours the quote: only fresh prices can go on.
+                                       *stale = api.status() == 409
+                                           && (api.message().contains(u"hiệu lực"_s)
+                                               || api.message().contains(u"15 phút"_s));
+                                       throw;
+                                   }
+                               });
+    const std::optional<OrderDetail> booked = co_await std::move(shipCall);
+    if (!booked) {
+        if (*stale) {
             setQuotes({});
             setPickedID(std::nullopt);
         }
-        setBusy(false);
+        co_return std::nullopt;
     }
-    co_return std::nullopt;
+    Q_EMIT shipped(*booked);
+    co_return booked;
 }
 
 void ShipOrderViewModel::resetQuotes()
 {
     setQuotes({});
     setPickedID(std::nullopt);
-    setErrorMessage(std::nullopt);
+    m_load.clearError();
 }
 
 void ShipOrderViewModel::setQuotes(const QList<ShippingQuote>& quotes)
@@ -246,34 +242,12 @@ void ShipOrderViewModel::setQuotes(const QList<ShippingQuote>& quotes)
         Q_EMIT quotesChanged();
 }
 
-void ShipOrderViewModel::setBusy(bool busy)
-{
-    if (m_isBusy == busy)
-        return;
-    const bool couldQuote = canQuote();
-    const bool couldShip = canShip();
-    m_isBusy = busy;
-    Q_EMIT isBusyChanged();
-    if (couldQuote != canQuote())
-        Q_EMIT canQuoteChanged();
-    if (couldShip != canShip())
-        Q_EMIT canShipChanged();
-}
-
 void ShipOrderViewModel::setProviderName(std::optional<QString> name)
 {
     if (m_providerName == name)
         return;
     m_providerName = std::move(name);
     Q_EMIT providerNameChanged();
-}
-
-void ShipOrderViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (m_errorMessage == message)
-        return;
-    m_errorMessage = std::move(message);
-    Q_EMIT errorMessageChanged();
 }
 
 } // namespace marovelle

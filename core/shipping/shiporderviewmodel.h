@@ -4,6 +4,7 @@
 #include "shippingservice.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QStringList>
@@ -73,15 +74,15 @@ public:
     void setPickedIdText(const QString& id) { setPickedID(id.isEmpty() ? std::nullopt : std::optional(id)); }
     std::optional<ShippingQuote> picked() const;
 
-    bool isBusy() const { return m_isBusy; }
+    bool isBusy() const { return m_load.isBusy(); }
     const std::optional<QString>& providerName() const { return m_providerName; }
     QString providerNameText() const { return m_providerName.value_or(QString()); }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
     const OrderDetail& order() const { return m_order; }
 
     bool canQuote() const;
-    bool canShip() const { return m_pickedID.has_value() && !m_isBusy; }
+    bool canShip() const { return m_pickedID.has_value() && !isBusy(); }
 
     // The weight as sent: "," read as the decimal point, the whole text a finite number above 0, else none.
     static std::optional<double> weightKg(const QString& text);
@@ -115,9 +116,7 @@ Q_SIGNALS:
 
 private:
     void setQuotes(const QList<ShippingQuote>& quotes);
-    void setBusy(bool busy);
     void setProviderName(std::optional<QString> name);
-    void setErrorMessage(std::optional<QString> message);
 
     const OrderDetail m_order;
     ShippingService& m_service;
@@ -130,11 +129,10 @@ private:
     std::optional<QString> m_optionID;
     ShippingQuoteListModel m_quotes;
     std::optional<QString> m_pickedID;
-    bool m_isBusy = false;
     std::optional<QString> m_providerName;
-    std::optional<QString> m_errorMessage;
-    CancelScope m_scope;
+    CancelScope m_scope; // the prefill's
     std::unique_ptr<CancelScope> m_prefillScope; // a child of m_scope, gone before it
+    LoadState m_load; // last: its work (quotes, booking) ends first, while the members it touches still exist
 };
 
 } // namespace marovelle

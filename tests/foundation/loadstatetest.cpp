@@ -207,3 +207,21 @@ TEST(LoadState, AGuardedOperationHandsItsFailureBackUntouchedAndEndsOnceItsModel
         EXPECT_TRUE(reports.entries().isEmpty());
     }
 }
+
+TEST(LoadState, AStepOfALongerOperationShowsItsLeadAndAHeardFailureItsText) {
+    fakes::ReportCapture reports;
+    LoadState state;
+    auto gate = std::make_shared<fakes::CallGate>();
+    EXPECT_EQ(await(state.run(u"Where.step"_s, operation(gate, OperationEnd::Error), LoadState::Busy::Shown,
+                              u"Bước hai: "_s)),
+              std::nullopt);
+    EXPECT_EQ(state.errorText(), u"Bước hai: Máy chủ đang bận"_s);
+    ASSERT_EQ(reports.entries().size(), 1);
+
+    const Failure heard = await(failureOf([gate]() -> QCoro::Task<> {
+        auto step = operation(gate, OperationEnd::Error);
+        co_await step();
+    }));
+    EXPECT_EQ(heard.text(), u"Máy chủ đang bận"_s);
+    EXPECT_EQ(reports.entries().size(), 1) << "a heard failure is the caller's to report";
+}

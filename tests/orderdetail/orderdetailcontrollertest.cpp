@@ -1,6 +1,7 @@
 // One order's detail screen state against the fake service: the load's three requests, the status change
 // through the shared list view model, the print notes, the shipment cancellation, and work that ends after
 // the screen has gone.
+#include "fakes/reportcapture.h"
 #include "orderdetail/ordercustomerloader.h"
 #include "orderdetail/orderdetailcontroller.h"
 #include "orders/apiorderlistservice.h"
@@ -293,4 +294,41 @@ TEST_F(OrderDetailControllerTest, TheOrderCustomerKeepsTheFirstOfRepeatedLabels)
     await(missing.load());
     EXPECT_FALSE(missing.loaded());
     EXPECT_EQ(missing.errorText(), u"Không tìm thấy khách hàng"_s);
+}
+
+// A refused shipment cancellation and a customer that does not load used to be shown only: each is now
+// reported once as well.
+TEST_F(OrderDetailControllerTest, EveryFailureIsReportedOnceAndShown)
+{
+    service.on("GET", u"/api/orders/o-1"_s,
+               FakeReply::json(orderJson("confirmed", R"(,"shipping":{"carrier":"Ahamove","state":"delivering","channel_id":"ch-1"})")));
+    service.on("POST", u"/api/shipping/orders/o-1/cancel"_s, FakeReply::json(403, R"({"message":"Không được huỷ"})"));
+    service.on("GET", u"/api/customers/c-9"_s, FakeReply::json(404, R"({"message":"Không tìm thấy khách hàng"})"));
+    const struct {
+        const char* operation;
+        QString where;
+        QString shown;
+    } cases[] = {
+        {"cancelShipping", u"OrderDetailController.cancelShipping"_s, u"Không được huỷ"_s},
+        {"customer", u"OrderCustomerLoader.load"_s, u"Không tìm thấy khách hàng"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        QString shown;
+        fakes::ReportCapture reports;
+        if (std::string(c.operation) == "cancelShipping") {
+            open(noPrinter);
+            await(controller->cancelShipping());
+            shown = controller->errorText();
+        } else {
+            OrderCustomerLoader missing;
+            missing.setSessionObject(session.get());
+            missing.setCustomerId(u"c-9"_s);
+            await(missing.load());
+            shown = missing.errorText();
+        }
+        ASSERT_EQ(reports.entries().size(), 1);
+        EXPECT_EQ(reports.entries()[0].extras.value(u"where"_s), c.where);
+        EXPECT_EQ(shown, c.shown);
+    }
 }

@@ -51,6 +51,14 @@ ShippingInfo shipment(const QString& state)
 
 const QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(10, 0), QTimeZone::utc());
 
+// A record's field by name, as the screen reads it.
+QVariant field(const QVariant& record, const QString& name)
+{
+    const QMetaObject* meta = record.metaType().metaObject();
+    const int index = meta ? meta->indexOfProperty(name.toUtf8().constData()) : -1;
+    return index < 0 ? QVariant() : meta->property(index).readOnGadget(record.constData());
+}
+
 } // namespace
 
 TEST(OrderDetailRows, LinesToppingsAndTotals)
@@ -60,22 +68,22 @@ TEST(OrderDetailRows, LinesToppingsAndTotals)
     order.lineItems = {line(u"Bánh mì"_s, 25000, 3, {topping(u"t1"_s, u"Pate"_s, 0), topping(u"t2"_s, u"Trứng"_s, 5000)})};
     order.total = 90000;
     order.discountAmount = 10000;
-    const QVariantMap rows = orderDetailRows::present(order, now, QTimeZone::utc());
+    const OrderDetailRows rows = orderDetailRows::present(order, now, QTimeZone::utc());
 
-    const QVariantMap first = rows[u"lines"_s].toList().value(0).toMap();
-    EXPECT_EQ(first[u"name"_s].toString(), u"Bánh mì"_s);
-    EXPECT_EQ(first[u"quantity"_s].toInt(), 3);
-    EXPECT_EQ(first[u"amount"_s].toString(), u"75.000₫"_s);
-    EXPECT_EQ(first[u"toppings"_s].toStringList(), (QStringList{u"+ Pate"_s, u"+ Trứng (5.000₫)"_s}));
-    EXPECT_EQ(rows[u"subtotal"_s].toString(), u"100.000₫"_s) << "subtotal 0: total plus discount";
-    EXPECT_EQ(rows[u"discount"_s].toString(), u"-10.000₫"_s);
-    EXPECT_EQ(rows[u"total"_s].toString(), u"90.000₫"_s);
+    const OrderDetailLineRow first = rows.lines.value(0).value<OrderDetailLineRow>();
+    EXPECT_EQ(first.name, u"Bánh mì"_s);
+    EXPECT_EQ(first.quantity, 3);
+    EXPECT_EQ(first.amount, u"75.000₫"_s);
+    EXPECT_EQ(first.toppings, (QStringList{u"+ Pate"_s, u"+ Trứng (5.000₫)"_s}));
+    EXPECT_EQ(rows.subtotal, u"100.000₫"_s) << "subtotal 0: total plus discount";
+    EXPECT_EQ(rows.discount, u"-10.000₫"_s);
+    EXPECT_EQ(rows.total, u"90.000₫"_s);
 
     order.discountAmount = 0;
     order.subtotal = 120000;
-    const QVariantMap plain = orderDetailRows::present(order, now, QTimeZone::utc());
-    EXPECT_EQ(plain[u"discount"_s].toString(), QString());
-    EXPECT_EQ(plain[u"subtotal"_s].toString(), u"120.000₫"_s);
+    const OrderDetailRows plain = orderDetailRows::present(order, now, QTimeZone::utc());
+    EXPECT_EQ(plain.discount, QString());
+    EXPECT_EQ(plain.subtotal, u"120.000₫"_s);
 }
 
 TEST(OrderDetailRows, CustomerTypeAndShipmentRows)
@@ -125,9 +133,9 @@ TEST(OrderDetailRows, CustomerTypeAndShipmentRows)
         OrderDetail order;
         order.id = u"o-1"_s;
         c.change(order);
-        const QVariantMap rows = orderDetailRows::present(order, now, QTimeZone::utc());
+        const QVariant rows = QVariant::fromValue(orderDetailRows::present(order, now, QTimeZone::utc()));
         const QStringList path = QString::fromUtf8(c.key).split(u'.');
-        const QVariant value = path.size() == 2 ? rows[path[0]].toMap()[path[1]] : rows[path[0]];
+        const QVariant value = path.size() == 2 ? field(field(rows, path[0]), path[1]) : field(rows, path[0]);
         EXPECT_EQ(value, c.expected) << value.toString().toStdString();
     }
 }

@@ -162,12 +162,12 @@ TEST_F(OrdersScreenControllerTest, StatusColoursThatDoNotReadAreGrayAndTheFilter
                          OrderStatus{u"short"_s, u"Ngắn"_s, u"#abc"_s}, OrderStatus{u"none"_s, u"Không màu"_s, std::nullopt}};
     marovelle::testing::await(catalog.load(statuses, u"ws-1"_s, false));
 
-    const QVariantList entries = controller->statusEntries();
-    ASSERT_EQ(entries.size(), 3);
+    const QList<OrderStatusChip> chips = controller->statusChips();
+    ASSERT_EQ(chips.size(), 3);
     const QColor gray(0x8e, 0x8e, 0x93);
-    EXPECT_EQ(entries.at(0).toMap().value(u"color"_s).value<QColor>(), QColor(0x10, 0xb9, 0x81));
-    EXPECT_EQ(entries.at(1).toMap().value(u"color"_s).value<QColor>(), gray);
-    EXPECT_EQ(entries.at(2).toMap().value(u"color"_s).value<QColor>(), gray);
+    EXPECT_EQ(chips.at(0).color, QColor(0x10, 0xb9, 0x81));
+    EXPECT_EQ(chips.at(1).color, gray);
+    EXPECT_EQ(chips.at(2).color, gray);
     // Renamed and recoloured, the status is still the filter in force.
     EXPECT_EQ(controller->statusFilter(), u"pending"_s);
 }

@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<OrderViewModel> make(OrderViewModel::Origin origin = {})
     {
         auto model = std::make_unique<OrderViewModel>(service, catalog, std::move(origin));
-        tester = std::make_unique<QAbstractItemModelTester>(model->cart(),
+        tester = std::make_unique<QAbstractItemModelTester>(model->cartLines(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
         return model;
     }
@@ -209,9 +209,9 @@ TEST_F(OrderViewModelTest, CartRows)
     auto model = make();
     model->add(p, 2, {});
     model->add(p, 3, {a});
-    QSignalSpy resets(model->cart(), &QAbstractItemModel::modelReset);
-    QSignalSpy removed(model->cart(), &QAbstractItemModel::rowsRemoved);
-    QSignalSpy changed(model->cart(), &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(model->cartLines(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(model->cartLines(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model->cartLines(), &QAbstractItemModel::dataChanged);
     QSignalSpy derived(model.get(), &OrderViewModel::derivedChanged);
     model->setQuantity(u"P"_s, 4);
     model->changeToppings(u"P|A"_s, {b});
@@ -378,7 +378,7 @@ TEST_F(OrderViewModelTest, EditLoadRows)
         auto blocked = make({u"cv1"_s, {}, {}, {}, u"o7"_s});
         await(blocked->loadForEdit());
         EXPECT_EQ(blocked->editBlocked(), c.blocked);
-        EXPECT_EQ(blocked->cart()->count(), 0);
+        EXPECT_EQ(blocked->cartLines()->count(), 0);
         blocked->add(product(u"P"_s, u"Bánh"_s), 1, {});
         await(blocked->submit());
         EXPECT_TRUE(service.updated.isEmpty()) << "nothing is saved over an order that is not loaded";

@@ -291,7 +291,7 @@ Rectangle {
             tryVerify(() => products.opened && findChild(products, "productList").count > 0, 10000)
             sheetShown(products, "product-picker", ["closeButton"])
             // A product with toppings opens its own picker; confirming puts it in the cart.
-            const results = products.model.results
+            const results = products.model.products.results
             let withToppings = 0
             while (withToppings < results.length && !results[withToppings].hasToppings)
                 ++withToppings

@@ -191,7 +191,7 @@ Item {
         function test_badge(data) {
             const s = screen()
             const badge = createTemporaryObject(badgeComponent, root,
-                                                { raw: data.raw, statuses: s.controller.statuses })
+                                                { raw: data.raw, statuses: s.controller.menus.statuses })
             compare(badge.label, data.label)
             verify(Qt.colorEqual(badge.tint, data.color))
             compare(badge.color.a.toFixed(2), "0.15")

@@ -3,6 +3,7 @@
 // sheet.
 
 #include "api/apierror.h"
+#include "fakes/reportcapture.h"
 #include "heldshippingservice.h"
 #include "shipping/shiporderviewmodel.h"
 #include "testsupport.h"
@@ -167,6 +168,40 @@ TEST(ShipOrderViewModel, BookingRefusals)
         EXPECT_EQ(model.pickedID(), c.quotesKept ? std::optional(u"q2"_s) : std::nullopt);
         EXPECT_FALSE(model.isBusy());
         EXPECT_EQ(shipped.size(), 0);
+    }
+}
+
+// A refused quote request or booking used to be shown only: each is now reported once as well.
+TEST(ShipOrderViewModel, EveryFailureIsReportedOnceAndShown)
+{
+    const struct {
+        const char* operation;
+        QString where;
+    } cases[] = {
+        {"loadQuotes", u"ShipOrderViewModel.loadQuotes"_s},
+        {"ship", u"ShipOrderViewModel.ship"_s},
+    };
+    const APIError refusal(502, u"Đơn vị giao hàng không phản hồi"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        HeldShippingService service;
+        ShipOrderViewModel model(order(), service, {}, u"12 Lê Lợi"_s);
+        auto quotes = model.loadQuotes();
+        fakes::ReportCapture reports;
+        if (std::string(c.operation) == "loadQuotes") {
+            service.quoteCalls[0]->reply.fail(std::make_exception_ptr(refusal));
+            await(std::move(quotes));
+        } else {
+            service.quoteCalls[0]->reply.release(threeQuotes());
+            await(std::move(quotes));
+            auto booking = model.ship();
+            service.shipCalls[0]->reply.fail(std::make_exception_ptr(refusal));
+            EXPECT_FALSE(await(std::move(booking)).has_value());
+        }
+        ASSERT_EQ(reports.entries().size(), 1);
+        EXPECT_EQ(reports.entries()[0].extras.value(u"where"_s), c.where);
+        EXPECT_EQ(model.errorMessage(), refusal.message());
+        EXPECT_FALSE(model.isBusy());
     }
 }
 
