@@ -49,6 +49,10 @@ class LoadState : public QObject {
 public:
     // Whether the operation shows as busy: a refresh of a list already on screen does not.
     enum class Busy { Shown, Quiet };
+    // What a failure of the operation shows before its own text ("Không tải được …: " and what went wrong).
+    struct FailurePrefix {
+        QString text;
+    };
 
     explicit LoadState(QObject* parent = nullptr);
     ~LoadState() override;
@@ -70,7 +74,16 @@ public:
     auto run(QString where, Op&& op, Busy busy = Busy::Shown)
     {
         using Value = typename loadstate_detail::TaskValue<std::invoke_result_t<Op&>>::type;
-        return runOwned<Value>(std::move(where), std::function<QCoro::Task<Value>()>(std::forward<Op>(op)), busy);
+        return runOwned<Value>(std::move(where), std::function<QCoro::Task<Value>()>(std::forward<Op>(op)), busy,
+                               QString());
+    }
+    // The same, the failure's text shown after `prefix`.
+    template <typename Op>
+    auto run(QString where, FailurePrefix prefix, Op&& op, Busy busy = Busy::Shown)
+    {
+        using Value = typename loadstate_detail::TaskValue<std::invoke_result_t<Op&>>::type;
+        return runOwned<Value>(std::move(where), std::function<QCoro::Task<Value>()>(std::forward<Op>(op)), busy,
+                               std::move(prefix.text));
     }
 
     // Starts work owned by the model: cancelled when the state goes (with the model).
@@ -102,7 +115,7 @@ private:
     template <typename Value>
     QCoro::Task<typename loadstate_detail::Outcome<Value>::type> runOwned(QString where,
                                                                           std::function<QCoro::Task<Value>()> op,
-                                                                          Busy busy);
+                                                                          Busy busy, QString prefix);
 
     void changeBusy(int delta);
 
@@ -113,7 +126,7 @@ private:
 
 template <typename Value>
 QCoro::Task<typename loadstate_detail::Outcome<Value>::type>
-LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy busy)
+LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy busy, QString prefix)
 {
     using Result = typename loadstate_detail::Outcome<Value>::type;
     const QPointer<LoadState> alive(this);
@@ -135,7 +148,7 @@ LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy 
         ErrorReporting::report(e, where);
         if (!alive)
             throw CancelledError();
-        setError(describeException(e));
+        setError(prefix + describeException(e));
     }
     // Whoever awaits this is the state's owner: it must not resume once the state is gone.
     if (!alive)
