@@ -96,6 +96,8 @@ ReminderEditor::ReminderEditor(InternalRemindersViewModel* model, std::optional<
       m_zone(std::move(zone)), m_state(ReminderEditorState::open(reminder, now, m_zone)),
       m_launch(processWorkLauncher())
 {
+    connect(&m_work, &LoadState::busyChanged, this, &ReminderEditor::savingChanged);
+    connect(&m_work, &LoadState::errorChanged, this, &ReminderEditor::errorChanged);
 }
 
 template<typename T>
@@ -213,42 +215,29 @@ QVariantList ReminderEditor::weekButtons()
     return buttons;
 }
 
-void ReminderEditor::setSaving(bool saving)
-{
-    if (m_state.saving == saving)
-        return;
-    m_state.saving = saving;
-    Q_EMIT savingChanged();
-}
-
 QCoro::Task<bool> ReminderEditor::save()
 {
     InternalRemindersViewModel* model = m_model;
-    if (!model || m_state.saving)
+    if (!model || m_work.isBusy())
         co_return false;
     ReminderDraft draft = m_state.draftToSave(m_zone);
     std::optional<QString> id = m_id;
-    setSaving(true);
-    // The model reports the save's failure; this run only ends the save here once the editor is gone.
+    // The model reports the save's failure; this run holds `saving` and ends the save here once the editor is
+    // gone.
     auto saveCall = m_work.run(
-        u"ReminderEditor.save"_s, [model, draft = std::move(draft), id = std::move(id)] { return model->save(draft, id); },
-        LoadState::Busy::Quiet);
+        u"ReminderEditor.save"_s, [model, draft = std::move(draft), id = std::move(id)] { return model->save(draft, id); });
     const std::optional<bool> saved = co_await std::move(saveCall);
     if (!saved.value_or(false) && m_model) {
         // The text moves into the form: the sheet's alert, which shows the model's text, stays closed.
-        const bool changed = m_state.error != m_model->errorMessage();
-        m_state.error = m_model->errorMessage();
+        m_work.setError(m_model->errorMessage());
         m_model->loadState().clearError();
-        if (changed)
-            Q_EMIT errorChanged();
     }
-    setSaving(false);
     co_return saved.value_or(false);
 }
 
 void ReminderEditor::beginSave()
 {
-    if (m_state.saving || !m_model)
+    if (m_work.isBusy() || !m_model)
         return;
     m_launch([this]() -> QCoro::Task<> {
         if (co_await save())

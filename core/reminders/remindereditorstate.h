@@ -37,8 +37,6 @@ struct ReminderEditorState {
     QSet<int> weekdays; // 0 = Sunday … 6 = Saturday
     bool hasEnd = false;
     QDateTime endDate; // offered when the end date is switched on
-    bool saving = false;
-    std::optional<QString> error; // the last failed save, until the next one
 
     // A new reminder (no `reminder`) at the default time, or the reminder to edit with its preset recognised.
     static ReminderEditorState open(const std::optional<InternalReminder>& reminder, const QDateTime& now,
@@ -110,9 +108,11 @@ public:
     void setHasEnd(bool hasEnd);
     const QDateTime& endDate() const { return m_state.endDate; }
     void setEndDate(const QDateTime& date);
-    bool saving() const { return m_state.saving; }
-    QString errorText() const { return m_state.error.value_or(QString()); }
-    bool hasError() const { return m_state.error.has_value(); }
+    bool saving() const { return m_work.isBusy(); }
+    // The last failed save, until the next one.
+    const std::optional<QString>& error() const { return m_work.error(); }
+    QString errorText() const { return m_work.errorText(); }
+    bool hasError() const { return m_work.hasError(); }
     static QVariantList presetChoices();
     static QVariantList unitChoices();
     static QVariantList weekButtons();
@@ -134,7 +134,6 @@ Q_SIGNALS:
 private:
     template<typename T>
     void change(T& field, const T& value);
-    void setSaving(bool saving);
 
     QPointer<InternalRemindersViewModel> m_model;
     std::optional<QString> m_id;
