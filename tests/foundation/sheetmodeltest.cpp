@@ -15,7 +15,7 @@ using namespace marovelle::testing;
 namespace {
 
 // A sheet's view model whose member-started work may still run as its sheet goes: its busy is that work.
-using Model = LoadState;
+using SheetView = LoadState;
 
 struct Service {};
 
@@ -36,8 +36,8 @@ TEST(SheetModel, TheModelGoesWithItsSheetUnlessMemberWorkStillRuns) {
         SCOPED_TRACE(c.name);
         auto host = std::make_unique<QObject>();
         auto sheet =
-            std::make_unique<SheetModel<Model>>([](const Model& m) { return m.isBusy(); }, &Model::busyChanged);
-        auto* model = new Model(host.get());
+            std::make_unique<SheetModel<SheetView>>([](const SheetView& m) { return m.isBusy(); }, &SheetView::busyChanged);
+        auto* model = new SheetView(host.get());
         auto service = std::make_shared<Service>();
         const std::weak_ptr<Service> serviceHeld = service;
         sheet->set(model, std::move(service));
@@ -57,7 +57,7 @@ TEST(SheetModel, TheModelGoesWithItsSheetUnlessMemberWorkStillRuns) {
         std::optional<LoadState::BusyHold> work;
         if (c.busyAtClose)
             work.emplace(model->holdBusy());
-        const QPointer<Model> watched(model);
+        const QPointer<SheetView> watched(model);
         sheet->release(host.get(), c.launcher ? std::optional(processWorkLauncher()) : std::nullopt);
         sheet.reset();
         host.reset();
