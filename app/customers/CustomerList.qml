@@ -79,7 +79,7 @@ Item {
             x: 16
             width: parent.width - 32
             height: visible ? chips.height + 8 : 0
-            visible: root.viewModel !== null && root.viewModel.labelEntries.length > 0
+            visible: root.viewModel !== null && root.viewModel.labelChooser.count > 0
             contentWidth: chips.width
             flickableDirection: Flickable.HorizontalFlick
             clip: true
@@ -96,7 +96,7 @@ Item {
                     onClicked: root.viewModel.labelFilter = undefined
                 }
                 Repeater {
-                    model: root.viewModel ? root.viewModel.labelEntries : []
+                    model: root.viewModel ? root.viewModel.labelChooser.entries : []
                     delegate: FilterChip {
                         required property var modelData
                         objectName: "chip_" + modelData.id
@@ -263,7 +263,7 @@ Item {
     LabelPickerSheet {
         objectName: "labelPicker"
         picker: root.screenState ? root.screenState.picker : null
-        labels: root.viewModel ? root.viewModel.labelEntries : []
+        labels: root.viewModel ? root.viewModel.labelChooser.entries : []
         onClosed: root.screenState.endTagging()
     }
 }

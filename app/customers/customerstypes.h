@@ -7,6 +7,7 @@
 #include "customers/customerlistmodel.h"
 #include "customers/customersscreenstate.h"
 #include "customers/customersviewmodel.h"
+#include "customers/labelchooser.h"
 #include "customers/labelpicker.h"
 #include "customers/newcustomereditor.h"
 
@@ -74,4 +75,18 @@ struct CustomerCallListModelForeign {
     QML_FOREIGN(marovelle::CustomerCallListModel)
     QML_NAMED_ELEMENT(CustomerCallListModel)
     QML_UNCREATABLE("The customer detail makes its call list")
+};
+
+struct LabelChooserForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::LabelChooser)
+    QML_NAMED_ELEMENT(LabelChooser)
+    QML_UNCREATABLE("Whoever loads the labels owns their chooser")
+};
+
+// A label as the chooser hands it out.
+struct CustomerLabelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerLabel)
+    QML_VALUE_TYPE(customerLabel)
 };

@@ -12,8 +12,9 @@ TeamSheet {
     id: sheet
 
     property ReminderEditorForm form
-    readonly property bool custom: form !== null && form.preset === "custom"
-    readonly property bool repeats: form !== null && form.preset !== "none"
+    readonly property ReminderRepeatForm repeat: form ? form.repeat : null
+    readonly property bool custom: repeat !== null && repeat.preset === "custom"
+    readonly property bool repeats: repeat !== null && repeat.preset !== "none"
 
     objectName: "reminderEditor"
     sheetTitle: form && !form.isNew ? "Sửa nhắc nhở" : "Thêm nhắc nhở"
@@ -80,13 +81,13 @@ TeamSheet {
             }
             ComboBox {
                 objectName: "presetPicker"
-                model: sheet.form ? sheet.form.presets : []
+                model: sheet.repeat ? sheet.repeat.presets : []
                 textRole: "label"
                 valueRole: "key"
                 // A stored unit that is none of the presets selects no row.
-                currentIndex: sheet.form && count > 0 ? indexOfValue(sheet.form.preset) : -1
+                currentIndex: sheet.repeat && count > 0 ? indexOfValue(sheet.repeat.preset) : -1
                 displayText: currentIndex >= 0 ? currentText : ""
-                onActivated: sheet.form.preset = currentValue
+                onActivated: sheet.repeat.preset = currentValue
                 Accessible.name: "Lặp lại"
             }
         }
@@ -96,16 +97,16 @@ TeamSheet {
             Layout.fillWidth: true
             from: 1
             to: 365
-            value: sheet.form ? sheet.form.interval : 1
+            value: sheet.repeat ? sheet.repeat.interval : 1
             editable: false
-            onValueModified: sheet.form.interval = value
+            onValueModified: sheet.repeat.interval = value
             contentItem: Label {
-                text: sheet.form ? sheet.form.intervalText : ""
+                text: sheet.repeat ? sheet.repeat.intervalText : ""
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 leftPadding: 8
             }
-            Accessible.name: sheet.form ? sheet.form.intervalText : ""
+            Accessible.name: sheet.repeat ? sheet.repeat.intervalText : ""
         }
         RowLayout {
             objectName: "unitPicker"
@@ -118,30 +119,30 @@ TeamSheet {
                 Layout.rightMargin: 8
             }
             Repeater {
-                model: sheet.form ? sheet.form.units : []
+                model: sheet.repeat ? sheet.repeat.units : []
                 delegate: Button {
                     required property var modelData
                     objectName: "unit-" + modelData.key
                     Layout.fillWidth: true
                     text: modelData.label
                     checkable: false
-                    highlighted: sheet.form !== null && sheet.form.customUnit === modelData.key
-                    onClicked: sheet.form.customUnit = modelData.key
+                    highlighted: sheet.repeat !== null && sheet.repeat.customUnit === modelData.key
+                    onClicked: sheet.repeat.customUnit = modelData.key
                 }
             }
         }
         RowLayout {
             objectName: "weekdayButtons"
-            visible: sheet.custom && sheet.form.customUnit === "week"
+            visible: sheet.custom && sheet.repeat.customUnit === "week"
             Layout.fillWidth: true
             Layout.topMargin: 4
             spacing: 4
             Repeater {
-                model: sheet.form ? sheet.form.weekButtons : []
+                model: sheet.repeat ? sheet.repeat.weekButtons : []
                 delegate: Button {
                     id: dayButton
                     required property var modelData
-                    readonly property bool chosen: sheet.form !== null && sheet.form.weekdays.indexOf(modelData.day) >= 0
+                    readonly property bool chosen: sheet.repeat !== null && sheet.repeat.weekdays.indexOf(modelData.day) >= 0
                     objectName: "weekday-" + modelData.label
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
@@ -163,7 +164,7 @@ TeamSheet {
                         border.width: 1
                         border.color: dayButton.chosen ? Theme.blue : Theme.secondaryLabel
                     }
-                    onClicked: sheet.form.toggleWeekday(modelData.day)
+                    onClicked: sheet.repeat.toggleWeekday(modelData.day)
                 }
             }
         }
@@ -172,11 +173,11 @@ TeamSheet {
             visible: sheet.repeats
             Layout.fillWidth: true
             text: "Ngày hết hạn"
-            checked: sheet.form !== null && sheet.form.hasEnd
-            onToggled: on => sheet.form.hasEnd = on
+            checked: sheet.repeat !== null && sheet.repeat.hasEnd
+            onToggled: on => sheet.repeat.hasEnd = on
         }
         RowLayout {
-            visible: sheet.repeats && sheet.form.hasEnd
+            visible: sheet.repeats && sheet.repeat.hasEnd
             Layout.fillWidth: true
             Layout.bottomMargin: 4
             Label {
@@ -186,8 +187,8 @@ TeamSheet {
             DatePicker {
                 objectName: "endDatePicker"
                 accessibleName: "Hết hạn vào"
-                selectedDate: sheet.form ? sheet.form.endDate : new Date(NaN)
-                onPicked: value => { if (sheet.form) sheet.form.endDate = value }
+                selectedDate: sheet.repeat ? sheet.repeat.endDate : new Date(NaN)
+                onPicked: value => { if (sheet.repeat) sheet.repeat.endDate = value }
             }
         }
     }

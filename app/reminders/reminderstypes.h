@@ -28,3 +28,10 @@ struct ReminderEditorFormForeign {
     QML_NAMED_ELEMENT(ReminderEditorForm)
     QML_UNCREATABLE("The reminders sheet makes a fresh editor for each opening")
 };
+
+struct ReminderRepeatFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ReminderRepeatForm)
+    QML_NAMED_ELEMENT(ReminderRepeatForm)
+    QML_UNCREATABLE("Each reminder editor owns its repeat form")
+};

@@ -3,7 +3,7 @@
 #include "api/apierror.h"
 #include "calls/callendpoints.h"
 #include "calls/callnumber.h"
-#include "foundation/errorreporting.h"
+#include "foundation/error.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,32 +20,28 @@ bool CustomerDetailController::belongsTo(const CallLogItem& call, const QString&
 QCoro::Task<> CustomerDetailController::loadCalls()
 {
     const std::optional<QString> number = CallNumber::dialable(m_customer.phone);
-    try {
-        const QList<CallLogItem> all = co_await callsapi::calls(*m_api, m_customer.id, callsLimit);
-        QList<CallLogItem> mine;
-        for (const CallLogItem& call : all) {
-            if (belongsTo(call, m_customer.id, number))
-                mine.append(call);
-        }
-        m_calls->setRows(mine);
-        m_callsLoaded = true;
-        Q_EMIT callsChanged();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"CustomerDetailView.calls"_s);
-        setCallsError(describeException(e));
+    APIClient* api = m_api;
+    auto callsCall = m_callsLoad.run(u"CustomerDetailView.calls"_s,
+                                     [api, id = m_customer.id] { return callsapi::calls(*api, id, callsLimit); },
+                                     LoadState::Busy::Quiet);
+    const std::optional<QList<CallLogItem>> all = co_await std::move(callsCall);
+    if (!all)
+        co_return;
+    QList<CallLogItem> mine;
+    for (const CallLogItem& call : *all) {
+        if (belongsTo(call, m_customer.id, number))
+            mine.append(call);
     }
+    m_calls->setRows(mine);
+    m_callsLoaded = true;
+    Q_EMIT callsChanged();
 }
 
 void CustomerDetailController::play(const QString& callId)
 {
     for (const CallLogItem& call : m_calls->rows()) {
         if (call.id == callId) {
-            launchDetached([weak = QPointer(this), call]() -> QCoro::Task<> {
-                if (weak)
-                    co_await weak->playNow(call);
-            });
+            launchDetached([this, call]() -> QCoro::Task<> { co_await playNow(call); });
             return;
         }
     }
@@ -53,25 +49,31 @@ void CustomerDetailController::play(const QString& callId)
 
 QCoro::Task<> CustomerDetailController::playNow(CallLogItem call)
 {
-    QPointer<CustomerDetailController> weak(this);
-    APIClient& api = *m_api;
-    try {
-        const QUrl url = co_await callsapi::recordingURL(api, call.id);
-        if (!weak)
-            co_return;
-        weak->m_playing = PlayingRecording{url, weak->shownName(), call.createdAt};
-        Q_EMIT weak->playingChanged();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const APIError& e) {
-        if (weak)
-            weak->setCallsError(e.status() == 404
-                                    ? u"Cuộc gọi này chưa có ghi âm (có thể đang được xử lý, thử lại sau ít phút)."_s
-                                    : e.message());
-    } catch (const std::exception& e) {
-        if (weak)
-            weak->setCallsError(describeException(e));
-    }
+    APIClient* api = m_api;
+    auto urlCall = m_callsLoad.run(
+        u"CustomerDetailView.play"_s,
+        [api, id = call.id]() -> QCoro::Task<QUrl> {
+            QUrl url;
+            auto fetch = failureOf([&]() -> QCoro::Task<> { url = co_await callsapi::recordingURL(*api, id); });
+            const Failure failure = co_await std::move(fetch);
+            if (!failure)
+                co_return url;
+            // A recording not there yet says so in the member's words.
+            try {
+                failure.rethrow();
+            } catch (const APIError& e) {
+                if (e.status() == 404)
+                    throw MessageError(
+                        u"Cuộc gọi này chưa có ghi âm (có thể đang được xử lý, thử lại sau ít phút)."_s);
+                throw;
+            }
+        },
+        LoadState::Busy::Quiet);
+    const std::optional<QUrl> url = co_await std::move(urlCall);
+    if (!url)
+        co_return;
+    m_playing = PlayingRecording{*url, shownName(), call.createdAt};
+    Q_EMIT playingChanged();
 }
 
 void CustomerDetailController::dismissPlaying()

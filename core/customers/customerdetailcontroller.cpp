@@ -3,7 +3,6 @@
 #include "apicustomerservice.h"
 #include "customerservice.h"
 #include "formatting/format.h"
-#include "foundation/errorreporting.h"
 #include "foundation/taskgroup.h"
 #include "labelpicker.h"
 #include "oneatatime.h"
@@ -19,12 +18,13 @@ CustomerDetailController::CustomerDetailController(QObject* parent)
       m_calls(std::make_unique<CustomerCallListModel>()), m_renames(std::make_shared<OneAtATime>()),
       m_addresses(std::make_shared<OneAtATime>())
 {
+    connect(&m_load, &LoadState::errorChanged, this, &CustomerDetailController::detailChanged);
+    connect(&m_callsLoad, &LoadState::errorChanged, this, &CustomerDetailController::callsChanged);
+    connect(&m_renaming, &LoadState::errorChanged, this, &CustomerDetailController::renameErrorChanged);
+    connect(&m_addressSave, &LoadState::errorChanged, this, &CustomerDetailController::addressErrorChanged);
 }
 
-CustomerDetailController::~CustomerDetailController()
-{
-    m_scope.cancel();
-}
+CustomerDetailController::~CustomerDetailController() = default;
 
 QObject* CustomerDetailController::sessionObject() const
 {
@@ -134,8 +134,8 @@ void CustomerDetailController::start()
 {
     if (!m_api)
         return;
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
-    m_scope.launch([this]() -> QCoro::Task<> { co_await loadCalls(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await loadCalls(); });
 }
 
 void CustomerDetailController::replaceFields()
@@ -154,24 +154,24 @@ QCoro::Task<> CustomerDetailController::load()
 {
     replaceFields();
     CustomerFieldsViewModel* fields = m_fields.get();
-    TaskGroup definitions(TaskGroup::Policy::WaitForAll);
-    definitions.add([fields]() -> QCoro::Task<> { co_await fields->load(); });
-    try {
-        CustomerDetail detail = co_await m_service->customer(m_customer.id);
-        fields->replaceValues(detail.customer.customFields);
-        m_conversations->setRows(detail.conversations);
-        m_detail = std::move(detail);
+    // The definitions load beside the detail; the group ends them before the fields' model can go.
+    const auto definitions = std::make_shared<TaskGroup>(TaskGroup::Policy::WaitForAll);
+    definitions->add([fields]() -> QCoro::Task<> { co_await fields->load(); });
+    std::shared_ptr<CustomerService> service = m_service;
+    auto detailCall = m_load.run(u"CustomerDetailView.load"_s, [service, id = m_customer.id] { return service->customer(id); },
+                                 LoadState::Busy::Quiet);
+    std::optional<CustomerDetail> detail = co_await std::move(detailCall);
+    if (detail) {
+        fields->replaceValues(detail->customer.customFields);
+        m_conversations->setRows(detail->conversations);
+        m_detail = std::move(*detail);
         Q_EMIT detailChanged();
         Q_EMIT addressChanged();
         Q_EMIT infoChanged();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& e) {
-        ErrorReporting::report(e, u"CustomerDetailView.load"_s);
-        m_error = describeException(e);
-        Q_EMIT detailChanged();
     }
-    co_await definitions.wait();
+    auto definitionsCall = m_load.run(u"CustomerDetailView.fields"_s, [definitions] { return definitions->wait(); },
+                                      LoadState::Busy::Quiet);
+    co_await std::move(definitionsCall);
 }
 
 void CustomerDetailController::launchDetached(std::function<QCoro::Task<>()> work)
@@ -179,13 +179,7 @@ void CustomerDetailController::launchDetached(std::function<QCoro::Task<>()> wor
     if (m_detached)
         m_detached(std::move(work));
     else
-        m_scope.launch(std::move(work));
-}
-
-void CustomerDetailController::setCallsError(std::optional<QString> text)
-{
-    m_callsError = std::move(text);
-    Q_EMIT callsChanged();
+        m_load.launch(std::move(work));
 }
 
 void CustomerDetailController::openConversation(const QString& conversationId)

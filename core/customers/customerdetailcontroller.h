@@ -7,7 +7,7 @@
 #include "customercalllistmodel.h"
 #include "customerfieldlistmodel.h"
 #include "customerfieldsviewmodel.h"
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 #include "labelpicker.h"
 
 #include <QObject>
@@ -116,26 +116,26 @@ public:
     bool infoEmpty() const;
     bool detailLoaded() const { return m_detail.has_value(); }
     const std::optional<CustomerDetail>& detail() const { return m_detail; }
-    const std::optional<QString>& error() const { return m_error; }
-    QString errorText() const { return m_error.value_or(QString()); }
+    const std::optional<QString>& error() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
     ConversationListModel* conversations() const { return m_conversations.get(); }
     CustomerFieldsViewModel* fields() const { return m_fields.get(); }
     CustomerFieldListModel* fieldRows() const { return m_fieldRows.get(); }
     bool callsLoaded() const { return m_callsLoaded; }
-    const std::optional<QString>& callsError() const { return m_callsError; }
-    QString callsErrorText() const { return m_callsError.value_or(QString()); }
+    const std::optional<QString>& callsError() const { return m_callsLoad.error(); }
+    QString callsErrorText() const { return m_callsLoad.errorText(); }
     CustomerCallListModel* calls() const { return m_calls.get(); }
     const std::optional<PlayingRecording>& playing() const { return m_playing; }
     bool hasPlaying() const { return m_playing.has_value(); }
     QUrl playingUrl() const { return m_playing ? m_playing->url : QUrl(); }
     QString playingTitle() const { return m_playing ? m_playing->title : QString(); }
     QDateTime playingDate() const { return m_playing ? m_playing->date : QDateTime(); }
-    const std::optional<QString>& renameError() const { return m_renameError; }
-    QString renameErrorText() const { return m_renameError.value_or(QString()); }
-    bool hasRenameError() const { return m_renameError.has_value(); }
-    const std::optional<QString>& addressError() const { return m_addressError; }
-    QString addressErrorText() const { return m_addressError.value_or(QString()); }
-    bool hasAddressError() const { return m_addressError.has_value(); }
+    const std::optional<QString>& renameError() const { return m_renaming.error(); }
+    QString renameErrorText() const { return m_renaming.errorText(); }
+    bool hasRenameError() const { return m_renaming.hasError(); }
+    const std::optional<QString>& addressError() const { return m_addressSave.error(); }
+    QString addressErrorText() const { return m_addressSave.errorText(); }
+    bool hasAddressError() const { return m_addressSave.hasError(); }
     LabelPicker* picker() const { return m_picker; }
 
     // The screen came into view: the detail with the field definitions, and the calls, side by side.
@@ -186,9 +186,6 @@ Q_SIGNALS:
 
 private:
     void launchDetached(std::function<QCoro::Task<>()> work);
-    void setRenameError(std::optional<QString> text);
-    void setAddressError(std::optional<QString> text);
-    void setCallsError(std::optional<QString> text);
     void replaceFields();
 
     QPointer<WorkspaceContext> m_session;
@@ -203,13 +200,9 @@ private:
 
     std::optional<QStringList> m_labelIds;
     std::optional<CustomerDetail> m_detail;
-    std::optional<QString> m_error;
     std::optional<QString> m_shownName;
     std::optional<QString> m_shownAddress;
-    std::optional<QString> m_renameError;
-    std::optional<QString> m_addressError;
     bool m_callsLoaded = false;
-    std::optional<QString> m_callsError;
     std::optional<PlayingRecording> m_playing;
     std::unique_ptr<ConversationListModel> m_conversations;
     std::unique_ptr<CustomerCallListModel> m_calls;
@@ -218,8 +211,11 @@ private:
     QPointer<LabelPicker> m_picker;
     std::shared_ptr<OneAtATime> m_renames;
     std::shared_ptr<OneAtATime> m_addresses;
+    LoadState m_renaming;    // the rename's failure (renameError)
+    LoadState m_addressSave; // the address save's failure (addressError)
+    LoadState m_callsLoad;   // the calls and a recording's address (callsError)
     // Declared last: destroyed first, so the loads end before what they write to goes.
-    CancelScope m_scope;
+    LoadState m_load;
 };
 
 } // namespace marovelle

@@ -1,7 +1,7 @@
 #include "customerdetailcontroller.h"
 
 #include "customerservice.h"
-#include "foundation/errorreporting.h"
+#include "foundation/worklauncher.h"
 #include "labelpicker.h"
 #include "oneatatime.h"
 
@@ -11,138 +11,102 @@ namespace marovelle {
 
 void CustomerDetailController::rename(const QString& draft)
 {
-    launchDetached([weak = QPointer(this), draft]() -> QCoro::Task<> {
-        if (weak)
-            co_await weak->renameNow(draft);
-    });
+    launchDetached([this, draft]() -> QCoro::Task<> { co_await renameNow(draft); });
 }
 
 QCoro::Task<> CustomerDetailController::renameNow(QString draft)
 {
     const std::optional<QString> name = Customer::normalizedName(draft);
     if (!name) {
-        setRenameError(u"Tên không được để trống và tối đa "_s + QString::number(Customer::maxNameLength) + u" ký tự"_s);
+        m_renaming.setError(u"Tên không được để trống và tối đa "_s + QString::number(Customer::maxNameLength)
+                            + u" ký tự"_s);
         co_return;
     }
-    // What the save needs once the screen may be gone.
-    QPointer<CustomerDetailController> weak(this);
+    // What the save needs once the screen may be gone; the host hears of the new name also then.
     std::shared_ptr<CustomerService> service = m_service;
     std::shared_ptr<OneAtATime> queue = m_renames;
     const QString id = m_customer.id;
+    const QString newName = *name;
     const auto renamed = m_host.renamed;
-    co_await OneAtATime::acquire(queue);
-    try {
-        co_await service->renameCustomer(id, *name);
-        queue->release();
-    } catch (const CancelledError&) {
-        queue->release();
-        throw;
-    } catch (const std::exception& e) {
-        queue->release();
-        ErrorReporting::report(e, u"CustomerDetailView.rename"_s);
-        if (weak)
-            weak->setRenameError(describeException(e));
-        co_return;
-    }
-    if (weak) {
-        weak->m_shownName = *name;
-        Q_EMIT weak->shownNameChanged();
-    }
-    if (renamed)
-        renamed(*name);
+    const auto saved = std::make_shared<bool>(false);
+    auto renameCall = unlessOwnerGone([this, service, queue, id, newName, saved]() -> QCoro::Task<> {
+        auto call = m_renaming.run(
+            u"CustomerDetailView.rename"_s,
+            [service, queue, id, newName, saved]() -> QCoro::Task<> {
+                auto turn = OneAtATime::inTurn(queue, [service, id, newName] {
+                    return service->renameCustomer(id, newName);
+                });
+                co_await std::move(turn);
+                *saved = true;
+            },
+            LoadState::Busy::Quiet);
+        if (!co_await std::move(call))
+            co_return;
+        m_shownName = newName;
+        Q_EMIT shownNameChanged();
+    });
+    co_await std::move(renameCall);
+    if (*saved && renamed)
+        renamed(newName);
 }
 
 void CustomerDetailController::saveAddress(const QString& draft)
 {
-    launchDetached([weak = QPointer(this), draft]() -> QCoro::Task<> {
-        if (weak)
-            co_await weak->saveAddressNow(draft);
-    });
+    launchDetached([this, draft]() -> QCoro::Task<> { co_await saveAddressNow(draft); });
 }
 
 QCoro::Task<> CustomerDetailController::saveAddressNow(QString draft)
 {
     const QString address = draft.trimmed();
-    QPointer<CustomerDetailController> weak(this);
     std::shared_ptr<CustomerService> service = m_service;
     std::shared_ptr<OneAtATime> queue = m_addresses;
     const QString id = m_customer.id;
-    co_await OneAtATime::acquire(queue);
-    try {
-        co_await service->setCustomerAddress(id, address);
-        queue->release();
-    } catch (const CancelledError&) {
-        queue->release();
-        throw;
-    } catch (const std::exception& e) {
-        queue->release();
-        ErrorReporting::report(e, u"CustomerDetailView.saveAddress"_s);
-        if (weak)
-            weak->setAddressError(describeException(e));
+    auto saveCall = m_addressSave.run(
+        u"CustomerDetailView.saveAddress"_s,
+        [service, queue, id, address] {
+            return OneAtATime::inTurn(queue, [service, id, address] { return service->setCustomerAddress(id, address); });
+        },
+        LoadState::Busy::Quiet);
+    if (!co_await std::move(saveCall))
         co_return;
-    }
-    if (weak) {
-        weak->m_shownAddress = address;
-        Q_EMIT weak->addressChanged();
-        Q_EMIT weak->infoChanged();
-    }
+    m_shownAddress = address;
+    Q_EMIT addressChanged();
+    Q_EMIT infoChanged();
 }
 
 void CustomerDetailController::dismissRenameError()
 {
-    setRenameError(std::nullopt);
+    m_renaming.clearError();
 }
 
 void CustomerDetailController::dismissAddressError()
 {
-    setAddressError(std::nullopt);
-}
-
-void CustomerDetailController::setRenameError(std::optional<QString> text)
-{
-    if (text == m_renameError)
-        return;
-    m_renameError = std::move(text);
-    Q_EMIT renameErrorChanged();
-}
-
-void CustomerDetailController::setAddressError(std::optional<QString> text)
-{
-    if (text == m_addressError)
-        return;
-    m_addressError = std::move(text);
-    Q_EMIT addressErrorChanged();
+    m_addressSave.clearError();
 }
 
 void CustomerDetailController::startTagging()
 {
     if (m_picker)
         m_picker->deleteLater();
-    QPointer<CustomerDetailController> weak(this);
-    LabelPicker::Save save = [weak, setLabels = m_host.setLabels](
-                                 QStringList ids) -> QCoro::Task<std::optional<QString>> {
+    // The labels shown change once the host saved them, and only while the screen is there.
+    const auto show = whileAlive(this, [this](const QStringList& ids) {
+        m_labelIds = ids;
+        Q_EMIT labelIdsChanged();
+    });
+    LabelPicker::Save save = [show, setLabels = m_host.setLabels](QStringList ids) -> QCoro::Task<std::optional<QString>> {
         if (!setLabels) {
-            if (weak) {
-                weak->m_labelIds = ids;
-                Q_EMIT weak->labelIdsChanged();
-            }
+            show(ids);
             co_return std::nullopt;
         }
-        std::optional<QString> failure = co_await setLabels(ids);
+        auto saveCall = setLabels(ids);
+        std::optional<QString> failure = co_await std::move(saveCall);
         if (failure)
             co_return failure;
-        if (weak) {
-            weak->m_labelIds = ids;
-            Q_EMIT weak->labelIdsChanged();
-        }
+        show(ids);
         co_return std::nullopt;
     };
     m_picker = new LabelPicker(shownName(), labelIds(), std::move(save),
-                               [weak](std::function<QCoro::Task<>()> work) {
-                                   if (weak)
-                                       weak->launchDetached(std::move(work));
-                               },
-                               this);
+                               [this](std::function<QCoro::Task<>()> work) { launchDetached(std::move(work)); }, this);
     Q_EMIT pickerChanged();
 }
 

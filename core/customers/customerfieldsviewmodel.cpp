@@ -17,6 +17,7 @@ CustomerFieldsViewModel::CustomerFieldsViewModel(QString customerID, QMap<QStrin
     : QObject(parent), m_customerID(std::move(customerID)), m_service(service), m_clock(clock),
       m_values(std::move(initial))
 {
+    connect(&m_load, &LoadState::errorChanged, this, &CustomerFieldsViewModel::errorMessageChanged);
 }
 
 CustomerFieldsViewModel::~CustomerFieldsViewModel() = default;
@@ -58,20 +59,21 @@ void CustomerFieldsViewModel::set(const QString& key, std::optional<CustomFieldV
 
 QCoro::Task<> CustomerFieldsViewModel::load()
 {
-    QList<CustomerFieldDef> defs;
-    try {
-        defs = co_await m_service.customerFields();
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& e) {
+    CustomerService* service = &m_service;
+    auto defsCall = m_defsLoad.run(u"CustomerFieldsViewModel.load"_s, [service] { return service->customerFields(); },
+                                   LoadState::Busy::Quiet);
+    std::optional<QList<CustomerFieldDef>> defs = co_await std::move(defsCall);
+    if (!defs) {
         setLoaded(true);
-        if (m_defs.isEmpty())
-            setErrorMessage(describeException(e));
+        // Fields already shown stay usable: the failure is only told when there is nothing to show.
+        if (m_defs.isEmpty() && m_defsLoad.hasError())
+            m_load.setError(m_defsLoad.error());
+        m_defsLoad.clearError();
         co_return;
     }
-    std::stable_sort(defs.begin(), defs.end(),
+    std::stable_sort(defs->begin(), defs->end(),
                      [](const CustomerFieldDef& a, const CustomerFieldDef& b) { return a.order < b.order; });
-    setDefs(std::move(defs));
+    setDefs(std::move(*defs));
     setLoaded(true);
 }
 
@@ -86,20 +88,19 @@ QCoro::Task<> CustomerFieldsViewModel::commit(QString key)
         co_return;
     }
     m_saving = true;
+    CustomerService* service = &m_service;
     std::optional<QString> next = key;
     while (next) {
         const QString current = *next;
         m_waitingCommit.reset();
         setSavingID(current);
-        QMap<QString, CustomFieldValue> values = m_values;
-        try {
-            co_await m_service.saveCustomFields(m_customerID, std::move(values));
+        auto saveCall = m_load.run(
+            u"CustomerFieldsViewModel.commit"_s,
+            [service, customer = m_customerID, values = m_values] { return service->saveCustomFields(customer, values); },
+            LoadState::Busy::Quiet);
+        if (co_await std::move(saveCall)) {
             setSavedID(current);
             clearSavedMarkLater(current);
-        } catch (const CancelledError&) {
-            throw; // the model is gone
-        } catch (const std::exception& e) {
-            setErrorMessage(describeException(e));
         }
         next = m_waitingCommit;
     }
@@ -111,7 +112,7 @@ QCoro::Task<> CustomerFieldsViewModel::commit(QString key)
 
 void CustomerFieldsViewModel::clearSavedMarkLater(QString key)
 {
-    m_scope.launch([this, key]() -> QCoro::Task<> {
+    m_load.launch([this, key]() -> QCoro::Task<> {
         co_await m_clock.sleep(savedMarkDuration);
         if (m_savedID == key)
             setSavedID(std::nullopt);
@@ -133,34 +134,34 @@ QCoro::Task<bool> CustomerFieldsViewModel::addField(QString name, CustomFieldTyp
             co_return false;
         }
     }
-    try {
-        const CustomerFieldDef created = co_await m_service.createCustomerField(*cleanName, type, std::move(options));
-        QList<CustomerFieldDef> defs = m_defs;
-        defs.append(created);
-        setDefs(std::move(defs));
-        co_return true;
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& e) {
-        setErrorMessage(describeException(e));
+    CustomerService* service = &m_service;
+    auto createCall = m_load.run(
+        u"CustomerFieldsViewModel.addField"_s,
+        [service, name = *cleanName, type, options] { return service->createCustomerField(name, type, options); },
+        LoadState::Busy::Quiet);
+    const std::optional<CustomerFieldDef> created = co_await std::move(createCall);
+    if (!created)
         co_return false;
-    }
+    QList<CustomerFieldDef> defs = m_defs;
+    defs.append(*created);
+    setDefs(std::move(defs));
+    co_return true;
 }
 
 void CustomerFieldsViewModel::startLoad()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void CustomerFieldsViewModel::startCommit(const QString& key)
 {
-    m_scope.launch([this, key]() -> QCoro::Task<> { co_await commit(key); });
+    m_load.launch([this, key]() -> QCoro::Task<> { co_await commit(key); });
 }
 
 void CustomerFieldsViewModel::startAddField(const QString& name, int type, const QString& optionsText)
 {
     const auto kind = static_cast<CustomFieldType>(std::clamp(type, 0, int(allCustomFieldTypes.size()) - 1));
-    m_scope.launch([this, name, kind, optionsText]() -> QCoro::Task<> {
+    m_load.launch([this, name, kind, optionsText]() -> QCoro::Task<> {
         const bool created = co_await addField(name, kind, optionsText);
         Q_EMIT fieldAdded(created);
     });
@@ -217,10 +218,7 @@ void CustomerFieldsViewModel::setSavedID(std::optional<QString> id)
 
 void CustomerFieldsViewModel::setErrorMessage(std::optional<QString> text)
 {
-    if (text == m_errorMessage)
-        return;
-    m_errorMessage = std::move(text);
-    Q_EMIT errorMessageChanged();
+    m_load.setError(std::move(text));
 }
 
 } // namespace marovelle

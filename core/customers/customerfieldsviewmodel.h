@@ -2,6 +2,7 @@
 
 #include "customerservice.h"
 #include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 #include "foundation/clock.h"
 
 #include <QObject>
@@ -41,11 +42,11 @@ public:
     bool loaded() const { return m_loaded; }
     const std::optional<QString>& savingID() const { return m_savingID; }
     const std::optional<QString>& savedID() const { return m_savedID; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
     QString savingText() const { return m_savingID.value_or(QString()); }
     QString savedText() const { return m_savedID.value_or(QString()); }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
-    bool hasError() const { return m_errorMessage.has_value(); }
+    QString errorText() const { return m_load.errorText(); }
+    bool hasError() const { return m_load.hasError(); }
     // An empty text clears the message.
     void setErrorText(const QString& text);
 
@@ -92,11 +93,11 @@ private:
     bool m_loaded = false;
     std::optional<QString> m_savingID;
     std::optional<QString> m_savedID;
-    std::optional<QString> m_errorMessage;
     bool m_saving = false;
     std::optional<QString> m_waitingCommit; // the last field committed while a save ran
     QList<Suspension::Completion> m_commitWaiters; // commits that end with the running saves
-    CancelScope m_scope;
+    LoadState m_defsLoad; // the definitions: a failure shows only while there are none
+    LoadState m_load;     // last: the shown error; its work ends first
 };
 
 } // namespace marovelle

@@ -4,6 +4,7 @@
 #include "apicustomerservice.h"
 #include "customerdetailcontroller.h"
 #include "customersviewmodel.h"
+#include "foundation/worklauncher.h"
 #include "labelpicker.h"
 #include "newcustomereditor.h"
 #include "push/pushrouter.h"
@@ -201,17 +202,9 @@ void CustomersScreenState::startNewCustomer()
         return service->createCustomer(std::move(name), std::move(phone), std::move(email), std::move(notes),
                                        std::move(address));
     };
-    QPointer<CustomersScreenState> self(this);
     m_newCustomer = new NewCustomerEditor(
-        std::move(create), [self](std::function<QCoro::Task<>()> work) {
-            if (self)
-                self->launchDetached(std::move(work));
-        },
-        [self](const Customer& customer) {
-            if (self)
-                self->created(customer);
-        },
-        this);
+        std::move(create), [this](std::function<QCoro::Task<>()> work) { launchDetached(std::move(work)); },
+        whileAlive(this, [this](const Customer& customer) { created(customer); }), this);
     Q_EMIT newCustomerChanged();
 }
 

@@ -3,8 +3,6 @@
 #include "foundation/normalizedname.h"
 #include "foundation/trimming.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -31,25 +29,15 @@ CustomersViewModel::CustomersViewModel(CustomerService& service, QObject* parent
     connect(&m_load, &LoadState::busyChanged, this, &CustomersViewModel::isLoadingChanged);
     connect(&m_load, &LoadState::errorChanged, this, &CustomersViewModel::errorMessageChanged);
     connect(&m_more, &LoadState::busyChanged, this, &CustomersViewModel::isLoadingMoreChanged);
+    connect(&m_labels, &LabelChooser::labelsChanged, this, &CustomersViewModel::labelsChanged);
 }
 
 CustomersViewModel::~CustomersViewModel() = default;
 
-QList<CustomerLabel> CustomersViewModel::labelList() const
-{
-    QCollator collator{QLocale(QLocale::Vietnamese, QLocale::Vietnam)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QList<CustomerLabel> list = m_labels.values();
-    std::stable_sort(list.begin(), list.end(), [&](const CustomerLabel& a, const CustomerLabel& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
-    return list;
-}
-
 QVariantMap CustomersViewModel::labelMap() const
 {
     QVariantMap map;
-    for (const CustomerLabel& label : m_labels)
+    for (const CustomerLabel& label : m_labels.byId())
         map.insert(label.id, label.entry());
     return map;
 }
@@ -199,7 +187,7 @@ QCoro::Task<> CustomersViewModel::loadLabelsIfNeeded()
     // The filter's names: a failure is dropped, the next load asks again.
     const std::optional<std::optional<QList<CustomerLabel>>> labels = co_await std::move(labelsCall);
     if (labels && *labels)
-        storeLabels(**labels);
+        m_labels.setLabels(**labels);
 }
 
 QCoro::Task<std::optional<QString>> CustomersViewModel::setLabels(QStringList labelIds, QString customerId)
@@ -287,19 +275,6 @@ std::optional<CustomersViewModel::NewCustomer> CustomersViewModel::validatedNewC
         return std::nullopt;
     return NewCustomer{*cleanName, nonEmpty(phone.trimmed()), nonEmpty(typedEmail.trimmed()),
                        nonEmpty(notes.trimmed())};
-}
-
-void CustomersViewModel::storeLabels(const QList<CustomerLabel>& labels)
-{
-    QMap<QString, CustomerLabel> byId;
-    for (const CustomerLabel& label : labels) {
-        if (!byId.contains(label.id))
-            byId.insert(label.id, label);
-    }
-    if (byId == m_labels)
-        return;
-    m_labels = std::move(byId);
-    Q_EMIT labelsChanged();
 }
 
 void CustomersViewModel::setHasMore(bool value)

@@ -2,6 +2,7 @@
 
 #include "customerlabel.h"
 #include "customerlistmodel.h"
+#include "labelchooser.h"
 #include "customerservice.h"
 #include "foundation/loadstate.h"
 
@@ -32,7 +33,10 @@ class CustomersViewModel : public QObject {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     // Undefined for no filter, else the label id or "__none__".
     Q_PROPERTY(QVariant labelFilter READ labelFilterValue WRITE setLabelFilterValue NOTIFY labelFilterChanged)
-    // For the screens: the labels by id and by name, each {id, name, color} (color undefined when absent).
+    // The workspace's labels, as every form that shows labels reads them.
+    Q_PROPERTY(marovelle::LabelChooser* labelChooser READ labelChooser CONSTANT)
+    // For the screens until they read the chooser: the labels by id and by name, each {id, name, color}
+    // (color undefined when absent).
     Q_PROPERTY(QVariantMap labelMap READ labelMap NOTIFY labelsChanged)
     Q_PROPERTY(QVariantList labelEntries READ labelEntries NOTIFY labelsChanged)
 
@@ -52,9 +56,10 @@ public:
 
     CustomerListModel* customerModel() { return &m_customers; }
     const QList<Customer>& customers() const { return m_customers.customers(); }
-    const QMap<QString, CustomerLabel>& labels() const { return m_labels; }
+    const QMap<QString, CustomerLabel>& labels() const { return m_labels.byId(); }
+    LabelChooser* labelChooser() { return &m_labels; }
     // The labels by name, case-insensitively in Vietnamese order.
-    QList<CustomerLabel> labelList() const;
+    QList<CustomerLabel> labelList() const { return m_labels.ordered(); }
     QVariantMap labelMap() const;
     QVariantList labelEntries() const;
     bool isLoading() const { return m_load.isBusy(); }
@@ -104,13 +109,12 @@ Q_SIGNALS:
 
 private:
     QList<Customer> filtered(const QList<Customer>& rows) const;
-    void storeLabels(const QList<CustomerLabel>& labels);
     void setHasMore(bool value);
     void setTotal(int value);
 
     CustomerService& m_service;
     CustomerListModel m_customers;
-    QMap<QString, CustomerLabel> m_labels;
+    LabelChooser m_labels;
     bool m_hasMore = false;
     int m_total = 0;
     QString m_search;

@@ -1,6 +1,6 @@
 #include "labelpicker.h"
 
-#include <QPointer>
+#include "foundation/worklauncher.h"
 
 namespace marovelle {
 
@@ -20,17 +20,17 @@ void LabelPicker::toggle(const QString& labelId)
         after.append(labelId);
     setSelected(after);
     setBusy(true);
-    QPointer<LabelPicker> self(this);
-    m_launch([self, save = m_save, before, after]() -> QCoro::Task<> {
-        const std::optional<QString> failure = co_await save(after);
-        if (!self)
-            co_return;
-        if (failure) {
-            self->setSelected(before);
-            self->m_error = *failure;
-            Q_EMIT self->errorChanged();
-        }
-        self->setBusy(false);
+    m_launch([save = m_save, before, after, done = whileAlive(this, [this, before](const std::optional<QString>& failure) {
+                  if (failure) {
+                      setSelected(before);
+                      m_error = *failure;
+                      Q_EMIT errorChanged();
+                  }
+                  setBusy(false);
+              })]() -> QCoro::Task<> {
+        auto saveCall = save(after);
+        const std::optional<QString> failure = co_await std::move(saveCall);
+        done(failure);
     });
 }
 

@@ -1,10 +1,8 @@
 #include "newcustomereditor.h"
 
 #include "customersviewmodel.h"
-#include "foundation/error.h"
-#include "foundation/errorreporting.h"
 
-#include <QPointer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +11,8 @@ namespace marovelle {
 NewCustomerEditor::NewCustomerEditor(Create create, Launch launch, Created created, QObject* parent)
     : QObject(parent), m_create(std::move(create)), m_launch(std::move(launch)), m_created(std::move(created))
 {
+    connect(&m_save, &LoadState::busyChanged, this, &NewCustomerEditor::savingChanged);
+    connect(&m_save, &LoadState::errorChanged, this, &NewCustomerEditor::errorChanged);
 }
 
 bool NewCustomerEditor::valid() const
@@ -26,28 +26,23 @@ void NewCustomerEditor::save()
         CustomersViewModel::validatedNewCustomer(m_name, m_phone, m_email, m_notes);
     if (!input)
         return;
-    setSaving(true);
-    setError(std::nullopt);
+    m_save.clearError();
     const QString trimmedAddress = m_address.trimmed();
     const std::optional<QString> address = trimmedAddress.isEmpty() ? std::nullopt : std::optional(trimmedAddress);
-    QPointer<NewCustomerEditor> self(this);
-    m_launch([self, create = m_create, created = m_created, values = *input, address]() -> QCoro::Task<> {
-        try {
-            const Customer customer = co_await create(values.name, values.phone, values.email, values.notes, address);
-            if (self)
-                Q_EMIT self->closeRequested();
-            created(customer);
-            if (self)
-                self->setSaving(false);
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception& e) {
-            ErrorReporting::report(e, u"NewCustomerSheet.save"_s);
-            if (self) {
-                self->setError(describeException(e));
-                self->setSaving(false);
-            }
-        }
+    m_launch([this, create = m_create, created = m_created, values = *input, address]() -> QCoro::Task<> {
+        // The customer reaches the host also when the sheet closed during the save.
+        const auto made = std::make_shared<std::optional<Customer>>();
+        auto saveCall = unlessOwnerGone([this, create, values, address, made]() -> QCoro::Task<> {
+            auto createCall = m_save.run(u"NewCustomerSheet.save"_s, [create, values, address, made]() -> QCoro::Task<> {
+                auto call = create(values.name, values.phone, values.email, values.notes, address);
+                *made = co_await std::move(call);
+            });
+            if (co_await std::move(createCall))
+                Q_EMIT closeRequested();
+        });
+        co_await std::move(saveCall);
+        if (*made)
+            created(**made);
     });
 }
 
@@ -57,22 +52,6 @@ void NewCustomerEditor::setInput(QString& field, const QString& value)
         return;
     field = value;
     Q_EMIT inputChanged();
-}
-
-void NewCustomerEditor::setSaving(bool saving)
-{
-    if (m_saving == saving)
-        return;
-    m_saving = saving;
-    Q_EMIT savingChanged();
-}
-
-void NewCustomerEditor::setError(std::optional<QString> error)
-{
-    if (m_error == error)
-        return;
-    m_error = std::move(error);
-    Q_EMIT errorChanged();
 }
 
 } // namespace marovelle

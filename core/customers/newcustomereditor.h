@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customer.h"
+#include "foundation/loadstate.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -46,9 +47,9 @@ public:
     QString notes() const { return m_notes; }
     void setNotes(const QString& value) { setInput(m_notes, value); }
     bool valid() const;
-    bool saving() const { return m_saving; }
-    QString errorText() const { return m_error.value_or(QString()); }
-    bool hasError() const { return m_error.has_value(); }
+    bool saving() const { return m_save.isBusy(); }
+    QString errorText() const { return m_save.errorText(); }
+    bool hasError() const { return m_save.hasError(); }
 
     // Sends the cleaned values once; invalid input does nothing. On success the sheet is told to close
     // (closeRequested) before the customer reaches the host; a failure is reported and shown, the input kept.
@@ -62,19 +63,16 @@ Q_SIGNALS:
 
 private:
     void setInput(QString& field, const QString& value);
-    void setSaving(bool saving);
-    void setError(std::optional<QString> error);
 
     QString m_name;
     QString m_phone;
     QString m_email;
     QString m_address;
     QString m_notes;
-    bool m_saving = false;
-    std::optional<QString> m_error;
     Create m_create;
     Launch m_launch;
     Created m_created;
+    LoadState m_save; // last: the save's steps on this form end first
 };
 
 } // namespace marovelle

@@ -11,6 +11,16 @@ QCoro::Task<> OneAtATime::acquire(std::shared_ptr<OneAtATime> queue)
     queue->busy = true;
 }
 
+QCoro::Task<> OneAtATime::inTurn(std::shared_ptr<OneAtATime> queue, std::function<QCoro::Task<>()> work)
+{
+    co_await acquire(queue);
+    struct Turn {
+        std::shared_ptr<OneAtATime> queue;
+        ~Turn() { queue->release(); }
+    } turn{queue};
+    co_await work();
+}
+
 void OneAtATime::release()
 {
     busy = false;

@@ -2,7 +2,10 @@
 
 #include "foundation/cancellation.h"
 
+#include <QCoroTask>
 #include <QList>
+
+#include <functional>
 
 #include <memory>
 
@@ -15,6 +18,8 @@ struct OneAtATime {
     QList<Suspension::Completion> waiting;
 
     static QCoro::Task<> acquire(std::shared_ptr<OneAtATime> queue);
+    // Runs work in its turn, and hands the turn on however the work ends.
+    static QCoro::Task<> inTurn(std::shared_ptr<OneAtATime> queue, std::function<QCoro::Task<>()> work);
     // Wakes every waiter: the first to run takes the turn and the others queue again (a cancelled waiter's
     // completion does nothing, so waking only one could leave the rest asleep).
     void release();

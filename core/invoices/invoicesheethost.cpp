@@ -4,7 +4,7 @@
 #include "conversations/conversation.h"
 #include "customers/customerdetail.h"
 #include "customers/customerendpoints.h"
-#include "foundation/error.h"
+#include "foundation/loadstate.h"
 #include "foundation/taskgroup.h"
 #include "workspace/workspacecontext.h"
 
@@ -23,17 +23,7 @@ InvoiceSheetHost::InvoiceSheetHost(QObject* parent) : QObject(parent) {}
 
 InvoiceSheetHost::~InvoiceSheetHost()
 {
-    m_scope.cancel();
-    if (!m_model)
-        return;
-    if (!m_session) {
-        delete m_model;
-        return;
-    }
-    // A submit or a lookup on its way: the session keeps the view model (and its service) until it ended.
-    m_session->launcher().releaseWhenIdle(
-        m_model, this, [model = m_model] { return !model->isSubmitting() && !model->isLookingUp(); }, m_service,
-        &InvoiceViewModel::isSubmittingChanged, &InvoiceViewModel::isLookingUpChanged);
+    m_sheet.release(this, m_session ? std::optional(m_session->launcher()) : std::nullopt);
 }
 
 QObject* InvoiceSheetHost::sessionObject() const
@@ -44,7 +34,7 @@ QObject* InvoiceSheetHost::sessionObject() const
 void InvoiceSheetHost::setSessionObject(QObject* session)
 {
     auto* value = qobject_cast<WorkspaceContext*>(session);
-    if (m_model || value == m_session)
+    if (m_sheet.get() || value == m_session)
         return;
     m_session = value;
     Q_EMIT contextChanged();
@@ -63,34 +53,30 @@ InvoiceBuyer InvoiceSheetHost::withCustomer(InvoiceBuyer buyer, const QString& f
 
 void InvoiceSheetHost::start()
 {
-    if (m_model || !m_session)
+    if (m_sheet.get() || !m_session)
         return;
     Conversation conversation;
     conversation.contactName = present(m_contactName);
     conversation.contactPhone = present(m_contactPhone);
     const QString filledName = conversation.displayName();
     m_service = std::make_shared<APIMisaService>(m_session->api());
-    m_model = new InvoiceViewModel(*m_service, m_conversationId, present(m_customerId), filledName, QString(),
-                                   m_contactPhone, this);
+    auto* model = new InvoiceViewModel(*m_service, m_conversationId, present(m_customerId), filledName, QString(),
+                                       m_contactPhone, this);
+    m_sheet.set(model, m_service);
     Q_EMIT modelChanged();
 
-    InvoiceViewModel* model = m_model;
     APIClient* api = &m_session->api();
     const std::optional<QString> customerId = present(m_customerId);
-    m_scope.launch([model, api, customerId, filledName]() -> QCoro::Task<> {
+    m_sheet.launch([model, api, customerId, filledName]() -> QCoro::Task<> {
         TaskGroup group(TaskGroup::Policy::WaitForAll);
         group.add([model]() -> QCoro::Task<> { co_await model->load(); });
         if (customerId) {
             group.add([model, api, id = *customerId, filledName]() -> QCoro::Task<> {
-                std::optional<CustomerDetail> detail;
-                try {
-                    detail = co_await customerapi::customer(*api, id);
-                } catch (const CancelledError&) {
-                    throw;
-                } catch (const std::exception&) {
-                    co_return; // the buyer keeps what the conversation gave: nothing to tell the member
-                }
-                model->setBuyer(withCustomer(model->buyer(), filledName, detail->customer));
+                // A failure leaves the buyer with what the conversation gave: nothing to tell the member.
+                auto customerCall = optionally([api, id] { return customerapi::customer(*api, id); });
+                const std::optional<CustomerDetail> detail = co_await std::move(customerCall);
+                if (detail)
+                    model->setBuyer(withCustomer(model->buyer(), filledName, detail->customer));
             });
         }
         co_await group.wait();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/cancellation.h"
+#include "foundation/sheetmodel.h"
 #include "invoiceviewmodel.h"
 
 #include <QObject>
@@ -33,7 +33,7 @@ public:
 
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
-    InvoiceViewModel* model() const { return m_model; }
+    InvoiceViewModel* model() const { return m_sheet.get(); }
 
     // The buyer once the customer record has arrived. The record's name replaces the buyer's only while the
     // buyer still holds `filledName`, the name the sheet filled in: a name the member typed meanwhile stays.
@@ -55,8 +55,10 @@ private:
     QString m_contactName;
     QString m_contactPhone;
     std::shared_ptr<MisaService> m_service;
-    InvoiceViewModel* m_model = nullptr;
-    CancelScope m_scope; // the sheet's own work: the load and the customer request
+    // The sheet's own work: the load and the customer request. A submit or a lookup outlives the sheet.
+    SheetModel<InvoiceViewModel> m_sheet{
+        [](const InvoiceViewModel& model) { return model.isSubmitting() || model.isLookingUp(); },
+        &InvoiceViewModel::isSubmittingChanged, &InvoiceViewModel::isLookingUpChanged};
 };
 
 } // namespace marovelle

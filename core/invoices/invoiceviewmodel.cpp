@@ -1,11 +1,9 @@
 #include "invoiceviewmodel.h"
 
-#include "foundation/errorreporting.h"
 #include "foundation/trimming.h"
 #include "formatting/graphemes.h"
 #include "formatting/textfolding.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
@@ -42,6 +40,11 @@ InvoiceViewModel::InvoiceViewModel(MisaService& service, QString conversationID,
     m_buyer.name = buyerName;
     m_buyer.email = email;
     m_buyer.phone = phone;
+    connect(&m_load, &LoadState::busyChanged, this, &InvoiceViewModel::isLoadingChanged);
+    connect(&m_load, &LoadState::errorChanged, this, &InvoiceViewModel::errorMessageChanged);
+    connect(&m_lookup, &LoadState::busyChanged, this, &InvoiceViewModel::isLookingUpChanged);
+    connect(&m_submitting, &LoadState::busyChanged, this, &InvoiceViewModel::isSubmittingChanged);
+    connect(&m_submitting, &LoadState::busyChanged, this, &InvoiceViewModel::submitStateChanged);
 }
 
 InvoiceViewModel::~InvoiceViewModel() = default;
@@ -104,31 +107,6 @@ void InvoiceViewModel::setLines(const QList<InvoiceLine>& lines)
     Q_EMIT submitStateChanged();
 }
 
-void InvoiceViewModel::setLoading(bool loading)
-{
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    Q_EMIT isLoadingChanged();
-}
-
-void InvoiceViewModel::setLookingUp(bool lookingUp)
-{
-    if (lookingUp == m_isLookingUp)
-        return;
-    m_isLookingUp = lookingUp;
-    Q_EMIT isLookingUpChanged();
-}
-
-void InvoiceViewModel::setSubmitting(bool submitting)
-{
-    if (submitting == m_isSubmitting)
-        return;
-    m_isSubmitting = submitting;
-    Q_EMIT isSubmittingChanged();
-    Q_EMIT submitStateChanged();
-}
-
 // Every lookup's outcome is announced, also the same hint again: the screen shows it anew.
 void InvoiceViewModel::setLookupHint(std::optional<LookupHint> hint)
 {
@@ -143,14 +121,6 @@ void InvoiceViewModel::setResult(InvoiceResult result)
     m_result = std::move(result);
     Q_EMIT resultChanged();
     Q_EMIT submitStateChanged();
-}
-
-void InvoiceViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (message == m_errorMessage)
-        return;
-    m_errorMessage = std::move(message);
-    Q_EMIT errorMessageChanged();
 }
 
 // --- Derived values ------------------------------------------------------------------------------------
@@ -280,116 +250,110 @@ void InvoiceViewModel::remove(const QString& id)
 
 void InvoiceViewModel::startLoad()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await load(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
 void InvoiceViewModel::startLookupTaxCode()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await lookupTaxCode(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await lookupTaxCode(); });
 }
 
 void InvoiceViewModel::startSubmit()
 {
-    m_scope.launch([this]() -> QCoro::Task<> { co_await submit(); });
+    m_load.launch([this]() -> QCoro::Task<> { co_await submit(); });
 }
 
 QCoro::Task<> InvoiceViewModel::load()
 {
-    // A cancellation may mean the model is gone (its scope ends with it): only a live model is touched.
-    const QPointer<InvoiceViewModel> self(this);
-    setLoading(true);
-    try {
-        setChannels(co_await m_service.misaChannels());
-        if (!m_channelID && !m_channels.isEmpty())
-            setChannelID(m_channels.first().id);
-        setErrorMessage(std::nullopt);
-        if (m_channelID) {
-            const QString channel = *m_channelID;
-            setItems(co_await m_service.misaItems(channel));
-        }
-    } catch (const CancelledError&) {
-        if (self)
-            setLoading(false);
+    MisaService* service = &m_service;
+    const QString failed = u"Không tải được danh mục MISA: "_s;
+    // One busy span over both steps: the catalogue follows the channels without a gap.
+    const LoadState::BusyHold busy = m_load.holdBusy();
+    auto channelsCall = m_load.run(
+        u"InvoiceViewModel.load"_s, [service] { return service->misaChannels(); }, LoadState::Busy::Shown, failed);
+    std::optional<QList<MisaChannel>> channels = co_await std::move(channelsCall);
+    if (!channels)
         co_return;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"InvoiceViewModel.load"_s);
-        setErrorMessage(u"Không tải được danh mục MISA: "_s + describeException(error));
-    }
-    setLoading(false);
+    setChannels(std::move(*channels));
+    if (!m_channelID && !m_channels.isEmpty())
+        setChannelID(m_channels.first().id);
+    m_load.clearError();
+    if (!m_channelID)
+        co_return;
+    const QString channel = *m_channelID;
+    auto itemsCall = m_load.run(
+        u"InvoiceViewModel.load"_s, [service, channel] { return service->misaItems(channel); },
+        LoadState::Busy::Shown, failed);
+    std::optional<QList<MisaItem>> items = co_await std::move(itemsCall);
+    if (items)
+        setItems(std::move(*items));
 }
 
 QCoro::Task<> InvoiceViewModel::lookupTaxCode()
 {
-    if (!m_channelID || !validTaxID() || m_isLookingUp)
+    if (!m_channelID || !validTaxID() || m_lookup.isBusy())
         co_return;
-    const QPointer<InvoiceViewModel> self(this);
-    setLookingUp(true);
+    MisaService* service = &m_service;
     const QString channel = *m_channelID;
     const QString code = trimSpacesAndTabs(m_buyer.taxId);
-    try {
-        const TaxLookup reply = co_await m_service.misaLookup(channel, code);
-        // The member changed the tax id meanwhile: this business is not the buyer any more, and its name and
-        // address must not land on the invoice.
-        if (trimSpacesAndTabs(m_buyer.taxId) != code) {
-            setLookingUp(false);
-            co_return;
-        }
-        if (reply.found) {
-            InvoiceBuyer buyer = m_buyer;
-            const auto filled = [](const std::optional<QString>& value) { return value && !value->isEmpty(); };
-            if (filled(reply.name))
-                buyer.companyName = *reply.name;
-            if (filled(reply.address))
-                buyer.address = *reply.address;
-            if (filled(reply.email) && buyer.email.isEmpty())
-                buyer.email = *reply.email;
-            if (filled(reply.phone) && buyer.phone.isEmpty())
-                buyer.phone = *reply.phone;
-            setBuyer(buyer);
-            QString text = u"Đã điền: "_s + (reply.name ? *reply.name : u"—"_s);
-            if (reply.activeStatus)
-                text += u" · "_s + *reply.activeStatus;
-            if (reply.isInactive())
-                text += u" — kiểm tra lại trước khi xuất hóa đơn"_s;
-            setLookupHint(LookupHint{text, reply.isInactive()});
-        } else {
-            setLookupHint(LookupHint{u"Không tìm thấy doanh nghiệp với mã số thuế này — hãy nhập tay."_s, true});
-        }
-    } catch (const CancelledError&) {
-        if (self)
-            setLookingUp(false);
+    auto lookupCall = m_lookup.run(u"InvoiceViewModel.lookupTaxCode"_s,
+                                   [service, channel, code] { return service->misaLookup(channel, code); });
+    const std::optional<TaxLookup> reply = co_await std::move(lookupCall);
+    if (!reply) {
+        // The lookup's failure shows as its hint, not as the sheet's error.
+        if (m_lookup.hasError())
+            setLookupHint(LookupHint{u"Tra cứu thất bại: "_s + m_lookup.errorText(), true});
+        m_lookup.clearError();
         co_return;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"InvoiceViewModel.lookupTaxCode"_s);
-        setLookupHint(LookupHint{u"Tra cứu thất bại: "_s + describeException(error), true});
     }
-    setLookingUp(false);
+    // The member changed the tax id meanwhile: this business is not the buyer any more, and its name and
+    // address must not land on the invoice.
+    if (trimSpacesAndTabs(m_buyer.taxId) != code)
+        co_return;
+    if (reply->found) {
+        InvoiceBuyer buyer = m_buyer;
+        const auto filled = [](const std::optional<QString>& value) { return value && !value->isEmpty(); };
+        if (filled(reply->name))
+            buyer.companyName = *reply->name;
+        if (filled(reply->address))
+            buyer.address = *reply->address;
+        if (filled(reply->email) && buyer.email.isEmpty())
+            buyer.email = *reply->email;
+        if (filled(reply->phone) && buyer.phone.isEmpty())
+            buyer.phone = *reply->phone;
+        setBuyer(buyer);
+        QString text = u"Đã điền: "_s + (reply->name ? *reply->name : u"—"_s);
+        if (reply->activeStatus)
+            text += u" · "_s + *reply->activeStatus;
+        if (reply->isInactive())
+            text += u" — kiểm tra lại trước khi xuất hóa đơn"_s;
+        setLookupHint(LookupHint{text, reply->isInactive()});
+    } else {
+        setLookupHint(LookupHint{u"Không tìm thấy doanh nghiệp với mã số thuế này — hãy nhập tay."_s, true});
+    }
 }
 
 QCoro::Task<> InvoiceViewModel::submit()
 {
     if (!canSubmit() || !m_channelID)
         co_return;
-    const QPointer<InvoiceViewModel> self(this);
-    setSubmitting(true);
+    MisaService* service = &m_service;
+    const LoadState::BusyHold submitting = m_submitting.holdBusy();
     const QString channel = *m_channelID;
     CreateInvoiceRequest request{m_conversationID, m_customerID, m_requestID, m_buyer, lines()};
     request.buyer.name = trimSpacesAndTabs(request.buyer.name);
-    try {
-        InvoiceResult reply = co_await m_service.createInvoice(channel, std::move(request));
-        setResult(std::move(reply));
-        m_requestID = newRequestID();
-        setErrorMessage(std::nullopt);
-    } catch (const CancelledError&) {
-        if (self)
-            setSubmitting(false);
+    // On a failure the request id stays: the member's retry must repeat it, so the service makes one invoice at
+    // most.
+    auto submitCall = m_load.run(
+        u"InvoiceViewModel.submit"_s,
+        [service, channel, request = std::move(request)] { return service->createInvoice(channel, request); },
+        LoadState::Busy::Quiet, u"Tạo hóa đơn thất bại: "_s);
+    std::optional<InvoiceResult> reply = co_await std::move(submitCall);
+    if (!reply)
         co_return;
-    } catch (const std::exception& error) {
-        // The request id stays: the member's retry must repeat it, so the service makes one invoice at most.
-        ErrorReporting::report(error, u"InvoiceViewModel.submit"_s);
-        setErrorMessage(u"Tạo hóa đơn thất bại: "_s + describeException(error));
-    }
-    setSubmitting(false);
+    setResult(std::move(*reply));
+    m_requestID = newRequestID();
+    m_load.clearError();
 }
 
 } // namespace marovelle

@@ -3,7 +3,7 @@
 #include "invoicelinemodel.h"
 #include "misaservice.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 
@@ -83,13 +83,13 @@ public:
     void setBuyer(const InvoiceBuyer& buyer);
     const QList<InvoiceLine>& lines() const { return m_lines.rows(); }
     InvoiceLineModel* lineModel() { return &m_lines; }
-    bool isLoading() const { return m_isLoading; }
-    bool isLookingUp() const { return m_isLookingUp; }
-    bool isSubmitting() const { return m_isSubmitting; }
+    bool isLoading() const { return m_load.isBusy(); }
+    bool isLookingUp() const { return m_lookup.isBusy(); }
+    bool isSubmitting() const { return m_submitting.isBusy(); }
     const std::optional<LookupHint>& lookupHint() const { return m_lookupHint; }
     const std::optional<InvoiceResult>& result() const { return m_result; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
     const QString& requestID() const { return m_requestID; }
 
     // At most 30 catalogue items whose folded name or code holds the folded, trimmed search.
@@ -99,7 +99,7 @@ public:
     bool validTaxID() const { return isValidTaxID(m_buyer.taxId); }
     std::optional<QString> blocker() const;
     QString blockerText() const { return blocker().value_or(QString()); }
-    bool canSubmit() const { return !blocker() && !m_isSubmitting && !m_result; }
+    bool canSubmit() const { return !blocker() && !isSubmitting() && !m_result; }
     // 10 digits, optionally 3 more with or without one hyphen; blanks around are ignored.
     static bool isValidTaxID(const QString& text);
 
@@ -186,12 +186,8 @@ private:
     void setChannels(QList<MisaChannel> channels);
     void setItems(QList<MisaItem> items);
     void setLines(const QList<InvoiceLine>& lines);
-    void setLoading(bool loading);
-    void setLookingUp(bool lookingUp);
-    void setSubmitting(bool submitting);
     void setLookupHint(std::optional<LookupHint> hint);
     void setResult(InvoiceResult result);
-    void setErrorMessage(std::optional<QString> message);
     void editBuyer(QString InvoiceBuyer::*field, const QString& text);
 
     MisaService& m_service;
@@ -204,14 +200,12 @@ private:
     QString m_itemSearch;
     InvoiceBuyer m_buyer;
     InvoiceLineModel m_lines;
-    bool m_isLoading = false;
-    bool m_isLookingUp = false;
-    bool m_isSubmitting = false;
     std::optional<LookupHint> m_lookupHint;
     std::optional<InvoiceResult> m_result;
-    std::optional<QString> m_errorMessage;
     QString m_requestID;
-    CancelScope m_scope;
+    LoadState m_lookup;     // busy is isLookingUp; a failure shows as the lookup's hint
+    LoadState m_submitting; // busy is isSubmitting; the submit's failure shows as the sheet's error
+    LoadState m_load;       // last: its work ends first, while the members it might touch still exist
 };
 
 } // namespace marovelle

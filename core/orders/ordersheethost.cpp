@@ -20,20 +20,10 @@ OrderSheetHost::OrderSheetHost(QObject* parent) : QObject(parent) {}
 
 OrderSheetHost::~OrderSheetHost()
 {
-    m_scope.cancel();
     delete m_productSearch;
     delete m_customerSearch;
-    if (!m_model)
-        return;
-    if (!m_session) {
-        delete m_model;
-        return;
-    }
-    // A save or a draft on its way: the session keeps the view model (and its service) until both ended; the
-    // session ending first deletes it at once, while the API client still exists.
-    m_session->launcher().releaseWhenIdle(
-        m_model, this, [model = m_model] { return !model->isSubmitting() && !model->isDrafting(); }, m_service,
-        &OrderViewModel::isSubmittingChanged, &OrderViewModel::isDraftingChanged);
+    // The session ending first deletes a model it holds at once, while the API client still exists.
+    m_sheet.release(this, m_session ? std::optional(m_session->launcher()) : std::nullopt);
 }
 
 QObject* OrderSheetHost::sessionObject() const
@@ -44,7 +34,7 @@ QObject* OrderSheetHost::sessionObject() const
 void OrderSheetHost::setSessionObject(QObject* session)
 {
     auto* value = qobject_cast<WorkspaceContext*>(session);
-    if (m_model || value == m_session)
+    if (m_sheet.get() || value == m_session)
         return;
     m_session = value;
     Q_EMIT contextChanged();
@@ -58,7 +48,7 @@ QObject* OrderSheetHost::catalogObject() const
 void OrderSheetHost::setCatalogObject(QObject* catalog)
 {
     auto* value = qobject_cast<OrderStatusCatalog*>(catalog);
-    if (m_model || value == m_catalog)
+    if (m_sheet.get() || value == m_catalog)
         return;
     m_catalog = value;
     Q_EMIT contextChanged();
@@ -82,21 +72,21 @@ OrderViewModel::Origin OrderSheetHost::origin() const
 
 void OrderSheetHost::start()
 {
-    if (m_model || !m_session || !m_catalog)
+    if (m_sheet.get() || !m_session || !m_catalog)
         return;
     m_service = std::make_shared<APIOrderService>(m_session->api());
-    m_model = new OrderViewModel(*m_service, *m_catalog, origin(), this);
-    OrderViewModel* model = m_model;
+    auto* model = new OrderViewModel(*m_service, *m_catalog, origin(), this);
+    m_sheet.set(model, m_service);
     m_productSearch = new SearchAsYouType(m_session->clock(), [model] { return model->runSearch(); }, this);
     m_customerSearch = new SearchAsYouType(m_session->clock(), [model] { return model->runCustomerSearch(); }, this);
     connect(model, &OrderViewModel::createdChanged, this, &OrderSheetHost::watchCreated);
     Q_EMIT modelChanged();
-    m_scope.launch([model]() -> QCoro::Task<> { co_await model->loadForEdit(); });
+    m_sheet.launch([model]() -> QCoro::Task<> { co_await model->loadForEdit(); });
 }
 
 void OrderSheetHost::watchCreated()
 {
-    const auto& created = m_model->created();
+    const auto& created = m_sheet.get()->created();
     if (!created || created->id == m_lastCreatedId)
         return;
     m_lastCreatedId = created->id;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/cancellation.h"
+#include "foundation/sheetmodel.h"
 #include "orderviewmodel.h"
 #include "searchasyoutype.h"
 
@@ -43,7 +43,7 @@ public:
     QObject* catalogObject() const;
     void setCatalogObject(QObject* catalog);
 
-    OrderViewModel* model() const { return m_model; }
+    OrderViewModel* model() const { return m_sheet.get(); }
     SearchAsYouType* productSearch() const { return m_productSearch; }
     SearchAsYouType* customerSearch() const { return m_customerSearch; }
     // The context as the view model gets it: empty texts are absent, and the customer's name is the
@@ -71,11 +71,13 @@ private:
     QString m_contactPhone;
     QString m_editingOrderId;
     std::shared_ptr<OrderService> m_service;
-    OrderViewModel* m_model = nullptr;
     SearchAsYouType* m_productSearch = nullptr;
     SearchAsYouType* m_customerSearch = nullptr;
     QString m_lastCreatedId;
-    CancelScope m_scope; // the sheet's own work: the load of the order to edit
+    // The sheet's own work: the load of the order to edit. A save or an AI draft outlives the sheet.
+    SheetModel<OrderViewModel> m_sheet{
+        [](const OrderViewModel& model) { return model.isSubmitting() || model.isDrafting(); },
+        &OrderViewModel::isSubmittingChanged, &OrderViewModel::isDraftingChanged};
 };
 
 } // namespace marovelle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/cancellation.h"
+#include "foundation/sheetmodel.h"
 #include "paymentqrviewmodel.h"
 
 #include <QObject>
@@ -30,7 +30,7 @@ public:
 
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
-    PaymentQRViewModel* model() const { return m_model; }
+    PaymentQRViewModel* model() const { return m_sheet.get(); }
 
     // The sheet's start-up: makes the view model once (a second call does nothing) and loads the banks, the
     // saved accounts and the payable orders. Needs the session.
@@ -45,8 +45,13 @@ private:
     QString m_conversationId;
     QString m_customerId;
     std::shared_ptr<PaymentQRService> m_service;
-    PaymentQRViewModel* m_model = nullptr;
-    CancelScope m_scope; // the sheet's own work: the first load
+    // The sheet's own work: the first load. A generation, a send and an account change outlive the sheet.
+    SheetModel<PaymentQRViewModel> m_sheet{
+        [](const PaymentQRViewModel& model) {
+            return model.isGenerating() || model.isSending() || model.isChangingAccounts();
+        },
+        &PaymentQRViewModel::isGeneratingChanged, &PaymentQRViewModel::isSendingChanged,
+        &PaymentQRViewModel::isChangingAccountsChanged};
 };
 
 } // namespace marovelle

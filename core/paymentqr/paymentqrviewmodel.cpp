@@ -1,11 +1,9 @@
 #include "paymentqrviewmodel.h"
 
 #include "formatting/graphemes.h"
-#include "foundation/errorreporting.h"
 #include "foundation/taskgroup.h"
 #include "foundation/trimming.h"
 
-#include <QPointer>
 
 #include <cmath>
 #include <memory>
@@ -35,6 +33,14 @@ PaymentQRViewModel::PaymentQRViewModel(PaymentQRService& service, QString conver
     , m_conversationID(std::move(conversationID))
     , m_customerID(std::move(customerID))
 {
+    connect(&m_load, &LoadState::errorChanged, this, &PaymentQRViewModel::errorMessageChanged);
+    connect(&m_booting, &LoadState::busyChanged, this, &PaymentQRViewModel::isBootingChanged);
+    connect(&m_ordersLoad, &LoadState::busyChanged, this, &PaymentQRViewModel::isLoadingOrdersChanged);
+    connect(&m_generating, &LoadState::busyChanged, this, &PaymentQRViewModel::isGeneratingChanged);
+    connect(&m_generating, &LoadState::busyChanged, this, &PaymentQRViewModel::canGenerateChanged);
+    connect(&m_sending, &LoadState::busyChanged, this, &PaymentQRViewModel::isSendingChanged);
+    connect(&m_sending, &LoadState::busyChanged, this, &PaymentQRViewModel::canSendChanged);
+    connect(&m_accountChanges, &LoadState::busyChanged, this, &PaymentQRViewModel::isChangingAccountsChanged);
 }
 
 PaymentQRViewModel::~PaymentQRViewModel() = default;
@@ -150,44 +156,10 @@ void PaymentQRViewModel::setSendText(bool send)
         Q_EMIT sendTextChanged();
 }
 
-void PaymentQRViewModel::setLoadingOrders(bool loading)
-{
-    if (assign(m_isLoadingOrders, loading))
-        Q_EMIT isLoadingOrdersChanged();
-}
-
-void PaymentQRViewModel::setBooting(bool booting)
-{
-    if (assign(m_isBooting, booting))
-        Q_EMIT isBootingChanged();
-}
-
-void PaymentQRViewModel::setGenerating(bool generating)
-{
-    if (!assign(m_isGenerating, generating))
-        return;
-    Q_EMIT isGeneratingChanged();
-    Q_EMIT canGenerateChanged();
-}
-
-void PaymentQRViewModel::setSending(bool sending)
-{
-    if (!assign(m_isSending, sending))
-        return;
-    Q_EMIT isSendingChanged();
-    Q_EMIT canSendChanged();
-}
-
 void PaymentQRViewModel::setDidSend(bool didSend)
 {
     if (assign(m_didSend, didSend))
         Q_EMIT didSendChanged();
-}
-
-void PaymentQRViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (assign(m_errorMessage, std::move(message)))
-        Q_EMIT errorMessageChanged();
 }
 
 // --- Derived values ------------------------------------------------------------------------------------
@@ -220,7 +192,7 @@ QString PaymentQRViewModel::autoContent() const
 
 bool PaymentQRViewModel::canGenerate() const
 {
-    if (m_isGenerating)
+    if (isGenerating())
         return false;
     if (!m_selectedAccountID && (m_newBankBin.isEmpty() || trimSpacesAndTabs(m_newAccountNo).isEmpty()))
         return false;
@@ -245,7 +217,7 @@ void PaymentQRViewModel::toggle(const QString& orderId)
 
 void PaymentQRViewModel::launch(QCoro::Task<> (PaymentQRViewModel::*operation)())
 {
-    m_scope.launch([this, operation]() -> QCoro::Task<> { co_await (this->*operation)(); });
+    m_load.launch([this, operation]() -> QCoro::Task<> { co_await (this->*operation)(); });
 }
 
 void PaymentQRViewModel::startLoad() { launch(&PaymentQRViewModel::load); }
@@ -253,20 +225,12 @@ void PaymentQRViewModel::startLoadOrders() { launch(&PaymentQRViewModel::loadOrd
 void PaymentQRViewModel::startGenerate() { launch(&PaymentQRViewModel::generate); }
 void PaymentQRViewModel::startSend() { launch(&PaymentQRViewModel::send); }
 
-// Counted while it runs, so that whoever keeps the model for work still on its way knows when it ended.
+// Held busy while it runs, so that whoever keeps the model for work still on its way knows when it ended.
 void PaymentQRViewModel::launchAccountWork(std::function<QCoro::Task<>()> work)
 {
-    m_scope.launch([this, work = std::move(work)]() -> QCoro::Task<> {
-        const QPointer<PaymentQRViewModel> self(this);
-        ++m_accountWork;
-        if (m_accountWork == 1)
-            Q_EMIT isChangingAccountsChanged();
-        try {
-            co_await work();
-        } catch (const CancelledError&) {
-        }
-        if (self && --m_accountWork == 0)
-            Q_EMIT isChangingAccountsChanged();
+    m_load.launch([this, work = std::move(work)]() -> QCoro::Task<> {
+        const LoadState::BusyHold busy = m_accountChanges.holdBusy();
+        co_await work();
     });
 }
 
@@ -292,32 +256,22 @@ void PaymentQRViewModel::startRemove(const QString& accountId)
 
 QCoro::Task<> PaymentQRViewModel::load()
 {
-    const QPointer<PaymentQRViewModel> self(this);
-    setBooting(true);
+    const LoadState::BusyHold booting = m_booting.holdBusy();
+    PaymentQRService* service = &m_service;
     // The bank list only serves a typed account: it loads beside the accounts and its failure stays silent.
     // The child writes into shared state, never into this frame, so it may end after a cancelled load.
     const auto banks = std::make_shared<QList<Bank>>();
-    TaskGroup group(TaskGroup::Policy::WaitForAll);
-    group.add([this, banks]() -> QCoro::Task<> {
-        try {
-            *banks = co_await m_service.banks();
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
-            banks->clear();
-        }
+    const auto group = std::make_shared<TaskGroup>(TaskGroup::Policy::WaitForAll);
+    group->add([service, banks]() -> QCoro::Task<> {
+        auto banksCall = optionally([service] { return service->banks(); });
+        *banks = (co_await std::move(banksCall)).value_or(QList<Bank>());
     });
-    try {
-        co_await loadAccounts();
-        co_await group.wait();
-        setBanks(*banks);
-        co_await loadOrders();
-    } catch (const CancelledError&) {
-        if (self)
-            setBooting(false);
-        throw;
-    }
-    setBooting(false);
+    co_await loadAccounts();
+    auto banksCall = m_load.run(u"PaymentQRViewModel.banks"_s, [group] { return group->wait(); },
+                                LoadState::Busy::Quiet);
+    co_await std::move(banksCall);
+    setBanks(*banks);
+    co_await loadOrders();
 }
 
 void PaymentQRViewModel::pickDefaultAccount()
@@ -336,15 +290,13 @@ void PaymentQRViewModel::pickDefaultAccount()
 
 QCoro::Task<> PaymentQRViewModel::loadAccounts()
 {
-    try {
-        setAccounts(co_await m_service.bankAccounts());
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"PaymentQRViewModel.loadAccounts"_s);
-        setErrorMessage(describeException(error));
+    PaymentQRService* service = &m_service;
+    auto accountsCall = m_load.run(u"PaymentQRViewModel.loadAccounts"_s, [service] { return service->bankAccounts(); },
+                                   LoadState::Busy::Quiet);
+    std::optional<QList<BankAccountInfo>> accounts = co_await std::move(accountsCall);
+    if (!accounts)
         co_return;
-    }
+    setAccounts(std::move(*accounts));
     if (!m_accountsLoaded) {
         m_accountsLoaded = true;
         pickDefaultAccount();
@@ -362,60 +314,65 @@ QCoro::Task<> PaymentQRViewModel::loadAccounts()
 
 QCoro::Task<> PaymentQRViewModel::loadOrders()
 {
-    // Quick toggles of "all orders" overlap their loads; the list shown must be the one asked for last.
-    const int generation = ++m_ordersGeneration;
-    const QPointer<PaymentQRViewModel> self(this);
-    setLoadingOrders(true);
+    // Quick toggles of "all orders" overlap their loads; the list shown must be the one asked for last, and
+    // only the latest load's failure counts.
+    const int generation = ++*m_ordersGeneration;
+    // The new hold comes before the old one goes, so that busy does not flicker between two loads.
+    std::optional<LoadState::BusyHold> busy(m_ordersLoad.holdBusy());
+    m_ordersBusy.reset();
+    m_ordersBusy.emplace(std::move(*busy));
+    PaymentQRService* service = &m_service;
     std::optional<QString> customer = m_allOrders ? std::nullopt : m_customerID;
-    try {
-        QList<OrderDetail> orders = co_await m_service.payableOrders(std::move(customer));
-        if (generation != m_ordersGeneration)
-            co_return;
-        setOrders(std::move(orders));
+    const auto failed = std::make_shared<bool>(false);
+    auto ordersCall = m_load.run(
+        u"PaymentQRViewModel.loadOrders"_s,
+        [service, customer, generation, latest = m_ordersGeneration, failed]() -> QCoro::Task<QList<OrderDetail>> {
+            QList<OrderDetail> orders;
+            auto failureOfCall =
+                failureOf([&]() -> QCoro::Task<> { orders = co_await service->payableOrders(customer); });
+            const Failure failure = co_await std::move(failureOfCall);
+            if (failure && generation == *latest) {
+                *failed = true;
+                failure.rethrow();
+            }
+            co_return orders;
+        },
+        LoadState::Busy::Quiet);
+    std::optional<QList<OrderDetail>> orders = co_await std::move(ordersCall);
+    if (generation != *m_ordersGeneration)
+        co_return;
+    if (orders) {
+        setOrders(std::move(*orders));
         QSet<QString> kept;
         for (const OrderDetail& order : std::as_const(m_orders)) {
             if (m_pickedIDs.contains(order.id))
                 kept.insert(order.id);
         }
         setPickedIDs(std::move(kept));
-    } catch (const CancelledError&) {
-        if (self && generation == m_ordersGeneration)
-            setLoadingOrders(false);
-        throw;
-    } catch (const std::exception& error) {
-        if (generation != m_ordersGeneration)
-            co_return;
-        ErrorReporting::report(error, u"PaymentQRViewModel.loadOrders"_s);
-        setErrorMessage(describeException(error));
+    } else if (*failed) {
         setOrders({});
     }
-    setLoadingOrders(false);
+    m_ordersBusy.reset();
 }
 
 QCoro::Task<> PaymentQRViewModel::makeDefault(BankAccountInfo account)
 {
-    try {
-        co_await m_service.setDefaultBankAccount(account.id);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        setErrorMessage(describeException(error));
-        co_return;
-    }
-    co_await loadAccounts();
+    PaymentQRService* service = &m_service;
+    auto changeCall = m_load.run(u"PaymentQRViewModel.makeDefault"_s,
+                                 [service, id = account.id] { return service->setDefaultBankAccount(id); },
+                                 LoadState::Busy::Quiet);
+    if (co_await std::move(changeCall))
+        co_await loadAccounts();
 }
 
 QCoro::Task<> PaymentQRViewModel::remove(BankAccountInfo account)
 {
-    try {
-        co_await m_service.deleteBankAccount(account.id);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        setErrorMessage(describeException(error));
-        co_return;
-    }
-    co_await loadAccounts();
+    PaymentQRService* service = &m_service;
+    auto changeCall = m_load.run(u"PaymentQRViewModel.remove"_s,
+                                 [service, id = account.id] { return service->deleteBankAccount(id); },
+                                 LoadState::Busy::Quiet);
+    if (co_await std::move(changeCall))
+        co_await loadAccounts();
 }
 
 GenerateQRRequest PaymentQRViewModel::request() const
@@ -446,29 +403,23 @@ QCoro::Task<> PaymentQRViewModel::generate()
 {
     if (!canGenerate())
         co_return;
-    const QPointer<PaymentQRViewModel> self(this);
-    setGenerating(true);
+    const LoadState::BusyHold generating = m_generating.holdBusy();
     setResult(std::nullopt);
     setDidSend(false);
-    GenerateQRRequest body = request();
-    try {
-        const GeneratedQR generated = co_await m_service.generateQR(std::move(body));
-        setResult(generated.qr);
-        setErrorMessage(std::nullopt);
-        if (generated.savedAccount) {
-            // The typed account is saved now: the choice moves to it.
-            co_await loadAccounts();
-            setSelectedAccountID(generated.savedAccount->id);
-        }
-    } catch (const CancelledError&) {
-        if (self)
-            setGenerating(false);
-        throw;
-    } catch (const std::exception& error) {
-        ErrorReporting::report(error, u"PaymentQRViewModel.generate"_s);
-        setErrorMessage(describeException(error));
+    PaymentQRService* service = &m_service;
+    auto generateCall = m_load.run(u"PaymentQRViewModel.generate"_s,
+                                   [service, body = request()] { return service->generateQR(body); },
+                                   LoadState::Busy::Quiet);
+    const std::optional<GeneratedQR> generated = co_await std::move(generateCall);
+    if (!generated)
+        co_return;
+    setResult(generated->qr);
+    m_load.clearError();
+    if (generated->savedAccount) {
+        // The typed account is saved now: the choice moves to it.
+        co_await loadAccounts();
+        setSelectedAccountID(generated->savedAccount->id);
     }
-    setGenerating(false);
 }
 
 QCoro::Task<> PaymentQRViewModel::send()
@@ -477,38 +428,26 @@ QCoro::Task<> PaymentQRViewModel::send()
         co_return;
     const PaymentQR qr = *m_result; // a QR generated meanwhile does not change this send
     const QString conversation = m_conversationID;
-    const QPointer<PaymentQRViewModel> self(this);
-    setSending(true);
-    try {
-        try {
-            co_await m_service.sendMessage(conversation, qr.url, u"image"_s, qr.url);
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception& error) {
-            ErrorReporting::report(error, u"PaymentQRViewModel.send"_s);
-            setErrorMessage(u"Chưa gửi được mã QR: "_s + describeException(error));
-            setSending(false);
-            co_return;
-        }
-        setDidSend(true);
-        setErrorMessage(std::nullopt);
-        if (m_sendText) {
-            try {
-                co_await m_service.sendMessage(conversation, qr.transferText(), u"text"_s, std::nullopt);
-            } catch (const CancelledError&) {
-                throw;
-            } catch (const std::exception& error) {
-                // The image is in the chat already: the text's failure is only shown.
-                setErrorMessage(u"Đã gửi ảnh QR nhưng chưa gửi được tin thông tin chuyển khoản: "_s
-                                + describeException(error));
-            }
-        }
-    } catch (const CancelledError&) {
-        if (self)
-            setSending(false);
-        throw;
-    }
-    setSending(false);
+    const LoadState::BusyHold sending = m_sending.holdBusy();
+    PaymentQRService* service = &m_service;
+    auto imageCall = m_load.run(
+        u"PaymentQRViewModel.send"_s,
+        [service, conversation, qr] { return service->sendMessage(conversation, qr.url, u"image"_s, qr.url); },
+        LoadState::Busy::Quiet, u"Chưa gửi được mã QR: "_s);
+    if (!co_await std::move(imageCall))
+        co_return;
+    setDidSend(true);
+    m_load.clearError();
+    if (!m_sendText)
+        co_return;
+    // The image is in the chat already: the text's failure is told apart from a failed send.
+    auto textCall = m_load.run(
+        u"PaymentQRViewModel.sendText"_s,
+        [service, conversation, text = qr.transferText()] {
+            return service->sendMessage(conversation, text, u"text"_s, std::nullopt);
+        },
+        LoadState::Busy::Quiet, u"Đã gửi ảnh QR nhưng chưa gửi được tin thông tin chuyển khoản: "_s);
+    co_await std::move(textCall);
 }
 
 } // namespace marovelle

@@ -2,12 +2,13 @@
 
 #include "paymentqrservice.h"
 
-#include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace marovelle {
@@ -17,7 +18,7 @@ namespace marovelle {
 // the QR the service makes, and its sending into the chat as an image and then the transfer text. Setting a
 // property loads or rewrites nothing: the screen calls the operations. Derived values are computed on read
 // and announced when one of their inputs changes. Each operation is a coroutine (tests await it; a
-// cancellation only lowers its busy flag and ends it with CancelledError); the start* invokables launch it in
+// cancellation only lowers its busy flag); the start* invokables launch it in
 // the model's scope, which ends with the model.
 class PaymentQRViewModel : public QObject {
     Q_OBJECT
@@ -73,7 +74,7 @@ public:
     bool allOrders() const { return m_allOrders; }
     void setAllOrders(bool all);
     const QList<OrderDetail>& orders() const { return m_orders; }
-    bool isLoadingOrders() const { return m_isLoadingOrders; }
+    bool isLoadingOrders() const { return m_ordersLoad.isBusy(); }
     const QSet<QString>& pickedIDs() const { return m_pickedIDs; }
     double amount() const { return m_amount; }
     void setAmount(double amount);
@@ -94,12 +95,12 @@ public:
     const std::optional<PaymentQR>& result() const { return m_result; }
     bool sendText() const { return m_sendText; }
     void setSendText(bool send);
-    bool isBooting() const { return m_isBooting; }
-    bool isGenerating() const { return m_isGenerating; }
-    bool isSending() const { return m_isSending; }
+    bool isBooting() const { return m_booting.isBusy(); }
+    bool isGenerating() const { return m_generating.isBusy(); }
+    bool isSending() const { return m_sending.isBusy(); }
     bool didSend() const { return m_didSend; }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    const std::optional<QString>& errorMessage() const { return m_load.error(); }
+    QString errorText() const { return m_load.errorText(); }
 
     QList<OrderDetail> pickedOrders() const;
     double pickedTotal() const;
@@ -107,12 +108,12 @@ public:
     QString autoContent() const;
     bool usesNewAccount() const { return !m_selectedAccountID; }
     bool canGenerate() const;
-    bool canSend() const { return m_result && !m_isSending; }
+    bool canSend() const { return m_result && !isSending(); }
 
     Q_INVOKABLE void toggle(const QString& orderId);
 
     // True while a make-default or a delete started through the start* invokables runs.
-    bool isChangingAccounts() const { return m_accountWork > 0; }
+    bool isChangingAccounts() const { return m_accountChanges.isBusy(); }
 
     // The screen side.
     bool hasCustomer() const { return m_customerID.has_value(); }
@@ -178,12 +179,7 @@ private:
     void setAccounts(QList<BankAccountInfo> accounts);
     void setBanks(QList<Bank> banks);
     void setResult(std::optional<PaymentQR> result);
-    void setLoadingOrders(bool loading);
-    void setBooting(bool booting);
-    void setGenerating(bool generating);
-    void setSending(bool sending);
     void setDidSend(bool didSend);
-    void setErrorMessage(std::optional<QString> message);
     void pickDefaultAccount();
     GenerateQRRequest request() const;
     void launch(QCoro::Task<> (PaymentQRViewModel::*operation)());
@@ -195,7 +191,6 @@ private:
     Mode m_mode = Mode::Orders;
     bool m_allOrders = false;
     QList<OrderDetail> m_orders;
-    bool m_isLoadingOrders = false;
     QSet<QString> m_pickedIDs;
     double m_amount = 0;
     QString m_content;
@@ -208,15 +203,17 @@ private:
     bool m_saveNewAccount = true;
     std::optional<PaymentQR> m_result;
     bool m_sendText = true;
-    bool m_isBooting = false;
-    bool m_isGenerating = false;
-    bool m_isSending = false;
     bool m_didSend = false;
-    std::optional<QString> m_errorMessage;
     bool m_accountsLoaded = false;
-    int m_accountWork = 0; // make-default and delete runs on their way
-    int m_ordersGeneration = 0; // only the newest order load applies its reply
-    CancelScope m_scope;
+    // The latest order load: shared with the loads running, which drop an overtaken failure unreported.
+    std::shared_ptr<int> m_ordersGeneration = std::make_shared<int>(0);
+    LoadState m_ordersLoad; // busy is isLoadingOrders, held by the latest order load
+    std::optional<LoadState::BusyHold> m_ordersBusy;
+    LoadState m_booting;        // busy is isBooting
+    LoadState m_generating;     // busy is isGenerating
+    LoadState m_sending;        // busy is isSending
+    LoadState m_accountChanges; // busy is isChangingAccounts: make-default and delete runs on their way
+    LoadState m_load;           // last: its work ends first; every failure shows as the sheet's one error
 };
 
 } // namespace marovelle

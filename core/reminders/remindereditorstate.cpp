@@ -93,9 +93,12 @@ ReminderDraft ReminderEditorState::draftToSave(const QTimeZone& zone) const
 ReminderEditor::ReminderEditor(InternalRemindersViewModel* model, std::optional<InternalReminder> reminder,
                                const QDateTime& now, QTimeZone zone, QObject* parent)
     : QObject(parent), m_model(model), m_id(reminder ? std::optional<QString>(reminder->id) : std::nullopt),
-      m_zone(std::move(zone)), m_state(ReminderEditorState::open(reminder, now, m_zone)),
+      m_zone(std::move(zone)), m_state(ReminderEditorState::open(reminder, now, m_zone)), m_repeat(m_state),
       m_launch(processWorkLauncher())
 {
+    connect(&m_repeat, &ReminderRepeatForm::changed, this, &ReminderEditor::formChanged);
+    connect(&m_work, &LoadState::busyChanged, this, &ReminderEditor::savingChanged);
+    connect(&m_work, &LoadState::errorChanged, this, &ReminderEditor::errorChanged);
 }
 
 template<typename T>
@@ -128,127 +131,29 @@ void ReminderEditor::setReminderEnabled(bool enabled)
     change(m_state.draft.enabled, enabled);
 }
 
-void ReminderEditor::setPreset(const QString& preset)
-{
-    change(m_state.preset, preset);
-}
-
-void ReminderEditor::setCustomUnit(const QString& unit)
-{
-    change(m_state.customUnit, unit);
-}
-
-void ReminderEditor::setInterval(int interval)
-{
-    change(m_state.interval, qint64(interval));
-}
-
-QString ReminderEditor::intervalText() const
-{
-    // A unit without a word of its own reads as a day, as the stepper's label has nothing better to say.
-    QString word = ReminderEditorState::unitName(m_state.customUnit);
-    if (word == m_state.customUnit)
-        word = ReminderEditorState::unitName(u"day"_s);
-    return u"Mỗi %1 %2"_s.arg(m_state.interval).arg(word);
-}
-
-QList<int> ReminderEditor::weekdayList() const
-{
-    QList<int> days(m_state.weekdays.cbegin(), m_state.weekdays.cend());
-    std::sort(days.begin(), days.end());
-    return days;
-}
-
-QVariantList ReminderEditor::weekdayValues() const
-{
-    QVariantList days;
-    for (int day : weekdayList())
-        days.append(day);
-    return days;
-}
-
-void ReminderEditor::setHasEnd(bool hasEnd)
-{
-    change(m_state.hasEnd, hasEnd);
-}
-
-void ReminderEditor::setEndDate(const QDateTime& date)
-{
-    if (date.isValid())
-        change(m_state.endDate, date);
-}
-
-void ReminderEditor::toggleWeekday(int day)
-{
-    if (day < 0 || day > 6)
-        return;
-    if (!m_state.weekdays.remove(day))
-        m_state.weekdays.insert(day);
-    Q_EMIT formChanged();
-}
-
-QVariantList ReminderEditor::presetChoices()
-{
-    QVariantList choices;
-    for (const auto& preset : ReminderEditorState::presets())
-        choices.append(QVariantMap{{u"key"_s, preset.key}, {u"label"_s, preset.label}});
-    return choices;
-}
-
-QVariantList ReminderEditor::unitChoices()
-{
-    QVariantList choices;
-    for (const QString& unit : {u"day"_s, u"week"_s, u"month"_s, u"year"_s})
-        choices.append(QVariantMap{{u"key"_s, unit}, {u"label"_s, ReminderEditorState::unitName(unit)}});
-    return choices;
-}
-
-QVariantList ReminderEditor::weekButtons()
-{
-    static const QList<std::pair<int, QString>> week{{1, u"T2"_s}, {2, u"T3"_s}, {3, u"T4"_s}, {4, u"T5"_s},
-                                                     {5, u"T6"_s}, {6, u"T7"_s}, {0, u"CN"_s}};
-    QVariantList buttons;
-    for (const auto& [day, label] : week)
-        buttons.append(QVariantMap{{u"day"_s, day}, {u"label"_s, label}});
-    return buttons;
-}
-
-void ReminderEditor::setSaving(bool saving)
-{
-    if (m_state.saving == saving)
-        return;
-    m_state.saving = saving;
-    Q_EMIT savingChanged();
-}
-
 QCoro::Task<bool> ReminderEditor::save()
 {
     InternalRemindersViewModel* model = m_model;
-    if (!model || m_state.saving)
+    if (!model || m_work.isBusy())
         co_return false;
     ReminderDraft draft = m_state.draftToSave(m_zone);
     std::optional<QString> id = m_id;
-    setSaving(true);
-    // The model reports the save's failure; this run only ends the save here once the editor is gone.
+    // The model reports the save's failure; this run holds `saving` and ends the save here once the editor is
+    // gone.
     auto saveCall = m_work.run(
-        u"ReminderEditor.save"_s, [model, draft = std::move(draft), id = std::move(id)] { return model->save(draft, id); },
-        LoadState::Busy::Quiet);
+        u"ReminderEditor.save"_s, [model, draft = std::move(draft), id = std::move(id)] { return model->save(draft, id); });
     const std::optional<bool> saved = co_await std::move(saveCall);
     if (!saved.value_or(false) && m_model) {
         // The text moves into the form: the sheet's alert, which shows the model's text, stays closed.
-        const bool changed = m_state.error != m_model->errorMessage();
-        m_state.error = m_model->errorMessage();
+        m_work.setError(m_model->errorMessage());
         m_model->loadState().clearError();
-        if (changed)
-            Q_EMIT errorChanged();
     }
-    setSaving(false);
     co_return saved.value_or(false);
 }
 
 void ReminderEditor::beginSave()
 {
-    if (m_state.saving || !m_model)
+    if (m_work.isBusy() || !m_model)
         return;
     m_launch([this]() -> QCoro::Task<> {
         if (co_await save())

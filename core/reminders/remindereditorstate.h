@@ -2,6 +2,7 @@
 
 #include "foundation/loadstate.h"
 #include "reminderdraft.h"
+#include "reminderrepeatform.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -37,8 +38,6 @@ struct ReminderEditorState {
     QSet<int> weekdays; // 0 = Sunday … 6 = Saturday
     bool hasEnd = false;
     QDateTime endDate; // offered when the end date is switched on
-    bool saving = false;
-    std::optional<QString> error; // the last failed save, until the next one
 
     // A new reminder (no `reminder`) at the default time, or the reminder to edit with its preset recognised.
     static ReminderEditorState open(const std::optional<InternalReminder>& reminder, const QDateTime& now,
@@ -59,24 +58,11 @@ class ReminderEditor : public QObject {
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY formChanged)
     Q_PROPERTY(QDateTime remindAt READ remindAt WRITE setRemindAt NOTIFY formChanged)
     Q_PROPERTY(bool reminderEnabled READ reminderEnabled WRITE setReminderEnabled NOTIFY formChanged)
-    // A key of `presets`; a stored unit that is none of them stays as it is and selects no row.
-    Q_PROPERTY(QString preset READ preset WRITE setPreset NOTIFY formChanged)
-    Q_PROPERTY(QString customUnit READ customUnit WRITE setCustomUnit NOTIFY formChanged)
-    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY formChanged)
-    // "Mỗi 2 tuần": the interval and the custom unit's word.
-    Q_PROPERTY(QString intervalText READ intervalText NOTIFY formChanged)
-    // The chosen weekdays of a custom weekly rule, 0 = Sunday … 6 = Saturday, ascending.
-    Q_PROPERTY(QVariantList weekdays READ weekdayValues NOTIFY formChanged)
-    Q_PROPERTY(bool hasEnd READ hasEnd WRITE setHasEnd NOTIFY formChanged)
-    Q_PROPERTY(QDateTime endDate READ endDate WRITE setEndDate NOTIFY formChanged)
+    // The repeat rule and the end day, with their choices.
+    Q_PROPERTY(marovelle::ReminderRepeatForm* repeat READ repeat CONSTANT)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    // The choices: {key, label} of the presets in display order, {key, label} of the custom units, and
-    // {day, label} of the weekday buttons from Monday to Sunday.
-    Q_PROPERTY(QVariantList presets READ presetChoices CONSTANT)
-    Q_PROPERTY(QVariantList units READ unitChoices CONSTANT)
-    Q_PROPERTY(QVariantList weekButtons READ weekButtons CONSTANT)
 
 public:
     using Launch = std::function<void(std::function<QCoro::Task<>()>)>;
@@ -97,29 +83,12 @@ public:
     void setRemindAt(const QDateTime& at);
     bool reminderEnabled() const { return m_state.draft.enabled; }
     void setReminderEnabled(bool enabled);
-    const QString& preset() const { return m_state.preset; }
-    void setPreset(const QString& preset);
-    const QString& customUnit() const { return m_state.customUnit; }
-    void setCustomUnit(const QString& unit);
-    int interval() const { return int(m_state.interval); }
-    void setInterval(int interval);
-    QString intervalText() const;
-    QList<int> weekdayList() const;
-    QVariantList weekdayValues() const;
-    bool hasEnd() const { return m_state.hasEnd; }
-    void setHasEnd(bool hasEnd);
-    const QDateTime& endDate() const { return m_state.endDate; }
-    void setEndDate(const QDateTime& date);
-    bool saving() const { return m_state.saving; }
-    QString errorText() const { return m_state.error.value_or(QString()); }
-    bool hasError() const { return m_state.error.has_value(); }
-    static QVariantList presetChoices();
-    static QVariantList unitChoices();
-    static QVariantList weekButtons();
-
-    // A weekday button: takes the day out of the chosen ones, or adds it.
-    Q_INVOKABLE void toggleWeekday(int day);
-
+    ReminderRepeatForm* repeat() { return &m_repeat; }
+    bool saving() const { return m_work.isBusy(); }
+    // The last failed save, until the next one.
+    const std::optional<QString>& error() const { return m_work.error(); }
+    QString errorText() const { return m_work.errorText(); }
+    bool hasError() const { return m_work.hasError(); }
     // True when the editor may close.
     QCoro::Task<bool> save();
     // "Lưu": the save runs through the launcher; `saved` asks the screen to close the editor.
@@ -134,12 +103,12 @@ Q_SIGNALS:
 private:
     template<typename T>
     void change(T& field, const T& value);
-    void setSaving(bool saving);
 
     QPointer<InternalRemindersViewModel> m_model;
     std::optional<QString> m_id;
     QTimeZone m_zone;
     ReminderEditorState m_state;
+    ReminderRepeatForm m_repeat;
     Launch m_launch;
     LoadState m_work; // last: its work ends first, while the members it might touch still exist
 };

@@ -10,7 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-DeleteAccountEditor::DeleteAccountEditor(QObject* parent) : QObject(parent) {}
+DeleteAccountEditor::DeleteAccountEditor(QObject* parent) : QObject(parent)
+{
+    connect(&m_work, &LoadState::errorChanged, this, &DeleteAccountEditor::errorTextChanged);
+    connect(&m_work, &LoadState::busyChanged, this, &DeleteAccountEditor::workingChanged);
+    connect(&m_work, &LoadState::busyChanged, this, &DeleteAccountEditor::confirmationChanged);
+}
 
 DeleteAccountEditor::~DeleteAccountEditor() = default;
 
@@ -59,7 +64,7 @@ bool DeleteAccountEditor::emailMatches() const
 
 bool DeleteAccountEditor::canConfirm() const
 {
-    if (m_working || !emailMatches())
+    if (working() || !emailMatches())
         return false;
     switch (m_method) {
     case Session::LoginMethod::Apple:
@@ -105,27 +110,28 @@ void DeleteAccountEditor::continueWithApple()
     // A fresh nonce per request: the one handed to the deletion is always the one whose hash Apple signed.
     m_appleNonce = AppleSignInNonce::random(32);
     const QString hashed = AppleSignInNonce::sha256(m_appleNonce);
-    QPointer<DeleteAccountEditor> self(this);
     QPointer<Session> session = m_session;
-    m_scope.launch([self, session, hashed]() -> QCoro::Task<> {
-        AppleIDCredential credential;
-        std::optional<QString> failure;
-        try {
-            credential = co_await session->reauthorizeWithApple(hashed);
-        } catch (const AppleAuthorizationError& e) {
-            if (e.code() == AppleAuthorizationError::Canceled)
-                co_return; // the user's choice: nothing to say
-            failure = e.message();
-        } catch (const Error& e) {
-            failure = e.message();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            self->setErrorText(failure);
-            co_return;
-        }
-        self->run(ReauthMaterial::withApple(credential, self->m_appleNonce));
+    m_work.launch([this, session, hashed]() -> QCoro::Task<> {
+        auto appleCall = m_work.run(
+            u"DeleteAccountSheet.apple"_s,
+            [session, hashed]() -> QCoro::Task<std::optional<AppleIDCredential>> {
+                std::optional<AppleIDCredential> credential;
+                auto ask = failureOf([&]() -> QCoro::Task<> { credential = co_await session->reauthorizeWithApple(hashed); });
+                const Failure failure = co_await std::move(ask);
+                if (!failure)
+                    co_return credential;
+                try {
+                    failure.rethrow();
+                } catch (const AppleAuthorizationError& e) {
+                    if (e.code() != AppleAuthorizationError::Canceled)
+                        throw;
+                }
+                co_return std::nullopt; // the user's choice: nothing to say
+            },
+            LoadState::Busy::Quiet);
+        const std::optional<std::optional<AppleIDCredential>> credential = co_await std::move(appleCall);
+        if (credential && *credential)
+            run(ReauthMaterial::withApple(**credential, m_appleNonce));
     });
 }
 
@@ -133,51 +139,29 @@ void DeleteAccountEditor::run(ReauthMaterial reauth)
 {
     if (!m_session)
         return;
-    setErrorText(std::nullopt);
-    setWorking(true);
-    QPointer<DeleteAccountEditor> self(this);
+    m_work.clearError();
     QPointer<Session> session = m_session;
     const QString email = m_typedEmail; // as typed: the service gets it untrimmed
-    session->launch([self, session, email, reauth]() -> QCoro::Task<> {
-        bool failed = false;
-        std::optional<QString> shown;
-        try {
-            co_await session->deleteAccount(email, reauth);
-        } catch (const GoogleSignInError& e) {
-            ErrorReporting::report(e, u"DeleteAccountSheet.run"_s);
-            failed = true;
-            if (e.code() != GoogleSignInError::Canceled)
-                shown = e.message();
-        } catch (const Error& e) {
-            ErrorReporting::report(e, u"DeleteAccountSheet.run"_s);
-            failed = true;
-            shown = e.message();
-        }
-        if (!self)
-            co_return;
-        if (!failed)
-            Q_EMIT self->finished();
-        else if (shown)
-            self->setErrorText(shown);
-        self->setWorking(false);
+    session->launch([this, session, email, reauth]() -> QCoro::Task<> {
+        auto deleteCall = m_work.run(u"DeleteAccountSheet.run"_s, [session, email, reauth]() -> QCoro::Task<bool> {
+            auto attempt = failureOf([&]() -> QCoro::Task<> { co_await session->deleteAccount(email, reauth); });
+            const Failure failure = co_await std::move(attempt);
+            if (!failure)
+                co_return true;
+            try {
+                failure.rethrow();
+            } catch (const GoogleSignInError& e) {
+                if (e.code() != GoogleSignInError::Canceled)
+                    throw;
+                // The member closed Google's sheet: reported, but nothing to show.
+                ErrorReporting::report(e, u"DeleteAccountSheet.run"_s);
+            }
+            co_return false;
+        });
+        const std::optional<bool> deleted = co_await std::move(deleteCall);
+        if (deleted && *deleted)
+            Q_EMIT finished();
     });
-}
-
-void DeleteAccountEditor::setErrorText(std::optional<QString> text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = std::move(text);
-    Q_EMIT errorTextChanged();
-}
-
-void DeleteAccountEditor::setWorking(bool working)
-{
-    if (m_working == working)
-        return;
-    m_working = working;
-    Q_EMIT workingChanged();
-    Q_EMIT confirmationChanged();
 }
 
 } // namespace marovelle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 #include "account/reauthmaterial.h"
 #include "session.h"
 
@@ -40,10 +41,10 @@ public:
     void setTypedEmail(const QString& email);
     QString password() const { return m_password; }
     void setPassword(const QString& password);
-    const std::optional<QString>& errorText() const { return m_errorText; }
-    QString errorTextValue() const { return m_errorText.value_or(QString()); }
-    bool hasError() const { return m_errorText.has_value(); }
-    bool working() const { return m_working; }
+    const std::optional<QString>& errorText() const { return m_work.error(); }
+    QString errorTextValue() const { return m_work.errorText(); }
+    bool hasError() const { return m_work.hasError(); }
+    bool working() const { return m_work.isBusy(); }
     // The typed e-mail is the account's, trimmed and ignoring case.
     bool emailMatches() const;
     // The confirm control of the sign-in method may be used now.
@@ -72,17 +73,13 @@ Q_SIGNALS:
 
 private:
     void continueWithApple();
-    void setErrorText(std::optional<QString> text);
-    void setWorking(bool working);
 
     QPointer<Session> m_session;
     Session::LoginMethod m_method = Session::LoginMethod::Undetermined;
     QString m_typedEmail;
     QString m_password;
     QString m_appleNonce;
-    std::optional<QString> m_errorText;
-    bool m_working = false;
-    CancelScope m_scope;
+    LoadState m_work; // last: the deletion and Apple's sheet (working, errorText); its work ends first
 };
 
 } // namespace marovelle

@@ -1,5 +1,6 @@
 #include "profileeditor.h"
 
+#include "renameerror.h"
 #include "session.h"
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,11 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text)
 
 } // namespace
 
-ProfileEditor::ProfileEditor(QObject* parent) : QObject(parent) {}
+ProfileEditor::ProfileEditor(QObject* parent) : QObject(parent)
+{
+    connect(&m_renaming, &LoadState::errorChanged, this, &ProfileEditor::renameErrorChanged);
+    connect(&m_refresh, &LoadState::busyChanged, this, &ProfileEditor::refreshingChanged);
+}
 
 ProfileEditor::~ProfileEditor() = default;
 
@@ -82,31 +87,30 @@ void ProfileEditor::saveName()
 {
     if (!m_session)
         return;
-    QPointer<ProfileEditor> self(this);
-    QPointer<Session> session = m_session;
     const QString draft = m_nameDraft;
-    session->launch([self, session, draft]() -> QCoro::Task<> {
-        std::optional<QString> failure;
-        try {
-            co_await session->renameMe(draft);
-        } catch (const Error& e) {
-            failure = e.message();
-        }
-        if (self && failure)
-            self->setRenameError(failure);
+    // A name the rule refuses is the member's to mend: shown, not reported.
+    if (!Profile::normalizedName(draft)) {
+        m_renaming.setError(RenameError(RenameError::Kind::Invalid).message());
+        return;
+    }
+    QPointer<Session> session = m_session;
+    session->launch([this, session, draft]() -> QCoro::Task<> {
+        auto renameCall = m_renaming.run(u"ProfileView.rename"_s, [session, draft] { return session->renameMe(draft); },
+                                         LoadState::Busy::Quiet);
+        co_await std::move(renameCall);
     });
 }
 
 void ProfileEditor::dismissRenameError()
 {
-    setRenameError(std::nullopt);
+    m_renaming.clearError();
 }
 
 void ProfileEditor::appeared()
 {
     if (!m_session)
         return;
-    m_appearance = std::make_unique<CancelScope>(m_scope.token());
+    m_appearance = std::make_unique<CancelScope>();
     QPointer<Session> session = m_session;
     m_appearance->launch([session]() -> QCoro::Task<> {
         if (session)
@@ -123,38 +127,14 @@ void ProfileEditor::refresh()
 {
     if (!m_session)
         return;
-    setRefreshing(true);
-    QPointer<ProfileEditor> self(this);
     QPointer<Session> session = m_session;
-    m_scope.launch([self, session]() -> QCoro::Task<> {
-        // Cleared on every way out; a cancellation means the editor itself is going away.
-        struct Done {
-            QPointer<ProfileEditor> editor;
-            ~Done()
-            {
-                if (editor)
-                    editor->setRefreshing(false);
-            }
-        } done{self};
-        if (session)
-            co_await session->refreshWorkspaces(0);
+    m_refresh.launch([this, session]() -> QCoro::Task<> {
+        auto refreshCall = m_refresh.run(u"ProfileView.refresh"_s, [session]() -> QCoro::Task<> {
+            if (session)
+                co_await session->refreshWorkspaces(0);
+        });
+        co_await std::move(refreshCall);
     });
-}
-
-void ProfileEditor::setRenameError(std::optional<QString> text)
-{
-    if (m_renameError == text)
-        return;
-    m_renameError = std::move(text);
-    Q_EMIT renameErrorChanged();
-}
-
-void ProfileEditor::setRefreshing(bool refreshing)
-{
-    if (m_refreshing == refreshing)
-        return;
-    m_refreshing = refreshing;
-    Q_EMIT refreshingChanged();
 }
 
 } // namespace marovelle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/cancellation.h"
+#include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,10 +42,10 @@ public:
     QString avatarName() const;
     QString nameDraft() const { return m_nameDraft; }
     void setNameDraft(const QString& draft);
-    const std::optional<QString>& renameError() const { return m_renameError; }
-    QString renameErrorText() const { return m_renameError.value_or(QString()); }
-    bool hasRenameError() const { return m_renameError.has_value(); }
-    bool refreshing() const { return m_refreshing; }
+    const std::optional<QString>& renameError() const { return m_renaming.error(); }
+    QString renameErrorText() const { return m_renaming.errorText(); }
+    bool hasRenameError() const { return m_renaming.hasError(); }
+    bool refreshing() const { return m_refresh.isBusy(); }
     bool canManageMembers() const;
     bool canManageGroups() const;
     QString versionLine() const;
@@ -70,15 +71,12 @@ Q_SIGNALS:
     void permissionsChanged();
 
 private:
-    void setRenameError(std::optional<QString> text);
-    void setRefreshing(bool refreshing);
 
     QPointer<Session> m_session;
     QString m_nameDraft;
-    std::optional<QString> m_renameError;
-    bool m_refreshing = false;
     std::unique_ptr<CancelScope> m_appearance;
-    CancelScope m_scope;
+    LoadState m_renaming; // the rename's failure (renameError)
+    LoadState m_refresh;  // last: busy is refreshing; its work ends first
 };
 
 } // namespace marovelle

@@ -313,10 +313,11 @@ TEST_F(CustomerDetailControllerTest, PlayingOpensTheRecordingOrSaysWhyNot)
         FakeReply reply;
         QString error;
         QString url;
+        int reports = 0; // a bad address (status 0) is dropped by the reporting itself
     } cases[] = {
         {"no recording yet", FakeReply::json(404, R"({"message":"Không tìm thấy"})"),
-         u"Cuộc gọi này chưa có ghi âm (có thể đang được xử lý, thử lại sau ít phút)."_s, {}},
-        {"another failure", FakeReply::json(500, R"({"message":"Máy chủ bận"})"), u"Máy chủ bận"_s, {}},
+         u"Cuộc gọi này chưa có ghi âm (có thể đang được xử lý, thử lại sau ít phút)."_s, {}, 1},
+        {"another failure", FakeReply::json(500, R"({"message":"Máy chủ bận"})"), u"Máy chủ bận"_s, {}, 1},
         {"an empty address", FakeReply::json(R"({"url":""})"), u"Đường dẫn ghi âm không hợp lệ"_s, {}},
         {"a local file", FakeReply::json(R"({"url":"file:///etc/passwd"})"), u"Đường dẫn ghi âm không hợp lệ"_s, {}},
         {"clear text to another host", FakeReply::json(R"({"url":"http://example.com/a.mp3"})"),
@@ -333,8 +334,14 @@ TEST_F(CustomerDetailControllerTest, PlayingOpensTheRecordingOrSaysWhyNot)
         await(detail.loadCalls());
         await(detail.renameNow(u"Chị Lan"_s));
         service.on("GET", u"/api/calls/k1/recording"_s, c.reply);
+        fakes::ReportCapture reports;
         await(detail.playNow(detail.calls()->rows().first()));
         EXPECT_EQ(detail.callsErrorText(), c.error);
+        // A failure is shown and reported once.
+        ASSERT_EQ(reports.entries().size(), c.reports);
+        if (c.reports) {
+            EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"CustomerDetailView.play"_s);
+        }
         EXPECT_EQ(detail.hasPlaying(), !c.url.isEmpty());
         if (detail.hasPlaying()) {
             EXPECT_EQ(detail.playingUrl().toString(), c.url);

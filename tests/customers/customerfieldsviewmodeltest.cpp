@@ -1,6 +1,7 @@
 #include "api/apierror.h"
 #include "customers/customerfieldsviewmodel.h"
 #include "memorycustomerservice.h"
+#include "fakes/reportcapture.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>
@@ -211,6 +212,38 @@ TEST_F(CustomerFieldsTest, AddFieldChecksNameThenChoices)
     ASSERT_EQ(added.size(), 1);
     EXPECT_FALSE(added.first().first().toBool());
     EXPECT_EQ(model.errorMessage(), u"Trường đã tồn tại"_s);
+}
+
+// Every failed operation is reported once under its own tag and shown, the load's only while nothing is shown.
+TEST_F(CustomerFieldsTest, EveryFailureIsReportedOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void()> start;
+        QString call;
+        QString where;
+    } cases[] = {
+        {"the definitions", [&] { model.startLoad(); }, u"customerFields"_s, u"CustomerFieldsViewModel.load"_s},
+        {"a commit",
+         [&] {
+             model.set(u"A"_s, CustomFieldValue::text(u"a"_s));
+             model.startCommit(u"A"_s);
+         },
+         u"saveCustomFields"_s, u"CustomerFieldsViewModel.commit"_s},
+        {"a new field", [&] { model.startAddField(u"Hạng"_s, int(CustomFieldType::Text), {}); },
+         u"createCustomerField"_s, u"CustomerFieldsViewModel.addField"_s},
+    };
+    service.immediate.remove(u"createCustomerField"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ReportCapture reports;
+        model.setErrorText({});
+        c.start();
+        MemoryCustomerService::fail(service.nth(c.call, service.count(c.call) - 1), APIError(500, u"Lỗi máy chủ (500)"_s));
+        EXPECT_EQ(model.errorMessage(), u"Lỗi máy chủ (500)"_s);
+        ASSERT_EQ(reports.entries().size(), 1);
+        EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), c.where);
+    }
 }
 
 } // namespace

@@ -45,11 +45,16 @@ TEST(LoadState, EveryEndingClearsBusyAndOnlyFailuresAreShownAndReportedOnce) {
         std::optional<int> result;
         QString shown;
         int reports;
+        QString prefix = {};
     } cases[] = {
         {"a value", OperationEnd::Value, 7, {}, 0},
         {"an error with its message", OperationEnd::Error, std::nullopt, u"Máy chủ đang bận"_s, 1},
         {"any other failure", OperationEnd::OtherException, std::nullopt, u"bad reply"_s, 1},
         {"a cancellation", OperationEnd::Cancelled, std::nullopt, {}, 0},
+        {"an error after what failed", OperationEnd::Error, std::nullopt, u"Không lưu được: Máy chủ đang bận"_s, 1,
+         u"Không lưu được: "_s},
+        {"a value, with a prefix ready", OperationEnd::Value, 7, {}, 0, u"Không lưu được: "_s},
+        {"a cancellation, with a prefix ready", OperationEnd::Cancelled, std::nullopt, {}, 0, u"Không lưu được: "_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +63,7 @@ TEST(LoadState, EveryEndingClearsBusyAndOnlyFailuresAreShownAndReportedOnce) {
         QSignalSpy busy(&state, &LoadState::busyChanged);
         auto gate = std::make_shared<fakes::CallGate>();
         gate->close();
-        auto running = state.run(u"Where.op"_s, operation(gate, c.ending));
+        auto running = state.run(u"Where.op"_s, operation(gate, c.ending), LoadState::Busy::Shown, c.prefix);
         EXPECT_TRUE(state.isBusy());
         gate->open();
         EXPECT_EQ(await(std::move(running)), c.result);

@@ -243,16 +243,29 @@ TEST_F(PaymentQRModel, AccountChoiceAcrossReloads)
     await(model->loadAccounts());
     EXPECT_EQ(model->selectedAccountID(), std::nullopt);
 
-    // A refused change shows its message, unreported, and reloads nothing.
-    ReportCapture reports;
+    // A refused change shows its message, is reported once, and reloads nothing.
     const int loads = service.accountLoads;
     service.failAccountChange = [](const QString&) { throw APIError(403, u"Không có quyền"_s); };
-    await(model->remove(account(u"a1"_s)));
-    EXPECT_EQ(model->errorMessage(), u"Không có quyền"_s);
-    EXPECT_EQ(service.accountLoads, loads);
-    EXPECT_TRUE(reports.entries().isEmpty());
+    const struct {
+        const char* name;
+        std::function<QCoro::Task<>()> change;
+        QString where;
+    } refused[] = {
+        {"a removal", [&] { return model->remove(account(u"a1"_s)); }, u"PaymentQRViewModel.remove"_s},
+        {"a new default", [&] { return model->makeDefault(account(u"a1"_s)); }, u"PaymentQRViewModel.makeDefault"_s},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        ReportCapture reports;
+        await(c.change());
+        EXPECT_EQ(model->errorMessage(), u"Không có quyền"_s);
+        EXPECT_EQ(service.accountLoads, loads);
+        ASSERT_EQ(reports.entries().size(), 1);
+        EXPECT_EQ(reports.entries()[0].extras.value(u"where"_s), c.where);
+    }
 
     // A failed reload keeps the list and the choice, and is reported.
+    ReportCapture reports;
     service.failAccounts = [] { throw APIError(500, u"Lỗi máy chủ"_s); };
     model->setSelectedAccountID(u"a2"_s);
     await(model->loadAccounts());
@@ -333,8 +346,8 @@ TEST_F(PaymentQRModel, SendingTheImageThenTheText)
         {"both", true, "", {u"image"_s, u"text"_s}, true, QString(), 0},
         {"text off: one message", false, "", {u"image"_s}, true, QString(), 0},
         {"image fails: no text", true, "image", {}, false, u"Chưa gửi được mã QR: Mất kết nối"_s, 1},
-        {"text fails: sent, unreported", true, "text", {u"image"_s}, true,
-         u"Đã gửi ảnh QR nhưng chưa gửi được tin thông tin chuyển khoản: Mất kết nối"_s, 0},
+        {"text fails: sent, reported once", true, "text", {u"image"_s}, true,
+         u"Đã gửi ảnh QR nhưng chưa gửi được tin thông tin chuyển khoản: Mất kết nối"_s, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

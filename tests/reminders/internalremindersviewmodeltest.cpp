@@ -217,10 +217,10 @@ TEST_F(Reminders, AFailedEditorSaveKeepsTheFormAndMovesTheText)
     editor.state().draft.title = u"Kiểm kho tối"_s;
     service->changeError = APIError(500, u"Không lưu được"_s);
     EXPECT_FALSE(await(editor.save()));
-    EXPECT_EQ(editor.state().error, u"Không lưu được"_s);
+    EXPECT_EQ(editor.error(), u"Không lưu được"_s);
     EXPECT_FALSE(model->hasError()) << "the text moved into the form";
     EXPECT_EQ(editor.state().draft.title, u"Kiểm kho tối"_s);
-    EXPECT_FALSE(editor.state().saving);
+    EXPECT_FALSE(editor.saving());
 
     service->changeError.reset();
     EXPECT_TRUE(await(editor.save()));

@@ -118,23 +118,23 @@ TEST(ReminderEditor, TheFormsControlsChangeWhatIsSaved)
     QSignalSpy changes(&editor, &ReminderEditor::formChanged);
     EXPECT_FALSE(editor.isNew());
 
-    editor.setPreset(u"custom"_s);
-    editor.setCustomUnit(u"week"_s);
-    editor.setInterval(2);
-    EXPECT_EQ(editor.intervalText(), u"Mỗi 2 tuần"_s);
-    editor.toggleWeekday(6);
-    editor.toggleWeekday(0);
-    editor.toggleWeekday(3);
-    editor.toggleWeekday(3); // a second tap takes the day out again
-    editor.toggleWeekday(7); // no such day
-    EXPECT_EQ(editor.weekdayList(), (QList<int>{0, 6}));
+    editor.repeat()->setPreset(u"custom"_s);
+    editor.repeat()->setCustomUnit(u"week"_s);
+    editor.repeat()->setInterval(2);
+    EXPECT_EQ(editor.repeat()->intervalText(), u"Mỗi 2 tuần"_s);
+    editor.repeat()->toggleWeekday(6);
+    editor.repeat()->toggleWeekday(0);
+    editor.repeat()->toggleWeekday(3);
+    editor.repeat()->toggleWeekday(3); // a second tap takes the day out again
+    editor.repeat()->toggleWeekday(7); // no such day
+    EXPECT_EQ(editor.repeat()->weekdayList(), (QList<int>{0, 6}));
     editor.setTitle(u"Kiểm kho"_s);
     editor.setTitle(u"Kiểm kho"_s); // unchanged: no notification
     EXPECT_EQ(changes.count(), 8);
     EXPECT_EQ(editor.state().draftToSave(zone).repeatRule, (ReminderRepeat{u"week"_s, 2, {0, 6}}));
 
-    editor.setCustomUnit(u"quarter"_s);
-    EXPECT_EQ(editor.intervalText(), u"Mỗi 2 ngày"_s) << "a unit without a word reads as days";
+    editor.repeat()->setCustomUnit(u"quarter"_s);
+    EXPECT_EQ(editor.repeat()->intervalText(), u"Mỗi 2 ngày"_s) << "a unit without a word reads as days";
 
     // Nothing to save into without the chats' reminders: the save reports that the editor stays.
     EXPECT_FALSE(await(editor.save()));
