@@ -207,8 +207,9 @@ TEST(LoadState, AGuardedOperationHandsItsFailureBackUntouchedAndEndsOnceItsModel
         gate->open();
         ASSERT_TRUE(spinUntil([&] { return ended; }));
         EXPECT_EQ(seen, c.seen);
-        if (state)
+        if (state) {
             EXPECT_FALSE(state->hasError());
+        }
         EXPECT_TRUE(reports.entries().isEmpty());
     }
 }
