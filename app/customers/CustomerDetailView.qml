@@ -17,9 +17,8 @@ Page {
     property CustomersScreenState host: null
     // Without a host: whatever loaded the customer already (its handTo(controller) gives it over).
     property var customerSource: null
-    // The workspace's labels by id ({id, name, color}) and in the picker's order.
-    property var labels: ({})
-    property var labelEntries: []
+    // The workspace's labels: the chips and the picker.
+    property LabelChooser labelChooser: null
     readonly property alias controller: controller
     readonly property alias renameAlert: renameAlert
     readonly property alias addressAlert: addressAlert
@@ -143,7 +142,7 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: controller.labelIds.length > 0 || controller.canTag
                     ids: controller.labelIds
-                    labels: root.labels
+                    chooser: root.labelChooser
                     maxShown: 8
                     availableWidth: header.width - 32
                     taggable: controller.canTag
@@ -357,7 +356,7 @@ Page {
     LabelPickerSheet {
         objectName: "detailLabelPicker"
         picker: controller.picker
-        labels: root.labelEntries
+        labels: root.labelChooser ? root.labelChooser.entries : []
         onClosed: controller.endTagging()
     }
     AddFieldSheet {

@@ -157,7 +157,7 @@ Item {
                 avatarAddress: row.avatarAddress === undefined ? "" : row.avatarAddress
                 channels: row.channels
                 labelIds: row.labelIds
-                labels: root.viewModel.labelMap
+                chooser: root.viewModel.labelChooser
                 taggable: root.canManage
                 onTag: root.tag(row.customerId)
             }

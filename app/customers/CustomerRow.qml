@@ -13,7 +13,7 @@ RowLayout {
     property string avatarAddress
     property var channels: []
     property var labelIds: []
-    property var labels: ({})
+    property LabelChooser chooser: null
     property bool taggable: false
 
     signal tag()
@@ -60,7 +60,7 @@ RowLayout {
             objectName: "chipsRow"
             visible: (root.labelIds || []).length > 0 || root.taggable
             ids: root.labelIds
-            labels: root.labels
+            chooser: root.chooser
             maxShown: 3
             availableWidth: parent.width
             taggable: root.taggable

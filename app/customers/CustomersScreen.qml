@@ -82,8 +82,7 @@ Item {
                                 session: root.session
                                 host: customersState
                                 customerId: modelData
-                                labels: customersState.model ? customersState.model.labelMap : ({})
-                                labelEntries: customersState.model ? customersState.model.labelEntries : []
+                                labelChooser: customersState.model ? customersState.model.labelChooser : null
                             }
                         }
                     }
@@ -178,8 +177,7 @@ Item {
                 session: root.session
                 host: customersState
                 customerId: page.customerId
-                labels: customersState.model ? customersState.model.labelMap : ({})
-                labelEntries: customersState.model ? customersState.model.labelEntries : []
+                labelChooser: customersState.model ? customersState.model.labelChooser : null
             }
         }
     }

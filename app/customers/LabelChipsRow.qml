@@ -9,8 +9,8 @@ Row {
 
     // The customer's label ids.
     property var ids: []
-    // The workspace's labels by id ({id, name, color}).
-    property var labels: ({})
+    // The workspace's labels; ids it does not know are left out.
+    property LabelChooser chooser: null
     property int maxShown: 3
     property bool taggable: false
     // The width the row may take: the chips share what the overflow text and the tag button leave.
@@ -21,15 +21,9 @@ Row {
                       + (tagButton.visible ? tagButton.implicitWidth + spacing : 0)
         return shownCount > 0 ? Math.max(24, (availableWidth - fixed) / shownCount - spacing) : 0
     }
-    readonly property var resolved: {
-        const found = []
-        for (const id of root.ids || []) {
-            const label = root.labels[id]
-            if (label)
-                found.push(label)
-        }
-        return found
-    }
+    // Read again when the chooser's labels change (its count announces every change).
+    readonly property var resolved: root.chooser !== null && root.chooser.count >= 0
+                                    ? root.chooser.labelsOf(root.ids || []) : []
 
     signal tag()
 

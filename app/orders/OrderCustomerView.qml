@@ -41,8 +41,7 @@ Page {
         sourceComponent: CustomerDetailView {
             session: page.session
             customerId: page.customerId
-            labels: loader.labels
-            labelEntries: loader.labelEntries
+            labelChooser: loader.labelChooser
             customerSource: loader
         }
     }

@@ -86,3 +86,16 @@ public:
             attach(*services.session, *enginePrinterStore(qmlEngine(this)), engineRemotePrint(qmlEngine(this)));
     }
 };
+
+// The receipt switches and the shop header as the settings screen reads them.
+struct PrintOptionsForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::PrintOptions)
+    QML_VALUE_TYPE(printOptions)
+};
+
+struct ReceiptStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ReceiptStore)
+    QML_VALUE_TYPE(receiptStore)
+};

@@ -3,6 +3,7 @@
 #include "reminders/internalremindersviewmodel.h"
 #include "reminders/remindereditorstate.h"
 #include "reminders/reminderlistmodel.h"
+#include "reminders/repeatchoice.h"
 
 #include <QQmlEngine>
 
@@ -34,4 +35,17 @@ struct ReminderRepeatFormForeign {
     QML_FOREIGN(marovelle::ReminderRepeatForm)
     QML_NAMED_ELEMENT(ReminderRepeatForm)
     QML_UNCREATABLE("Each reminder editor owns its repeat form")
+};
+
+// The repeat rule's fixed choices as the editor's pickers read them.
+struct RepeatChoiceForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::RepeatChoice)
+    QML_VALUE_TYPE(repeatChoice)
+};
+
+struct WeekdayButtonForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::WeekdayButton)
+    QML_VALUE_TYPE(weekdayButton)
 };

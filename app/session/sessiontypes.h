@@ -56,3 +56,10 @@ struct WorkspaceContextForeign {
     QML_FOREIGN(marovelle::WorkspaceContext)
     QML_ANONYMOUS
 };
+
+// A workspace of the session's list (Session.workspaceList) as the pickers read it.
+struct WorkspaceForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::Workspace)
+    QML_VALUE_TYPE(workspace)
+};

@@ -7,7 +7,7 @@ import Marovelle
 ColumnLayout {
     id: root
 
-    // [{group, items: [{slug, name}]}]
+    // The catalog by section (permissionSection: group, items of permissionDef).
     property var sections: []
     // The slugs that are on.
     property var selected: []

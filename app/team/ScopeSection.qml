@@ -10,7 +10,7 @@ FormSection {
 
     property bool allCustomers: false
     property var labelIds: []
-    // [{id, name}] in the order offered.
+    // The customer labels (customerLabel) in the order offered.
     property var labels: []
 
     signal allCustomersToggled(bool on)

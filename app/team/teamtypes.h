@@ -4,6 +4,8 @@
 #include "team/groupform.h"
 #include "team/inviteform.h"
 #include "team/memberform.h"
+#include "team/permissiondef.h"
+#include "team/teamgroup.h"
 #include "team/teamgrouplistmodel.h"
 #include "team/teammemberlistmodel.h"
 #include "team/teamviewmodel.h"
@@ -58,4 +60,23 @@ struct GroupFormForeign {
     QML_FOREIGN(marovelle::GroupForm)
     QML_NAMED_ELEMENT(GroupForm)
     QML_UNCREATABLE("A team screen makes its forms")
+};
+
+// The records the sheets' switches read: a group, and the permission catalog by section.
+struct TeamGroupForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::TeamGroup)
+    QML_VALUE_TYPE(teamGroup)
+};
+
+struct PermissionSectionForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::PermissionSection)
+    QML_VALUE_TYPE(permissionSection)
+};
+
+struct PermissionDefForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::PermissionDef)
+    QML_VALUE_TYPE(permissionDef)
 };

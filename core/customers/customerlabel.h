@@ -3,7 +3,7 @@
 #include "foundation/json.h"
 
 #include <QObject>
-#include <QVariantMap>
+#include <QVariant>
 
 #include <optional>
 
@@ -25,14 +25,6 @@ public:
 
     bool operator==(const CustomerLabel&) const = default;
     QVariant colorValue() const { return color ? QVariant(*color) : QVariant(); }
-
-    // {id, name, color} as the screens read a label (color null when the service sent none).
-    QVariantMap entry() const
-    {
-        QVariantMap out{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
-        out.insert(QStringLiteral("color"), color ? QVariant(*color) : QVariant());
-        return out;
-    }
 
     static constexpr auto fields()
     {

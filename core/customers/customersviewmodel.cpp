@@ -34,22 +34,6 @@ CustomersViewModel::CustomersViewModel(CustomerService& service, QObject* parent
 
 CustomersViewModel::~CustomersViewModel() = default;
 
-QVariantMap CustomersViewModel::labelMap() const
-{
-    QVariantMap map;
-    for (const CustomerLabel& label : m_labels.byId())
-        map.insert(label.id, label.entry());
-    return map;
-}
-
-QVariantList CustomersViewModel::labelEntries() const
-{
-    QVariantList list;
-    for (const CustomerLabel& label : labelList())
-        list.append(label.entry());
-    return list;
-}
-
 void CustomersViewModel::setSearch(const QString& search)
 {
     if (search == m_search)

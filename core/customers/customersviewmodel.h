@@ -35,10 +35,6 @@ class CustomersViewModel : public QObject {
     Q_PROPERTY(QVariant labelFilter READ labelFilterValue WRITE setLabelFilterValue NOTIFY labelFilterChanged)
     // The workspace's labels, as every form that shows labels reads them.
     Q_PROPERTY(marovelle::LabelChooser* labelChooser READ labelChooser CONSTANT)
-    // For the screens until they read the chooser: the labels by id and by name, each {id, name, color}
-    // (color undefined when absent).
-    Q_PROPERTY(QVariantMap labelMap READ labelMap NOTIFY labelsChanged)
-    Q_PROPERTY(QVariantList labelEntries READ labelEntries NOTIFY labelsChanged)
 
 public:
     static constexpr int pageSize = 25;
@@ -60,8 +56,6 @@ public:
     LabelChooser* labelChooser() { return &m_labels; }
     // The labels by name, case-insensitively in Vietnamese order.
     QList<CustomerLabel> labelList() const { return m_labels.ordered(); }
-    QVariantMap labelMap() const;
-    QVariantList labelEntries() const;
     bool isLoading() const { return m_load.isBusy(); }
     bool isLoadingMore() const { return m_more.isBusy(); }
     bool hasMore() const { return m_hasMore; }

@@ -5,8 +5,6 @@
 #include "foundation/error.h"
 #include "workspace/workspacecontext.h"
 
-#include <QSet>
-
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -38,22 +36,6 @@ void OrderCustomerLoader::setCustomerId(const QString& id)
     Q_EMIT customerIdChanged();
 }
 
-QVariantMap OrderCustomerLoader::labels() const
-{
-    QVariantMap map;
-    for (const CustomerLabel& label : m_labels)
-        map.insert(label.id, label.entry());
-    return map;
-}
-
-QVariantList OrderCustomerLoader::labelEntries() const
-{
-    QVariantList list;
-    for (const CustomerLabel& label : m_labels)
-        list.append(label.entry());
-    return list;
-}
-
 QCoro::Task<> OrderCustomerLoader::load()
 {
     const QPointer<WorkspaceContext> session = m_session;
@@ -80,15 +62,7 @@ QCoro::Task<> OrderCustomerLoader::load()
     const std::optional<std::optional<QList<CustomerLabel>>> labels = co_await std::move(labelsCall);
     if (!labels || !*labels)
         co_return;
-    QSet<QString> seen;
-    m_labels.clear();
-    for (const CustomerLabel& label : **labels) {
-        if (!seen.contains(label.id)) {
-            seen.insert(label.id);
-            m_labels.append(label);
-        }
-    }
-    Q_EMIT labelsChanged();
+    m_labels.setLabels(**labels);
 }
 
 void OrderCustomerLoader::start()

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "customers/customer.h"
-#include "customers/customerlabel.h"
+#include "customers/labelchooser.h"
 
 #include "foundation/loadstate.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -27,9 +26,8 @@ class OrderCustomerLoader : public QObject {
     Q_PROPERTY(bool loaded READ loaded NOTIFY customerChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    // The labels by id ({id, name, color}), the first of any repeated id winning, and in reply order.
-    Q_PROPERTY(QVariantMap labels READ labels NOTIFY labelsChanged)
-    Q_PROPERTY(QVariantList labelEntries READ labelEntries NOTIFY labelsChanged)
+    // The workspace's labels: the customer's chips and the picker.
+    Q_PROPERTY(marovelle::LabelChooser* labelChooser READ labelChooser CONSTANT)
 
 public:
     explicit OrderCustomerLoader(QObject* parent = nullptr);
@@ -42,8 +40,7 @@ public:
     const std::optional<Customer>& customer() const { return m_customer; }
     QString errorText() const { return m_load.errorText(); }
     bool hasError() const { return m_load.hasError(); }
-    QVariantMap labels() const;
-    QVariantList labelEntries() const;
+    LabelChooser* labelChooser() { return &m_labels; }
 
     QCoro::Task<> load();
     // The screen's load, ended with the screen; only while no customer is shown.
@@ -58,13 +55,12 @@ Q_SIGNALS:
     void customerIdChanged();
     void customerChanged();
     void errorChanged();
-    void labelsChanged();
 
 private:
     QPointer<WorkspaceContext> m_session;
     QString m_customerId;
     std::optional<Customer> m_customer;
-    QList<CustomerLabel> m_labels;
+    LabelChooser m_labels;
     LoadState m_load; // last: its work ends first, while the members it touches still exist
 };
 

@@ -88,15 +88,9 @@ QString PrinterSettingsController::autoPrintFooter() const
     return printerSettings::autoPrintFooter(autoPrintOnPaid());
 }
 
-QVariantMap PrinterSettingsController::flags() const
+PrintOptions PrinterSettingsController::flags() const
 {
-    const PrintOptions options = m_store ? m_store->options() : PrintOptions();
-    return {{u"hideHeader"_s, options.hideHeader},
-            {u"hideDiscount"_s, options.hideDiscount},
-            {u"orderNumberAtEnd"_s, options.orderNumberAtEnd},
-            {u"printPaymentQr"_s, options.printPaymentQr},
-            {u"useOrderTime"_s, options.useOrderTime},
-            {u"autoPrintOnPaid"_s, options.autoPrintOnPaid}};
+    return m_store ? m_store->options() : PrintOptions();
 }
 
 void PrinterSettingsController::setOption(const QString& key, bool on)
@@ -165,11 +159,9 @@ void PrinterSettingsController::setUseWorkspaceName(bool use)
         m_store->setUseWorkspaceName(use);
 }
 
-QVariantMap PrinterSettingsController::shop() const
+ReceiptStore PrinterSettingsController::shop() const
 {
-    const ReceiptStore store = m_store ? m_store->store() : ReceiptStore();
-    return {{u"name"_s, store.name}, {u"address"_s, store.address}, {u"phone"_s, store.phone},
-            {u"footer"_s, store.footer}};
+    return m_store ? m_store->store() : ReceiptStore();
 }
 
 void PrinterSettingsController::setShopField(const QString& key, const QString& value)

@@ -2,6 +2,8 @@
 
 #include "printerconfig.h"
 #include "printerlistmodel.h"
+#include "printoptions.h"
+#include "receiptstore.h"
 
 #include "foundation/cancellation.h"
 
@@ -30,13 +32,14 @@ class PrinterSettingsController : public QObject {
     Q_PROPERTY(QString remoteFooter READ remoteFooter NOTIFY settingsChanged)
     Q_PROPERTY(bool autoPrintOnPaid READ autoPrintOnPaid WRITE setAutoPrintOnPaid NOTIFY settingsChanged)
     Q_PROPERTY(QString autoPrintFooter READ autoPrintFooter NOTIFY settingsChanged)
-    // hideHeader, hideDiscount, orderNumberAtEnd, printPaymentQr, useOrderTime: set with setOption().
-    Q_PROPERTY(QVariantMap flags READ flags NOTIFY settingsChanged)
+    // The receipt switches (hideHeader, hideDiscount, orderNumberAtEnd, printPaymentQr, useOrderTime):
+    // set with setOption().
+    Q_PROPERTY(marovelle::PrintOptions flags READ flags NOTIFY settingsChanged)
     Q_PROPERTY(QStringList hiddenPriceKinds READ hiddenPriceKinds NOTIFY settingsChanged)
     Q_PROPERTY(QString originsText READ originsText WRITE setOriginsText NOTIFY settingsChanged)
     Q_PROPERTY(bool useWorkspaceName READ useWorkspaceName WRITE setUseWorkspaceName NOTIFY settingsChanged)
     // name, address, phone, footer: set with setShopField().
-    Q_PROPERTY(QVariantMap shop READ shop NOTIFY settingsChanged)
+    Q_PROPERTY(marovelle::ReceiptStore shop READ shop NOTIFY settingsChanged)
     Q_PROPERTY(QString workspaceFooter READ workspaceFooter NOTIFY settingsChanged)
     Q_PROPERTY(QString testingId READ testingId NOTIFY testingChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
@@ -56,7 +59,7 @@ public:
     bool autoPrintOnPaid() const;
     void setAutoPrintOnPaid(bool on);
     QString autoPrintFooter() const;
-    QVariantMap flags() const;
+    PrintOptions flags() const;
     Q_INVOKABLE void setOption(const QString& key, bool on);
     QStringList hiddenPriceKinds() const;
     Q_INVOKABLE void setPriceHidden(const QString& kind, bool hidden);
@@ -64,7 +67,7 @@ public:
     void setOriginsText(const QString& text);
     bool useWorkspaceName() const;
     void setUseWorkspaceName(bool use);
-    QVariantMap shop() const;
+    ReceiptStore shop() const;
     Q_INVOKABLE void setShopField(const QString& key, const QString& value);
     QString workspaceFooter() const;
     QString testingId() const { return m_testingId; }

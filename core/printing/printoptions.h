@@ -2,6 +2,7 @@
 
 #include "foundation/json.h"
 
+#include <QObject>
 #include <QStringList>
 
 namespace marovelle {
@@ -11,6 +12,16 @@ struct OrderDetail;
 // The receipt options of a workspace. The defaults hold for a new value only: a stored one must carry every
 // key.
 struct PrintOptions {
+    Q_GADGET
+    // The switches of the settings screen, read by key (each set through the settings controller).
+    Q_PROPERTY(bool hideHeader MEMBER hideHeader)
+    Q_PROPERTY(bool hideDiscount MEMBER hideDiscount)
+    Q_PROPERTY(bool orderNumberAtEnd MEMBER orderNumberAtEnd)
+    Q_PROPERTY(bool printPaymentQr MEMBER printPaymentQr)
+    Q_PROPERTY(bool useOrderTime MEMBER useOrderTime)
+    Q_PROPERTY(bool autoPrintOnPaid MEMBER autoPrintOnPaid)
+
+public:
     bool hideHeader = false;
     bool hideDiscount = false;
     bool orderNumberAtEnd = true;

@@ -108,7 +108,7 @@ QVariantList ReminderRepeatForm::presetChoices()
 {
     QVariantList choices;
     for (const auto& preset : ReminderEditorState::presets())
-        choices.append(QVariantMap{{u"key"_s, preset.key}, {u"label"_s, preset.label}});
+        choices.append(QVariant::fromValue(RepeatChoice{preset.key, preset.label}));
     return choices;
 }
 
@@ -116,7 +116,7 @@ QVariantList ReminderRepeatForm::unitChoices()
 {
     QVariantList choices;
     for (const QString& unit : {u"day"_s, u"week"_s, u"month"_s, u"year"_s})
-        choices.append(QVariantMap{{u"key"_s, unit}, {u"label"_s, ReminderEditorState::unitName(unit)}});
+        choices.append(QVariant::fromValue(RepeatChoice{unit, ReminderEditorState::unitName(unit)}));
     return choices;
 }
 
@@ -126,7 +126,7 @@ QVariantList ReminderRepeatForm::weekButtons()
                                                      {5, u"T6"_s}, {6, u"T7"_s}, {0, u"CN"_s}};
     QVariantList buttons;
     for (const auto& [day, label] : week)
-        buttons.append(QVariantMap{{u"day"_s, day}, {u"label"_s, label}});
+        buttons.append(QVariant::fromValue(WeekdayButton{day, label}));
     return buttons;
 }
 

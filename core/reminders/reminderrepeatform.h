@@ -1,5 +1,7 @@
 #pragma once
 
+#include "repeatchoice.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QSet>
@@ -25,8 +27,8 @@ class ReminderRepeatForm : public QObject {
     Q_PROPERTY(QVariantList weekdays READ weekdayValues NOTIFY changed)
     Q_PROPERTY(bool hasEnd READ hasEnd WRITE setHasEnd NOTIFY changed)
     Q_PROPERTY(QDateTime endDate READ endDate WRITE setEndDate NOTIFY changed)
-    // The choices: {key, label} of the presets in display order, {key, label} of the custom units, and
-    // {day, label} of the weekday buttons from Monday to Sunday.
+    // The choices: the presets in display order and the custom units (each a RepeatChoice), and the weekday
+    // buttons from Monday to Sunday (each a WeekdayButton).
     Q_PROPERTY(QVariantList presets READ presetChoices CONSTANT)
     Q_PROPERTY(QVariantList units READ unitChoices CONSTANT)
     Q_PROPERTY(QVariantList weekButtons READ weekButtons CONSTANT)

@@ -604,7 +604,7 @@ QVariantList Session::workspaceList() const
 {
     QVariantList list;
     for (const Workspace& workspace : m_workspaces)
-        list.append(QVariantMap{{u"id"_s, workspace.id}, {u"name"_s, workspace.name}});
+        list.append(QVariant::fromValue(workspace));
     return list;
 }
 

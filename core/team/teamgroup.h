@@ -3,6 +3,7 @@
 #include "datascope.h"
 
 #include <QHashFunctions>
+#include <QObject>
 
 namespace marovelle {
 
@@ -10,6 +11,13 @@ namespace marovelle {
 // default. The system group (the workspace's built-in administrators) always holds every permission and is
 // neither edited nor deleted.
 struct TeamGroup {
+    Q_GADGET
+    // What the group switches of the sheets read.
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(bool isSystem MEMBER isSystem)
+
+public:
     QString id;
     QString name;
     QStringList permissions; // slugs

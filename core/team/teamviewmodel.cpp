@@ -279,28 +279,27 @@ QCoro::Task<bool> TeamViewModel::deleteGroup(TeamGroup group)
 QVariantList TeamViewModel::groupOptions() const
 {
     QVariantList out;
+    out.reserve(m_groups.size());
     for (const TeamGroup& group : m_groups)
-        out.append(QVariantMap{{u"id"_s, group.id}, {u"name"_s, group.name}, {u"isSystem"_s, group.isSystem}});
+        out.append(QVariant::fromValue(group));
     return out;
 }
 
 QVariantList TeamViewModel::labelOptions() const
 {
     QVariantList out;
+    out.reserve(m_labels.size());
     for (const CustomerLabel& label : m_labels)
-        out.append(QVariantMap{{u"id"_s, label.id}, {u"name"_s, label.name}});
+        out.append(QVariant::fromValue(label));
     return out;
 }
 
 QVariantList TeamViewModel::catalogOptions() const
 {
     QVariantList out;
-    for (const PermissionSection& section : m_catalog) {
-        QVariantList items;
-        for (const PermissionDef& entry : section.items)
-            items.append(QVariantMap{{u"slug"_s, entry.slug}, {u"name"_s, entry.name}});
-        out.append(QVariantMap{{u"group"_s, section.group}, {u"items"_s, items}});
-    }
+    out.reserve(m_catalog.size());
+    for (const PermissionSection& section : m_catalog)
+        out.append(QVariant::fromValue(section));
     return out;
 }
 

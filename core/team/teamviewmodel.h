@@ -35,11 +35,11 @@ class TeamViewModel : public QObject {
     Q_PROPERTY(marovelle::TeamGroupListModel* groups READ groupsModel CONSTANT)
     Q_PROPERTY(int memberCount READ memberCount NOTIFY membersChanged)
     Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
-    // [{id, name}] of the groups, in the service's order: the group switches of the sheets.
+    // The groups (each a TeamGroup), in the service's order: the group switches of the sheets.
     Q_PROPERTY(QVariantList groupOptions READ groupOptions NOTIFY groupsChanged)
-    // [{id, name}] of the customer labels.
+    // The customer labels, each a CustomerLabel.
     Q_PROPERTY(QVariantList labels READ labelOptions NOTIFY labelsChanged)
-    // [{group, items: [{slug, name}]}]: the catalog by section.
+    // The catalog by section, each a PermissionSection.
     Q_PROPERTY(QVariantList catalog READ catalogOptions NOTIFY catalogChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)

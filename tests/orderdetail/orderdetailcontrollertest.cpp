@@ -284,8 +284,8 @@ TEST_F(OrderDetailControllerTest, TheOrderCustomerKeepsTheFirstOfRepeatedLabels)
     await(loader.load());
     ASSERT_TRUE(loader.loaded());
     EXPECT_EQ(loader.customer()->name, u"Lan"_s);
-    EXPECT_EQ(loader.labels().size(), 2);
-    EXPECT_EQ(loader.labels()[u"l1"_s].toMap()[u"name"_s].toString(), u"VIP"_s);
+    EXPECT_EQ(loader.labelChooser()->count(), 2);
+    EXPECT_EQ(loader.labelChooser()->byId().value(u"l1"_s).name, u"VIP"_s);
 
     service.on("GET", u"/api/customers/c-9"_s, FakeReply::json(404, R"({"message":"Không tìm thấy khách hàng"})"));
     OrderCustomerLoader missing;
