@@ -258,7 +258,7 @@ Rectangle {
                 if (entry.tool === "paymentQR")
                     tryVerify(() => !findChild(sheet, "bootCover").visible, 10000, "payment QR booted")
                 if (entry.tool === "invoice")
-                    tryVerify(() => sheet.host.model.itemCount > 0, 10000, "the MISA catalogue")
+                    tryVerify(() => sheet.host.model.catalogue.itemCount > 0, 10000, "the MISA catalogue")
                 sheetShown(sheet, entry.name, ["closeButton"])
                 if (entry.tool === "paymentQR") {
                     // With the shop's open orders listed, their numbers and amounts in the rows.
