@@ -75,7 +75,7 @@ ColumnLayout {
             model: section.model.orderPick.orders
             delegate: ItemDelegate {
                 id: row
-                required property paymentQROrderRow modelData
+                required property var modelData
                 required property int index
                 readonly property bool picked: section.model.orderPick.pickedIds.indexOf(modelData.id) >= 0
                 objectName: "order_" + modelData.id
