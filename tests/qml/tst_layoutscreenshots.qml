@@ -263,7 +263,7 @@ Rectangle {
                 if (entry.tool === "paymentQR") {
                     // With the shop's open orders listed, their numbers and amounts in the rows.
                     press(findChild(sheet, "allOrdersSwitch"))
-                    const payment = sheet.host.model
+                    const payment = sheet.host.model.orderPick
                     tryVerify(() => payment.allOrders && !payment.isLoadingOrders && payment.orders.length > 0, 10000,
                               "open orders")
                     press(drawnChild(sheet.contentItem, "order_" + payment.orders[0].id))
