@@ -116,7 +116,7 @@ Page {
                 AvatarView {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: controller.shownName
-                    url: controller.avatarUrl
+                    url: controller.info.avatarUrl
                     size: 88
                 }
                 Label {
@@ -140,8 +140,8 @@ Page {
                 LabelChipsRow {
                     objectName: "chipsRow"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: controller.labelIds.length > 0 || controller.canTag
-                    ids: controller.labelIds
+                    visible: controller.info.labelIds.length > 0 || controller.canTag
+                    ids: controller.info.labelIds
                     chooser: root.labelChooser
                     maxShown: 8
                     availableWidth: header.width - 32
@@ -155,44 +155,44 @@ Page {
                 heading: "Thông tin"
                 ValueRow {
                     objectName: "phoneRow"
-                    visible: controller.phone !== ""
+                    visible: controller.info.phone !== ""
                     label: "Điện thoại"
-                    value: controller.phone
+                    value: controller.info.phone
                     trailing: CallButton {
                         objectName: "callButton"
-                        phone: controller.phone
+                        phone: controller.info.phone
                         name: controller.shownName
                     }
                 }
                 ValueRow {
                     objectName: "emailRow"
-                    visible: controller.email !== ""
+                    visible: controller.info.email !== ""
                     label: "Email"
-                    value: controller.email
+                    value: controller.info.email
                 }
                 ValueRow {
                     objectName: "addressRow"
-                    visible: controller.hasAddress
+                    visible: controller.info.hasAddress
                     label: "Địa chỉ"
-                    value: controller.shownAddress
-                    onTapped: if (controller.canManage) addressAlert.openWith(controller.shownAddress)
+                    value: controller.info.shownAddress
+                    onTapped: if (controller.canManage) addressAlert.openWith(controller.info.shownAddress)
                 }
                 SymbolButton {
                     objectName: "addAddressButton"
-                    visible: !controller.hasAddress && controller.canManage
+                    visible: !controller.info.hasAddress && controller.canManage
                     text: "Thêm địa chỉ"
                     symbol: "mappin.and.ellipse"
                     onClicked: addressAlert.openWith("")
                 }
                 ValueRow {
                     objectName: "notesRow"
-                    visible: controller.notes !== ""
+                    visible: controller.info.notes !== ""
                     label: "Ghi chú"
-                    value: controller.notes
+                    value: controller.info.notes
                 }
                 Label {
                     objectName: "noInfo"
-                    visible: controller.infoEmpty
+                    visible: controller.info.infoEmpty
                     text: "Chưa có thông tin liên hệ"
                     color: Theme.secondaryLabel
                 }
@@ -217,14 +217,14 @@ Page {
                 BusyIndicator {
                     objectName: "callsSpinner"
                     Layout.alignment: Qt.AlignHCenter
-                    visible: !controller.callsLoaded && controller.callsError === ""
+                    visible: !controller.callLog.callsLoaded && controller.callLog.callsError === ""
                     running: visible
                 }
                 Label {
                     objectName: "callsError"
                     Layout.fillWidth: true
-                    visible: controller.callsError !== ""
-                    text: controller.callsError
+                    visible: controller.callLog.callsError !== ""
+                    text: controller.callLog.callsError
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: "red"
@@ -232,17 +232,17 @@ Page {
                 }
                 Label {
                     objectName: "noCalls"
-                    visible: controller.callsLoaded && callRows.count === 0
+                    visible: controller.callLog.callsLoaded && callRows.count === 0
                     text: "Chưa có cuộc gọi"
                     color: Theme.secondaryLabel
                 }
                 Column {
                     Layout.fillWidth: true
-                    visible: controller.callsLoaded
+                    visible: controller.callLog.callsLoaded
                     Repeater {
                         id: callRows
                         objectName: "callRows"
-                        model: controller.calls
+                        model: controller.callLog.calls
                         delegate: CustomerCallRow {
                             width: parent ? parent.width : 0
                             onPlay: controller.play(callId)
@@ -254,14 +254,14 @@ Page {
             Section {
                 objectName: "contactsSection"
                 heading: "Kênh liên hệ"
-                visible: controller.contacts.length > 0
+                visible: controller.info.contacts.length > 0
                 Column {
                     Layout.fillWidth: true
                     spacing: 8
                     Repeater {
-                        model: controller.contacts
+                        model: controller.info.contacts
                         delegate: RowLayout {
-                            required property var modelData
+                            required property customerContactRow modelData
                             width: parent ? parent.width : 0
                             spacing: 12
                             ChannelBadge { type: modelData.channelType; size: 26 }
@@ -342,15 +342,15 @@ Page {
     MessageAlert {
         objectName: "addressErrorAlert"
         heading: "Không lưu được địa chỉ"
-        shown: controller.hasAddressError
-        message: controller.addressError
+        shown: controller.edits.hasAddressError
+        message: controller.edits.addressError
         onDismissed: controller.dismissAddressError()
     }
     MessageAlert {
         objectName: "renameErrorAlert"
         heading: "Không đổi được tên"
-        shown: controller.hasRenameError
-        message: controller.renameError
+        shown: controller.edits.hasRenameError
+        message: controller.edits.renameError
         onDismissed: controller.dismissRenameError()
     }
     LabelPickerSheet {
@@ -366,13 +366,13 @@ Page {
     // Made only while a recording plays: the media player reaches for the audio system when it is made.
     Loader {
         id: playerLoader
-        active: controller.hasPlaying
+        active: controller.callLog.hasPlaying
         sourceComponent: RecordingPlayerSheet {
             objectName: "recordingPlayer"
             shown: true
-            source: controller.playingUrl
-            recordingTitle: controller.playingTitle
-            date: controller.playingDate
+            source: controller.callLog.playingUrl
+            recordingTitle: controller.callLog.playingTitle
+            date: controller.callLog.playingDate
             onDismissed: controller.dismissPlaying()
         }
     }

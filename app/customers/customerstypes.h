@@ -1,7 +1,10 @@
 #pragma once
 
 #include "customers/customercalllistmodel.h"
+#include "customers/customerdetailcalllog.h"
 #include "customers/customerdetailcontroller.h"
+#include "customers/customerdetaileditfailures.h"
+#include "customers/customerdetailinfo.h"
 #include "customers/customerfieldlistmodel.h"
 #include "customers/customerfieldsviewmodel.h"
 #include "customers/customerlistmodel.h"
@@ -54,6 +57,31 @@ struct CustomerDetailControllerForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::CustomerDetailController)
     QML_NAMED_ELEMENT(CustomerDetailController)
+};
+
+// The customer detail's faces, one per part of the screen; the controller makes them.
+struct CustomerDetailInfoForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerDetailInfo)
+    QML_ANONYMOUS
+};
+
+struct CustomerDetailEditFailuresForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerDetailEditFailures)
+    QML_ANONYMOUS
+};
+
+struct CustomerDetailCallLogForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerDetailCallLog)
+    QML_ANONYMOUS
+};
+
+struct CustomerContactRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CustomerContactRow)
+    QML_VALUE_TYPE(customerContactRow)
 };
 
 struct CustomerFieldsViewModelForeign {

@@ -11,7 +11,7 @@ ColumnLayout {
     objectName: "buyerSection"
 
     required property InvoiceViewModel model
-    readonly property bool business: model.buyerKind === "business"
+    readonly property bool business: model.buyer.kind === "business"
 
     spacing: 8
 
@@ -26,12 +26,12 @@ ColumnLayout {
             SegmentButton {
                 objectName: "personalTab"
                 text: "Cá nhân"
-                onClicked: section.model.buyerKind = "personal"
+                onClicked: section.model.buyer.kind = "personal"
             }
             SegmentButton {
                 objectName: "businessTab"
                 text: "Doanh nghiệp"
-                onClicked: section.model.buyerKind = "business"
+                onClicked: section.model.buyer.kind = "business"
             }
         }
     }
@@ -39,24 +39,24 @@ ColumnLayout {
         objectName: "buyerNameField"
         Layout.fillWidth: true
         placeholderText: "Tên người mua"
-        text: section.model.buyerName
-        onTextEdited: section.model.buyerName = text
+        text: section.model.buyer.name
+        onTextEdited: section.model.buyer.name = text
     }
     TextField {
         objectName: "buyerEmailField"
         Layout.fillWidth: true
         placeholderText: "Email nhận hóa đơn"
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-        text: section.model.buyerEmail
-        onTextEdited: section.model.buyerEmail = text
+        text: section.model.buyer.email
+        onTextEdited: section.model.buyer.email = text
     }
     TextField {
         objectName: "buyerPhoneField"
         Layout.fillWidth: true
         placeholderText: "Số điện thoại"
         inputMethodHints: Qt.ImhDialableCharactersOnly
-        text: section.model.buyerPhone
-        onTextEdited: section.model.buyerPhone = text
+        text: section.model.buyer.phone
+        onTextEdited: section.model.buyer.phone = text
     }
 
     TextField {
@@ -65,8 +65,8 @@ ColumnLayout {
         Layout.fillWidth: true
         placeholderText: "CCCD (12 số, nếu có)"
         inputMethodHints: Qt.ImhDigitsOnly
-        text: section.model.buyerIdCard
-        onTextEdited: section.model.buyerIdCard = text
+        text: section.model.buyer.idCard
+        onTextEdited: section.model.buyer.idCard = text
     }
 
     RowLayout {
@@ -77,25 +77,25 @@ ColumnLayout {
             Layout.fillWidth: true
             placeholderText: "Mã số thuế (10 hoặc 13 số)"
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            text: section.model.buyerTaxId
-            onTextEdited: section.model.buyerTaxId = text
+            text: section.model.buyer.taxId
+            onTextEdited: section.model.buyer.taxId = text
         }
         Button {
             objectName: "lookupButton"
-            enabled: section.model.validTaxID && !section.model.isLookingUp
+            enabled: section.model.buyer.validTaxID && !section.model.buyer.isLookingUp
             onClicked: section.model.startLookupTaxCode()
             contentItem: Item {
                 implicitWidth: 96
                 implicitHeight: 22
                 Label {
                     anchors.centerIn: parent
-                    visible: !section.model.isLookingUp
+                    visible: !section.model.buyer.isLookingUp
                     text: "Lấy thông tin"
                 }
                 BusyIndicator {
                     objectName: "lookupSpinner"
                     anchors.centerIn: parent
-                    visible: section.model.isLookingUp
+                    visible: section.model.buyer.isLookingUp
                     running: visible
                     width: 20
                     height: 20
@@ -105,11 +105,11 @@ ColumnLayout {
     }
     Label {
         objectName: "lookupHint"
-        visible: section.business && section.model.hasLookupHint
-        text: section.model.lookupHintText
+        visible: section.business && section.model.buyer.lookupHint.text !== ""
+        text: section.model.buyer.lookupHint.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: section.model.lookupHintWarning ? "#ff9500" : "#34c759"
+        color: section.model.buyer.lookupHint.warning ? "#ff9500" : "#34c759"
         font.pixelSize: 12
         Layout.fillWidth: true
     }
@@ -118,8 +118,8 @@ ColumnLayout {
         visible: section.business
         Layout.fillWidth: true
         placeholderText: "Tên đơn vị"
-        text: section.model.buyerCompanyName
-        onTextEdited: section.model.buyerCompanyName = text
+        text: section.model.buyer.companyName
+        onTextEdited: section.model.buyer.companyName = text
     }
     TextArea {
         objectName: "addressField"
@@ -129,7 +129,7 @@ ColumnLayout {
         placeholderText: "Địa chỉ"
         wrapMode: TextEdit.Wrap
         background: Rectangle { color: "white"; border.color: "#c6c6c8"; radius: 3 }
-        text: section.model.buyerAddress
-        onTextChanged: if (text !== section.model.buyerAddress) section.model.buyerAddress = text
+        text: section.model.buyer.address
+        onTextChanged: if (text !== section.model.buyer.address) section.model.buyer.address = text
     }
 }

@@ -26,19 +26,19 @@ ColumnLayout {
         TextField {
             objectName: "itemSearchField"
             Layout.fillWidth: true
-            placeholderText: "Tìm trong danh mục MISA (" + section.model.itemCount + " mục)"
+            placeholderText: "Tìm trong danh mục MISA (" + section.model.catalogue.itemCount + " mục)"
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            text: section.model.itemSearch
-            onTextEdited: section.model.itemSearch = text
+            text: section.model.catalogue.itemSearch
+            onTextEdited: section.model.catalogue.itemSearch = text
         }
     }
 
     Repeater {
         objectName: "itemResults"
-        model: section.model.filteredItems
+        model: section.model.catalogue.filteredItems
         delegate: ItemDelegate {
             id: row
-            required property var modelData
+            required property invoiceCatalogueRow modelData
             required property int index
             objectName: "itemResult_" + index
             Layout.fillWidth: true
@@ -81,7 +81,7 @@ ColumnLayout {
 
     Label {
         objectName: "noMatch"
-        visible: section.model.noMatch
+        visible: section.model.catalogue.noMatch
         text: "Không có hàng hóa nào khớp"
         color: Theme.secondaryLabel
         font.pixelSize: 12

@@ -45,7 +45,7 @@ Item {
             }
             Label {
                 objectName: "resultTitle"
-                text: form.model.resultDuplicate ? "Hóa đơn này đã được tạo trước đó" : "Đã tạo hóa đơn nháp trên MISA"
+                text: form.model.result.duplicate ? "Hóa đơn này đã được tạo trước đó" : "Đã tạo hóa đơn nháp trên MISA"
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 color: form.successColor
@@ -56,15 +56,15 @@ Item {
             }
             Label {
                 objectName: "resultTotal"
-                visible: form.model.resultHasTotal
-                text: "Tổng thanh toán " + form.model.money(form.model.resultTotal)
+                visible: form.model.result.hasTotal
+                text: "Tổng thanh toán " + form.model.money(form.model.result.total)
                 horizontalAlignment: Text.AlignHCenter
                 Layout.fillWidth: true
             }
             Label {
                 objectName: "resultReference"
-                visible: form.model.resultHasRefId
-                text: "Mã tham chiếu: " + form.model.resultRefId
+                visible: form.model.result.hasRefId
+                text: "Mã tham chiếu: " + form.model.result.refId
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -215,7 +215,7 @@ Item {
                         // Channel names are shown as they come, never as markup.
                         delegate: ItemDelegate {
                             id: channelRow
-                            required property var modelData
+                            required property misaChannel modelData
                             required property int index
                             width: channelPicker.width
                             highlighted: channelPicker.highlightedIndex === index

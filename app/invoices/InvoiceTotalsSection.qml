@@ -15,19 +15,19 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label { text: "Tiền hàng"; Layout.fillWidth: true }
-        Label { objectName: "saleTotal"; text: section.model.money(section.model.saleTotal) }
+        Label { objectName: "saleTotal"; text: section.model.money(section.model.totals.sale) }
     }
     RowLayout {
         Layout.fillWidth: true
         Label { text: "Thuế GTGT"; Layout.fillWidth: true }
-        Label { objectName: "vatTotal"; text: section.model.money(section.model.vatTotal) }
+        Label { objectName: "vatTotal"; text: section.model.money(section.model.totals.vat) }
     }
     RowLayout {
         Layout.fillWidth: true
         Label { text: "Tổng thanh toán"; font.bold: true; font.pixelSize: 17; Layout.fillWidth: true }
         Label {
             objectName: "grandTotal"
-            text: section.model.money(section.model.grandTotal)
+            text: section.model.money(section.model.totals.total)
             font.bold: true
             font.pixelSize: 17
             color: Theme.blue

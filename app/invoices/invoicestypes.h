@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoices/invoicebuyerform.h"
+#include "invoices/invoicecatalogue.h"
 #include "invoices/invoicelinemodel.h"
 #include "invoices/invoicesheethost.h"
 #include "invoices/invoiceviewmodel.h"
@@ -25,4 +27,48 @@ struct InvoiceLineModelForeign {
     QML_FOREIGN(marovelle::InvoiceLineModel)
     QML_NAMED_ELEMENT(InvoiceLineModel)
     QML_UNCREATABLE("The invoice view model owns its lines")
+};
+
+// The invoice form's faces, one per section; the form makes them.
+struct InvoiceCatalogueForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InvoiceCatalogue)
+    QML_ANONYMOUS
+};
+
+struct InvoiceBuyerFormForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InvoiceBuyerForm)
+    QML_ANONYMOUS
+};
+
+// The records the invoice form's sections show.
+struct MisaChannelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::MisaChannel)
+    QML_VALUE_TYPE(misaChannel)
+};
+
+struct InvoiceCatalogueRowForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InvoiceCatalogueRow)
+    QML_VALUE_TYPE(invoiceCatalogueRow)
+};
+
+struct InvoiceTotalsForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InvoiceTotals)
+    QML_VALUE_TYPE(invoiceTotals)
+};
+
+struct InvoiceLookupHintForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InvoiceLookupHint)
+    QML_VALUE_TYPE(invoiceLookupHint)
+};
+
+struct InvoiceOutcomeForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::InvoiceOutcome)
+    QML_VALUE_TYPE(invoiceOutcome)
 };

@@ -18,12 +18,12 @@ ColumnLayout {
     spacing: 2
 
     Repeater {
-        model: section.model.accounts
+        model: section.model.account.accounts
         delegate: SwipeDelegate {
             id: row
-            required property var modelData
+            required property paymentQRAccountRow modelData
             readonly property string accountId: modelData.id
-            readonly property bool chosen: section.model.selectedAccountId === accountId && !section.model.usesNewAccount
+            readonly property bool chosen: section.model.account.selectedAccountId === accountId && !section.model.account.usesNewAccount
             objectName: "account_" + accountId
             Layout.fillWidth: true
             padding: 8
@@ -163,7 +163,7 @@ ColumnLayout {
             Label { text: "+ Nhập tài khoản khác"; color: palette.text; Layout.fillWidth: true }
             SymbolIcon {
                 objectName: "newAccountMark"
-                visible: section.model.usesNewAccount
+                visible: section.model.account.usesNewAccount
                 name: "checkmark.circle.fill"
                 color: Theme.blue
                 Layout.preferredWidth: 20
@@ -174,7 +174,7 @@ ColumnLayout {
 
     ColumnLayout {
         objectName: "newAccountEntry"
-        visible: section.model.usesNewAccount
+        visible: section.model.account.usesNewAccount
         Layout.fillWidth: true
         spacing: 6
 
@@ -187,15 +187,15 @@ ColumnLayout {
                 Layout.fillWidth: true
                 model: {
                     const choices = [{ bin: "", title: "Chọn ngân hàng" }]
-                    const banks = section.model.banks
+                    const banks = section.model.account.banks
                     for (let i = 0; i < banks.length; ++i)
                         choices.push(banks[i])
                     return choices
                 }
                 textRole: "title"
                 valueRole: "bin"
-                currentIndex: Math.max(0, indexOfValue(section.model.newBankBin))
-                onActivated: section.model.newBankBin = currentValue
+                currentIndex: Math.max(0, indexOfValue(section.model.account.newBankBin))
+                onActivated: section.model.account.newBankBin = currentValue
                 // The style's own arrow is a picture that Qt 6.4 never releases; a drawn symbol takes its place.
                 indicator: SymbolIcon {
                     x: bankPicker.width - width - 8
@@ -208,7 +208,7 @@ ColumnLayout {
                 // Bank names are shown as they come, never as markup.
                 delegate: ItemDelegate {
                     id: bankRow
-                    required property var modelData
+                    required property paymentQRBankRow modelData
                     required property int index
                     width: bankPicker.width
                     highlighted: bankPicker.highlightedIndex === index
@@ -225,22 +225,22 @@ ColumnLayout {
             Layout.fillWidth: true
             placeholderText: "Số tài khoản"
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            text: section.model.newAccountNo
-            onTextEdited: section.model.newAccountNo = text
+            text: section.model.account.newAccountNo
+            onTextEdited: section.model.account.newAccountNo = text
         }
         TextField {
             objectName: "accountNameField"
             Layout.fillWidth: true
             placeholderText: "Tên chủ tài khoản (NGUYEN VAN A)"
             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
-            text: section.model.newAccountName
-            onTextEdited: section.model.newAccountName = text
+            text: section.model.account.newAccountName
+            onTextEdited: section.model.account.newAccountName = text
         }
         Switch {
             objectName: "saveAccountSwitch"
             text: "Lưu để lần sau chỉ cần chọn"
-            checked: section.model.saveNewAccount
-            onToggled: section.model.saveNewAccount = checked
+            checked: section.model.account.saveNewAccount
+            onToggled: section.model.account.saveNewAccount = checked
         }
     }
 }

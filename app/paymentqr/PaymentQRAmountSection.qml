@@ -43,41 +43,41 @@ ColumnLayout {
             objectName: "allOrdersSwitch"
             visible: section.model.hasCustomer
             text: "Hiện đơn của tất cả khách"
-            checked: section.model.allOrders
+            checked: section.model.orderPick.allOrders
             onToggled: {
-                section.model.allOrders = checked
+                section.model.orderPick.allOrders = checked
                 section.model.startLoadOrders()
             }
         }
         Item {
             objectName: "ordersStatus"
-            visible: section.model.orders.length === 0
+            visible: section.model.orderPick.orders.length === 0
             Layout.fillWidth: true
             implicitHeight: Math.max(ordersSpinner.implicitHeight, noOrders.implicitHeight)
             BusyIndicator {
                 id: ordersSpinner
                 anchors.centerIn: parent
-                visible: section.model.isLoadingOrders
+                visible: section.model.orderPick.isLoadingOrders
                 running: visible
             }
             Label {
                 id: noOrders
                 objectName: "noOrders"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !section.model.isLoadingOrders
+                visible: !section.model.orderPick.isLoadingOrders
                 text: "Không có đơn nào cần thu tiền"
-                      + (section.model.hasCustomer && !section.model.allOrders ? " của khách này" : "") + "."
+                      + (section.model.hasCustomer && !section.model.orderPick.allOrders ? " của khách này" : "") + "."
                 color: Theme.secondaryLabel
                 font.pixelSize: 13
             }
         }
         Repeater {
-            model: section.model.orders
+            model: section.model.orderPick.orders
             delegate: ItemDelegate {
                 id: row
                 required property var modelData
                 required property int index
-                readonly property bool picked: section.model.pickedIds.indexOf(modelData.id) >= 0
+                readonly property bool picked: section.model.orderPick.pickedIds.indexOf(modelData.id) >= 0
                 objectName: "order_" + modelData.id
                 Layout.fillWidth: true
                 padding: 6
@@ -121,13 +121,13 @@ ColumnLayout {
             Layout.topMargin: 4
             Label {
                 objectName: "pickedCount"
-                text: "Đã chọn " + section.model.pickedCount + " đơn"
+                text: "Đã chọn " + section.model.orderPick.pickedCount + " đơn"
                 font.pixelSize: 14
                 Layout.fillWidth: true
             }
             Label {
                 objectName: "pickedTotal"
-                text: section.model.money(section.model.pickedTotal)
+                text: section.model.money(section.model.orderPick.pickedTotal)
                 font.pixelSize: 14
                 font.bold: true
                 color: Theme.blue

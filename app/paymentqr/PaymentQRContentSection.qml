@@ -10,8 +10,8 @@ TextField {
 
     required property PaymentQRViewModel model
 
-    placeholderText: model.mode === PaymentQRViewModel.Orders && model.pickedCount > 0
-                     ? model.autoContent : "Ví dụ: Thanh toan don hang"
+    placeholderText: model.mode === PaymentQRViewModel.Orders && model.orderPick.pickedCount > 0
+                     ? model.orderPick.autoContent : "Ví dụ: Thanh toan don hang"
     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
     text: model.contentText
     onTextEdited: {

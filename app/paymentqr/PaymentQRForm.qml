@@ -18,7 +18,7 @@ Item {
 
     // The saved account waiting for the delete confirmation ({id, title}), or null.
     property var deleting: null
-    readonly property bool booting: model.isBooting && model.accounts.length === 0 && model.orders.length === 0
+    readonly property bool booting: model.isBooting && model.account.accounts.length === 0 && model.orderPick.orders.length === 0
     readonly property color errorColor: "#ff3b30"
     readonly property alias deleteDialog: deleteDialog
 

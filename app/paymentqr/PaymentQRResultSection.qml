@@ -10,7 +10,7 @@ ColumnLayout {
     objectName: "resultSection"
 
     required property PaymentQRViewModel model
-    readonly property var qr: model.result
+    readonly property paymentQRResultCard qr: model.sending.result
     // A send started from here that has not ended yet.
     property bool awaitingSend: false
 
@@ -21,10 +21,10 @@ ColumnLayout {
     Connections {
         target: section.model
         function onIsSendingChanged() {
-            if (section.model.isSending || !section.awaitingSend)
+            if (section.model.sending.isSending || !section.awaitingSend)
                 return
             section.awaitingSend = false
-            if (section.model.didSend && section.model.errorMessage === "")
+            if (section.model.sending.didSend && section.model.errorMessage === "")
                 section.sent()
         }
     }
@@ -88,13 +88,13 @@ ColumnLayout {
     Switch {
         objectName: "sendTextSwitch"
         text: "Gửi kèm tin nhắn thông tin chuyển khoản"
-        checked: section.model.sendText
-        onToggled: section.model.sendText = checked
+        checked: section.model.sending.sendText
+        onToggled: section.model.sending.sendText = checked
     }
     Button {
         objectName: "sendButton"
         Layout.fillWidth: true
-        enabled: section.model.canSend
+        enabled: section.model.sending.canSend
         onClicked: {
             section.awaitingSend = true
             section.model.startSend()
@@ -104,14 +104,14 @@ ColumnLayout {
             BusyIndicator {
                 objectName: "sendSpinner"
                 anchors.centerIn: parent
-                visible: section.model.isSending
+                visible: section.model.sending.isSending
                 running: visible
                 width: 22
                 height: 22
             }
             RowLayout {
                 anchors.centerIn: parent
-                visible: !section.model.isSending
+                visible: !section.model.sending.isSending
                 spacing: 6
                 SymbolIcon {
                     name: "paperplane.fill"
@@ -121,7 +121,7 @@ ColumnLayout {
                 }
                 Label {
                     objectName: "sendLabel"
-                    text: section.model.didSend ? "Gửi lại vào chat" : "Gửi vào chat"
+                    text: section.model.sending.didSend ? "Gửi lại vào chat" : "Gửi vào chat"
                     color: Theme.blue
                     font.weight: Font.DemiBold
                 }

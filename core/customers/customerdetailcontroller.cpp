@@ -1,6 +1,9 @@
 #include "customerdetailcontroller.h"
 
 #include "apicustomerservice.h"
+#include "customerdetailcalllog.h"
+#include "customerdetaileditfailures.h"
+#include "customerdetailinfo.h"
 #include "customerservice.h"
 #include "formatting/format.h"
 #include "foundation/taskgroup.h"
@@ -18,6 +21,11 @@ CustomerDetailController::CustomerDetailController(QObject* parent)
       m_calls(std::make_unique<CustomerCallListModel>()), m_renames(std::make_shared<OneAtATime>()),
       m_addresses(std::make_shared<OneAtATime>())
 {
+    m_info = new CustomerDetailInfo(*this);
+    m_edits = new CustomerDetailEditFailures(*this);
+    m_callLog = new CustomerDetailCallLog(*this);
+    for (QObject* face : std::initializer_list<QObject*>{m_info, m_edits, m_callLog})
+        face->setParent(this);
     connect(&m_load, &LoadState::errorChanged, this, &CustomerDetailController::detailChanged);
     connect(&m_callsLoad, &LoadState::errorChanged, this, &CustomerDetailController::callsChanged);
     connect(&m_renaming, &LoadState::errorChanged, this, &CustomerDetailController::renameErrorChanged);
@@ -108,16 +116,14 @@ QString CustomerDetailController::shownAddress() const
     return m_customer.address.value_or(QString());
 }
 
-QVariantList CustomerDetailController::contacts() const
+QList<CustomerContactRow> CustomerDetailController::contacts() const
 {
-    QVariantList list;
+    QList<CustomerContactRow> rows;
     for (const CustomerContact& contact : m_customer.contacts) {
-        list.append(QVariantMap{{u"id"_s, contact.id},
-                                {u"name"_s, contact.name.value_or(u"Liên hệ"_s)},
-                                {u"channelType"_s, contact.channelType.value_or(QString())},
-                                {u"channelLabel"_s, Format::channelLabel(contact.channelType)}});
+        rows.append({contact.id, contact.name.value_or(u"Liên hệ"_s), contact.channelType.value_or(QString()),
+                     Format::channelLabel(contact.channelType)});
     }
-    return list;
+    return rows;
 }
 
 bool CustomerDetailController::infoEmpty() const

@@ -5,6 +5,7 @@
 #include "conversations/conversationlistmodel.h"
 #include "customer.h"
 #include "customercalllistmodel.h"
+#include "customercontactrow.h"
 #include "customerfieldlistmodel.h"
 #include "customerfieldsviewmodel.h"
 #include "foundation/loadstate.h"
@@ -13,7 +14,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -22,6 +22,9 @@
 namespace marovelle {
 
 class APIClient;
+class CustomerDetailCallLog;
+class CustomerDetailEditFailures;
+class CustomerDetailInfo;
 class CustomerService;
 struct OneAtATime;
 class PushRouter;
@@ -36,40 +39,23 @@ class WorkspaceContext;
 // address save waits for the one running, so the shown value and the stored one cannot end up different.
 class CustomerDetailController : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("customers/customerdetailcalllog.h")
+    Q_MOC_INCLUDE("customers/customerdetaileditfailures.h")
+    Q_MOC_INCLUDE("customers/customerdetailinfo.h")
     // The signed-in session: its API client, its permissions (followed live) and its push router.
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
-    Q_PROPERTY(QString customerId READ customerId NOTIFY customerChanged)
+    Q_PROPERTY(marovelle::CustomerDetailInfo* info READ info CONSTANT)
+    Q_PROPERTY(marovelle::CustomerDetailEditFailures* edits READ edits CONSTANT)
+    Q_PROPERTY(marovelle::CustomerDetailCallLog* callLog READ callLog CONSTANT)
     Q_PROPERTY(QString shownName READ shownName NOTIFY shownNameChanged)
-    Q_PROPERTY(QString phone READ phone NOTIFY customerChanged)
-    Q_PROPERTY(QString email READ email NOTIFY customerChanged)
-    Q_PROPERTY(QString notes READ notes NOTIFY customerChanged)
-    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY customerChanged)
-    Q_PROPERTY(QString shownAddress READ shownAddress NOTIFY addressChanged)
-    Q_PROPERTY(bool hasAddress READ hasAddress NOTIFY addressChanged)
-    Q_PROPERTY(QStringList labelIds READ labelIds NOTIFY labelIdsChanged)
-    // [{id, name, channelType, channelLabel}] in the record's order.
-    Q_PROPERTY(QVariantList contacts READ contacts NOTIFY customerChanged)
     Q_PROPERTY(bool canManage READ canManage NOTIFY permissionsChanged)
     // The chips' tag button: a host that saves labels, and the permission.
     Q_PROPERTY(bool canTag READ canTag NOTIFY permissionsChanged)
-    // "Chưa có thông tin liên hệ": nothing to show and nothing to add.
-    Q_PROPERTY(bool infoEmpty READ infoEmpty NOTIFY infoChanged)
     Q_PROPERTY(bool detailLoaded READ detailLoaded NOTIFY detailChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY detailChanged)
     Q_PROPERTY(marovelle::ConversationListModel* conversations READ conversations CONSTANT)
     Q_PROPERTY(marovelle::CustomerFieldsViewModel* fields READ fields NOTIFY fieldsChanged)
     Q_PROPERTY(marovelle::CustomerFieldListModel* fieldRows READ fieldRows NOTIFY fieldsChanged)
-    Q_PROPERTY(bool callsLoaded READ callsLoaded NOTIFY callsChanged)
-    Q_PROPERTY(QString callsError READ callsErrorText NOTIFY callsChanged)
-    Q_PROPERTY(marovelle::CustomerCallListModel* calls READ calls CONSTANT)
-    Q_PROPERTY(bool hasPlaying READ hasPlaying NOTIFY playingChanged)
-    Q_PROPERTY(QUrl playingUrl READ playingUrl NOTIFY playingChanged)
-    Q_PROPERTY(QString playingTitle READ playingTitle NOTIFY playingChanged)
-    Q_PROPERTY(QDateTime playingDate READ playingDate NOTIFY playingChanged)
-    Q_PROPERTY(QString renameError READ renameErrorText NOTIFY renameErrorChanged)
-    Q_PROPERTY(bool hasRenameError READ hasRenameError NOTIFY renameErrorChanged)
-    Q_PROPERTY(QString addressError READ addressErrorText NOTIFY addressErrorChanged)
-    Q_PROPERTY(bool hasAddressError READ hasAddressError NOTIFY addressErrorChanged)
     Q_PROPERTY(marovelle::LabelPicker* picker READ picker NOTIFY pickerChanged)
 
 public:
@@ -110,7 +96,7 @@ public:
     QString shownAddress() const;
     bool hasAddress() const { return !shownAddress().isEmpty(); }
     QStringList labelIds() const { return m_labelIds.value_or(m_customer.labelIds); }
-    QVariantList contacts() const;
+    QList<CustomerContactRow> contacts() const;
     bool canManage() const { return m_permissions.can(u"contacts:manage"); }
     bool canTag() const { return bool(m_host.setLabels) && canManage(); }
     bool infoEmpty() const;
@@ -137,6 +123,9 @@ public:
     QString addressErrorText() const { return m_addressSave.errorText(); }
     bool hasAddressError() const { return m_addressSave.hasError(); }
     LabelPicker* picker() const { return m_picker; }
+    CustomerDetailInfo* info() const { return m_info; }
+    CustomerDetailEditFailures* edits() const { return m_edits; }
+    CustomerDetailCallLog* callLog() const { return m_callLog; }
 
     // The screen came into view: the detail with the field definitions, and the calls, side by side.
     Q_INVOKABLE void start();
@@ -209,6 +198,9 @@ private:
     std::unique_ptr<CustomerFieldsViewModel> m_fields;
     std::unique_ptr<CustomerFieldListModel> m_fieldRows;
     QPointer<LabelPicker> m_picker;
+    CustomerDetailInfo* m_info; // faces of the controller, its children
+    CustomerDetailEditFailures* m_edits;
+    CustomerDetailCallLog* m_callLog;
     std::shared_ptr<OneAtATime> m_renames;
     std::shared_ptr<OneAtATime> m_addresses;
     LoadState m_renaming;    // the rename's failure (renameError)

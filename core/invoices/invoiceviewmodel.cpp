@@ -1,5 +1,8 @@
 #include "invoiceviewmodel.h"
 
+#include "invoicebuyerform.h"
+#include "invoicecatalogue.h"
+
 #include "foundation/trimming.h"
 #include "formatting/graphemes.h"
 #include "formatting/textfolding.h"
@@ -36,7 +39,11 @@ InvoiceViewModel::InvoiceViewModel(MisaService& service, QString conversationID,
     , m_conversationID(std::move(conversationID))
     , m_customerID(std::move(customerID))
     , m_requestID(newRequestID())
+    , m_catalogue(new InvoiceCatalogue(*this))
+    , m_buyerForm(new InvoiceBuyerForm(*this))
 {
+    m_catalogue->setParent(this);
+    m_buyerForm->setParent(this);
     m_buyer.name = buyerName;
     m_buyer.email = email;
     m_buyer.phone = phone;

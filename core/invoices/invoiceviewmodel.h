@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoiceformrecords.h"
 #include "invoicelinemodel.h"
 #include "misaservice.h"
 
@@ -11,6 +12,9 @@
 
 namespace marovelle {
 
+class InvoiceBuyerForm;
+class InvoiceCatalogue;
+
 // The MISA invoice sheet of one conversation: the channel, the catalogue search, the lines, the buyer, the
 // tax-code lookup and one idempotent submit. The request id changes only after a reply, so a submit repeated
 // after a failure carries the failed one's id; once an invoice is made, the model submits no more. Setting a
@@ -19,50 +23,27 @@ namespace marovelle {
 // (suggestions, totals, blocker) are computed on read and announced when one of their inputs changes.
 class InvoiceViewModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("invoices/invoicebuyerform.h")
+    Q_MOC_INCLUDE("invoices/invoicecatalogue.h")
     Q_PROPERTY(marovelle::InvoiceLineModel* lines READ lineModel CONSTANT)
-    Q_PROPERTY(QString itemSearch READ itemSearch WRITE setItemSearch NOTIFY itemSearchChanged)
+    Q_PROPERTY(marovelle::InvoiceCatalogue* catalogue READ catalogue CONSTANT)
+    Q_PROPERTY(marovelle::InvoiceBuyerForm* buyer READ buyerForm CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isLookingUp READ isLookingUp NOTIFY isLookingUpChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY isSubmittingChanged)
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
     Q_PROPERTY(QString blocker READ blockerText NOTIFY submitStateChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY submitStateChanged)
-    // The screen side (invoiceviewmodelscreen.cpp): the records as plain maps and the buyer field by field.
+    // MisaChannel values, in the service's order.
     Q_PROPERTY(QVariantList channels READ channelEntries NOTIFY channelsChanged)
     Q_PROPERTY(QString channelId READ channelIdText WRITE setChannelIdText NOTIFY channelIDChanged)
-    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
-    Q_PROPERTY(QVariantList filteredItems READ filteredItemEntries NOTIFY filteredItemsChanged)
-    Q_PROPERTY(bool noMatch READ noMatch NOTIFY filteredItemsChanged)
-    Q_PROPERTY(QString buyerKind READ buyerKind WRITE setBuyerKind NOTIFY buyerChanged)
-    Q_PROPERTY(QString buyerName READ buyerName WRITE setBuyerName NOTIFY buyerChanged)
-    Q_PROPERTY(QString buyerEmail READ buyerEmail WRITE setBuyerEmail NOTIFY buyerChanged)
-    Q_PROPERTY(QString buyerPhone READ buyerPhone WRITE setBuyerPhone NOTIFY buyerChanged)
-    Q_PROPERTY(QString buyerIdCard READ buyerIdCard WRITE setBuyerIdCard NOTIFY buyerChanged)
-    Q_PROPERTY(QString buyerTaxId READ buyerTaxId WRITE setBuyerTaxId NOTIFY buyerChanged)
-    Q_PROPERTY(QString buyerCompanyName READ buyerCompanyName WRITE setBuyerCompanyName NOTIFY buyerChanged)
-    Q_PROPERTY(QString buyerAddress READ buyerAddress WRITE setBuyerAddress NOTIFY buyerChanged)
-    Q_PROPERTY(bool validTaxID READ validTaxID NOTIFY buyerChanged)
-    Q_PROPERTY(bool hasLookupHint READ hasLookupHint NOTIFY lookupHintChanged)
-    Q_PROPERTY(QString lookupHintText READ lookupHintText NOTIFY lookupHintChanged)
-    Q_PROPERTY(bool lookupHintWarning READ lookupHintWarning NOTIFY lookupHintChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
     Q_PROPERTY(bool hasMixedVAT READ hasMixedVAT NOTIFY linesChanged)
-    Q_PROPERTY(double saleTotal READ saleTotal NOTIFY linesChanged)
-    Q_PROPERTY(double vatTotal READ vatTotal NOTIFY linesChanged)
-    Q_PROPERTY(double grandTotal READ grandTotal NOTIFY linesChanged)
+    Q_PROPERTY(marovelle::InvoiceTotals totals READ totals NOTIFY linesChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
-    Q_PROPERTY(bool resultDuplicate READ resultDuplicate NOTIFY resultChanged)
-    Q_PROPERTY(bool resultHasTotal READ resultHasTotal NOTIFY resultChanged)
-    Q_PROPERTY(double resultTotal READ resultTotal NOTIFY resultChanged)
-    Q_PROPERTY(bool resultHasRefId READ resultHasRefId NOTIFY resultChanged)
-    Q_PROPERTY(QString resultRefId READ resultRefId NOTIFY resultChanged)
+    Q_PROPERTY(marovelle::InvoiceOutcome result READ outcome NOTIFY resultChanged)
 
 public:
-    struct LookupHint {
-        QString text;
-        bool warning = false;
-        bool operator==(const LookupHint&) const = default;
-    };
+    using LookupHint = InvoiceLookupHint;
 
     static constexpr int suggestionLimit = 30;
 
@@ -83,6 +64,8 @@ public:
     void setBuyer(const InvoiceBuyer& buyer);
     const QList<InvoiceLine>& lines() const { return m_lines.rows(); }
     InvoiceLineModel* lineModel() { return &m_lines; }
+    InvoiceCatalogue* catalogue() const { return m_catalogue; }
+    InvoiceBuyerForm* buyerForm() const { return m_buyerForm; }
     bool isLoading() const { return m_load.isBusy(); }
     bool isLookingUp() const { return m_lookup.isBusy(); }
     bool isSubmitting() const { return m_submitting.isBusy(); }
@@ -108,42 +91,13 @@ public:
     Q_INVOKABLE void setUnitPrice(const QString& id, double price);
     Q_INVOKABLE void remove(const QString& id);
 
-    // The screen side.
+    // The screen side (invoiceviewmodelscreen.cpp); the catalogue and the buyer have faces of their own.
     QVariantList channelEntries() const;
     QString channelIdText() const { return m_channelID.value_or(QString()); }
     void setChannelIdText(const QString& id); // "" chooses none
-    int itemCount() const { return int(m_items.size()); }
-    QVariantList filteredItemEntries() const;
-    bool noMatch() const;
-    QString buyerKind() const { return InvoiceBuyer::kindText(m_buyer.type); }
-    void setBuyerKind(const QString& kind); // an unknown kind changes nothing
-    QString buyerName() const { return m_buyer.name; }
-    void setBuyerName(const QString& text);
-    QString buyerEmail() const { return m_buyer.email; }
-    void setBuyerEmail(const QString& text);
-    QString buyerPhone() const { return m_buyer.phone; }
-    void setBuyerPhone(const QString& text);
-    QString buyerIdCard() const { return m_buyer.idCard; }
-    void setBuyerIdCard(const QString& text);
-    QString buyerTaxId() const { return m_buyer.taxId; }
-    void setBuyerTaxId(const QString& text);
-    QString buyerCompanyName() const { return m_buyer.companyName; }
-    void setBuyerCompanyName(const QString& text);
-    QString buyerAddress() const { return m_buyer.address; }
-    void setBuyerAddress(const QString& text);
-    bool hasLookupHint() const { return m_lookupHint.has_value(); }
-    QString lookupHintText() const { return m_lookupHint ? m_lookupHint->text : QString(); }
-    bool lookupHintWarning() const { return m_lookupHint && m_lookupHint->warning; }
     int lineCount() const { return int(lines().size()); }
-    double saleTotal() const { return totals().sale; }
-    double vatTotal() const { return totals().vat; }
-    double grandTotal() const { return totals().total; }
     bool hasResult() const { return m_result.has_value(); }
-    bool resultDuplicate() const { return m_result && m_result->duplicate.value_or(false); }
-    bool resultHasTotal() const { return m_result && m_result->invoice.totals && m_result->invoice.totals->total; }
-    double resultTotal() const { return resultHasTotal() ? *m_result->invoice.totals->total : 0; }
-    bool resultHasRefId() const { return m_result && m_result->invoice.misaRefId; }
-    QString resultRefId() const { return m_result ? m_result->invoice.misaRefId.value_or(QString()) : QString(); }
+    InvoiceOutcome outcome() const { return m_result ? InvoiceOutcome::of(*m_result) : InvoiceOutcome(); }
     // A tapped search result: added (or its line raised by one), then the search emptied.
     Q_INVOKABLE void addItem(const QString& itemId);
     // A unit price as typed in the user's locale; text that does not read as a finite number changes nothing.
@@ -188,7 +142,6 @@ private:
     void setLines(const QList<InvoiceLine>& lines);
     void setLookupHint(std::optional<LookupHint> hint);
     void setResult(InvoiceResult result);
-    void editBuyer(QString InvoiceBuyer::*field, const QString& text);
 
     MisaService& m_service;
     const QString m_conversationID;
@@ -203,6 +156,8 @@ private:
     std::optional<LookupHint> m_lookupHint;
     std::optional<InvoiceResult> m_result;
     QString m_requestID;
+    InvoiceCatalogue* m_catalogue; // faces of the form, its children
+    InvoiceBuyerForm* m_buyerForm;
     LoadState m_lookup;     // busy is isLookingUp; a failure shows as the lookup's hint
     LoadState m_submitting; // busy is isSubmitting; the submit's failure shows as the sheet's error
     LoadState m_load;       // last: its work ends first, while the members it might touch still exist

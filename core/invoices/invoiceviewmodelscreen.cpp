@@ -1,11 +1,10 @@
-// The invoice form's screen side: the records it lists as plain maps, the buyer field by field, and the
-// writes it makes by id or by typed text, each going through the model's own operations.
+// The invoice form's screen side: the channels and the result as values, and the writes it makes by id or by
+// typed text, each going through the model's own operations.
 
 #include "invoiceviewmodel.h"
 
 #include "formatting/format.h"
 #include "formatting/localnumber.h"
-#include "foundation/trimming.h"
 
 #include <QLocale>
 
@@ -19,7 +18,7 @@ QVariantList InvoiceViewModel::channelEntries() const
 {
     QVariantList entries;
     for (const MisaChannel& channel : m_channels)
-        entries.append(QVariantMap{{u"id"_s, channel.id}, {u"name"_s, channel.name}});
+        entries.append(QVariant::fromValue(channel));
     return entries;
 }
 
@@ -27,48 +26,6 @@ void InvoiceViewModel::setChannelIdText(const QString& id)
 {
     setChannelID(id.isEmpty() ? std::nullopt : std::optional(id));
 }
-
-QVariantList InvoiceViewModel::filteredItemEntries() const
-{
-    QVariantList entries;
-    for (const MisaItem& item : filteredItems()) {
-        entries.append(QVariantMap{{u"id"_s, item.id},
-                                   {u"name"_s, item.name},
-                                   {u"detail"_s, item.code.value_or(QString()) + u" · VAT "_s + vatRateText(item.vatRate) + u'%'},
-                                   {u"price"_s, Format::money(item.price)}});
-    }
-    return entries;
-}
-
-bool InvoiceViewModel::noMatch() const
-{
-    return !trimSpacesAndTabs(m_itemSearch).isEmpty() && filteredItems().isEmpty();
-}
-
-void InvoiceViewModel::setBuyerKind(const QString& kind)
-{
-    const auto value = InvoiceBuyer::kindFrom(kind);
-    if (!value)
-        return;
-    InvoiceBuyer buyer = m_buyer;
-    buyer.type = *value;
-    setBuyer(buyer);
-}
-
-void InvoiceViewModel::editBuyer(QString InvoiceBuyer::*field, const QString& text)
-{
-    InvoiceBuyer buyer = m_buyer;
-    buyer.*field = text;
-    setBuyer(buyer);
-}
-
-void InvoiceViewModel::setBuyerName(const QString& text) { editBuyer(&InvoiceBuyer::name, text); }
-void InvoiceViewModel::setBuyerEmail(const QString& text) { editBuyer(&InvoiceBuyer::email, text); }
-void InvoiceViewModel::setBuyerPhone(const QString& text) { editBuyer(&InvoiceBuyer::phone, text); }
-void InvoiceViewModel::setBuyerIdCard(const QString& text) { editBuyer(&InvoiceBuyer::idCard, text); }
-void InvoiceViewModel::setBuyerTaxId(const QString& text) { editBuyer(&InvoiceBuyer::taxId, text); }
-void InvoiceViewModel::setBuyerCompanyName(const QString& text) { editBuyer(&InvoiceBuyer::companyName, text); }
-void InvoiceViewModel::setBuyerAddress(const QString& text) { editBuyer(&InvoiceBuyer::address, text); }
 
 void InvoiceViewModel::addItem(const QString& itemId)
 {
@@ -95,6 +52,14 @@ QString InvoiceViewModel::priceText(double price)
 QString InvoiceViewModel::money(double amount)
 {
     return Format::money(amount);
+}
+
+InvoiceOutcome InvoiceOutcome::of(const InvoiceResult& result)
+{
+    const auto& totals = result.invoice.totals;
+    const bool hasTotal = totals && totals->total;
+    return {result.duplicate.value_or(false), hasTotal, hasTotal ? *totals->total : 0,
+            result.invoice.misaRefId.has_value(), result.invoice.misaRefId.value_or(QString())};
 }
 
 QString InvoiceViewModel::vatRateText(double rate)

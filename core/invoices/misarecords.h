@@ -6,12 +6,19 @@
 
 #include "foundation/json.h"
 
+#include <QObject>
+
 #include <optional>
 
 namespace marovelle {
 
 // A MISA channel connected to the workspace. Strict: a channel without a text id and name fails the list.
 struct MisaChannel {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+
+public:
     QString id;
     QString name;
 
@@ -122,6 +129,12 @@ struct InvoiceLine {
 
 // Sale before VAT, the VAT and the grand total of the lines; computed here, never sent.
 struct InvoiceTotals {
+    Q_GADGET
+    Q_PROPERTY(double sale MEMBER sale)
+    Q_PROPERTY(double vat MEMBER vat)
+    Q_PROPERTY(double total MEMBER total)
+
+public:
     double sale = 0;
     double vat = 0;
     double total = 0;

@@ -1,5 +1,9 @@
 #include "paymentqrviewmodel.h"
 
+#include "paymentqraccountchooser.h"
+#include "paymentqrorderpicker.h"
+#include "paymentqrsending.h"
+
 #include "formatting/graphemes.h"
 #include "foundation/taskgroup.h"
 #include "foundation/trimming.h"
@@ -32,7 +36,12 @@ PaymentQRViewModel::PaymentQRViewModel(PaymentQRService& service, QString conver
     , m_service(service)
     , m_conversationID(std::move(conversationID))
     , m_customerID(std::move(customerID))
+    , m_orderPick(new PaymentQROrderPicker(*this))
+    , m_accountChooser(new PaymentQRAccountChooser(*this))
+    , m_sendingFace(new PaymentQRSending(*this))
 {
+    for (QObject* face : std::initializer_list<QObject*>{m_orderPick, m_accountChooser, m_sendingFace})
+        face->setParent(this);
     connect(&m_load, &LoadState::errorChanged, this, &PaymentQRViewModel::errorMessageChanged);
     connect(&m_booting, &LoadState::busyChanged, this, &PaymentQRViewModel::isBootingChanged);
     connect(&m_ordersLoad, &LoadState::busyChanged, this, &PaymentQRViewModel::isLoadingOrdersChanged);

@@ -13,6 +13,10 @@
 
 namespace marovelle {
 
+class PaymentQRAccountChooser;
+class PaymentQROrderPicker;
+class PaymentQRSending;
+
 // The payment QR sheet of one conversation: what the customer pays (picked payable orders or a typed
 // amount), the transfer content, the receiving account (saved, or typed and optionally saved on the way),
 // the QR the service makes, and its sending into the chat as an image and then the transfer text. Setting a
@@ -22,37 +26,22 @@ namespace marovelle {
 // the model's scope, which ends with the model.
 class PaymentQRViewModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("paymentqr/paymentqraccountchooser.h")
+    Q_MOC_INCLUDE("paymentqr/paymentqrorderpicker.h")
+    Q_MOC_INCLUDE("paymentqr/paymentqrsending.h")
+    Q_PROPERTY(marovelle::PaymentQROrderPicker* orderPick READ orderPick CONSTANT)
+    Q_PROPERTY(marovelle::PaymentQRAccountChooser* account READ accountChooser CONSTANT)
+    Q_PROPERTY(marovelle::PaymentQRSending* sending READ sending CONSTANT)
     Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
-    Q_PROPERTY(bool allOrders READ allOrders WRITE setAllOrders NOTIFY allOrdersChanged)
     Q_PROPERTY(double amount READ amount WRITE setAmount NOTIFY amountChanged)
-    Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
-    Q_PROPERTY(QString newBankBin READ newBankBin WRITE setNewBankBin NOTIFY newAccountChanged)
-    Q_PROPERTY(QString newAccountNo READ newAccountNo WRITE setNewAccountNo NOTIFY newAccountChanged)
-    Q_PROPERTY(QString newAccountName READ newAccountName WRITE setNewAccountName NOTIFY newAccountChanged)
-    Q_PROPERTY(bool saveNewAccount READ saveNewAccount WRITE setSaveNewAccount NOTIFY newAccountChanged)
-    Q_PROPERTY(bool sendText READ sendText WRITE setSendText NOTIFY sendTextChanged)
     Q_PROPERTY(bool isBooting READ isBooting NOTIFY isBootingChanged)
-    Q_PROPERTY(bool isLoadingOrders READ isLoadingOrders NOTIFY isLoadingOrdersChanged)
     Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY isGeneratingChanged)
-    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
-    Q_PROPERTY(bool didSend READ didSend NOTIFY didSendChanged)
     Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString autoContent READ autoContent NOTIFY pickedChanged)
-    Q_PROPERTY(double pickedTotal READ pickedTotal NOTIFY pickedChanged)
-    Q_PROPERTY(bool usesNewAccount READ usesNewAccount NOTIFY selectedAccountIDChanged)
     Q_PROPERTY(bool canGenerate READ canGenerate NOTIFY canGenerateChanged)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
-    Q_PROPERTY(bool isChangingAccounts READ isChangingAccounts NOTIFY isChangingAccountsChanged)
-    // The screen side (paymentqrviewmodelscreen.cpp): the records as plain maps, typed texts, picks by id.
+    // The screen side (paymentqrviewmodelscreen.cpp): typed texts; the orders, the account and the made QR
+    // have faces of their own.
     Q_PROPERTY(bool hasCustomer READ hasCustomer CONSTANT)
-    Q_PROPERTY(QVariantList orders READ orderEntries NOTIFY ordersChanged)
-    Q_PROPERTY(QStringList pickedIds READ pickedIdList NOTIFY pickedIDsChanged)
-    Q_PROPERTY(int pickedCount READ pickedCount NOTIFY pickedIDsChanged)
-    Q_PROPERTY(QVariantList accounts READ accountEntries NOTIFY accountsChanged)
-    Q_PROPERTY(QVariantList banks READ bankEntries NOTIFY banksChanged)
-    Q_PROPERTY(QString selectedAccountId READ selectedAccountIdText NOTIFY selectedAccountIDChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
-    Q_PROPERTY(QVariantMap result READ resultEntry NOTIFY resultChanged)
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountChanged)
     Q_PROPERTY(QString contentText READ content WRITE setContentText NOTIFY contentChanged)
 
@@ -117,14 +106,10 @@ public:
 
     // The screen side.
     bool hasCustomer() const { return m_customerID.has_value(); }
-    QVariantList orderEntries() const;
-    QStringList pickedIdList() const;
-    int pickedCount() const { return int(m_pickedIDs.size()); }
-    QVariantList accountEntries() const;
-    QVariantList bankEntries() const;
-    QString selectedAccountIdText() const { return m_selectedAccountID.value_or(QString()); }
+    PaymentQROrderPicker* orderPick() const { return m_orderPick; }
+    PaymentQRAccountChooser* accountChooser() const { return m_accountChooser; }
+    PaymentQRSending* sending() const { return m_sendingFace; }
     bool hasResult() const { return m_result.has_value(); }
-    QVariantMap resultEntry() const;
     // The typed amount in the user's locale ("" for 0); text that does not read as a finite number changes
     // nothing, an empty field is 0.
     QString amountText() const;
@@ -205,6 +190,9 @@ private:
     bool m_sendText = true;
     bool m_didSend = false;
     bool m_accountsLoaded = false;
+    PaymentQROrderPicker* m_orderPick; // faces of the form, its children
+    PaymentQRAccountChooser* m_accountChooser;
+    PaymentQRSending* m_sendingFace;
     // The latest order load: shared with the loads running, which drop an overtaken failure unreported.
     std::shared_ptr<int> m_ordersGeneration = std::make_shared<int>(0);
     LoadState m_ordersLoad; // busy is isLoadingOrders, held by the latest order load

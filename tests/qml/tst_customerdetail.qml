@@ -152,7 +152,7 @@ Item {
             compare(findChild(error, "alertMessage").text, "Tên không được để trống và tối đa 100 ký tự")
             tap(findChild(error, "alertClose"))
             tryVerify(() => !error.visible)
-            verify(!d.controller.hasRenameError)
+            verify(!d.controller.edits.hasRenameError)
 
             SessionHarness.serve("PUT", "/api/customers/c-full", 403, '{"message":"Bạn không có quyền <i>sửa</i>"}')
             tap(findChild(d, "renameButton"))
@@ -195,7 +195,7 @@ Item {
             compare(findChild(error, "alertMessage").text, "Máy chủ bận")
             tap(findChild(error, "alertClose"))
             tryVerify(() => !error.visible)
-            verify(!d.controller.hasAddressError)
+            verify(!d.controller.edits.hasAddressError)
         }
 
         // Enter ends a text field's editing and saves it, without a line break in the value (which left an
@@ -406,7 +406,7 @@ Item {
             compare(findChild(player, "recordingDate").text, "01-05")
             compare(findChild(player, "durationText").text, "0:01")
             player.close()
-            tryVerify(() => !d.controller.hasPlaying)
+            tryVerify(() => !d.controller.callLog.hasPlaying)
         }
 
         function test_callsStates_data() {

@@ -208,8 +208,8 @@ Item {
             if (data.typed !== "")
                 typeInto(child(s, "buyerNameField"), data.typed)
             SessionHarness.releaseHeld()
-            tryCompare(s.host.model, "buyerEmail", "hoa@x.vn", replyTimeout)
-            compare(s.host.model.buyerName, data.name)
+            tryCompare(s.host.model.buyer, "email", "hoa@x.vn", replyTimeout)
+            compare(s.host.model.buyer.name, data.name)
             compare(child(s, "buyerNameField").text, data.name)
             compare(child(s, "buyerPhoneField").text, "0999888777")
         }
@@ -245,7 +245,7 @@ Item {
         function test_lookupButton(data) {
             const s = editing()
             tap(s, "businessTab")
-            s.host.model.buyerTaxId = data.taxId
+            s.host.model.buyer.taxId = data.taxId
             compare(child(s, "taxIdField").text, data.taxId)
             compare(child(s, "lookupButton").enabled, data.on)
         }

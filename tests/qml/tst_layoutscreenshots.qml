@@ -258,12 +258,12 @@ Rectangle {
                 if (entry.tool === "paymentQR")
                     tryVerify(() => !findChild(sheet, "bootCover").visible, 10000, "payment QR booted")
                 if (entry.tool === "invoice")
-                    tryVerify(() => sheet.host.model.itemCount > 0, 10000, "the MISA catalogue")
+                    tryVerify(() => sheet.host.model.catalogue.itemCount > 0, 10000, "the MISA catalogue")
                 sheetShown(sheet, entry.name, ["closeButton"])
                 if (entry.tool === "paymentQR") {
                     // With the shop's open orders listed, their numbers and amounts in the rows.
                     press(findChild(sheet, "allOrdersSwitch"))
-                    const payment = sheet.host.model
+                    const payment = sheet.host.model.orderPick
                     tryVerify(() => payment.allOrders && !payment.isLoadingOrders && payment.orders.length > 0, 10000,
                               "open orders")
                     press(drawnChild(sheet.contentItem, "order_" + payment.orders[0].id))

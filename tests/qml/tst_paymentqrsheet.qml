@@ -54,7 +54,7 @@ Item {
         // The form once the first load has ended.
         function loaded(properties) {
             const s = present(properties)
-            tryVerify(() => s.host.model.isBooting === false && s.host.model.isLoadingOrders === false, replyTimeout)
+            tryVerify(() => s.host.model.isBooting === false && s.host.model.orderPick.isLoadingOrders === false, replyTimeout)
             return s
         }
         function child(parentItem, name) {
@@ -125,7 +125,7 @@ Item {
 
         function test_tickingOrders() {
             const s = loaded()
-            compare(s.host.model.orders.length, 2) // the cancelled order is not payable
+            compare(s.host.model.orderPick.orders.length, 2) // the cancelled order is not payable
             compare(SessionHarness.lastQuery("GET", "/api/orders"), "limit=50&customer_id=cus-1")
             compare(child(s, "pickedCount").text, "Đã chọn 0 đơn")
             compare(child(s, "pickedTotal").text, "0₫")
@@ -160,7 +160,7 @@ Item {
             if (data.toggle) {
                 tap(s, toggle)
                 tryVerify(() => SessionHarness.requestCount("GET", "/api/orders") === 2, replyTimeout)
-                tryCompare(s.host.model, "isLoadingOrders", false, replyTimeout)
+                tryCompare(s.host.model.orderPick, "isLoadingOrders", false, replyTimeout)
                 compare(SessionHarness.lastQuery("GET", "/api/orders"), "limit=50")
             }
             compare(child(s, "noOrders").text, data.text)
@@ -204,7 +204,7 @@ Item {
 
         function test_theDefaultAccount() {
             const s = loaded()
-            compare(s.host.model.selectedAccountId, "acc-1")
+            compare(s.host.model.account.selectedAccountId, "acc-1")
             verify(child(child(s, "account_acc-1"), "defaultBadge").visible)
             verify(!child(child(s, "account_acc-2"), "defaultBadge").visible)
             verify(child(child(s, "account_acc-1"), "chosenMark").visible)
@@ -222,7 +222,7 @@ Item {
             tryVerify(() => SessionHarness.requestCount("PATCH", "/api/payment-qr/accounts/acc-2/default") === 1, replyTimeout)
             tryVerify(() => child(child(s, "account_acc-2"), "defaultBadge").visible, replyTimeout)
             verify(!child(child(s, "account_acc-1"), "defaultBadge").visible)
-            compare(s.host.model.selectedAccountId, "acc-1") // the choice stays
+            compare(s.host.model.account.selectedAccountId, "acc-1") // the choice stays
         }
 
         function test_theDeleteConfirmation_data() {
@@ -242,12 +242,12 @@ Item {
             tryCompare(dialog, "visible", false)
             compare(form.deleting, null)
             if (data.confirm) {
-                tryVerify(() => s.host.model.accounts.length === 1, replyTimeout)
+                tryVerify(() => s.host.model.account.accounts.length === 1, replyTimeout)
                 compare(SessionHarness.requestCount("DELETE", "/api/payment-qr/accounts/acc-2"), 1)
             } else {
                 wait(0)
                 compare(SessionHarness.requestCount("DELETE", "/api/payment-qr/accounts/*"), 0)
-                compare(s.host.model.accounts.length, 2)
+                compare(s.host.model.account.accounts.length, 2)
             }
         }
 
@@ -268,7 +268,7 @@ Item {
                 compare(bank.currentText, "Chọn ngân hàng")
                 bank.currentIndex = 2
                 bank.activated(2)
-                compare(s.host.model.newBankBin, "970407")
+                compare(s.host.model.account.newBankBin, "970407")
                 typeInto(child(s, "accountNoField"), "0123456789")
                 typeInto(child(s, "accountNameField"), "NGUYEN VAN A ")
                 tap(s, "manualTab")
@@ -346,7 +346,7 @@ Item {
             const s = generated()
             tap(s, "sendButton")
             tryVerify(() => SessionHarness.requestCount("POST", "/api/conversations/c-1/messages") === 2, replyTimeout)
-            tryCompare(s.host.model, "isSending", false, replyTimeout)
+            tryCompare(s.host.model.sending, "isSending", false, replyTimeout)
             verify(s.visible)
             compare(child(s, "errorText").text,
                     "Đã gửi ảnh QR nhưng chưa gửi được tin thông tin chuyển khoản: Máy chủ bận")
