@@ -19,8 +19,8 @@ RowLayout {
     property var date
     property CustomerFieldListModel rows
     property CustomerFieldsViewModel fields
-    readonly property bool saving: fields !== null && fields.savingID === fieldId
-    readonly property bool saved: fields !== null && fields.savedID === fieldId
+    readonly property bool saving: fields !== null && fields.savingId === fieldId
+    readonly property bool saved: fields !== null && fields.savedId === fieldId
     readonly property bool hasDate: date instanceof Date && !isNaN(date.getTime())
 
     function commit() { rows.commit(fieldId) }

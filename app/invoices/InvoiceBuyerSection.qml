@@ -82,7 +82,7 @@ ColumnLayout {
         }
         Button {
             objectName: "lookupButton"
-            enabled: section.model.buyer.validTaxID && !section.model.buyer.isLookingUp
+            enabled: section.model.buyer.validTaxId && !section.model.buyer.isLookingUp
             onClicked: section.model.startLookupTaxCode()
             contentItem: Item {
                 implicitWidth: 96

@@ -30,7 +30,7 @@ Item {
 
     // A fresh topping picker for a cart line.
     function editToppings(productId, lineKey, selected) {
-        toppingTarget = { id: ++targetSerial, product: model.productInfo(productId), lineID: lineKey, selected: selected }
+        toppingTarget = { id: ++targetSerial, product: model.productInfo(productId), lineId: lineKey, selected: selected }
     }
 
     component SectionHeader: Label {
@@ -294,7 +294,7 @@ Item {
             target: form.toppingTarget
             model: form.model
             Component.onCompleted: open()
-            onDone: ids => form.model.changeLineToppings(target.lineID, ids)
+            onDone: ids => form.model.changeLineToppings(target.lineId, ids)
             // Not inside the picker's own signal, since the Loader destroys it. (Qt 6.4's tooling cannot tell that
             // Qt.callLater is a method.)
             onClosed: Qt.callLater(() => { form.toppingTarget = null }) // qmllint disable type

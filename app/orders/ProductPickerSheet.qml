@@ -37,7 +37,7 @@ Popup {
 
     function pick(product) {
         if (product.hasToppings) {
-            toppingTarget = { id: ++targetSerial, product: model.productInfo(product.id), lineID: "", selected: [] }
+            toppingTarget = { id: ++targetSerial, product: model.productInfo(product.id), lineId: "", selected: [] }
             return
         }
         model.addProduct(product.id, [])

@@ -12,7 +12,7 @@ Popup {
     id: picker
     objectName: "toppingPicker"
 
-    // {product: {id, name, price, toppings: [{id, name, price}]}, lineID, selected: [topping ids]}
+    // {product: {id, name, price, toppings: [{id, name, price}]}, lineId, selected: [topping ids]}
     required property var target
     // Formats the amounts.
     required property OrderViewModel model
@@ -23,7 +23,7 @@ Popup {
     readonly property var chosen: toppings.filter(t => picked.indexOf(t.id) >= 0)
     readonly property real unit: (target && target.product ? target.product.price : 0)
                                  + chosen.reduce((sum, t) => sum + t.price, 0)
-    readonly property string confirmLabel: (target && target.lineID ? "Lưu · " : "Thêm · ") + model.money(unit)
+    readonly property string confirmLabel: (target && target.lineId ? "Lưu · " : "Thêm · ") + model.money(unit)
 
     // The chosen toppings' ids, before the picker closes itself; never on "Hủy".
     signal done(var toppingIds)

@@ -19,9 +19,9 @@ QCoro::Task<QUrl> APICallsService::recordingURL(QString id)
     co_return co_await callsapi::recordingURL(m_client, std::move(id));
 }
 
-QCoro::Task<QList<CallLogItem>> APICallsService::calls(QString customerID, int limit)
+QCoro::Task<QList<CallLogItem>> APICallsService::calls(QString customerId, int limit)
 {
-    co_return co_await callsapi::calls(m_client, std::move(customerID), limit);
+    co_return co_await callsapi::calls(m_client, std::move(customerId), limit);
 }
 
 } // namespace marovelle

@@ -15,7 +15,7 @@ public:
     QCoro::Task<QList<CallLogItem>> calls(std::optional<CallLogStatus> status, int limit) override;
     QCoro::Task<ClaimedCall> answerCall(QString id) override;
     QCoro::Task<QUrl> recordingURL(QString id) override;
-    QCoro::Task<QList<CallLogItem>> calls(QString customerID, int limit) override;
+    QCoro::Task<QList<CallLogItem>> calls(QString customerId, int limit) override;
 
 private:
     APIClient& m_client;

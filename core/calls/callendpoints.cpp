@@ -41,9 +41,9 @@ QCoro::Task<ClaimedCall> answerCall(APIClient& client, QString id)
     co_return co_await client.json<ClaimedCall>(u"POST"_s, path, std::move(none), std::move(body), timeout);
 }
 
-QCoro::Task<QList<CallLogItem>> calls(APIClient& client, QString customerID, int limit)
+QCoro::Task<QList<CallLogItem>> calls(APIClient& client, QString customerId, int limit)
 {
-    Query query{{u"customer_id"_s, customerID}, {u"limit"_s, QString::number(limit)}};
+    Query query{{u"customer_id"_s, customerId}, {u"limit"_s, QString::number(limit)}};
     const CallPage page = co_await client.json<CallPage>(u"GET"_s, u"/calls"_s, std::move(query), timeout);
     co_return page.data;
 }

@@ -18,7 +18,7 @@ QCoro::Task<QList<CallLogItem>> calls(APIClient& client, std::optional<CallLogSt
 // transport's APIError with the service's own message.
 QCoro::Task<ClaimedCall> answerCall(APIClient& client, QString id);
 // GET /calls?customer_id&limit: the "data" list, all or nothing (one bad call fails the reply).
-QCoro::Task<QList<CallLogItem>> calls(APIClient& client, QString customerID, int limit);
+QCoro::Task<QList<CallLogItem>> calls(APIClient& client, QString customerId, int limit);
 // GET /calls/<id>/recording: the playable address under "url". A 404 (no recording yet) comes as APIError
 // 404; an address that is not https (http only to this machine) fails with APIError(0, "Đường dẫn ghi âm không
 // hợp lệ"), so a reply can never point the player at a local file or a clear-text host.

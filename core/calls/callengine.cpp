@@ -23,7 +23,7 @@ CallEngine::~CallEngine()
 
 void CallEngine::configure(APIClient* api, std::optional<QString> workspaceId)
 {
-    const bool unchanged = workspaceId == m_workspaceID && (api != nullptr) == (m_api != nullptr);
+    const bool unchanged = workspaceId == m_workspaceId && (api != nullptr) == (m_api != nullptr);
     if (unchanged) {
         m_api = api;
         return;
@@ -32,7 +32,7 @@ void CallEngine::configure(APIClient* api, std::optional<QString> workspaceId)
         run(u"MV.hangup()"_s);
     stopEngine();
     m_api = api;
-    m_workspaceID = std::move(workspaceId);
+    m_workspaceId = std::move(workspaceId);
     ++m_binding;
     forgetAccount();
 }
@@ -43,7 +43,7 @@ void CallEngine::reset()
         run(u"MV.hangup()"_s);
     stopEngine();
     m_api = nullptr;
-    m_workspaceID.reset();
+    m_workspaceId.reset();
     ++m_binding;
     forgetAccount();
     // The overlay that carried the primer goes with the signed-in view: the waiting set-up ends as declined
@@ -77,7 +77,7 @@ void CallEngine::stopEngine()
 
 QCoro::Task<PbxCredentials> CallEngine::loadCredentials(bool rotate)
 {
-    if (!rotate && m_creds && m_credsWorkspace == m_workspaceID && m_creds->isUsable())
+    if (!rotate && m_creds && m_credsWorkspace == m_workspaceId && m_creds->isUsable())
         co_return PbxCredentials(*m_creds);
     if (!m_api)
         throw APIError(0, u"Chưa đăng nhập"_s);
@@ -95,7 +95,7 @@ QCoro::Task<PbxCredentials> CallEngine::loadCredentials(bool rotate)
     // binding's and must not become the new one's.
     if (binding == m_binding) {
         m_creds = reply;
-        m_credsWorkspace = m_workspaceID;
+        m_credsWorkspace = m_workspaceId;
         setExtensionNumber(reply.extension);
     }
     co_return reply;

@@ -192,7 +192,7 @@ private:
     std::optional<quint64> m_settingUp;
 
     APIClient* m_api = nullptr;
-    std::optional<QString> m_workspaceID;
+    std::optional<QString> m_workspaceId;
     quint64 m_binding = 0; // counts binding changes, so a late account reply is never kept for another one
     std::optional<PbxCredentials> m_creds;
     std::optional<QString> m_credsWorkspace;

@@ -22,7 +22,7 @@ public:
     // The recording's address. Without a recording service: APIError(0, "Không hỗ trợ").
     virtual QCoro::Task<QUrl> recordingURL(QString id);
     // One customer's calls. Without such a list: none, and nothing is asked.
-    virtual QCoro::Task<QList<CallLogItem>> calls(QString customerID, int limit);
+    virtual QCoro::Task<QList<CallLogItem>> calls(QString customerId, int limit);
 };
 
 } // namespace marovelle

@@ -55,23 +55,23 @@ QVariantList AssistantViewModel::channelList() const
     return out;
 }
 
-void AssistantViewModel::setSelectedChannelID(std::optional<QString> id)
+void AssistantViewModel::setSelectedChannelId(std::optional<QString> id)
 {
-    if (m_selectedChannelID == id)
+    if (m_selectedChannelId == id)
         return;
-    m_selectedChannelID = std::move(id);
+    m_selectedChannelId = std::move(id);
     Q_EMIT selectedChannelChanged();
 }
 
 void AssistantViewModel::setSelectedChannelText(const QString& id)
 {
-    setSelectedChannelID(id.isEmpty() ? std::nullopt : std::optional(id));
+    setSelectedChannelId(id.isEmpty() ? std::nullopt : std::optional(id));
 }
 
 QString AssistantViewModel::selectedChannelLine() const
 {
     for (const AssistantChannel& channel : m_channels) {
-        if (m_selectedChannelID && channel.id == *m_selectedChannelID) {
+        if (m_selectedChannelId && channel.id == *m_selectedChannelId) {
             const QString subtitle = channel.subtitle();
             return subtitle.isEmpty() ? channel.name : channel.name + u" · "_s + subtitle;
         }
@@ -114,11 +114,11 @@ QCoro::Task<> AssistantViewModel::loadChannels()
         co_return;
     }
     setChannels(std::move(*channels));
-    const bool stillListed = m_selectedChannelID && std::any_of(m_channels.cbegin(), m_channels.cend(), [&](const auto& c) {
-                                 return c.id == *m_selectedChannelID;
+    const bool stillListed = m_selectedChannelId && std::any_of(m_channels.cbegin(), m_channels.cend(), [&](const auto& c) {
+                                 return c.id == *m_selectedChannelId;
                              });
     if (!stillListed)
-        setSelectedChannelID(m_channels.isEmpty() ? std::nullopt : std::optional(m_channels.first().id));
+        setSelectedChannelId(m_channels.isEmpty() ? std::nullopt : std::optional(m_channels.first().id));
     m_channelsLoad.clearError();
     setChannelsLoaded(true);
 }
@@ -145,7 +145,7 @@ QCoro::Task<> AssistantViewModel::ask(std::optional<QString> question)
     // The question runs in the model's own scope: every wait of it ends when the model goes.
     auto askCall = m_asking.run(
         u"AssistantViewModel.ask"_s,
-        [this, conversation = m_conversationId, channel = m_selectedChannelID,
+        [this, conversation = m_conversationId, channel = m_selectedChannelId,
          text = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed)]() -> QCoro::Task<AssistantResult> {
             const AssistantSubmission submission = co_await m_service.askAssistant(conversation, channel, text);
             co_return co_await wait(submission.requestId);

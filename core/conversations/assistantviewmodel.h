@@ -54,9 +54,9 @@ public:
     const QString& conversationId() const { return m_conversationId; }
     const QList<AssistantChannel>& channels() const { return m_channels; }
     QVariantList channelList() const;
-    const std::optional<QString>& selectedChannelID() const { return m_selectedChannelID; }
-    void setSelectedChannelID(std::optional<QString> id);
-    QString selectedChannelText() const { return m_selectedChannelID.value_or(QString()); }
+    const std::optional<QString>& selectedChannelId() const { return m_selectedChannelId; }
+    void setSelectedChannelId(std::optional<QString> id);
+    QString selectedChannelText() const { return m_selectedChannelId.value_or(QString()); }
     void setSelectedChannelText(const QString& id);
     QString selectedChannelLine() const;
     const QList<AssistantMessage>& messages() const { return m_messages.rows(); }
@@ -103,7 +103,7 @@ private:
     const std::chrono::milliseconds m_maxWait;
     Clock& m_clock;
     QList<AssistantChannel> m_channels;
-    std::optional<QString> m_selectedChannelID;
+    std::optional<QString> m_selectedChannelId;
     AssistantMessageListModel m_messages;
     bool m_channelsLoaded = false;
     // False once the model is gone: a poll resumed by its cancellation checks it before going on.

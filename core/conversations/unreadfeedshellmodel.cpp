@@ -13,7 +13,7 @@ UnreadFeedShellModel::UnreadFeedShellModel(std::shared_ptr<ChatService> service,
 {
     connect(&m_feed, &UnreadFeedViewModel::totalMessagesChanged, this, &ShellModel::countChanged);
     if (m_onScreen) {
-        connect(m_onScreen, &PlatformPushCoordinator::visibleConversationIDChanged, this,
+        connect(m_onScreen, &PlatformPushCoordinator::visibleConversationIdChanged, this,
                 &UnreadFeedShellModel::followScreen);
         rememberScreen();
     }
@@ -27,8 +27,8 @@ void UnreadFeedShellModel::followScreen()
 
 void UnreadFeedShellModel::rememberScreen()
 {
-    if (m_onScreen && m_onScreen->visibleConversationID())
-        m_seen.insert(*m_onScreen->visibleConversationID());
+    if (m_onScreen && m_onScreen->visibleConversationId())
+        m_seen.insert(*m_onScreen->visibleConversationId());
 }
 
 QCoro::Task<> UnreadFeedShellModel::reload()

@@ -30,9 +30,9 @@ QCoro::Task<QList<CustomerFieldDef>> APICustomerService::customerFields()
     return customerapi::customerFields(m_api);
 }
 
-QCoro::Task<> APICustomerService::saveCustomFields(QString customerID, QMap<QString, CustomFieldValue> values)
+QCoro::Task<> APICustomerService::saveCustomFields(QString customerId, QMap<QString, CustomFieldValue> values)
 {
-    return customerapi::saveCustomFields(m_api, std::move(customerID), std::move(values));
+    return customerapi::saveCustomFields(m_api, std::move(customerId), std::move(values));
 }
 
 QCoro::Task<CustomerFieldDef> APICustomerService::createCustomerField(QString name, CustomFieldType type,
@@ -48,14 +48,14 @@ QCoro::Task<Customer> APICustomerService::createCustomer(QString name, std::opti
                                        std::nullopt);
 }
 
-QCoro::Task<> APICustomerService::setCustomerLabels(QString customerID, QStringList labelIds)
+QCoro::Task<> APICustomerService::setCustomerLabels(QString customerId, QStringList labelIds)
 {
-    return customerapi::setCustomerLabels(m_api, std::move(customerID), std::move(labelIds));
+    return customerapi::setCustomerLabels(m_api, std::move(customerId), std::move(labelIds));
 }
 
-QCoro::Task<> APICustomerService::setCustomerAddress(QString customerID, QString address)
+QCoro::Task<> APICustomerService::setCustomerAddress(QString customerId, QString address)
 {
-    return customerapi::setCustomerAddress(m_api, std::move(customerID), std::move(address));
+    return customerapi::setCustomerAddress(m_api, std::move(customerId), std::move(address));
 }
 
 QCoro::Task<Customer> APICustomerService::createCustomer(QString name, std::optional<QString> phone,

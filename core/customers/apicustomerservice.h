@@ -17,12 +17,12 @@ public:
     QCoro::Task<CustomerDetail> customer(QString id) override;
     QCoro::Task<QList<CustomerLabel>> labels() override;
     QCoro::Task<QList<CustomerFieldDef>> customerFields() override;
-    QCoro::Task<> saveCustomFields(QString customerID, QMap<QString, CustomFieldValue> values) override;
+    QCoro::Task<> saveCustomFields(QString customerId, QMap<QString, CustomFieldValue> values) override;
     QCoro::Task<CustomerFieldDef> createCustomerField(QString name, CustomFieldType type, QStringList options) override;
     QCoro::Task<Customer> createCustomer(QString name, std::optional<QString> phone, std::optional<QString> email,
                                          std::optional<QString> notes) override;
-    QCoro::Task<> setCustomerLabels(QString customerID, QStringList labelIds) override;
-    QCoro::Task<> setCustomerAddress(QString customerID, QString address) override;
+    QCoro::Task<> setCustomerLabels(QString customerId, QStringList labelIds) override;
+    QCoro::Task<> setCustomerAddress(QString customerId, QString address) override;
     QCoro::Task<Customer> createCustomer(QString name, std::optional<QString> phone, std::optional<QString> email,
                                          std::optional<QString> notes, std::optional<QString> address) override;
     QCoro::Task<> renameCustomer(QString id, QString name) override;

@@ -98,16 +98,16 @@ QCoro::Task<> renameCustomer(APIClient& api, QString id, QString name)
     co_await api.json<EmptyResponse>(u"PUT"_s, std::move(path), Query(), std::move(body), timeout);
 }
 
-QCoro::Task<> setCustomerLabels(APIClient& api, QString customerID, QStringList labelIds)
+QCoro::Task<> setCustomerLabels(APIClient& api, QString customerId, QStringList labelIds)
 {
-    QString path = customerPath(customerID) + u"/labels"_s;
+    QString path = customerPath(customerId) + u"/labels"_s;
     LabelsBody body{std::move(labelIds)};
     co_await api.json<EmptyResponse>(u"PATCH"_s, std::move(path), Query(), std::move(body), timeout);
 }
 
-QCoro::Task<> setCustomerAddress(APIClient& api, QString customerID, QString address)
+QCoro::Task<> setCustomerAddress(APIClient& api, QString customerId, QString address)
 {
-    QString path = customerPath(customerID);
+    QString path = customerPath(customerId);
     AddressBody body{std::move(address)};
     co_await api.json<EmptyResponse>(u"PUT"_s, std::move(path), Query(), std::move(body), timeout);
 }
@@ -128,9 +128,9 @@ QCoro::Task<QList<CustomerFieldDef>> customerFields(APIClient& api)
     co_return co_await api.json<QList<CustomerFieldDef>>(u"GET"_s, u"/customer-fields"_s, Query(), timeout);
 }
 
-QCoro::Task<> saveCustomFields(APIClient& api, QString customerID, QMap<QString, CustomFieldValue> values)
+QCoro::Task<> saveCustomFields(APIClient& api, QString customerId, QMap<QString, CustomFieldValue> values)
 {
-    QString path = customerPath(customerID);
+    QString path = customerPath(customerId);
     CustomFieldsBody body{std::move(values)};
     co_await api.json<EmptyResponse>(u"PUT"_s, std::move(path), Query(), std::move(body), timeout);
 }

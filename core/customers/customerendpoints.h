@@ -25,9 +25,9 @@ QCoro::Task<CustomerDetail> customer(APIClient& api, QString id);
 // All or nothing: one label that does not decode fails the list.
 QCoro::Task<QList<CustomerLabel>> labels(APIClient& api);
 QCoro::Task<> renameCustomer(APIClient& api, QString id, QString name);
-QCoro::Task<> setCustomerLabels(APIClient& api, QString customerID, QStringList labelIds);
+QCoro::Task<> setCustomerLabels(APIClient& api, QString customerId, QStringList labelIds);
 // An empty address clears the stored one.
-QCoro::Task<> setCustomerAddress(APIClient& api, QString customerID, QString address);
+QCoro::Task<> setCustomerAddress(APIClient& api, QString customerId, QString address);
 // Absent values are left out of the body; an empty text goes out as "".
 QCoro::Task<Customer> createCustomer(APIClient& api, QString name, std::optional<QString> phone,
                                      std::optional<QString> email, std::optional<QString> notes,
@@ -35,7 +35,7 @@ QCoro::Task<Customer> createCustomer(APIClient& api, QString name, std::optional
 
 QCoro::Task<QList<CustomerFieldDef>> customerFields(APIClient& api);
 // The whole value map under "custom_fields", field ids verbatim.
-QCoro::Task<> saveCustomFields(APIClient& api, QString customerID, QMap<QString, CustomFieldValue> values);
+QCoro::Task<> saveCustomFields(APIClient& api, QString customerId, QMap<QString, CustomFieldValue> values);
 QCoro::Task<CustomerFieldDef> createCustomerField(APIClient& api, QString name, CustomFieldType type,
                                                   QStringList options);
 

@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-CustomerFieldsViewModel::CustomerFieldsViewModel(QString customerID, QMap<QString, CustomFieldValue> initial,
+CustomerFieldsViewModel::CustomerFieldsViewModel(QString customerId, QMap<QString, CustomFieldValue> initial,
                                                  CustomerService& service, Clock& clock, QObject* parent)
-    : QObject(parent), m_customerID(std::move(customerID)), m_service(service), m_clock(clock),
+    : QObject(parent), m_customerId(std::move(customerId)), m_service(service), m_clock(clock),
       m_values(std::move(initial))
 {
     connect(&m_load, &LoadState::errorChanged, this, &CustomerFieldsViewModel::errorMessageChanged);
@@ -93,18 +93,18 @@ QCoro::Task<> CustomerFieldsViewModel::commit(QString key)
     while (next) {
         const QString current = *next;
         m_waitingCommit.reset();
-        setSavingID(current);
+        setSavingId(current);
         auto saveCall = m_load.run(
             u"CustomerFieldsViewModel.commit"_s,
-            [service, customer = m_customerID, values = m_values] { return service->saveCustomFields(customer, values); },
+            [service, customer = m_customerId, values = m_values] { return service->saveCustomFields(customer, values); },
             LoadState::Busy::Quiet);
         if (co_await std::move(saveCall)) {
-            setSavedID(current);
+            setSavedId(current);
             clearSavedMarkLater(current);
         }
         next = m_waitingCommit;
     }
-    setSavingID(std::nullopt);
+    setSavingId(std::nullopt);
     m_saving = false;
     for (const Suspension::Completion& done : std::exchange(m_commitWaiters, {}))
         done();
@@ -114,8 +114,8 @@ void CustomerFieldsViewModel::clearSavedMarkLater(QString key)
 {
     m_load.launch([this, key]() -> QCoro::Task<> {
         co_await m_clock.sleep(savedMarkDuration);
-        if (m_savedID == key)
-            setSavedID(std::nullopt);
+        if (m_savedId == key)
+            setSavedId(std::nullopt);
     });
 }
 
@@ -200,20 +200,20 @@ void CustomerFieldsViewModel::setLoaded(bool loaded)
     Q_EMIT loadedChanged();
 }
 
-void CustomerFieldsViewModel::setSavingID(std::optional<QString> id)
+void CustomerFieldsViewModel::setSavingId(std::optional<QString> id)
 {
-    if (id == m_savingID)
+    if (id == m_savingId)
         return;
-    m_savingID = std::move(id);
-    Q_EMIT savingIDChanged();
+    m_savingId = std::move(id);
+    Q_EMIT savingIdChanged();
 }
 
-void CustomerFieldsViewModel::setSavedID(std::optional<QString> id)
+void CustomerFieldsViewModel::setSavedId(std::optional<QString> id)
 {
-    if (id == m_savedID)
+    if (id == m_savedId)
         return;
-    m_savedID = std::move(id);
-    Q_EMIT savedIDChanged();
+    m_savedId = std::move(id);
+    Q_EMIT savedIdChanged();
 }
 
 void CustomerFieldsViewModel::setErrorMessage(std::optional<QString> text)

@@ -22,29 +22,29 @@ namespace marovelle {
 class CustomerFieldsViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
-    Q_PROPERTY(QString savingID READ savingText NOTIFY savingIDChanged)
-    Q_PROPERTY(QString savedID READ savedText NOTIFY savedIDChanged)
+    Q_PROPERTY(QString savingId READ savingText NOTIFY savingIdChanged)
+    Q_PROPERTY(QString savedId READ savedText NOTIFY savedIdChanged)
     Q_PROPERTY(QString errorMessage READ errorText WRITE setErrorText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString customerID READ customerID CONSTANT)
+    Q_PROPERTY(QString customerId READ customerId CONSTANT)
 
 public:
     static constexpr int maxNameLength = 60;
     static constexpr std::chrono::milliseconds savedMarkDuration{1500};
 
-    CustomerFieldsViewModel(QString customerID, QMap<QString, CustomFieldValue> initial, CustomerService& service,
+    CustomerFieldsViewModel(QString customerId, QMap<QString, CustomFieldValue> initial, CustomerService& service,
                             Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~CustomerFieldsViewModel() override;
 
-    QString customerID() const { return m_customerID; }
+    QString customerId() const { return m_customerId; }
     const QList<CustomerFieldDef>& defs() const { return m_defs; }
     const QMap<QString, CustomFieldValue>& values() const { return m_values; }
     bool loaded() const { return m_loaded; }
-    const std::optional<QString>& savingID() const { return m_savingID; }
-    const std::optional<QString>& savedID() const { return m_savedID; }
+    const std::optional<QString>& savingId() const { return m_savingId; }
+    const std::optional<QString>& savedId() const { return m_savedId; }
     const std::optional<QString>& errorMessage() const { return m_load.error(); }
-    QString savingText() const { return m_savingID.value_or(QString()); }
-    QString savedText() const { return m_savedID.value_or(QString()); }
+    QString savingText() const { return m_savingId.value_or(QString()); }
+    QString savedText() const { return m_savedId.value_or(QString()); }
     QString errorText() const { return m_load.errorText(); }
     bool hasError() const { return m_load.hasError(); }
     // An empty text clears the message.
@@ -71,28 +71,28 @@ Q_SIGNALS:
     void defsChanged();
     void valuesChanged();
     void loadedChanged();
-    void savingIDChanged();
-    void savedIDChanged();
+    void savingIdChanged();
+    void savedIdChanged();
     void errorMessageChanged();
     void fieldAdded(bool created);
 
 private:
     void setDefs(QList<CustomerFieldDef> defs);
     void setLoaded(bool loaded);
-    void setSavingID(std::optional<QString> id);
-    void setSavedID(std::optional<QString> id);
+    void setSavingId(std::optional<QString> id);
+    void setSavedId(std::optional<QString> id);
     void setErrorMessage(std::optional<QString> text);
     void clearSavedMarkLater(QString key);
 
-    const QString m_customerID;
+    const QString m_customerId;
     CustomerService& m_service;
     Clock& m_clock;
     QList<CustomerFieldDef> m_defs;
     QMap<QString, CustomFieldValue> m_values;
     QSet<QString> m_edited; // fields set or cleared here since the model was made
     bool m_loaded = false;
-    std::optional<QString> m_savingID;
-    std::optional<QString> m_savedID;
+    std::optional<QString> m_savingId;
+    std::optional<QString> m_savedId;
     bool m_saving = false;
     std::optional<QString> m_waitingCommit; // the last field committed while a save ran
     QList<Suspension::Completion> m_commitWaiters; // commits that end with the running saves

@@ -25,12 +25,12 @@ public:
     virtual QCoro::Task<CustomerDetail> customer(QString id) = 0;
     virtual QCoro::Task<QList<CustomerLabel>> labels() = 0;
     virtual QCoro::Task<QList<CustomerFieldDef>> customerFields();
-    virtual QCoro::Task<> saveCustomFields(QString customerID, QMap<QString, CustomFieldValue> values);
+    virtual QCoro::Task<> saveCustomFields(QString customerId, QMap<QString, CustomFieldValue> values);
     virtual QCoro::Task<CustomerFieldDef> createCustomerField(QString name, CustomFieldType type, QStringList options);
     virtual QCoro::Task<Customer> createCustomer(QString name, std::optional<QString> phone,
                                                  std::optional<QString> email, std::optional<QString> notes);
-    virtual QCoro::Task<> setCustomerLabels(QString customerID, QStringList labelIds);
-    virtual QCoro::Task<> setCustomerAddress(QString customerID, QString address);
+    virtual QCoro::Task<> setCustomerLabels(QString customerId, QStringList labelIds);
+    virtual QCoro::Task<> setCustomerAddress(QString customerId, QString address);
     virtual QCoro::Task<Customer> createCustomer(QString name, std::optional<QString> phone,
                                                  std::optional<QString> email, std::optional<QString> notes,
                                                  std::optional<QString> address);

@@ -66,7 +66,7 @@ void CustomersScreenState::attach(std::shared_ptr<CustomerService> service, Push
     m_router = router;
     Q_EMIT modelChanged();
     if (router) {
-        connect(router, &PushRouter::pendingCallIDChanged, this, &CustomersScreenState::openPendingCall);
+        connect(router, &PushRouter::pendingCallIdChanged, this, &CustomersScreenState::openPendingCall);
         openPendingCall();
     }
 }
@@ -231,11 +231,11 @@ void CustomersScreenState::created(const Customer& customer)
 
 void CustomersScreenState::openPendingCall()
 {
-    if (!m_router || !m_router->pendingCallID())
+    if (!m_router || !m_router->pendingCallId())
         return;
     setSelected(std::nullopt);
     setShowCalls(true);
-    m_router->setPendingCallID(std::nullopt);
+    m_router->setPendingCallId(std::nullopt);
 }
 
 void CustomersScreenState::setSelected(std::optional<Customer> customer)

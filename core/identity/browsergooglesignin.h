@@ -15,7 +15,7 @@ public:
     BrowserGoogleSignIn(BrowserAuthorization& authorization, QUrl authorizationURL, QUrl tokenURL,
                         std::optional<QString> clientSecret = std::nullopt);
 
-    void setClientID(QString clientId) override { m_clientId = std::move(clientId); }
+    void setClientId(QString clientId) override { m_clientId = std::move(clientId); }
     QCoro::Task<GoogleSignInResult> signIn() override;
     void signOut() override { m_lastResult.reset(); }
     // Revokes the access token of the last sign-in at the revocation endpoint, when one is set.

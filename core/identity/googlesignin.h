@@ -33,7 +33,7 @@ private:
 class GoogleSignIn {
 public:
     virtual ~GoogleSignIn() = default;
-    virtual void setClientID(QString clientId) = 0;
+    virtual void setClientId(QString clientId) = 0;
     // Throws GoogleSignInError, or AuthorizationError(BrowserUnavailable) when no browser could be opened.
     virtual QCoro::Task<GoogleSignInResult> signIn() = 0;
     // Forgets the Google account of the last sign-in.

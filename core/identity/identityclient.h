@@ -26,7 +26,7 @@ public:
 
     virtual std::optional<IdentityUser> currentUser() const = 0;
     // The Google sign-in client id of the configuration, when it has one.
-    virtual std::optional<QString> clientID() const = 0;
+    virtual std::optional<QString> clientId() const = 0;
 
     // Makes the credential's user the current user.
     virtual QCoro::Task<IdentityUser> signIn(IdentityCredential credential) = 0;

@@ -32,7 +32,7 @@ public:
     int addAuthStateListener(Listener listener) override;
     void removeAuthStateListener(int handle) override;
     std::optional<IdentityUser> currentUser() const override { return m_user; }
-    std::optional<QString> clientID() const override { return m_config.clientId; }
+    std::optional<QString> clientId() const override { return m_config.clientId; }
 
     QCoro::Task<IdentityUser> signIn(IdentityCredential credential) override;
     QCoro::Task<QString> idToken(bool forceRefresh) override;

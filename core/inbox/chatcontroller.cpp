@@ -41,8 +41,8 @@ ChatController::~ChatController()
     if (!m_model)
         return;
     // Another chat that opened meanwhile keeps its own mark.
-    if (m_push && m_push->visibleConversationID() == m_conversationId)
-        m_push->setVisibleConversationID(std::nullopt);
+    if (m_push && m_push->visibleConversationId() == m_conversationId)
+        m_push->setVisibleConversationId(std::nullopt);
     if (m_inbox)
         m_inbox->apply([](Conversation& row) { row.unreadCount = 0; }, m_conversationId);
     // Work the member started still runs through the session and may hold the model; it must not call back.
@@ -146,7 +146,7 @@ void ChatController::ensureModel()
     updateNewest();
 
     if (m_push)
-        m_push->setVisibleConversationID(m_conversationId);
+        m_push->setVisibleConversationId(m_conversationId);
     // A notification in the foreground: one refresh, whatever the loop is doing.
     connect(&m_session->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, &ChatController::refreshOnce);
     if (!m_session->capabilitiesKnown()) {

@@ -60,7 +60,7 @@ void InboxController::setSession(WorkspaceContext* session)
     if (m_session) {
         PushRouter* push = &m_session->pushRouter();
         // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
-        connect(push, &PushRouter::pendingConversationIDChanged, this, &InboxController::evaluateOpen,
+        connect(push, &PushRouter::pendingConversationIdChanged, this, &InboxController::evaluateOpen,
                 Qt::QueuedConnection);
         connect(m_session, &WorkspaceContext::workspaceChanged, this, &InboxController::evaluateOpen, Qt::QueuedConnection);
         // A notification in the foreground: one background refresh of the first page, even mid-sleep.
@@ -206,7 +206,7 @@ void InboxController::evaluateOpen()
 {
     if (!m_session || !m_model)
         return;
-    const std::optional<QString>& pending = m_session->pushRouter().pendingConversationID();
+    const std::optional<QString>& pending = m_session->pushRouter().pendingConversationId();
     const std::optional<Workspace>& workspace = m_session->workspace();
     const OpenKey key{pending, workspace ? std::optional<QString>(workspace->id) : std::nullopt};
     if (m_open.key() == key)
@@ -233,8 +233,8 @@ QCoro::Task<> InboxController::openFromNotification(QString pending)
         show(*fetched);
     PushRouter& push = m_session->pushRouter();
     // A newer notification set meanwhile stays for the run its change starts.
-    if (push.pendingConversationID() == pending)
-        push.setPendingConversationID(std::nullopt);
+    if (push.pendingConversationId() == pending)
+        push.setPendingConversationId(std::nullopt);
 }
 
 void InboxController::show(const Conversation& conversation)

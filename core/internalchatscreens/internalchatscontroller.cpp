@@ -60,7 +60,7 @@ void InternalChatsController::setSession(WorkspaceContext* session)
     m_session = session;
     if (m_session) {
         // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
-        connect(&m_session->pushRouter(), &PushRouter::pendingInternalChatIDChanged, this,
+        connect(&m_session->pushRouter(), &PushRouter::pendingInternalChatIdChanged, this,
                 &InternalChatsController::evaluateOpen, Qt::QueuedConnection);
         connect(m_session, &WorkspaceContext::workspaceChanged, this, &InternalChatsController::evaluateOpen,
                 Qt::QueuedConnection);
@@ -216,7 +216,7 @@ void InternalChatsController::evaluateOpen()
 {
     if (!m_session || !m_list)
         return;
-    const std::optional<QString>& pending = m_session->pushRouter().pendingInternalChatID();
+    const std::optional<QString>& pending = m_session->pushRouter().pendingInternalChatId();
     const std::optional<Workspace>& workspace = m_session->workspace();
     const OpenKey key{pending, workspace ? std::optional<QString>(workspace->id) : std::nullopt};
     if (m_open.key() == key)
@@ -260,8 +260,8 @@ QCoro::Task<> InternalChatsController::openFromNotification(QString pending)
     }
     PushRouter& push = m_session->pushRouter();
     // A newer notification set meanwhile stays for the run its change starts.
-    if (push.pendingInternalChatID() == pending)
-        push.setPendingInternalChatID(std::nullopt);
+    if (push.pendingInternalChatId() == pending)
+        push.setPendingInternalChatId(std::nullopt);
 }
 
 } // namespace marovelle

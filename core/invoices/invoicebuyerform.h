@@ -19,7 +19,7 @@ class InvoiceBuyerForm : public QObject {
     Q_PROPERTY(QString taxId READ taxId WRITE setTaxId NOTIFY buyerChanged)
     Q_PROPERTY(QString companyName READ companyName WRITE setCompanyName NOTIFY buyerChanged)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY buyerChanged)
-    Q_PROPERTY(bool validTaxID READ validTaxID NOTIFY buyerChanged)
+    Q_PROPERTY(bool validTaxId READ validTaxId NOTIFY buyerChanged)
     Q_PROPERTY(bool isLookingUp READ isLookingUp NOTIFY isLookingUpChanged)
     // The last lookup's outcome; its text is empty while there is none.
     Q_PROPERTY(marovelle::InvoiceLookupHint lookupHint READ lookupHint NOTIFY lookupHintChanged)
@@ -43,7 +43,7 @@ public:
     void setCompanyName(const QString& text) { edit(&InvoiceBuyer::companyName, text); }
     QString address() const { return m_form.buyer().address; }
     void setAddress(const QString& text) { edit(&InvoiceBuyer::address, text); }
-    bool validTaxID() const { return m_form.validTaxID(); }
+    bool validTaxId() const { return m_form.validTaxId(); }
     bool isLookingUp() const { return m_form.isLookingUp(); }
     InvoiceLookupHint lookupHint() const { return m_form.lookupHint().value_or(InvoiceLookupHint()); }
 

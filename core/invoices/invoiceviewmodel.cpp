@@ -19,7 +19,7 @@ namespace marovelle {
 
 namespace {
 
-QString newRequestID()
+QString newRequestId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
@@ -31,14 +31,14 @@ bool isBlank(const QString& text)
 
 } // namespace
 
-InvoiceViewModel::InvoiceViewModel(MisaService& service, QString conversationID, std::optional<QString> customerID,
+InvoiceViewModel::InvoiceViewModel(MisaService& service, QString conversationId, std::optional<QString> customerId,
                                    const QString& buyerName, const QString& email, const QString& phone,
                                    QObject* parent)
     : QObject(parent)
     , m_service(service)
-    , m_conversationID(std::move(conversationID))
-    , m_customerID(std::move(customerID))
-    , m_requestID(newRequestID())
+    , m_conversationId(std::move(conversationId))
+    , m_customerId(std::move(customerId))
+    , m_requestId(newRequestId())
     , m_catalogue(new InvoiceCatalogue(*this))
     , m_buyerForm(new InvoiceBuyerForm(*this))
 {
@@ -66,12 +66,12 @@ void InvoiceViewModel::setChannels(QList<MisaChannel> channels)
     Q_EMIT channelsChanged();
 }
 
-void InvoiceViewModel::setChannelID(std::optional<QString> id)
+void InvoiceViewModel::setChannelId(std::optional<QString> id)
 {
-    if (id == m_channelID)
+    if (id == m_channelId)
         return;
-    m_channelID = std::move(id);
-    Q_EMIT channelIDChanged();
+    m_channelId = std::move(id);
+    Q_EMIT channelIdChanged();
     Q_EMIT submitStateChanged();
 }
 
@@ -166,7 +166,7 @@ bool InvoiceViewModel::hasMixedVAT() const
     return rates.size() > 1;
 }
 
-bool InvoiceViewModel::isValidTaxID(const QString& text)
+bool InvoiceViewModel::isValidTaxId(const QString& text)
 {
     static const QRegularExpression pattern(u"^\\d{10}(-?\\d{3})?$"_s);
     return pattern.match(trimSpacesAndTabs(text)).hasMatch();
@@ -175,7 +175,7 @@ bool InvoiceViewModel::isValidTaxID(const QString& text)
 std::optional<QString> InvoiceViewModel::blocker() const
 {
     const bool personal = m_buyer.type == InvoiceBuyer::Kind::Personal;
-    if (!m_channelID)
+    if (!m_channelId)
         return u"Chưa có kênh MISA đang hoạt động"_s;
     if (isBlank(m_buyer.name))
         return u"Nhập tên người mua"_s;
@@ -183,7 +183,7 @@ std::optional<QString> InvoiceViewModel::blocker() const
     // number is neither trimmed nor checked for digits.
     if (personal && !m_buyer.idCard.isEmpty() && graphemes::count(m_buyer.idCard) != 12)
         return u"CCCD phải đủ 12 số (hoặc để trống)"_s;
-    if (!personal && !isValidTaxID(m_buyer.taxId))
+    if (!personal && !isValidTaxId(m_buyer.taxId))
         return u"Mã số thuế phải gồm 10 hoặc 13 số"_s;
     if (!personal && isBlank(m_buyer.companyName))
         return u"Nhập tên đơn vị"_s;
@@ -282,12 +282,12 @@ QCoro::Task<> InvoiceViewModel::load()
     if (!channels)
         co_return;
     setChannels(std::move(*channels));
-    if (!m_channelID && !m_channels.isEmpty())
-        setChannelID(m_channels.first().id);
+    if (!m_channelId && !m_channels.isEmpty())
+        setChannelId(m_channels.first().id);
     m_load.clearError();
-    if (!m_channelID)
+    if (!m_channelId)
         co_return;
-    const QString channel = *m_channelID;
+    const QString channel = *m_channelId;
     auto itemsCall = m_load.run(
         u"InvoiceViewModel.load"_s, [service, channel] { return service->misaItems(channel); },
         LoadState::Busy::Shown, failed);
@@ -298,10 +298,10 @@ QCoro::Task<> InvoiceViewModel::load()
 
 QCoro::Task<> InvoiceViewModel::lookupTaxCode()
 {
-    if (!m_channelID || !validTaxID() || m_lookup.isBusy())
+    if (!m_channelId || !validTaxId() || m_lookup.isBusy())
         co_return;
     MisaService* service = &m_service;
-    const QString channel = *m_channelID;
+    const QString channel = *m_channelId;
     const QString code = trimSpacesAndTabs(m_buyer.taxId);
     auto lookupCall = m_lookup.run(u"InvoiceViewModel.lookupTaxCode"_s,
                                    [service, channel, code] { return service->misaLookup(channel, code); });
@@ -342,12 +342,12 @@ QCoro::Task<> InvoiceViewModel::lookupTaxCode()
 
 QCoro::Task<> InvoiceViewModel::submit()
 {
-    if (!canSubmit() || !m_channelID)
+    if (!canSubmit() || !m_channelId)
         co_return;
     MisaService* service = &m_service;
     const LoadState::BusyHold submitting = m_submitting.holdBusy();
-    const QString channel = *m_channelID;
-    CreateInvoiceRequest request{m_conversationID, m_customerID, m_requestID, m_buyer, lines()};
+    const QString channel = *m_channelId;
+    CreateInvoiceRequest request{m_conversationId, m_customerId, m_requestId, m_buyer, lines()};
     request.buyer.name = trimSpacesAndTabs(request.buyer.name);
     // On a failure the request id stays: the member's retry must repeat it, so the service makes one invoice at
     // most.
@@ -359,7 +359,7 @@ QCoro::Task<> InvoiceViewModel::submit()
     if (!reply)
         co_return;
     setResult(std::move(*reply));
-    m_requestID = newRequestID();
+    m_requestId = newRequestId();
     m_load.clearError();
 }
 

@@ -35,7 +35,7 @@ class InvoiceViewModel : public QObject {
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY submitStateChanged)
     // MisaChannel values, in the service's order.
     Q_PROPERTY(QVariantList channels READ channelEntries NOTIFY channelsChanged)
-    Q_PROPERTY(QString channelId READ channelIdText WRITE setChannelIdText NOTIFY channelIDChanged)
+    Q_PROPERTY(QString channelId READ channelIdText WRITE setChannelIdText NOTIFY channelIdChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
     Q_PROPERTY(bool hasMixedVAT READ hasMixedVAT NOTIFY linesChanged)
     Q_PROPERTY(marovelle::InvoiceTotals totals READ totals NOTIFY linesChanged)
@@ -47,16 +47,16 @@ public:
 
     static constexpr int suggestionLimit = 30;
 
-    InvoiceViewModel(MisaService& service, QString conversationID, std::optional<QString> customerID,
+    InvoiceViewModel(MisaService& service, QString conversationId, std::optional<QString> customerId,
                      const QString& buyerName, const QString& email, const QString& phone, QObject* parent = nullptr);
     ~InvoiceViewModel() override;
 
-    const QString& conversationID() const { return m_conversationID; }
-    const std::optional<QString>& customerID() const { return m_customerID; }
+    const QString& conversationId() const { return m_conversationId; }
+    const std::optional<QString>& customerId() const { return m_customerId; }
 
     const QList<MisaChannel>& channels() const { return m_channels; }
-    const std::optional<QString>& channelID() const { return m_channelID; }
-    void setChannelID(std::optional<QString> id);
+    const std::optional<QString>& channelId() const { return m_channelId; }
+    void setChannelId(std::optional<QString> id);
     const QList<MisaItem>& items() const { return m_items; }
     const QString& itemSearch() const { return m_itemSearch; }
     void setItemSearch(const QString& text);
@@ -73,18 +73,18 @@ public:
     const std::optional<InvoiceResult>& result() const { return m_result; }
     const std::optional<QString>& errorMessage() const { return m_load.error(); }
     QString errorText() const { return m_load.errorText(); }
-    const QString& requestID() const { return m_requestID; }
+    const QString& requestId() const { return m_requestId; }
 
     // At most 30 catalogue items whose folded name or code holds the folded, trimmed search.
     QList<MisaItem> filteredItems() const;
     InvoiceTotals totals() const;
     bool hasMixedVAT() const;
-    bool validTaxID() const { return isValidTaxID(m_buyer.taxId); }
+    bool validTaxId() const { return isValidTaxId(m_buyer.taxId); }
     std::optional<QString> blocker() const;
     QString blockerText() const { return blocker().value_or(QString()); }
     bool canSubmit() const { return !blocker() && !isSubmitting() && !m_result; }
     // 10 digits, optionally 3 more with or without one hyphen; blanks around are ignored.
-    static bool isValidTaxID(const QString& text);
+    static bool isValidTaxId(const QString& text);
 
     void add(const MisaItem& item);
     Q_INVOKABLE void setQuantity(const QString& id, double quantity);
@@ -93,7 +93,7 @@ public:
 
     // The screen side (invoiceviewmodelscreen.cpp); the catalogue and the buyer have faces of their own.
     QVariantList channelEntries() const;
-    QString channelIdText() const { return m_channelID.value_or(QString()); }
+    QString channelIdText() const { return m_channelId.value_or(QString()); }
     void setChannelIdText(const QString& id); // "" chooses none
     int lineCount() const { return int(lines().size()); }
     bool hasResult() const { return m_result.has_value(); }
@@ -117,7 +117,7 @@ public:
 
 Q_SIGNALS:
     void channelsChanged();
-    void channelIDChanged();
+    void channelIdChanged();
     void itemsChanged();
     void itemSearchChanged();
     void filteredItemsChanged();
@@ -144,10 +144,10 @@ private:
     void setResult(InvoiceResult result);
 
     MisaService& m_service;
-    const QString m_conversationID;
-    const std::optional<QString> m_customerID;
+    const QString m_conversationId;
+    const std::optional<QString> m_customerId;
     QList<MisaChannel> m_channels;
-    std::optional<QString> m_channelID;
+    std::optional<QString> m_channelId;
     QList<MisaItem> m_items;
     QList<FoldedItem> m_folded; // m_items folded once when the catalogue arrives, for every keystroke after
     QString m_itemSearch;
@@ -155,7 +155,7 @@ private:
     InvoiceLineModel m_lines;
     std::optional<LookupHint> m_lookupHint;
     std::optional<InvoiceResult> m_result;
-    QString m_requestID;
+    QString m_requestId;
     InvoiceCatalogue* m_catalogue; // faces of the form, its children
     InvoiceBuyerForm* m_buyerForm;
     LoadState m_lookup;     // busy is isLookingUp; a failure shows as the lookup's hint

@@ -24,7 +24,7 @@ QVariantList InvoiceViewModel::channelEntries() const
 
 void InvoiceViewModel::setChannelIdText(const QString& id)
 {
-    setChannelID(id.isEmpty() ? std::nullopt : std::optional(id));
+    setChannelId(id.isEmpty() ? std::nullopt : std::optional(id));
 }
 
 void InvoiceViewModel::addItem(const QString& itemId)

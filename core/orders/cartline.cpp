@@ -14,17 +14,17 @@ double CartLine::basePrice() const
     return price;
 }
 
-QString CartLine::key(const QString& productID, const QList<Topping>& toppings)
+QString CartLine::key(const QString& productId, const QList<Topping>& toppings)
 {
     if (toppings.isEmpty())
-        return productID;
+        return productId;
     QStringList ids;
     ids.reserve(toppings.size());
     for (const Topping& topping : toppings)
         ids.append(topping.id);
     // Code-unit order, not the locale's: the key is only ever compared with keys built here.
     std::sort(ids.begin(), ids.end());
-    return productID + u'|' + ids.join(u',');
+    return productId + u'|' + ids.join(u',');
 }
 
 } // namespace marovelle

@@ -20,7 +20,7 @@ QVariant CartListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case NameRole: return line.name;
     case KeyRole: return line.id();
-    case ProductIdRole: return line.productID;
+    case ProductIdRole: return line.productId;
     case UnitPriceRole: return line.unitPrice;
     case UnitRole: return line.unit.value_or(QString());
     case QuantityRole: return line.quantity;

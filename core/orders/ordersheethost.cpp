@@ -57,13 +57,13 @@ void OrderSheetHost::setCatalogObject(QObject* catalog)
 OrderViewModel::Origin OrderSheetHost::origin() const
 {
     OrderViewModel::Origin origin;
-    origin.conversationID = present(m_conversationId);
-    origin.editingOrderID = present(m_editingOrderId);
-    if (origin.conversationID) {
+    origin.conversationId = present(m_conversationId);
+    origin.editingOrderId = present(m_editingOrderId);
+    if (origin.conversationId) {
         Conversation conversation;
         conversation.contactName = present(m_contactName);
         conversation.contactPhone = present(m_contactPhone);
-        origin.customerID = present(m_customerId);
+        origin.customerId = present(m_customerId);
         origin.customerName = conversation.displayName();
         origin.customerPhone = conversation.contactPhone;
     }

@@ -159,9 +159,9 @@ void OrderViewModel::startLoadForEdit()
     m_load.launch([this]() -> QCoro::Task<> { co_await loadForEdit(); });
 }
 
-void OrderViewModel::startAIDraft(const QString& messageID)
+void OrderViewModel::startAIDraft(const QString& messageId)
 {
-    m_load.launch([this, messageID]() -> QCoro::Task<> { co_await applyAIDraft(messageID); });
+    m_load.launch([this, messageId]() -> QCoro::Task<> { co_await applyAIDraft(messageId); });
 }
 
 void OrderViewModel::startSubmit()

@@ -56,11 +56,11 @@ public:
     static constexpr int maxQuantity = 999;
 
     struct Origin {
-        std::optional<QString> conversationID;
-        std::optional<QString> customerID;
+        std::optional<QString> conversationId;
+        std::optional<QString> customerId;
         std::optional<QString> customerName;
         std::optional<QString> customerPhone;
-        std::optional<QString> editingOrderID;
+        std::optional<QString> editingOrderId;
     };
 
     // `catalog` tells whether a loaded order may still be edited; both must outlive the model.
@@ -83,9 +83,9 @@ public:
 
     QCoro::Task<> runSearch();
     void add(const Product& product, int quantity, const QList<Topping>& toppings);
-    void changeToppings(const QString& lineID, const QList<Topping>& toppings);
-    void setQuantity(const QString& lineID, int quantity);
-    void remove(const QString& lineID);
+    void changeToppings(const QString& lineId, const QList<Topping>& toppings);
+    void setQuantity(const QString& lineId, int quantity);
+    void remove(const QString& lineId);
     // The delete gesture's rows, in any order: every position becomes its line's key before any line goes,
     // so that one removal cannot shift the others. Positions outside the cart are ignored.
     void removePositions(const QList<int>& positions);
@@ -94,13 +94,13 @@ public:
 
     // Draft and edit.
     bool isDrafting() const { return m_drafting.isBusy(); }
-    bool isEditing() const { return m_origin.editingOrderID.has_value(); }
+    bool isEditing() const { return m_origin.editingOrderId.has_value(); }
     bool isLoadingOrder() const { return m_loadingOrder.isBusy(); }
     const std::optional<OrderDetail>& editing() const { return m_editing; }
     bool hasEditing() const { return m_editing.has_value(); }
     const std::optional<QString>& editBlocked() const { return m_loadingOrder.error(); }
     QString editBlockedText() const { return m_loadingOrder.errorText(); }
-    QCoro::Task<> applyAIDraft(QString messageID);
+    QCoro::Task<> applyAIDraft(QString messageId);
     QCoro::Task<> loadForEdit();
 
     // Order type and options.
@@ -155,10 +155,10 @@ public:
     Q_INVOKABLE void startCustomerSearch();
     Q_INVOKABLE void startLoadOptionDefs();
     Q_INVOKABLE void startLoadForEdit();
-    Q_INVOKABLE void startAIDraft(const QString& messageID);
+    Q_INVOKABLE void startAIDraft(const QString& messageId);
     Q_INVOKABLE void startSubmit();
-    Q_INVOKABLE void setQuantityOf(const QString& lineID, int quantity) { setQuantity(lineID, quantity); }
-    Q_INVOKABLE void removeLine(const QString& lineID) { remove(lineID); }
+    Q_INVOKABLE void setQuantityOf(const QString& lineId, int quantity) { setQuantity(lineId, quantity); }
+    Q_INVOKABLE void removeLine(const QString& lineId) { remove(lineId); }
     Q_INVOKABLE void removeRows(const QList<int>& positions) { removePositions(positions); }
 
     // The sections' faces.
@@ -177,11 +177,11 @@ public:
     // The detail line of a picker row: code, unit and the number of toppings, those present joined by " · ".
     static QString productDetail(const Product& product);
     // {id, name, price, toppings: [{id, name, price}]} of a remembered product, {} for another.
-    Q_INVOKABLE QVariantMap productInfo(const QString& productID) const;
+    Q_INVOKABLE QVariantMap productInfo(const QString& productId) const;
     // The cart row's topping button: the line's product is remembered and offers toppings.
-    Q_INVOKABLE bool offersToppings(const QString& productID) const;
-    Q_INVOKABLE bool addProduct(const QString& productID, const QStringList& toppingIDs);
-    Q_INVOKABLE void changeLineToppings(const QString& lineID, const QStringList& toppingIDs);
+    Q_INVOKABLE bool offersToppings(const QString& productId) const;
+    Q_INVOKABLE bool addProduct(const QString& productId, const QStringList& toppingIds);
+    Q_INVOKABLE void changeLineToppings(const QString& lineId, const QStringList& toppingIds);
     Q_INVOKABLE void selectCustomerAt(int row);
     Q_INVOKABLE void setOptionText(const QString& key, const QString& text);
     Q_INVOKABLE void setOptionFlag(const QString& key, bool flag);

@@ -25,7 +25,7 @@ double toppingsPrice(const QList<Topping>& toppings)
 
 std::optional<Product> OrderViewModel::productFor(const CartLine& line) const
 {
-    const auto found = m_known.constFind(line.productID);
+    const auto found = m_known.constFind(line.productId);
     if (found == m_known.constEnd())
         return std::nullopt;
     return *found;
@@ -78,7 +78,7 @@ void OrderViewModel::add(const Product& product, int quantity, const QList<Toppi
         m_cart.replace(row, line);
     } else {
         CartLine line;
-        line.productID = product.id;
+        line.productId = product.id;
         line.name = product.name;
         line.unitPrice = product.price + toppingsPrice(toppings);
         line.unit = product.unit;
@@ -89,9 +89,9 @@ void OrderViewModel::add(const Product& product, int quantity, const QList<Toppi
     cartChanged();
 }
 
-void OrderViewModel::changeToppings(const QString& lineID, const QList<Topping>& toppings)
+void OrderViewModel::changeToppings(const QString& lineId, const QList<Topping>& toppings)
 {
-    const int row = m_cart.indexOf(lineID);
+    const int row = m_cart.indexOf(lineId);
     if (row < 0)
         return;
     CartLine line = m_cart.at(row);
@@ -116,9 +116,9 @@ void OrderViewModel::changeToppings(const QString& lineID, const QList<Topping>&
     cartChanged();
 }
 
-void OrderViewModel::setQuantity(const QString& lineID, int quantity)
+void OrderViewModel::setQuantity(const QString& lineId, int quantity)
 {
-    const int row = m_cart.indexOf(lineID);
+    const int row = m_cart.indexOf(lineId);
     if (row < 0)
         return;
     if (quantity <= 0) {
@@ -131,11 +131,11 @@ void OrderViewModel::setQuantity(const QString& lineID, int quantity)
     cartChanged();
 }
 
-void OrderViewModel::remove(const QString& lineID)
+void OrderViewModel::remove(const QString& lineId)
 {
     bool removed = false;
     for (int row = m_cart.count() - 1; row >= 0; --row) {
-        if (m_cart.at(row).id() == lineID) {
+        if (m_cart.at(row).id() == lineId) {
             m_cart.remove(row);
             removed = true;
         }

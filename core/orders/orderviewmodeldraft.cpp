@@ -10,17 +10,17 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-QCoro::Task<> OrderViewModel::applyAIDraft(QString messageID)
+QCoro::Task<> OrderViewModel::applyAIDraft(QString messageId)
 {
     if (isDrafting())
         co_return;
-    if (!m_origin.conversationID)
+    if (!m_origin.conversationId)
         co_return; // a form opened from the orders screen has no conversation to read
     const LoadState::BusyHold busy = m_drafting.holdBusy();
     auto draftCall = m_load.run(
         u"OrderViewModel.applyAIDraft"_s,
-        [service = &m_service, conversation = *m_origin.conversationID, messageID = std::move(messageID)] {
-            return service->aiOrderDraft(conversation, messageID);
+        [service = &m_service, conversation = *m_origin.conversationId, messageId = std::move(messageId)] {
+            return service->aiOrderDraft(conversation, messageId);
         },
         LoadState::Busy::Quiet);
     const std::optional<OrderDraft> draft = co_await std::move(draftCall);
@@ -61,11 +61,11 @@ struct OrderToEdit {
 
 QCoro::Task<> OrderViewModel::loadForEdit()
 {
-    if (!m_origin.editingOrderID)
+    if (!m_origin.editingOrderId)
         co_return;
     auto loadCall = m_loadingOrder.run(
         u"OrderViewModel.loadForEdit"_s,
-        [service = &m_service, catalog = &m_catalog, id = *m_origin.editingOrderID]() -> QCoro::Task<OrderToEdit> {
+        [service = &m_service, catalog = &m_catalog, id = *m_origin.editingOrderId]() -> QCoro::Task<OrderToEdit> {
             OrderToEdit loaded;
             QCoro::Task<OrderDetail> orderCall = service->order(id);
             loaded.order = co_await std::move(orderCall);
@@ -100,10 +100,10 @@ QCoro::Task<> OrderViewModel::loadForEdit()
         const OrderDetail::Line& source = order.lineItems.at(i);
         CartLine line;
         const bool catalogued = source.productId && !source.productId->isEmpty();
-        line.productID = catalogued ? *source.productId : u"manual:"_s + QString::number(i);
+        line.productId = catalogued ? *source.productId : u"manual:"_s + QString::number(i);
         line.name = source.productNameSnapshot;
         line.unitPrice = source.unitPriceSnapshot;
-        if (const auto known = m_known.constFind(line.productID); known != m_known.constEnd())
+        if (const auto known = m_known.constFind(line.productId); known != m_known.constEnd())
             line.unit = known->unit;
         line.quantity = source.quantity;
         line.toppings = source.toppingSelections;

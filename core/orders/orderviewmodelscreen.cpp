@@ -72,9 +72,9 @@ QString OrderViewModel::resultText() const
     return text;
 }
 
-QVariantMap OrderViewModel::productInfo(const QString& productID) const
+QVariantMap OrderViewModel::productInfo(const QString& productId) const
 {
-    const auto found = m_known.constFind(productID);
+    const auto found = m_known.constFind(productId);
     if (found == m_known.constEnd())
         return {};
     QVariantList toppings;
@@ -83,31 +83,31 @@ QVariantMap OrderViewModel::productInfo(const QString& productID) const
     return {{u"id"_s, found->id}, {u"name"_s, found->name}, {u"price"_s, found->price}, {u"toppings"_s, toppings}};
 }
 
-bool OrderViewModel::offersToppings(const QString& productID) const
+bool OrderViewModel::offersToppings(const QString& productId) const
 {
-    const auto found = m_known.constFind(productID);
+    const auto found = m_known.constFind(productId);
     return found != m_known.constEnd() && !found->toppings.isEmpty();
 }
 
-bool OrderViewModel::addProduct(const QString& productID, const QStringList& toppingIDs)
+bool OrderViewModel::addProduct(const QString& productId, const QStringList& toppingIds)
 {
-    const auto found = m_known.constFind(productID);
+    const auto found = m_known.constFind(productId);
     if (found == m_known.constEnd())
         return false;
     const Product product = *found;
-    add(product, 1, chosenToppings(product, toppingIDs));
+    add(product, 1, chosenToppings(product, toppingIds));
     return true;
 }
 
-void OrderViewModel::changeLineToppings(const QString& lineID, const QStringList& toppingIDs)
+void OrderViewModel::changeLineToppings(const QString& lineId, const QStringList& toppingIds)
 {
-    const int row = m_cart.indexOf(lineID);
+    const int row = m_cart.indexOf(lineId);
     if (row < 0)
         return;
     const std::optional<Product> product = productFor(m_cart.at(row));
     if (!product)
         return;
-    changeToppings(lineID, chosenToppings(*product, toppingIDs));
+    changeToppings(lineId, chosenToppings(*product, toppingIds));
 }
 
 void OrderViewModel::selectCustomerAt(int row)

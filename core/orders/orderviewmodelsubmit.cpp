@@ -68,12 +68,12 @@ void OrderViewModel::setOption(const QString& key, std::optional<OptionValue> va
 
 bool OrderViewModel::picksCustomer() const
 {
-    return !m_origin.conversationID && !m_origin.customerID && !m_origin.editingOrderID;
+    return !m_origin.conversationId && !m_origin.customerId && !m_origin.editingOrderId;
 }
 
 bool OrderViewModel::messagesCustomer() const
 {
-    return (m_editing && m_editing->conversationId) || m_origin.conversationID;
+    return (m_editing && m_editing->conversationId) || m_origin.conversationId;
 }
 
 bool OrderViewModel::newCustomerTyped() const
@@ -151,19 +151,19 @@ CreateOrderRequest OrderViewModel::buildRequest() const
     if (m_selectedCustomer)
         request.customerId = m_selectedCustomer->id;
     else
-        request.customerId = m_origin.customerID;
-    if (!m_origin.customerID && !m_selectedCustomer) {
+        request.customerId = m_origin.customerId;
+    if (!m_origin.customerId && !m_selectedCustomer) {
         request.customerName = m_origin.customerName;
         request.customerPhone = m_origin.customerPhone;
     }
     for (const CartLine& line : m_cart.lines()) {
         CreateOrderRequest::Line out;
         out.quantity = line.quantity;
-        if (line.productID.startsWith(u"manual:"_s)) {
+        if (line.productId.startsWith(u"manual:"_s)) {
             out.productNameSnapshot = line.name;
             out.unitPriceSnapshot = line.unitPrice;
         } else {
-            out.productId = line.productID;
+            out.productId = line.productId;
             if (!line.toppings.isEmpty()) {
                 QList<CreateOrderRequest::ToppingRef> refs;
                 for (const Topping& topping : line.toppings)
@@ -176,7 +176,7 @@ CreateOrderRequest OrderViewModel::buildRequest() const
     request.discountAmount = m_discount >= 0 ? m_discount : 0;
     if (hasContent(m_note))
         request.note = m_note;
-    request.conversationId = m_origin.conversationID;
+    request.conversationId = m_origin.conversationId;
     request.newCustomer = pendingNewCustomer();
     if (m_orderType)
         request.orderType = orderType::rawValue(*m_orderType);
@@ -195,14 +195,14 @@ QCoro::Task<> OrderViewModel::submit()
 {
     if (!canSubmit())
         co_return;
-    if (m_origin.editingOrderID && !m_editing)
+    if (m_origin.editingOrderId && !m_editing)
         co_return; // the order to edit is not (or no longer) loaded: nothing to save it over
     const LoadState::BusyHold busy = m_submitting.holdBusy();
     auto submitCall = m_load.run(
         u"OrderViewModel.submit"_s,
-        [service = &m_service, editingID = m_origin.editingOrderID,
+        [service = &m_service, editingId = m_origin.editingOrderId,
          request = buildRequest()]() -> QCoro::Task<CreatedOrder> {
-            QCoro::Task<CreatedOrder> saveCall = editingID ? service->updateOrder(*editingID, request) : service->createOrder(request);
+            QCoro::Task<CreatedOrder> saveCall = editingId ? service->updateOrder(*editingId, request) : service->createOrder(request);
             co_return co_await std::move(saveCall);
         },
         LoadState::Busy::Quiet);
@@ -213,7 +213,7 @@ QCoro::Task<> OrderViewModel::submit()
     m_load.clearError();
 
     std::optional<QString> target = m_editing && m_editing->conversationId ? m_editing->conversationId
-                                                                           : m_origin.conversationID;
+                                                                           : m_origin.conversationId;
     if (!created->customerMessage || created->customerMessage->isEmpty() || !target)
         co_return;
     // The order is saved: a message that does not go out is a warning beside it, not a failure.

@@ -31,9 +31,9 @@ QCoro::Task<GeneratedQR> APIPaymentQRService::generateQR(GenerateQRRequest reque
     co_return co_await paymentqrapi::generate(m_client, std::move(request));
 }
 
-QCoro::Task<QList<OrderDetail>> APIPaymentQRService::payableOrders(std::optional<QString> customerID)
+QCoro::Task<QList<OrderDetail>> APIPaymentQRService::payableOrders(std::optional<QString> customerId)
 {
-    co_return co_await paymentqrapi::payableOrders(m_client, std::move(customerID));
+    co_return co_await paymentqrapi::payableOrders(m_client, std::move(customerId));
 }
 
 QCoro::Task<Message> APIPaymentQRService::sendMessage(QString conversationId, QString content, QString type,

@@ -16,7 +16,7 @@ public:
     QCoro::Task<> setDefaultBankAccount(QString id) override;
     QCoro::Task<> deleteBankAccount(QString id) override;
     QCoro::Task<GeneratedQR> generateQR(GenerateQRRequest request) override;
-    QCoro::Task<QList<OrderDetail>> payableOrders(std::optional<QString> customerID) override;
+    QCoro::Task<QList<OrderDetail>> payableOrders(std::optional<QString> customerId) override;
     QCoro::Task<Message> sendMessage(QString conversationId, QString content, QString type,
                                      std::optional<QString> mediaUrl) override;
 

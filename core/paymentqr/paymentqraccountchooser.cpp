@@ -6,8 +6,8 @@ PaymentQRAccountChooser::PaymentQRAccountChooser(PaymentQRViewModel& form) : m_f
 {
     connect(&form, &PaymentQRViewModel::accountsChanged, this, &PaymentQRAccountChooser::accountsChanged);
     connect(&form, &PaymentQRViewModel::banksChanged, this, &PaymentQRAccountChooser::banksChanged);
-    connect(&form, &PaymentQRViewModel::selectedAccountIDChanged, this,
-            &PaymentQRAccountChooser::selectedAccountIDChanged);
+    connect(&form, &PaymentQRViewModel::selectedAccountIdChanged, this,
+            &PaymentQRAccountChooser::selectedAccountIdChanged);
     connect(&form, &PaymentQRViewModel::isChangingAccountsChanged, this,
             &PaymentQRAccountChooser::isChangingAccountsChanged);
     connect(&form, &PaymentQRViewModel::newAccountChanged, this, &PaymentQRAccountChooser::newAccountChanged);

@@ -47,8 +47,8 @@ class PaymentQRAccountChooser : public QObject {
     Q_PROPERTY(QVariantList accounts READ accounts NOTIFY accountsChanged)
     // PaymentQRBankRow values, in the service's order.
     Q_PROPERTY(QVariantList banks READ banks NOTIFY banksChanged)
-    Q_PROPERTY(QString selectedAccountId READ selectedAccountId NOTIFY selectedAccountIDChanged)
-    Q_PROPERTY(bool usesNewAccount READ usesNewAccount NOTIFY selectedAccountIDChanged)
+    Q_PROPERTY(QString selectedAccountId READ selectedAccountId NOTIFY selectedAccountIdChanged)
+    Q_PROPERTY(bool usesNewAccount READ usesNewAccount NOTIFY selectedAccountIdChanged)
     Q_PROPERTY(bool isChangingAccounts READ isChangingAccounts NOTIFY isChangingAccountsChanged)
     Q_PROPERTY(QString newBankBin READ newBankBin WRITE setNewBankBin NOTIFY newAccountChanged)
     Q_PROPERTY(QString newAccountNo READ newAccountNo WRITE setNewAccountNo NOTIFY newAccountChanged)
@@ -60,7 +60,7 @@ public:
 
     QVariantList accounts() const;
     QVariantList banks() const;
-    QString selectedAccountId() const { return m_form.selectedAccountID().value_or(QString()); }
+    QString selectedAccountId() const { return m_form.selectedAccountId().value_or(QString()); }
     bool usesNewAccount() const { return m_form.usesNewAccount(); }
     bool isChangingAccounts() const { return m_form.isChangingAccounts(); }
     QString newBankBin() const { return m_form.newBankBin(); }
@@ -75,7 +75,7 @@ public:
 Q_SIGNALS:
     void accountsChanged();
     void banksChanged();
-    void selectedAccountIDChanged();
+    void selectedAccountIdChanged();
     void isChangingAccountsChanged();
     void newAccountChanged();
 

@@ -57,11 +57,11 @@ QCoro::Task<GeneratedQR> generate(APIClient& client, GenerateQRRequest request)
                                                 std::move(request), generateTimeoutSeconds);
 }
 
-QCoro::Task<QList<OrderDetail>> payableOrders(APIClient& client, std::optional<QString> customerID)
+QCoro::Task<QList<OrderDetail>> payableOrders(APIClient& client, std::optional<QString> customerId)
 {
     Query query{{u"limit"_s, u"50"_s}};
-    if (customerID) // an empty id is still sent: only a missing one means every customer
-        query.append({u"customer_id"_s, *customerID});
+    if (customerId) // an empty id is still sent: only a missing one means every customer
+        query.append({u"customer_id"_s, *customerId});
     const PayableOrdersReply reply =
         co_await client.json<PayableOrdersReply>(u"GET"_s, u"/orders"_s, std::move(query), ordersTimeoutSeconds);
     QList<OrderDetail> payable;

@@ -28,7 +28,7 @@ QCoro::Task<> deleteAccount(APIClient& client, QString id);
 QCoro::Task<GeneratedQR> generate(APIClient& client, GenerateQRRequest request);
 // GET /orders?limit=50[&customer_id=…], 30 s, one page. The reply must carry "orders" and every order in it
 // must decode; the result keeps all but the cancelled ones, in the reply's order.
-QCoro::Task<QList<OrderDetail>> payableOrders(APIClient& client, std::optional<QString> customerID);
+QCoro::Task<QList<OrderDetail>> payableOrders(APIClient& client, std::optional<QString> customerId);
 
 } // namespace paymentqrapi
 } // namespace marovelle

@@ -9,7 +9,7 @@ PaymentQROrderPicker::PaymentQROrderPicker(PaymentQRViewModel& form) : m_form(fo
     connect(&form, &PaymentQRViewModel::allOrdersChanged, this, &PaymentQROrderPicker::allOrdersChanged);
     connect(&form, &PaymentQRViewModel::isLoadingOrdersChanged, this, &PaymentQROrderPicker::isLoadingOrdersChanged);
     connect(&form, &PaymentQRViewModel::ordersChanged, this, &PaymentQROrderPicker::ordersChanged);
-    connect(&form, &PaymentQRViewModel::pickedIDsChanged, this, &PaymentQROrderPicker::pickedIDsChanged);
+    connect(&form, &PaymentQRViewModel::pickedIdsChanged, this, &PaymentQROrderPicker::pickedIdsChanged);
     connect(&form, &PaymentQRViewModel::pickedChanged, this, &PaymentQROrderPicker::pickedChanged);
 }
 
@@ -27,7 +27,7 @@ QStringList PaymentQROrderPicker::pickedIds() const
 {
     QStringList ids;
     for (const OrderDetail& order : m_form.orders()) {
-        if (m_form.pickedIDs().contains(order.id))
+        if (m_form.pickedIds().contains(order.id))
             ids.append(order.id);
     }
     return ids;

@@ -38,8 +38,8 @@ class PaymentQROrderPicker : public QObject {
     // PaymentQROrderRow values, in the service's order.
     Q_PROPERTY(QVariantList orders READ orders NOTIFY ordersChanged)
     // The picked ids in list order.
-    Q_PROPERTY(QStringList pickedIds READ pickedIds NOTIFY pickedIDsChanged)
-    Q_PROPERTY(int pickedCount READ pickedCount NOTIFY pickedIDsChanged)
+    Q_PROPERTY(QStringList pickedIds READ pickedIds NOTIFY pickedIdsChanged)
+    Q_PROPERTY(int pickedCount READ pickedCount NOTIFY pickedIdsChanged)
     Q_PROPERTY(double pickedTotal READ pickedTotal NOTIFY pickedChanged)
     Q_PROPERTY(QString autoContent READ autoContent NOTIFY pickedChanged)
 
@@ -51,7 +51,7 @@ public:
     bool isLoadingOrders() const { return m_form.isLoadingOrders(); }
     QVariantList orders() const;
     QStringList pickedIds() const;
-    int pickedCount() const { return int(m_form.pickedIDs().size()); }
+    int pickedCount() const { return int(m_form.pickedIds().size()); }
     double pickedTotal() const { return m_form.pickedTotal(); }
     QString autoContent() const { return m_form.autoContent(); }
 
@@ -59,7 +59,7 @@ Q_SIGNALS:
     void allOrdersChanged();
     void isLoadingOrdersChanged();
     void ordersChanged();
-    void pickedIDsChanged();
+    void pickedIdsChanged();
     void pickedChanged();
 
 private:

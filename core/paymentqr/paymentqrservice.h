@@ -25,7 +25,7 @@ public:
     virtual QCoro::Task<> deleteBankAccount(QString id) = 0;
     virtual QCoro::Task<GeneratedQR> generateQR(GenerateQRRequest request) = 0;
     // The customer's orders that can still be paid (all customers' without an id): cancelled ones left out.
-    virtual QCoro::Task<QList<OrderDetail>> payableOrders(std::optional<QString> customerID) = 0;
+    virtual QCoro::Task<QList<OrderDetail>> payableOrders(std::optional<QString> customerId) = 0;
     // Posts one message into the customer conversation: the chat's own send.
     virtual QCoro::Task<Message> sendMessage(QString conversationId, QString content, QString type,
                                              std::optional<QString> mediaUrl) = 0;

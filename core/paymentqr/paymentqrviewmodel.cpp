@@ -30,12 +30,12 @@ bool assign(T& member, T value)
 
 } // namespace
 
-PaymentQRViewModel::PaymentQRViewModel(PaymentQRService& service, QString conversationID,
-                                       std::optional<QString> customerID, QObject* parent)
+PaymentQRViewModel::PaymentQRViewModel(PaymentQRService& service, QString conversationId,
+                                       std::optional<QString> customerId, QObject* parent)
     : QObject(parent)
     , m_service(service)
-    , m_conversationID(std::move(conversationID))
-    , m_customerID(std::move(customerID))
+    , m_conversationId(std::move(conversationId))
+    , m_customerId(std::move(customerId))
     , m_orderPick(new PaymentQROrderPicker(*this))
     , m_accountChooser(new PaymentQRAccountChooser(*this))
     , m_sendingFace(new PaymentQRSending(*this))
@@ -79,11 +79,11 @@ void PaymentQRViewModel::setOrders(QList<OrderDetail> orders)
     Q_EMIT canGenerateChanged();
 }
 
-void PaymentQRViewModel::setPickedIDs(QSet<QString> ids)
+void PaymentQRViewModel::setPickedIds(QSet<QString> ids)
 {
-    if (!assign(m_pickedIDs, std::move(ids)))
+    if (!assign(m_pickedIds, std::move(ids)))
         return;
-    Q_EMIT pickedIDsChanged();
+    Q_EMIT pickedIdsChanged();
     Q_EMIT pickedChanged();
     Q_EMIT canGenerateChanged();
 }
@@ -115,11 +115,11 @@ void PaymentQRViewModel::setBanks(QList<Bank> banks)
         Q_EMIT banksChanged();
 }
 
-void PaymentQRViewModel::setSelectedAccountID(std::optional<QString> id)
+void PaymentQRViewModel::setSelectedAccountId(std::optional<QString> id)
 {
-    if (!assign(m_selectedAccountID, std::move(id)))
+    if (!assign(m_selectedAccountId, std::move(id)))
         return;
-    Q_EMIT selectedAccountIDChanged();
+    Q_EMIT selectedAccountIdChanged();
     Q_EMIT canGenerateChanged();
 }
 
@@ -177,7 +177,7 @@ QList<OrderDetail> PaymentQRViewModel::pickedOrders() const
 {
     QList<OrderDetail> picked;
     for (const OrderDetail& order : m_orders) {
-        if (m_pickedIDs.contains(order.id))
+        if (m_pickedIds.contains(order.id))
             picked.append(order);
     }
     return picked;
@@ -203,7 +203,7 @@ bool PaymentQRViewModel::canGenerate() const
 {
     if (isGenerating())
         return false;
-    if (!m_selectedAccountID && (m_newBankBin.isEmpty() || trimSpacesAndTabs(m_newAccountNo).isEmpty()))
+    if (!m_selectedAccountId && (m_newBankBin.isEmpty() || trimSpacesAndTabs(m_newAccountNo).isEmpty()))
         return false;
     // A QR must pay something: an order still listed (a picked id that a reload dropped pays nothing), or a
     // real amount (NaN and infinity are none).
@@ -216,10 +216,10 @@ bool PaymentQRViewModel::canGenerate() const
 
 void PaymentQRViewModel::toggle(const QString& orderId)
 {
-    QSet<QString> ids = m_pickedIDs;
+    QSet<QString> ids = m_pickedIds;
     if (!ids.remove(orderId))
         ids.insert(orderId);
-    setPickedIDs(std::move(ids));
+    setPickedIds(std::move(ids));
 }
 
 // --- Operations ----------------------------------------------------------------------------------------
@@ -294,7 +294,7 @@ void PaymentQRViewModel::pickDefaultAccount()
     }
     if (!pick && !m_accounts.isEmpty())
         pick = m_accounts.first().id;
-    setSelectedAccountID(std::move(pick));
+    setSelectedAccountId(std::move(pick));
 }
 
 QCoro::Task<> PaymentQRViewModel::loadAccounts()
@@ -312,10 +312,10 @@ QCoro::Task<> PaymentQRViewModel::loadAccounts()
         co_return;
     }
     // A typed new account, or a saved one still listed, stays chosen.
-    if (!m_selectedAccountID)
+    if (!m_selectedAccountId)
         co_return;
     for (const BankAccountInfo& account : std::as_const(m_accounts)) {
-        if (account.id == *m_selectedAccountID)
+        if (account.id == *m_selectedAccountId)
             co_return;
     }
     pickDefaultAccount();
@@ -331,7 +331,7 @@ QCoro::Task<> PaymentQRViewModel::loadOrders()
     m_ordersBusy.reset();
     m_ordersBusy.emplace(std::move(*busy));
     PaymentQRService* service = &m_service;
-    std::optional<QString> customer = m_allOrders ? std::nullopt : m_customerID;
+    std::optional<QString> customer = m_allOrders ? std::nullopt : m_customerId;
     const auto failed = std::make_shared<bool>(false);
     auto ordersCall = m_load.run(
         u"PaymentQRViewModel.loadOrders"_s,
@@ -354,10 +354,10 @@ QCoro::Task<> PaymentQRViewModel::loadOrders()
         setOrders(std::move(*orders));
         QSet<QString> kept;
         for (const OrderDetail& order : std::as_const(m_orders)) {
-            if (m_pickedIDs.contains(order.id))
+            if (m_pickedIds.contains(order.id))
                 kept.insert(order.id);
         }
-        setPickedIDs(std::move(kept));
+        setPickedIds(std::move(kept));
     } else if (*failed) {
         setOrders({});
     }
@@ -397,8 +397,8 @@ GenerateQRRequest PaymentQRViewModel::request() const
     } else {
         request.amount = m_amount;
     }
-    if (m_selectedAccountID) {
-        request.accountId = m_selectedAccountID;
+    if (m_selectedAccountId) {
+        request.accountId = m_selectedAccountId;
     } else {
         request.bankBin = m_newBankBin;
         request.accountNo = m_newAccountNo; // as typed: only the readiness check trims it
@@ -427,7 +427,7 @@ QCoro::Task<> PaymentQRViewModel::generate()
     if (generated->savedAccount) {
         // The typed account is saved now: the choice moves to it.
         co_await loadAccounts();
-        setSelectedAccountID(generated->savedAccount->id);
+        setSelectedAccountId(generated->savedAccount->id);
     }
 }
 
@@ -436,7 +436,7 @@ QCoro::Task<> PaymentQRViewModel::send()
     if (!canSend())
         co_return;
     const PaymentQR qr = *m_result; // a QR generated meanwhile does not change this send
-    const QString conversation = m_conversationID;
+    const QString conversation = m_conversationId;
     const LoadState::BusyHold sending = m_sending.holdBusy();
     PaymentQRService* service = &m_service;
     auto imageCall = m_load.run(

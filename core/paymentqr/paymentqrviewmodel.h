@@ -51,12 +51,12 @@ public:
 
     static constexpr int contentLimit = 50; // user-perceived characters
 
-    PaymentQRViewModel(PaymentQRService& service, QString conversationID, std::optional<QString> customerID,
+    PaymentQRViewModel(PaymentQRService& service, QString conversationId, std::optional<QString> customerId,
                        QObject* parent = nullptr);
     ~PaymentQRViewModel() override;
 
-    const QString& conversationID() const { return m_conversationID; }
-    const std::optional<QString>& customerID() const { return m_customerID; }
+    const QString& conversationId() const { return m_conversationId; }
+    const std::optional<QString>& customerId() const { return m_customerId; }
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
@@ -64,15 +64,15 @@ public:
     void setAllOrders(bool all);
     const QList<OrderDetail>& orders() const { return m_orders; }
     bool isLoadingOrders() const { return m_ordersLoad.isBusy(); }
-    const QSet<QString>& pickedIDs() const { return m_pickedIDs; }
+    const QSet<QString>& pickedIds() const { return m_pickedIds; }
     double amount() const { return m_amount; }
     void setAmount(double amount);
     const QString& content() const { return m_content; }
     void setContent(const QString& content);
     const QList<BankAccountInfo>& accounts() const { return m_accounts; }
     const QList<Bank>& banks() const { return m_banks; }
-    const std::optional<QString>& selectedAccountID() const { return m_selectedAccountID; }
-    void setSelectedAccountID(std::optional<QString> id);
+    const std::optional<QString>& selectedAccountId() const { return m_selectedAccountId; }
+    void setSelectedAccountId(std::optional<QString> id);
     const QString& newBankBin() const { return m_newBankBin; }
     void setNewBankBin(const QString& bin);
     const QString& newAccountNo() const { return m_newAccountNo; }
@@ -95,7 +95,7 @@ public:
     double pickedTotal() const;
     // "Thanh toan " and the picked orders' payment codes (else numbers) in list order, cut at 50 characters.
     QString autoContent() const;
-    bool usesNewAccount() const { return !m_selectedAccountID; }
+    bool usesNewAccount() const { return !m_selectedAccountId; }
     bool canGenerate() const;
     bool canSend() const { return m_result && !isSending(); }
 
@@ -105,7 +105,7 @@ public:
     bool isChangingAccounts() const { return m_accountChanges.isBusy(); }
 
     // The screen side.
-    bool hasCustomer() const { return m_customerID.has_value(); }
+    bool hasCustomer() const { return m_customerId.has_value(); }
     PaymentQROrderPicker* orderPick() const { return m_orderPick; }
     PaymentQRAccountChooser* accountChooser() const { return m_accountChooser; }
     PaymentQRSending* sending() const { return m_sendingFace; }
@@ -139,13 +139,13 @@ Q_SIGNALS:
     void allOrdersChanged();
     void ordersChanged();
     void isLoadingOrdersChanged();
-    void pickedIDsChanged();
+    void pickedIdsChanged();
     void pickedChanged(); // pickedOrders, pickedTotal, autoContent
     void amountChanged();
     void contentChanged();
     void accountsChanged();
     void banksChanged();
-    void selectedAccountIDChanged();
+    void selectedAccountIdChanged();
     void newAccountChanged();
     void resultChanged();
     void sendTextChanged();
@@ -160,7 +160,7 @@ Q_SIGNALS:
 
 private:
     void setOrders(QList<OrderDetail> orders);
-    void setPickedIDs(QSet<QString> ids);
+    void setPickedIds(QSet<QString> ids);
     void setAccounts(QList<BankAccountInfo> accounts);
     void setBanks(QList<Bank> banks);
     void setResult(std::optional<PaymentQR> result);
@@ -171,17 +171,17 @@ private:
     void launchAccountWork(std::function<QCoro::Task<>()> work);
 
     PaymentQRService& m_service;
-    const QString m_conversationID;
-    const std::optional<QString> m_customerID;
+    const QString m_conversationId;
+    const std::optional<QString> m_customerId;
     Mode m_mode = Mode::Orders;
     bool m_allOrders = false;
     QList<OrderDetail> m_orders;
-    QSet<QString> m_pickedIDs;
+    QSet<QString> m_pickedIds;
     double m_amount = 0;
     QString m_content;
     QList<BankAccountInfo> m_accounts;
     QList<Bank> m_banks;
-    std::optional<QString> m_selectedAccountID;
+    std::optional<QString> m_selectedAccountId;
     QString m_newBankBin;
     QString m_newAccountNo;
     QString m_newAccountName;

@@ -33,12 +33,12 @@ void PaymentQRViewModel::setContentText(const QString& text)
 
 void PaymentQRViewModel::chooseAccount(const QString& accountId)
 {
-    setSelectedAccountID(accountId);
+    setSelectedAccountId(accountId);
 }
 
 void PaymentQRViewModel::chooseNewAccount()
 {
-    setSelectedAccountID(std::nullopt);
+    setSelectedAccountId(std::nullopt);
 }
 
 QString PaymentQRViewModel::money(double amount)

@@ -54,28 +54,28 @@ QString jobPath(const QString& id, QLatin1StringView action)
 
 } // namespace
 
-QCoro::Task<> registerPrintDevice(APIClient& client, QString deviceID, QString name, QString platform, bool enabled,
+QCoro::Task<> registerPrintDevice(APIClient& client, QString deviceId, QString name, QString platform, bool enabled,
                                   QString appVersion)
 {
     // Named arguments: GCC 12 destroys a braced temporary inside a co_await expression twice.
     Query query;
-    RegisterBody body{std::move(deviceID), std::move(name), std::move(platform), enabled, std::move(appVersion)};
+    RegisterBody body{std::move(deviceId), std::move(name), std::move(platform), enabled, std::move(appVersion)};
     co_await client.json<PrintAck>(u"PUT"_s, u"/print/devices"_s, std::move(query), std::move(body), timeoutSeconds);
 }
 
-QCoro::Task<> claimPrintJob(APIClient& client, QString id, QString deviceID)
+QCoro::Task<> claimPrintJob(APIClient& client, QString id, QString deviceId)
 {
     QString path = jobPath(id, "claim"_L1);
     Query query;
-    ClaimBody body{std::move(deviceID)};
+    ClaimBody body{std::move(deviceId)};
     co_await client.json<PrintAck>(u"POST"_s, std::move(path), std::move(query), std::move(body), timeoutSeconds);
 }
 
-QCoro::Task<> finishPrintJob(APIClient& client, QString id, QString deviceID, bool ok, std::optional<QString> error)
+QCoro::Task<> finishPrintJob(APIClient& client, QString id, QString deviceId, bool ok, std::optional<QString> error)
 {
     QString path = jobPath(id, "result"_L1);
     Query query;
-    ResultBody body{std::move(deviceID), ok, ok ? std::nullopt : std::move(error)};
+    ResultBody body{std::move(deviceId), ok, ok ? std::nullopt : std::move(error)};
     co_await client.json<PrintAck>(u"POST"_s, std::move(path), std::move(query), std::move(body), timeoutSeconds);
 }
 

@@ -15,12 +15,12 @@ class APIClient;
 namespace printapi {
 
 // PUT /print/devices: this device exists and does (or does not) take jobs.
-QCoro::Task<> registerPrintDevice(APIClient& client, QString deviceID, QString name, QString platform, bool enabled,
+QCoro::Task<> registerPrintDevice(APIClient& client, QString deviceId, QString name, QString platform, bool enabled,
                                   QString appVersion);
 // POST /print/jobs/{id}/claim: the job is this device's to print only when this succeeds.
-QCoro::Task<> claimPrintJob(APIClient& client, QString id, QString deviceID);
+QCoro::Task<> claimPrintJob(APIClient& client, QString id, QString deviceId);
 // POST /print/jobs/{id}/result: the outcome of a claimed job; "error" only when there is one.
-QCoro::Task<> finishPrintJob(APIClient& client, QString id, QString deviceID, bool ok, std::optional<QString> error);
+QCoro::Task<> finishPrintJob(APIClient& client, QString id, QString deviceId, bool ok, std::optional<QString> error);
 
 } // namespace printapi
 

@@ -20,7 +20,7 @@ void PrinterSettingsController::attach(WorkspaceContext& session, PrinterStore& 
     m_store = &store;
     m_coordinator = coordinator;
     const auto changed = [this] { Q_EMIT settingsChanged(); };
-    for (auto signal : {&PrinterStore::defaultIDChanged, &PrinterStore::storeChanged,
+    for (auto signal : {&PrinterStore::defaultIdChanged, &PrinterStore::storeChanged,
                         &PrinterStore::useWorkspaceNameChanged, &PrinterStore::optionsChanged,
                         &PrinterStore::allowRemotePrintChanged, &PrinterStore::workspaceNameChanged})
         connect(&store, signal, this, changed);
@@ -28,7 +28,7 @@ void PrinterSettingsController::attach(WorkspaceContext& session, PrinterStore& 
         refreshRows();
         Q_EMIT settingsChanged();
     });
-    connect(&store, &PrinterStore::defaultIDChanged, this, &PrinterSettingsController::refreshRows);
+    connect(&store, &PrinterStore::defaultIdChanged, this, &PrinterSettingsController::refreshRows);
 
     const std::optional<Workspace>& workspace = session.workspace();
     store.use(workspace ? std::optional(workspace->id) : std::nullopt, workspace ? workspace->name : QString());

@@ -67,19 +67,19 @@ void PrinterStore::use(std::optional<QString> workspaceId, QString workspaceName
         m_workspaceName = std::move(workspaceName);
         Q_EMIT workspaceNameChanged();
     }
-    if (workspaceId == m_workspaceID)
+    if (workspaceId == m_workspaceId)
         return;
-    m_workspaceID = std::move(workspaceId);
-    Q_EMIT workspaceIDChanged();
+    m_workspaceId = std::move(workspaceId);
+    Q_EMIT workspaceIdChanged();
 
     m_loading = true;
-    Saved saved = load(m_workspaceID);
+    Saved saved = load(m_workspaceId);
     setPrinters(std::move(saved.printers));
-    setDefaultID(std::move(saved.defaultID));
+    setDefaultId(std::move(saved.defaultId));
     setStore(std::move(saved.store));
     setUseWorkspaceName(saved.useWorkspaceName);
     setOptions(std::move(saved.options));
-    m_printedIDs = std::move(saved.printedIDs);
+    m_printedIds = std::move(saved.printedIds);
     m_autoSince = saved.autoSince ? std::optional(fromReferenceSeconds(*saved.autoSince)) : std::nullopt;
     setAllowRemotePrint(saved.allowRemotePrint.value_or(false));
     m_loading = false;
@@ -93,11 +93,11 @@ void PrinterStore::setPrinters(QList<PrinterConfig> printers)
     Q_EMIT printersChanged();
 }
 
-void PrinterStore::setDefaultID(std::optional<QString> id)
+void PrinterStore::setDefaultId(std::optional<QString> id)
 {
-    if (m_defaultID != id) {
-        m_defaultID = std::move(id);
-        Q_EMIT defaultIDChanged();
+    if (m_defaultId != id) {
+        m_defaultId = std::move(id);
+        Q_EMIT defaultIdChanged();
     }
     save();
 }
@@ -143,9 +143,9 @@ void PrinterStore::setAllowRemotePrint(bool allow)
 
 std::optional<PrinterConfig> PrinterStore::defaultPrinter() const
 {
-    if (m_defaultID) {
+    if (m_defaultId) {
         for (const PrinterConfig& printer : m_printers) {
-            if (printer.id == *m_defaultID)
+            if (printer.id == *m_defaultId)
                 return printer;
         }
     }
@@ -173,8 +173,8 @@ void PrinterStore::upsert(const PrinterConfig& given)
     else
         printers.append(printer);
     setPrinters(std::move(printers));
-    if (!m_defaultID || m_printers.size() == 1)
-        setDefaultID(printer.id);
+    if (!m_defaultId || m_printers.size() == 1)
+        setDefaultId(printer.id);
     else
         save();
 }
@@ -186,22 +186,22 @@ void PrinterStore::remove(const PrinterConfig& printer)
     QList<PrinterConfig> printers = m_printers;
     printers.removeIf([&](const PrinterConfig& p) { return p.id == id; });
     setPrinters(std::move(printers));
-    if (m_defaultID == id)
-        setDefaultID(m_printers.isEmpty() ? std::nullopt : std::optional(m_printers.first().id));
+    if (m_defaultId == id)
+        setDefaultId(m_printers.isEmpty() ? std::nullopt : std::optional(m_printers.first().id));
     else
         save();
 }
 
 void PrinterStore::save()
 {
-    if (m_loading || !m_workspaceID || !m_preferences)
+    if (m_loading || !m_workspaceId || !m_preferences)
         return;
     Saved saved{m_printers,
-                m_defaultID,
+                m_defaultId,
                 m_store,
                 m_useWorkspaceName,
                 m_options,
-                m_printedIDs,
+                m_printedIds,
                 m_autoSince ? std::optional(referenceSeconds(*m_autoSince)) : std::nullopt,
                 m_allowRemotePrint};
     QByteArray bytes;
@@ -210,7 +210,7 @@ void PrinterStore::save()
     } catch (const json::EncodingError&) {
         return; // the previous entry stays
     }
-    m_preferences->setValue(preferencesKey(*m_workspaceID), bytes);
+    m_preferences->setValue(preferencesKey(*m_workspaceId), bytes);
 }
 
 } // namespace marovelle

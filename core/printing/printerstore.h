@@ -47,11 +47,11 @@ public:
     // missing, every other key is required.
     struct Saved {
         QList<PrinterConfig> printers;
-        std::optional<QString> defaultID;
+        std::optional<QString> defaultId;
         ReceiptStore store;
         bool useWorkspaceName = true;
         PrintOptions options;
-        QStringList printedIDs;
+        QStringList printedIds;
         std::optional<double> autoSince; // seconds since 2001-01-01T00:00:00Z, with fraction
         std::optional<bool> allowRemotePrint;
 
@@ -60,11 +60,11 @@ public:
         static constexpr auto fields()
         {
             return std::tuple{json::field("printers", &Saved::printers),
-                              json::field("defaultID", &Saved::defaultID),
+                              json::field("defaultID", &Saved::defaultId),
                               json::field("store", &Saved::store),
                               json::field("useWorkspaceName", &Saved::useWorkspaceName),
                               json::field("options", &Saved::options),
-                              json::field("printedIDs", &Saved::printedIDs),
+                              json::field("printedIDs", &Saved::printedIds),
                               json::field("autoSince", &Saved::autoSince),
                               json::field("allowRemotePrint", &Saved::allowRemotePrint)};
         }
@@ -96,7 +96,7 @@ public:
 
     static constexpr std::chrono::milliseconds autoPrintPeriod{8000};
     static constexpr int autoPrintPageSize = 30;
-    static constexpr qsizetype maxPrintedIDs = 300;
+    static constexpr qsizetype maxPrintedIds = 300;
     // Prints newly paid orders of the workspace's first page of orders every 8 s (counted from the end of a
     // pass) while automatic printing is on; ends at once without the right to view orders, else only when
     // cancelled.
@@ -104,8 +104,8 @@ public:
                                 bool canViewOrders);
 
     const QList<PrinterConfig>& printers() const { return m_printers; }
-    const std::optional<QString>& defaultID() const { return m_defaultID; }
-    void setDefaultID(std::optional<QString> id);
+    const std::optional<QString>& defaultId() const { return m_defaultId; }
+    void setDefaultId(std::optional<QString> id);
     const ReceiptStore& store() const { return m_store; }
     void setStore(ReceiptStore store);
     bool useWorkspaceName() const { return m_useWorkspaceName; }
@@ -115,9 +115,9 @@ public:
     void setOptions(PrintOptions options);
     bool allowRemotePrint() const { return m_allowRemotePrint; }
     void setAllowRemotePrint(bool allow);
-    const QStringList& printedIDs() const { return m_printedIDs; }
+    const QStringList& printedIds() const { return m_printedIds; }
     const std::optional<QDateTime>& autoSince() const { return m_autoSince; }
-    const std::optional<QString>& workspaceID() const { return m_workspaceID; }
+    const std::optional<QString>& workspaceId() const { return m_workspaceId; }
     const QString& workspaceName() const { return m_workspaceName; }
 
     // The printer named by the default id, else the first one.
@@ -131,12 +131,12 @@ public:
 
 Q_SIGNALS:
     void printersChanged();
-    void defaultIDChanged();
+    void defaultIdChanged();
     void storeChanged();
     void useWorkspaceNameChanged();
     void optionsChanged();
     void allowRemotePrintChanged();
-    void workspaceIDChanged();
+    void workspaceIdChanged();
     void workspaceNameChanged();
 
 private:
@@ -152,14 +152,14 @@ private:
     QSettings* m_preferences;
     Clock& m_clock;
     QList<PrinterConfig> m_printers;
-    std::optional<QString> m_defaultID;
+    std::optional<QString> m_defaultId;
     ReceiptStore m_store;
     bool m_useWorkspaceName = true;
     PrintOptions m_options;
     bool m_allowRemotePrint = false;
-    QStringList m_printedIDs;
+    QStringList m_printedIds;
     std::optional<QDateTime> m_autoSince;
-    std::optional<QString> m_workspaceID;
+    std::optional<QString> m_workspaceId;
     QString m_workspaceName;
     bool m_loading = false;
     bool m_printing = false;

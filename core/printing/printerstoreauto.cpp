@@ -31,7 +31,7 @@ QCoro::Task<> PrinterStore::autoPrintLoop(APIClient* api, std::optional<QString>
 QCoro::Task<> PrinterStore::autoPrintOnce(APIClient* api, QDateTime since)
 {
     // The pass prints for the workspace it started in: a switch while it waits for the list ends it.
-    const std::optional<QString> workspace = m_workspaceID;
+    const std::optional<QString> workspace = m_workspaceId;
     OrderPage page;
     try {
         // Named arguments: GCC 12 destroys a temporary built inside a co_await expression twice.
@@ -45,29 +45,29 @@ QCoro::Task<> PrinterStore::autoPrintOnce(APIClient* api, QDateTime since)
         qCDebug(lcAutoPrint) << "order list failed:" << error.message();
         co_return;
     }
-    if (m_workspaceID != workspace)
+    if (m_workspaceId != workspace)
         co_return;
 
     QList<OrderDetail> due;
     for (const OrderDetail& order : std::as_const(page.orders)) {
-        if (order.paidAt && *order.paidAt >= since && !m_printedIDs.contains(order.id) && order.status != OrderStatus::cancelled.key)
+        if (order.paidAt && *order.paidAt >= since && !m_printedIds.contains(order.id) && order.status != OrderStatus::cancelled.key)
             due.append(order);
     }
     std::stable_sort(due.begin(), due.end(),
                      [](const OrderDetail& a, const OrderDetail& b) { return *a.paidAt < *b.paidAt; });
 
     for (const OrderDetail& order : std::as_const(due)) {
-        if (m_printing || m_workspaceID != workspace)
+        if (m_printing || m_workspaceId != workspace)
             co_return;
         OrderDetail copy = order;
         std::optional<PrinterConfig> defaultOne;
         if (co_await print(std::move(copy), std::move(defaultOne)) != PrintOutcome::Sent)
             co_return;
-        if (m_workspaceID != workspace)
+        if (m_workspaceId != workspace)
             co_return;
-        m_printedIDs.append(order.id);
-        if (m_printedIDs.size() > maxPrintedIDs)
-            m_printedIDs.remove(0, m_printedIDs.size() - maxPrintedIDs);
+        m_printedIds.append(order.id);
+        if (m_printedIds.size() > maxPrintedIds)
+            m_printedIds.remove(0, m_printedIds.size() - maxPrintedIds);
         save();
     }
 }

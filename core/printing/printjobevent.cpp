@@ -10,11 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-PrintJobEvent::PrintJobEvent(QString jobID, QString orderID, QString orderNumber, QString kind, qint64 copies,
-                             std::optional<QString> targetDeviceID, QString requestedByName)
-    : jobID(std::move(jobID)), orderID(std::move(orderID)), orderNumber(std::move(orderNumber)),
+PrintJobEvent::PrintJobEvent(QString jobId, QString orderId, QString orderNumber, QString kind, qint64 copies,
+                             std::optional<QString> targetDeviceId, QString requestedByName)
+    : jobId(std::move(jobId)), orderId(std::move(orderId)), orderNumber(std::move(orderNumber)),
       kind(std::move(kind)), copies(std::clamp(copies, minCopies, maxCopies)),
-      targetDeviceID(std::move(targetDeviceID)), requestedByName(std::move(requestedByName))
+      targetDeviceId(std::move(targetDeviceId)), requestedByName(std::move(requestedByName))
 {
 }
 

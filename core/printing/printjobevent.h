@@ -13,22 +13,22 @@ struct PrintJobEvent {
     static constexpr qint64 minCopies = 1;
     static constexpr qint64 maxCopies = 5;
 
-    QString jobID;
-    QString orderID;
+    QString jobId;
+    QString orderId;
     QString orderNumber;
     QString kind = QStringLiteral("receipt");
     qint64 copies = 1; // always within minCopies…maxCopies
-    std::optional<QString> targetDeviceID;
+    std::optional<QString> targetDeviceId;
     QString requestedByName;
 
     PrintJobEvent() = default;
-    PrintJobEvent(QString jobID, QString orderID, QString orderNumber, QString kind, qint64 copies,
-                  std::optional<QString> targetDeviceID, QString requestedByName);
+    PrintJobEvent(QString jobId, QString orderId, QString orderNumber, QString kind, qint64 copies,
+                  std::optional<QString> targetDeviceId, QString requestedByName);
 
     bool operator==(const PrintJobEvent&) const = default;
 
     // No target means every device; a target (even an empty one) means that device alone, compared exactly.
-    bool isFor(const QString& deviceID) const { return !targetDeviceID || *targetDeviceID == deviceID; }
+    bool isFor(const QString& deviceId) const { return !targetDeviceId || *targetDeviceId == deviceId; }
 
     // The job of a realtime event (its name and its payload as JSON bytes): a "print:job" whose payload is an
     // object with text "job_id" and "order_id"; none for any other event. Optional keys of another type take

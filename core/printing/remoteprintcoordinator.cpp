@@ -30,16 +30,16 @@ RemotePrintCoordinator::RemotePrintCoordinator(PrinterStore& store, QSettings* p
 
 RemotePrintCoordinator::~RemotePrintCoordinator() = default;
 
-QString RemotePrintCoordinator::deviceID() const
+QString RemotePrintCoordinator::deviceId() const
 {
     if (m_preferences) {
-        const QVariant stored = m_preferences->value(deviceIDKey());
+        const QVariant stored = m_preferences->value(deviceIdKey());
         if (stored.typeId() == QMetaType::QString)
             return stored.toString();
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     if (m_preferences)
-        m_preferences->setValue(deviceIDKey(), id);
+        m_preferences->setValue(deviceIdKey(), id);
     return id;
 }
 
@@ -76,13 +76,13 @@ void RemotePrintCoordinator::close()
 
 void RemotePrintCoordinator::handle(const PrintJobEvent& job, APIClient* api)
 {
-    if (!api || !m_store.allowRemotePrint() || !job.isFor(deviceID()) || !m_store.defaultPrinter())
+    if (!api || !m_store.allowRemotePrint() || !job.isFor(deviceId()) || !m_store.defaultPrinter())
         return;
     for (const Waiting& waiting : std::as_const(m_queue)) {
-        if (waiting.job.jobID == job.jobID)
+        if (waiting.job.jobId == job.jobId)
             return;
     }
-    m_queue.append({job, m_store.workspaceID()});
+    m_queue.append({job, m_store.workspaceId()});
     if (m_processing)
         return;
     m_processing = true;
@@ -95,7 +95,7 @@ QCoro::Task<> RemotePrintCoordinator::drain(APIClient* api)
         const Waiting next = m_queue.takeFirst();
         // A job that waited through a workspace switch or a sign-out would print another shop's receipt
         // header on another shop's printer: it is dropped.
-        if (next.workspaceID != m_store.workspaceID())
+        if (next.workspaceId != m_store.workspaceId())
             continue;
         PrintJobEvent job = next.job; // named: see run()
         co_await run(std::move(job), api);
@@ -105,10 +105,10 @@ QCoro::Task<> RemotePrintCoordinator::drain(APIClient* api)
 
 QCoro::Task<> RemotePrintCoordinator::run(PrintJobEvent job, APIClient* api)
 {
-    const QString device = deviceID();
+    const QString device = deviceId();
     try {
         // Named arguments: GCC 12 destroys a temporary built inside a co_await expression twice.
-        QString id = job.jobID;
+        QString id = job.jobId;
         QString claimant = device;
         co_await printapi::claimPrintJob(*api, std::move(id), std::move(claimant));
     } catch (const Error& error) {
@@ -123,7 +123,7 @@ QCoro::Task<> RemotePrintCoordinator::run(PrintJobEvent job, APIClient* api)
     std::optional<QString> failure;
     std::optional<OrderDetail> order;
     try {
-        QString id = job.orderID;
+        QString id = job.orderId;
         order = co_await orderapi::order(*api, std::move(id));
     } catch (const Error&) {
         failure = u"Không tải được đơn hàng"_s;
@@ -146,7 +146,7 @@ QCoro::Task<> RemotePrintCoordinator::run(PrintJobEvent job, APIClient* api)
     }
 
     try {
-        QString id = job.jobID;
+        QString id = job.jobId;
         QString reporter = device;
         std::optional<QString> error = failure;
         co_await printapi::finishPrintJob(*api, std::move(id), std::move(reporter), ok, std::move(error));
@@ -187,7 +187,7 @@ QCoro::Task<> RemotePrintCoordinator::sync(APIClient* api, bool enabled)
         co_return;
     QString version = BundleInfo::current().shortVersion.value_or(QString());
     try {
-        QString device = deviceID();
+        QString device = deviceId();
         QString name = QSysInfo::machineHostName();
         QString platform = u"mac"_s;
         co_await printapi::registerPrintDevice(*api, std::move(device), std::move(name), std::move(platform), enabled,

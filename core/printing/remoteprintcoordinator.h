@@ -50,7 +50,7 @@ public:
     static constexpr std::chrono::milliseconds doneCloseAfter{1800};
     static constexpr std::chrono::milliseconds failedCloseAfter{6000};
     static constexpr std::chrono::milliseconds heartbeatPeriod{30000};
-    static QString deviceIDKey() { return QStringLiteral("print.deviceID"); }
+    static QString deviceIdKey() { return QStringLiteral("print.deviceID"); }
     // "đơn " and the number, or "đơn hàng" without one.
     static QString orderLabelFor(const QString& orderNumber);
 
@@ -59,7 +59,7 @@ public:
     ~RemotePrintCoordinator() override;
 
     // This installation's device id: made (a lower-case UUID) and stored on first use, read anew every time.
-    QString deviceID() const;
+    QString deviceId() const;
 
     // Queues the job when this device takes it and starts running the queue; returns at once.
     void handle(const PrintJobEvent& job, APIClient* api);
@@ -82,7 +82,7 @@ Q_SIGNALS:
 private:
     struct Waiting {
         PrintJobEvent job;
-        std::optional<QString> workspaceID; // the store's workspace when the job came in
+        std::optional<QString> workspaceId; // the store's workspace when the job came in
     };
 
     QCoro::Task<> drain(APIClient* api);

@@ -110,7 +110,7 @@ PlatformPushCoordinator::PresentationOptions PlatformPushCoordinator::willPresen
     const std::optional<QString> conversation = textValue(payload, u"conversation_id"_s);
     if (m_onForeground)
         m_onForeground();
-    if (conversation && m_visibleConversationID == conversation)
+    if (conversation && m_visibleConversationId == conversation)
         return {};
     return Banner | Sound | Badge;
 }
@@ -149,17 +149,17 @@ void PlatformPushCoordinator::install(Kind kind, OpenHandler handler)
         m_onOpen[kind](*std::exchange(m_buffered[kind], std::nullopt));
 }
 
-void PlatformPushCoordinator::setVisibleConversationID(std::optional<QString> id)
+void PlatformPushCoordinator::setVisibleConversationId(std::optional<QString> id)
 {
-    if (m_visibleConversationID == id)
+    if (m_visibleConversationId == id)
         return;
-    m_visibleConversationID = std::move(id);
-    Q_EMIT visibleConversationIDChanged();
+    m_visibleConversationId = std::move(id);
+    Q_EMIT visibleConversationIdChanged();
 }
 
-void PlatformPushCoordinator::setVisibleConversationIDText(const QString& id)
+void PlatformPushCoordinator::setVisibleConversationIdText(const QString& id)
 {
-    setVisibleConversationID(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+    setVisibleConversationId(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
 }
 
 } // namespace marovelle

@@ -29,8 +29,8 @@ class PlatformPushCoordinator final : public QObject, public PushCoordinator {
     Q_OBJECT
     // The conversation whose chat is on screen; empty when none. The chat screen sets it when its content
     // shows and clears it when it leaves, only if it still holds its own id.
-    Q_PROPERTY(QString visibleConversationID READ visibleConversationIDText WRITE setVisibleConversationIDText
-                   NOTIFY visibleConversationIDChanged)
+    Q_PROPERTY(QString visibleConversationId READ visibleConversationIdText WRITE setVisibleConversationIdText
+                   NOTIFY visibleConversationIdChanged)
 
 public:
     enum PresentationOption { Banner = 0x1, Sound = 0x2, Badge = 0x4 };
@@ -78,13 +78,13 @@ public:
     // conversation), to its handler or into its buffer.
     void opened(const QVariantMap& payload);
 
-    const std::optional<QString>& visibleConversationID() const { return m_visibleConversationID; }
-    void setVisibleConversationID(std::optional<QString> id);
-    QString visibleConversationIDText() const { return m_visibleConversationID.value_or(QString()); }
-    void setVisibleConversationIDText(const QString& id);
+    const std::optional<QString>& visibleConversationId() const { return m_visibleConversationId; }
+    void setVisibleConversationId(std::optional<QString> id);
+    QString visibleConversationIdText() const { return m_visibleConversationId.value_or(QString()); }
+    void setVisibleConversationIdText(const QString& id);
 
 Q_SIGNALS:
-    void visibleConversationIDChanged();
+    void visibleConversationIdChanged();
 
 private:
     enum Kind { Conversation, Call, InternalChat, KindCount };
@@ -96,7 +96,7 @@ private:
     Clock& m_clock;
     CancelScope m_scope;
     std::optional<QString> m_deviceToken;
-    std::optional<QString> m_visibleConversationID;
+    std::optional<QString> m_visibleConversationId;
     TokenHandler m_onToken;
     ForegroundHandler m_onForeground;
     std::array<OpenHandler, KindCount> m_onOpen;

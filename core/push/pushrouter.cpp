@@ -39,15 +39,15 @@ void PushRouter::install(Hooks hooks)
     // In this order: an open buffered during a cold start reaches its handler as soon as it is set.
     m_coordinator->setOpenConversationHandler([self](const PushOpen& open) {
         if (self)
-            self->onOpen(&PushRouter::m_pendingConversationID, &PushRouter::pendingConversationIDChanged, open);
+            self->onOpen(&PushRouter::m_pendingConversationId, &PushRouter::pendingConversationIdChanged, open);
     });
     m_coordinator->setOpenCallHandler([self](const PushOpen& open) {
         if (self)
-            self->onOpen(&PushRouter::m_pendingCallID, &PushRouter::pendingCallIDChanged, open);
+            self->onOpen(&PushRouter::m_pendingCallId, &PushRouter::pendingCallIdChanged, open);
     });
     m_coordinator->setOpenInternalChatHandler([self](const PushOpen& open) {
         if (self)
-            self->onOpen(&PushRouter::m_pendingInternalChatID, &PushRouter::pendingInternalChatIDChanged, open);
+            self->onOpen(&PushRouter::m_pendingInternalChatId, &PushRouter::pendingInternalChatIdChanged, open);
     });
 }
 
@@ -69,7 +69,7 @@ void PushRouter::onOpen(std::optional<QString> PushRouter::*pending, void (PushR
     qCInfo(lcPush) << "a notification was opened";
     // An empty workspace id names no workspace. Only one of the user's own workspaces is ever selected for
     // it (the owner looks it up in the list the service gave).
-    m_pendingWorkspaceID = open.workspaceId && !open.workspaceId->isEmpty() ? open.workspaceId : std::nullopt;
+    m_pendingWorkspaceId = open.workspaceId && !open.workspaceId->isEmpty() ? open.workspaceId : std::nullopt;
     if (this->*pending != open.id) {
         this->*pending = open.id;
         Q_EMIT(this->*changed)();
@@ -86,8 +86,8 @@ void PushRouter::present(const PushNotification& notification)
 
 void PushRouter::openConversation(const QString& conversationId)
 {
-    m_pendingWorkspaceID.reset();
-    setPendingConversationID(conversationId);
+    m_pendingWorkspaceId.reset();
+    setPendingConversationId(conversationId);
 }
 
 QCoro::Task<std::optional<QString>> PushRouter::setUp(std::function<bool()> current)
@@ -120,43 +120,43 @@ void PushRouter::setShowPushPrimer(bool show)
     Q_EMIT showPushPrimerChanged();
 }
 
-void PushRouter::setPendingConversationID(std::optional<QString> id)
+void PushRouter::setPendingConversationId(std::optional<QString> id)
 {
-    if (m_pendingConversationID == id)
+    if (m_pendingConversationId == id)
         return;
-    m_pendingConversationID = std::move(id);
-    Q_EMIT pendingConversationIDChanged();
+    m_pendingConversationId = std::move(id);
+    Q_EMIT pendingConversationIdChanged();
 }
 
-void PushRouter::setPendingInternalChatID(std::optional<QString> id)
+void PushRouter::setPendingInternalChatId(std::optional<QString> id)
 {
-    if (m_pendingInternalChatID == id)
+    if (m_pendingInternalChatId == id)
         return;
-    m_pendingInternalChatID = std::move(id);
-    Q_EMIT pendingInternalChatIDChanged();
+    m_pendingInternalChatId = std::move(id);
+    Q_EMIT pendingInternalChatIdChanged();
 }
 
-void PushRouter::setPendingCallID(std::optional<QString> id)
+void PushRouter::setPendingCallId(std::optional<QString> id)
 {
-    if (m_pendingCallID == id)
+    if (m_pendingCallId == id)
         return;
-    m_pendingCallID = std::move(id);
-    Q_EMIT pendingCallIDChanged();
+    m_pendingCallId = std::move(id);
+    Q_EMIT pendingCallIdChanged();
 }
 
-void PushRouter::setPendingConversationIDText(const QString& id)
+void PushRouter::setPendingConversationIdText(const QString& id)
 {
-    setPendingConversationID(idOrNone(id));
+    setPendingConversationId(idOrNone(id));
 }
 
-void PushRouter::setPendingInternalChatIDText(const QString& id)
+void PushRouter::setPendingInternalChatIdText(const QString& id)
 {
-    setPendingInternalChatID(idOrNone(id));
+    setPendingInternalChatId(idOrNone(id));
 }
 
-void PushRouter::setPendingCallIDText(const QString& id)
+void PushRouter::setPendingCallIdText(const QString& id)
 {
-    setPendingCallID(idOrNone(id));
+    setPendingCallId(idOrNone(id));
 }
 
 } // namespace marovelle

@@ -23,17 +23,17 @@ class PushRouter : public QObject {
     Q_PROPERTY(bool showPushPrimer READ showPushPrimer WRITE setShowPushPrimer NOTIFY showPushPrimerChanged)
     // What an opened notification asks the screens to open; empty when nothing. The screen that opens it
     // sets it back to empty.
-    Q_PROPERTY(QString pendingConversationID READ pendingConversationIDText WRITE setPendingConversationIDText
-                   NOTIFY pendingConversationIDChanged)
-    Q_PROPERTY(QString pendingInternalChatID READ pendingInternalChatIDText WRITE setPendingInternalChatIDText
-                   NOTIFY pendingInternalChatIDChanged)
-    Q_PROPERTY(QString pendingCallID READ pendingCallIDText WRITE setPendingCallIDText NOTIFY pendingCallIDChanged)
+    Q_PROPERTY(QString pendingConversationId READ pendingConversationIdText WRITE setPendingConversationIdText
+                   NOTIFY pendingConversationIdChanged)
+    Q_PROPERTY(QString pendingInternalChatId READ pendingInternalChatIdText WRITE setPendingInternalChatIdText
+                   NOTIFY pendingInternalChatIdChanged)
+    Q_PROPERTY(QString pendingCallId READ pendingCallIdText WRITE setPendingCallIdText NOTIFY pendingCallIdChanged)
 
 public:
     // What the owner does for the router; called on the GUI thread while installed.
     struct Hooks {
         std::function<void(const QString& token)> tokenArrived; // register it at the service
-        std::function<void()> opened; // an open arrived: select pendingWorkspaceID() when it is one of ours
+        std::function<void()> opened; // an open arrived: select pendingWorkspaceId() when it is one of ours
     };
 
     explicit PushRouter(PushCoordinator* coordinator, QObject* parent = nullptr);
@@ -53,15 +53,15 @@ public:
     int inboxRefreshTick() const { return m_inboxRefreshTick; }
     bool showPushPrimer() const { return m_showPushPrimer; }
     void setShowPushPrimer(bool show);
-    const std::optional<QString>& pendingConversationID() const { return m_pendingConversationID; }
-    const std::optional<QString>& pendingInternalChatID() const { return m_pendingInternalChatID; }
-    const std::optional<QString>& pendingCallID() const { return m_pendingCallID; }
+    const std::optional<QString>& pendingConversationId() const { return m_pendingConversationId; }
+    const std::optional<QString>& pendingInternalChatId() const { return m_pendingInternalChatId; }
+    const std::optional<QString>& pendingCallId() const { return m_pendingCallId; }
     // The workspace of the last open; none when it named none or was applied.
-    const std::optional<QString>& pendingWorkspaceID() const { return m_pendingWorkspaceID; }
-    void clearPendingWorkspace() { m_pendingWorkspaceID.reset(); }
-    void setPendingConversationID(std::optional<QString> id);
-    void setPendingInternalChatID(std::optional<QString> id);
-    void setPendingCallID(std::optional<QString> id);
+    const std::optional<QString>& pendingWorkspaceId() const { return m_pendingWorkspaceId; }
+    void clearPendingWorkspace() { m_pendingWorkspaceId.reset(); }
+    void setPendingConversationId(std::optional<QString> id);
+    void setPendingInternalChatId(std::optional<QString> id);
+    void setPendingCallId(std::optional<QString> id);
     // A notification the app made itself (this platform has no remote push: the realtime gateway's
     // announcements stand in for it), presented and later opened exactly as a push of its kind would be.
     void present(const PushNotification& notification);
@@ -69,19 +69,19 @@ public:
     // notification asked.
     Q_INVOKABLE void openConversation(const QString& conversationId);
 
-    QString pendingConversationIDText() const { return m_pendingConversationID.value_or(QString()); }
-    QString pendingInternalChatIDText() const { return m_pendingInternalChatID.value_or(QString()); }
-    QString pendingCallIDText() const { return m_pendingCallID.value_or(QString()); }
-    void setPendingConversationIDText(const QString& id);
-    void setPendingInternalChatIDText(const QString& id);
-    void setPendingCallIDText(const QString& id);
+    QString pendingConversationIdText() const { return m_pendingConversationId.value_or(QString()); }
+    QString pendingInternalChatIdText() const { return m_pendingInternalChatId.value_or(QString()); }
+    QString pendingCallIdText() const { return m_pendingCallId.value_or(QString()); }
+    void setPendingConversationIdText(const QString& id);
+    void setPendingInternalChatIdText(const QString& id);
+    void setPendingCallIdText(const QString& id);
 
 Q_SIGNALS:
     void inboxRefreshTickChanged();
     void showPushPrimerChanged();
-    void pendingConversationIDChanged();
-    void pendingInternalChatIDChanged();
-    void pendingCallIDChanged();
+    void pendingConversationIdChanged();
+    void pendingInternalChatIdChanged();
+    void pendingCallIdChanged();
 
 private:
     void onOpen(std::optional<QString> PushRouter::*pending, void (PushRouter::*changed)(), const PushOpen& open);
@@ -90,10 +90,10 @@ private:
     Hooks m_hooks;
     int m_inboxRefreshTick = 0;
     bool m_showPushPrimer = false;
-    std::optional<QString> m_pendingWorkspaceID;
-    std::optional<QString> m_pendingConversationID;
-    std::optional<QString> m_pendingInternalChatID;
-    std::optional<QString> m_pendingCallID;
+    std::optional<QString> m_pendingWorkspaceId;
+    std::optional<QString> m_pendingConversationId;
+    std::optional<QString> m_pendingInternalChatId;
+    std::optional<QString> m_pendingCallId;
 };
 
 } // namespace marovelle

@@ -227,9 +227,9 @@ std::optional<QUrl> RealtimeClient::url(const RealtimeCredentials& credentials, 
     if (address.path().isEmpty())
         address.setPath(u"/"_s);
     const QList<std::pair<QString, QString>> items{
-        {u"sendID"_s, credentials.userID},
+        {u"sendID"_s, credentials.userId},
         {u"token"_s, credentials.token},
-        {u"platformID"_s, QString::number(credentials.platformID)},
+        {u"platformID"_s, QString::number(credentials.platformId)},
         {u"operationID"_s, u"ios-"_s + QString::number(now.toMSecsSinceEpoch())},
         {u"sdkType"_s, u"js"_s},
         {u"isBackground"_s, u"false"_s},

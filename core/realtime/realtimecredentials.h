@@ -13,10 +13,10 @@ namespace marovelle {
 // matched exactly, so a snake-case encoder can never turn "userID" into "user_id". (Reading still goes through
 // the usual key lookup, which also finds "ws_addr" and "expire_time_seconds".)
 struct RealtimeCredentials {
-    QString userID;
+    QString userId;
     QString token; // secret: never logged, never in a report
     QString wsAddr;
-    qint64 platformID = 0;
+    qint64 platformId = 0;
     std::optional<qint64> expireTimeSeconds;
 
     bool operator==(const RealtimeCredentials&) const = default;

@@ -94,7 +94,7 @@ QCoro::Task<> RealtimeHub::attempt(APIClient* api, std::shared_ptr<Run> run)
         } else {
             used = m_credentials;
         }
-        m_personalGroup = RealtimeEvent::groupForRoom(u"user:"_s + used->userID);
+        m_personalGroup = RealtimeEvent::groupForRoom(u"user:"_s + used->userId);
 
         // The socket's handlers call these; the work is posted so that a woken loop never runs inside the
         // socket's own signal (it may cancel the very connection that is delivering).

@@ -333,7 +333,7 @@ QCoro::Task<> Session::refreshCapabilities()
 
 QCoro::Task<> Session::applyPendingWorkspace()
 {
-    const std::optional<QString> pending = m_pushRouter.pendingWorkspaceID();
+    const std::optional<QString> pending = m_pushRouter.pendingWorkspaceId();
     if (!pending || pending->isEmpty())
         co_return;
     std::optional<Workspace> found;
@@ -456,12 +456,12 @@ QCoro::Task<> Session::signInWithGoogle()
 
 QCoro::Task<IdentityCredential> Session::googleCredential()
 {
-    const std::optional<QString> clientId = m_services.identity->clientID();
+    const std::optional<QString> clientId = m_services.identity->clientId();
     if (!clientId || clientId->isEmpty())
         throw SessionError(u"Thiếu CLIENT_ID trong GoogleService-Info.plist"_s);
     if (!m_services.google)
         throw SessionError(u"Không mở được cửa sổ đăng nhập"_s);
-    m_services.google->setClientID(*clientId);
+    m_services.google->setClientId(*clientId);
     GoogleSignInResult result;
     bool noBrowser = false;
     try {

@@ -4,14 +4,14 @@
 
 namespace marovelle {
 
-SessionSnapshot SessionSnapshot::make(Profile profile, QList<Workspace> workspaces, std::optional<QString> workspaceID,
+SessionSnapshot SessionSnapshot::make(Profile profile, QList<Workspace> workspaces, std::optional<QString> workspaceId,
                                       const PermissionSet& permissions, QDateTime syncedAt,
                                       std::optional<bool> hasAssistant, std::optional<bool> hasMisa)
 {
     SessionSnapshot snapshot;
     snapshot.profile = std::move(profile);
     snapshot.workspaces = std::move(workspaces);
-    snapshot.workspaceID = std::move(workspaceID);
+    snapshot.workspaceId = std::move(workspaceId);
     snapshot.allPermissions = permissions.all;
     snapshot.permissions = QList<QString>(permissions.granted.cbegin(), permissions.granted.cend());
     std::sort(snapshot.permissions.begin(), snapshot.permissions.end());
@@ -28,9 +28,9 @@ PermissionSet SessionSnapshot::permissionSet() const
 
 std::optional<Workspace> SessionSnapshot::workspace() const
 {
-    if (workspaceID) {
+    if (workspaceId) {
         for (const Workspace& candidate : workspaces) {
-            if (candidate.id == *workspaceID)
+            if (candidate.id == *workspaceId)
                 return candidate;
         }
     }

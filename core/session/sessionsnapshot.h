@@ -14,7 +14,7 @@ namespace marovelle {
 struct SessionSnapshot {
     Profile profile;
     QList<Workspace> workspaces;
-    std::optional<QString> workspaceID;
+    std::optional<QString> workspaceId;
     bool allPermissions = false;
     QList<QString> permissions; // ascending
     QDateTime syncedAt;         // the last full sync with the service
@@ -27,7 +27,7 @@ struct SessionSnapshot {
     {
         return std::tuple{json::field("profile", &SessionSnapshot::profile),
                           json::field("workspaces", &SessionSnapshot::workspaces),
-                          json::field("workspaceID", &SessionSnapshot::workspaceID),
+                          json::field("workspaceID", &SessionSnapshot::workspaceId),
                           json::field("allPermissions", &SessionSnapshot::allPermissions),
                           json::field("permissions", &SessionSnapshot::permissions),
                           json::field("syncedAt", &SessionSnapshot::syncedAt),
@@ -35,7 +35,7 @@ struct SessionSnapshot {
                           json::field("hasMisa", &SessionSnapshot::hasMisa)};
     }
 
-    static SessionSnapshot make(Profile profile, QList<Workspace> workspaces, std::optional<QString> workspaceID,
+    static SessionSnapshot make(Profile profile, QList<Workspace> workspaces, std::optional<QString> workspaceId,
                                 const PermissionSet& permissions, QDateTime syncedAt, std::optional<bool> hasAssistant,
                                 std::optional<bool> hasMisa);
 

@@ -94,12 +94,12 @@ void MainViewController::setSession(Session* session)
                  &Session::loadErrorChanged})
             connect(m_session, signal, this, &MainViewController::scheduleEvaluation);
         const PushRouter* push = &m_session->pushRouter();
-        connect(push, &PushRouter::pendingConversationIDChanged, this,
-                [this, push] { pendingConversationChanged(push->pendingConversationIDText()); });
-        connect(push, &PushRouter::pendingInternalChatIDChanged, this,
-                [this, push] { pendingInternalChatChanged(push->pendingInternalChatIDText()); });
-        connect(push, &PushRouter::pendingCallIDChanged, this,
-                [this, push] { pendingCallChanged(push->pendingCallIDText()); });
+        connect(push, &PushRouter::pendingConversationIdChanged, this,
+                [this, push] { pendingConversationChanged(push->pendingConversationIdText()); });
+        connect(push, &PushRouter::pendingInternalChatIdChanged, this,
+                [this, push] { pendingInternalChatChanged(push->pendingInternalChatIdText()); });
+        connect(push, &PushRouter::pendingCallIdChanged, this,
+                [this, push] { pendingCallChanged(push->pendingCallIdText()); });
         connect(push, &PushRouter::inboxRefreshTickChanged, this, &MainViewController::inboxRefreshRequested);
     }
     Q_EMIT sessionChanged();

@@ -9,23 +9,23 @@ QCoro::Task<QList<ShippingOption>> APIShippingService::shippingOptions()
     co_return co_await shippingapi::shippingOptions(m_api);
 }
 
-QCoro::Task<ShippingQuoteResult> APIShippingService::shippingQuotes(QString orderID, std::optional<QString> optionID,
+QCoro::Task<ShippingQuoteResult> APIShippingService::shippingQuotes(QString orderId, std::optional<QString> optionId,
                                                                     QString address, std::optional<QString> name,
                                                                     std::optional<QString> phone,
                                                                     std::optional<double> weightKg)
 {
-    co_return co_await shippingapi::shippingQuotes(m_api, std::move(orderID), std::move(optionID), std::move(address),
+    co_return co_await shippingapi::shippingQuotes(m_api, std::move(orderId), std::move(optionId), std::move(address),
                                                    std::move(name), std::move(phone), weightKg);
 }
 
-QCoro::Task<OrderDetail> APIShippingService::cancelShipping(QString orderID)
+QCoro::Task<OrderDetail> APIShippingService::cancelShipping(QString orderId)
 {
-    co_return co_await shippingapi::cancelShipping(m_api, std::move(orderID));
+    co_return co_await shippingapi::cancelShipping(m_api, std::move(orderId));
 }
 
-QCoro::Task<OrderDetail> APIShippingService::ship(QString orderID, QString quoteID)
+QCoro::Task<OrderDetail> APIShippingService::ship(QString orderId, QString quoteId)
 {
-    co_return co_await shippingapi::ship(m_api, std::move(orderID), std::move(quoteID));
+    co_return co_await shippingapi::ship(m_api, std::move(orderId), std::move(quoteId));
 }
 
 } // namespace marovelle

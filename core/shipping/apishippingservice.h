@@ -12,11 +12,11 @@ public:
     explicit APIShippingService(APIClient& api) : m_api(api) {}
 
     QCoro::Task<QList<ShippingOption>> shippingOptions() override;
-    QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderID, std::optional<QString> optionID, QString address,
+    QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderId, std::optional<QString> optionId, QString address,
                                                     std::optional<QString> name, std::optional<QString> phone,
                                                     std::optional<double> weightKg) override;
-    QCoro::Task<OrderDetail> cancelShipping(QString orderID) override;
-    QCoro::Task<OrderDetail> ship(QString orderID, QString quoteID) override;
+    QCoro::Task<OrderDetail> cancelShipping(QString orderId) override;
+    QCoro::Task<OrderDetail> ship(QString orderId, QString quoteId) override;
 
 private:
     APIClient& m_api;

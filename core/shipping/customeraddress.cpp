@@ -32,11 +32,11 @@ std::optional<QString> CustomerAddress::find(const Customer& customer, const QLi
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> CustomerAddress::load(std::optional<QString> customerID, CustomerService& service)
+QCoro::Task<std::optional<QString>> CustomerAddress::load(std::optional<QString> customerId, CustomerService& service)
 {
-    if (!customerID || customerID->isEmpty())
+    if (!customerId || customerId->isEmpty())
         co_return std::nullopt;
-    const QString id = *customerID;
+    const QString id = *customerId;
     std::optional<CustomerDetail> detail;
     QList<CustomerFieldDef> defs;
     // A failing customer fails the group, which cancels the field request; a failing field request is only

@@ -18,7 +18,7 @@ public:
     static std::optional<QString> find(const Customer& customer, const QList<CustomerFieldDef>& defs);
     // Loads the customer and the field definitions side by side; any failure is just no address. When the
     // customer cannot be loaded the field request is cancelled. Without an id nothing is asked.
-    static QCoro::Task<std::optional<QString>> load(std::optional<QString> customerID, CustomerService& service);
+    static QCoro::Task<std::optional<QString>> load(std::optional<QString> customerId, CustomerService& service);
 
     CustomerAddress() = delete;
 };

@@ -22,7 +22,7 @@ ShipOrderViewModel::ShipOrderViewModel(OrderDetail order, ShippingService& servi
       m_phone(m_order.customerPhone.value_or(QString()))
 {
     if (!m_options.isEmpty())
-        m_optionID = m_options.first().id;
+        m_optionId = m_options.first().id;
     connect(&m_load, &LoadState::busyChanged, this, [this] {
         Q_EMIT isBusyChanged();
         Q_EMIT canQuoteChanged();
@@ -84,29 +84,29 @@ QStringList ShipOrderViewModel::optionIds() const
     return out;
 }
 
-void ShipOrderViewModel::setOptionID(std::optional<QString> id)
+void ShipOrderViewModel::setOptionId(std::optional<QString> id)
 {
-    if (m_optionID == id)
+    if (m_optionId == id)
         return;
-    m_optionID = std::move(id);
+    m_optionId = std::move(id);
     Q_EMIT optionIdChanged();
 }
 
 std::optional<ShippingOption> ShipOrderViewModel::selectedOption() const
 {
     for (const ShippingOption& option : m_options) {
-        if (m_optionID && option.id == *m_optionID)
+        if (m_optionId && option.id == *m_optionId)
             return option;
     }
     return std::nullopt;
 }
 
-void ShipOrderViewModel::setPickedID(std::optional<QString> id)
+void ShipOrderViewModel::setPickedId(std::optional<QString> id)
 {
-    if (m_pickedID == id)
+    if (m_pickedId == id)
         return;
     const bool could = canShip();
-    m_pickedID = std::move(id);
+    m_pickedId = std::move(id);
     Q_EMIT pickedIdChanged();
     if (could != canShip())
         Q_EMIT canShipChanged();
@@ -115,7 +115,7 @@ void ShipOrderViewModel::setPickedID(std::optional<QString> id)
 std::optional<ShippingQuote> ShipOrderViewModel::picked() const
 {
     for (const ShippingQuote& quote : m_quotes.quotes()) {
-        if (m_pickedID && quote.id == *m_pickedID)
+        if (m_pickedId && quote.id == *m_pickedId)
             return quote;
     }
     return std::nullopt;
@@ -181,16 +181,16 @@ QCoro::Task<> ShipOrderViewModel::loadQuotes()
     // Everything is read before the request leaves: edits made while it runs belong to the next one.
     auto quotesCall = m_load.run(
         u"ShipOrderViewModel.loadQuotes"_s,
-        [service = &m_service, id = m_order.id, optionID = m_optionID, address = m_address.trimmed(),
+        [service = &m_service, id = m_order.id, optionId = m_optionId, address = m_address.trimmed(),
          name = m_name.isEmpty() ? std::nullopt : std::optional(m_name),
          phone = m_phone.isEmpty() ? std::nullopt : std::optional(m_phone),
-         weight = weightKg(m_weight)]() { return service->shippingQuotes(id, optionID, address, name, phone, weight); });
+         weight = weightKg(m_weight)]() { return service->shippingQuotes(id, optionId, address, name, phone, weight); });
     const std::optional<ShippingQuoteResult> reply = co_await std::move(quotesCall);
     if (!reply)
         co_return;
     setQuotes(reply->quotes);
     setProviderName(reply->providerName);
-    setPickedID(reply->quotes.isEmpty() ? std::nullopt : std::optional(reply->quotes.first().id));
+    setPickedId(reply->quotes.isEmpty() ? std::nullopt : std::optional(reply->quotes.first().id));
     if (reply->quotes.isEmpty())
         m_load.setError(u"Không có đơn vị giao hàng nào báo giá cho địa chỉ này."_s);
 }
@@ -202,10 +202,10 @@ QCoro::Task<std::optional<OrderDetail>> ShipOrderViewModel::ship()
     m_load.clearError();
     auto stale = std::make_shared<bool>(false);
     auto shipCall = m_load.run(u"ShipOrderViewModel.ship"_s,
-                               [service = &m_service, id = m_order.id, quoteID = *m_pickedID,
+                               [service = &m_service, id = m_order.id, quoteId = *m_pickedId,
                                 stale]() -> QCoro::Task<OrderDetail> {
                                    try {
-                                       QCoro::Task<OrderDetail> bookingCall = service->ship(id, quoteID);
+                                       QCoro::Task<OrderDetail> bookingCall = service->ship(id, quoteId);
                                        co_return co_await std::move(bookingCall);
                                    } catch (const APIError& api) {
                                        // The courier no longer honours the quote: only fresh prices can go on.
@@ -219,7 +219,7 @@ QCoro::Task<std::optional<OrderDetail>> ShipOrderViewModel::ship()
     if (!booked) {
         if (*stale) {
             setQuotes({});
-            setPickedID(std::nullopt);
+            setPickedId(std::nullopt);
         }
         co_return std::nullopt;
     }
@@ -230,7 +230,7 @@ QCoro::Task<std::optional<OrderDetail>> ShipOrderViewModel::ship()
 void ShipOrderViewModel::resetQuotes()
 {
     setQuotes({});
-    setPickedID(std::nullopt);
+    setPickedId(std::nullopt);
     m_load.clearError();
 }
 

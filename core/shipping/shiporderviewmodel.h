@@ -59,19 +59,19 @@ public:
     const QList<ShippingOption>& options() const { return m_options; }
     QStringList optionNames() const;
     QStringList optionIds() const;
-    const std::optional<QString>& optionID() const { return m_optionID; }
-    void setOptionID(std::optional<QString> id);
-    QString optionIdText() const { return m_optionID.value_or(QString()); }
-    void setOptionIdText(const QString& id) { setOptionID(id.isEmpty() ? std::nullopt : std::optional(id)); }
+    const std::optional<QString>& optionId() const { return m_optionId; }
+    void setOptionId(std::optional<QString> id);
+    QString optionIdText() const { return m_optionId.value_or(QString()); }
+    void setOptionIdText(const QString& id) { setOptionId(id.isEmpty() ? std::nullopt : std::optional(id)); }
     std::optional<ShippingOption> selectedOption() const;
 
     const QList<ShippingQuote>& quotes() const { return m_quotes.quotes(); }
     ShippingQuoteListModel* quoteList() { return &m_quotes; }
     bool hasQuotes() const { return m_quotes.count() > 0; }
-    const std::optional<QString>& pickedID() const { return m_pickedID; }
-    void setPickedID(std::optional<QString> id);
-    QString pickedIdText() const { return m_pickedID.value_or(QString()); }
-    void setPickedIdText(const QString& id) { setPickedID(id.isEmpty() ? std::nullopt : std::optional(id)); }
+    const std::optional<QString>& pickedId() const { return m_pickedId; }
+    void setPickedId(std::optional<QString> id);
+    QString pickedIdText() const { return m_pickedId.value_or(QString()); }
+    void setPickedIdText(const QString& id) { setPickedId(id.isEmpty() ? std::nullopt : std::optional(id)); }
     std::optional<ShippingQuote> picked() const;
 
     bool isBusy() const { return m_load.isBusy(); }
@@ -82,7 +82,7 @@ public:
     const OrderDetail& order() const { return m_order; }
 
     bool canQuote() const;
-    bool canShip() const { return m_pickedID.has_value() && !isBusy(); }
+    bool canShip() const { return m_pickedId.has_value() && !isBusy(); }
 
     // The weight as sent: "," read as the decimal point, the whole text a finite number above 0, else none.
     static std::optional<double> weightKg(const QString& text);
@@ -126,9 +126,9 @@ private:
     QString m_name;
     QString m_phone;
     QString m_weight;
-    std::optional<QString> m_optionID;
+    std::optional<QString> m_optionId;
     ShippingQuoteListModel m_quotes;
-    std::optional<QString> m_pickedID;
+    std::optional<QString> m_pickedId;
     std::optional<QString> m_providerName;
     CancelScope m_scope; // the prefill's
     std::unique_ptr<CancelScope> m_prefillScope; // a child of m_scope, gone before it

@@ -49,9 +49,9 @@ struct CancelBody {
 constexpr double quoteTimeoutSeconds = 90;
 constexpr double bookingTimeoutSeconds = 45;
 
-QString orderPath(const QString& orderID, const QString& action)
+QString orderPath(const QString& orderId, const QString& action)
 {
-    return u"/shipping/orders/"_s + api::segment(orderID) + u'/' + action;
+    return u"/shipping/orders/"_s + api::segment(orderId) + u'/' + action;
 }
 
 } // namespace
@@ -79,30 +79,30 @@ QCoro::Task<QList<ShippingOption>> shippingOptions(APIClient& client)
     co_return std::move(list.items);
 }
 
-QCoro::Task<ShippingQuoteResult> shippingQuotes(APIClient& client, QString orderID, std::optional<QString> optionID,
+QCoro::Task<ShippingQuoteResult> shippingQuotes(APIClient& client, QString orderId, std::optional<QString> optionId,
                                                 QString address, std::optional<QString> name,
                                                 std::optional<QString> phone, std::optional<double> weightKg)
 {
-    const QString path = orderPath(orderID, u"quote"_s);
-    QuoteBody body{std::move(optionID), Dropoff{std::move(address), std::move(name), std::move(phone)}, weightKg};
+    const QString path = orderPath(orderId, u"quote"_s);
+    QuoteBody body{std::move(optionId), Dropoff{std::move(address), std::move(name), std::move(phone)}, weightKg};
     Query query;
     co_return co_await client.json<ShippingQuoteResult>(u"POST"_s, path, std::move(query), std::move(body),
                                                         quoteTimeoutSeconds);
 }
 
-QCoro::Task<OrderDetail> cancelShipping(APIClient& client, QString orderID)
+QCoro::Task<OrderDetail> cancelShipping(APIClient& client, QString orderId)
 {
-    const QString path = orderPath(orderID, u"cancel"_s);
+    const QString path = orderPath(orderId, u"cancel"_s);
     CancelBody body;
     Query query;
     co_return co_await client.json<OrderDetail>(u"POST"_s, path, std::move(query), std::move(body),
                                                 bookingTimeoutSeconds);
 }
 
-QCoro::Task<OrderDetail> ship(APIClient& client, QString orderID, QString quoteID)
+QCoro::Task<OrderDetail> ship(APIClient& client, QString orderId, QString quoteId)
 {
-    const QString path = orderPath(orderID, u"ship"_s);
-    BookingBody body{std::move(quoteID)};
+    const QString path = orderPath(orderId, u"ship"_s);
+    BookingBody body{std::move(quoteId)};
     Query query;
     co_return co_await client.json<OrderDetail>(u"POST"_s, path, std::move(query), std::move(body),
                                                 bookingTimeoutSeconds);

@@ -18,12 +18,12 @@ public:
     virtual ~ShippingService() = default;
 
     virtual QCoro::Task<QList<ShippingOption>> shippingOptions() = 0;
-    virtual QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderID, std::optional<QString> optionID,
+    virtual QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderId, std::optional<QString> optionId,
                                                             QString address, std::optional<QString> name,
                                                             std::optional<QString> phone,
                                                             std::optional<double> weightKg) = 0;
-    virtual QCoro::Task<OrderDetail> cancelShipping(QString orderID) = 0;
-    virtual QCoro::Task<OrderDetail> ship(QString orderID, QString quoteID) = 0;
+    virtual QCoro::Task<OrderDetail> cancelShipping(QString orderId) = 0;
+    virtual QCoro::Task<OrderDetail> ship(QString orderId, QString quoteId) = 0;
 };
 
 } // namespace marovelle

@@ -72,7 +72,7 @@ QCoro::Task<std::shared_ptr<SipCall>> SipUserAgent::doInvite(QString target)
         throw SipError(SipError::Kind::InvalidTarget);
     SipTrace::log(u"▶ invite "_s + target.left(4) + u"… reg="_s + m_registration.toString());
 
-    const QString callID = token(20);
+    const QString callId = token(20);
     std::shared_ptr<SipMedia> media = m_makeMedia();
     QString offer;
     try {
@@ -83,43 +83,43 @@ QCoro::Task<std::shared_ptr<SipCall>> SipUserAgent::doInvite(QString target)
     }
 
     CallState state;
-    state.call = std::shared_ptr<SipCall>(new SipCall(callID, this));
+    state.call = std::shared_ptr<SipCall>(new SipCall(callId, this));
     state.media = media;
     state.target = target;
     state.requestURI = "sip:"_L1 + target + u'@' + m_config.domain;
     state.fromTag = token(8);
     state.inviteBranch = newBranch();
     state.offer = offer;
-    state.timeout = startTimer(inviteTimeout, [callID](SipUserAgent& agent) {
+    state.timeout = startTimer(inviteTimeout, [callId](SipUserAgent& agent) {
         SipTrace::log(u"⏱ invite quá 45s chưa xác nhận"_s);
-        if (auto it = agent.m_calls.find(callID); it != agent.m_calls.end() && !it->second.confirmed)
-            agent.finish(callID, SipCallEvent::failed(408, u"Hết thời gian chờ"_s));
+        if (auto it = agent.m_calls.find(callId); it != agent.m_calls.end() && !it->second.confirmed)
+            agent.finish(callId, SipCallEvent::failed(408, u"Hết thời gian chờ"_s));
     });
     std::shared_ptr<SipCall> call = state.call;
-    m_calls.emplace(callID, std::move(state));
+    m_calls.emplace(callId, std::move(state));
     call->m_events.send(SipCallEvent::calling());
 
-    SipMessage invite = inviteMessage(callID, std::nullopt);
+    SipMessage invite = inviteMessage(callId, std::nullopt);
     try {
         co_await send(std::move(invite));
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception&) {
-        finish(callID, SipCallEvent::failed(0, u"Không gửi được lệnh gọi"_s));
+        finish(callId, SipCallEvent::failed(0, u"Không gửi được lệnh gọi"_s));
         throw;
     }
     co_return call;
 }
 
-SipMessage SipUserAgent::inviteMessage(const QString& callID, const std::optional<std::pair<QString, QString>>& auth)
+SipMessage SipUserAgent::inviteMessage(const QString& callId, const std::optional<std::pair<QString, QString>>& auth)
 {
-    const CallState& call = m_calls.at(callID);
+    const CallState& call = m_calls.at(callId);
     SipMessage message = SipMessage::request(u"INVITE"_s, call.requestURI);
     message.add(u"Via"_s, via(call.inviteBranch));
     message.add(u"Max-Forwards"_s, u"70"_s);
     message.add(u"From"_s, "<sip:"_L1 + m_config.user + u'@' + m_config.domain + ">;tag="_L1 + call.fromTag);
     message.add(u"To"_s, u'<' + call.requestURI + u'>');
-    message.add(u"Call-ID"_s, callID);
+    message.add(u"Call-ID"_s, callId);
     message.add(u"CSeq"_s, QString::number(call.cseq) + " INVITE"_L1);
     message.add(u"Contact"_s, contact());
     message.add(u"Allow"_s, allowedMethods);
@@ -133,7 +133,7 @@ SipMessage SipUserAgent::inviteMessage(const QString& callID, const std::optiona
 
 // The ACK for a 2xx, BYE and CANCEL share the call's From, Call-ID and CSeq number; ACK-for-2xx and BYE go to
 // the remote target along the route set with a new branch, CANCEL along the INVITE's own path.
-SipMessage SipUserAgent::dialogRequest(const CallState& call, const QString& callID, const QString& method) const
+SipMessage SipUserAgent::dialogRequest(const CallState& call, const QString& callId, const QString& method) const
 {
     const bool inDialog = method != "CANCEL"_L1;
     SipMessage message = SipMessage::request(method, inDialog ? call.remoteTarget.value_or(call.requestURI)
@@ -149,16 +149,16 @@ SipMessage SipUserAgent::dialogRequest(const CallState& call, const QString& cal
     if (inDialog && call.toTag)
         to += ";tag="_L1 + *call.toTag;
     message.add(u"To"_s, to);
-    message.add(u"Call-ID"_s, callID);
+    message.add(u"Call-ID"_s, callId);
     message.add(u"CSeq"_s, QString::number(call.cseq) + u' ' + method);
     if (method == "BYE"_L1)
         message.add(u"User-Agent"_s, m_config.userAgent);
     return message;
 }
 
-QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString callID, qint64 status)
+QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString callId, qint64 status)
 {
-    auto it = m_calls.find(callID);
+    auto it = m_calls.find(callId);
     const auto cseq = response.cseq();
     if (it == m_calls.end() || !cseq || cseq->first != it->second.cseq)
         co_return;
@@ -183,7 +183,7 @@ QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString ca
             } catch (const std::exception&) {
                 co_return; // early media refused: the call goes on, and no later SDP is applied
             }
-            if (auto again = m_calls.find(callID); again != m_calls.end())
+            if (auto again = m_calls.find(callId); again != m_calls.end())
                 again->second.call->m_events.send(SipCallEvent::early());
         }
         co_return;
@@ -206,36 +206,36 @@ QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString ca
             } catch (const std::exception& e) {
                 refusal = describeException(e).left(160);
             }
-            if (!m_calls.contains(callID))
+            if (!m_calls.contains(callId))
                 co_return;
             if (refusal) {
-                co_await sendAck(callID);
-                co_await sendBye(callID, std::nullopt);
-                finish(callID, SipCallEvent::failed(488, u"Không nhận được âm thanh ("_s + *refusal + u')'));
+                co_await sendAck(callId);
+                co_await sendBye(callId, std::nullopt);
+                finish(callId, SipCallEvent::failed(488, u"Không nhận được âm thanh ("_s + *refusal + u')'));
                 co_return;
             }
         }
-        it = m_calls.find(callID);
+        it = m_calls.find(callId);
         it->second.confirmed = true;
-        co_await sendAck(callID);
-        it = m_calls.find(callID);
+        co_await sendAck(callId);
+        it = m_calls.find(callId);
         if (it == m_calls.end())
             co_return;
         if (it->second.cancelRequested)
-            co_await sendBye(callID, std::nullopt); // hung up before the answer came: end it at once
+            co_await sendBye(callId, std::nullopt); // hung up before the answer came: end it at once
         else
             it->second.call->m_events.send(SipCallEvent::connected());
         co_return;
     }
 
     if (status == 401 || status == 407) {
-        co_await sendAckForFailure(callID, response);
-        it = m_calls.find(callID);
+        co_await sendAckForFailure(callId, response);
+        it = m_calls.find(callId);
         if (it == m_calls.end())
             co_return;
         const auto challenge = it->second.authSent ? std::nullopt : firstChallenge(response, status);
         if (!challenge) {
-            finish(callID, SipCallEvent::failed(status, u"Tổng đài từ chối tài khoản gọi"_s));
+            finish(callId, SipCallEvent::failed(status, u"Tổng đài từ chối tài khoản gọi"_s));
             co_return;
         }
         it->second.authSent = true;
@@ -243,7 +243,7 @@ QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString ca
         it->second.inviteBranch = newBranch();
         const QString value = challenge->authorization(m_config.user, m_config.password, u"INVITE"_s,
                                                        it->second.requestURI, 1, clientNonce());
-        SipMessage retry = inviteMessage(callID, std::pair{credentialsHeader(status), value});
+        SipMessage retry = inviteMessage(callId, std::pair{credentialsHeader(status), value});
         try {
             co_await send(std::move(retry));
         } catch (const CancelledError&) {
@@ -254,21 +254,21 @@ QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString ca
         co_return;
     }
 
-    co_await sendAckForFailure(callID, response);
-    it = m_calls.find(callID);
+    co_await sendAckForFailure(callId, response);
+    it = m_calls.find(callId);
     if (it == m_calls.end())
         co_return;
     if (status == 487 && it->second.cancelRequested) {
-        finish(callID, SipCallEvent::ended(u"Đã huỷ"_s));
+        finish(callId, SipCallEvent::ended(u"Đã huỷ"_s));
     } else {
         const QString reason = response.reason.value_or(QString());
-        finish(callID, SipCallEvent::failed(status, reason.isEmpty() ? u"Cuộc gọi thất bại"_s : reason));
+        finish(callId, SipCallEvent::failed(status, reason.isEmpty() ? u"Cuộc gọi thất bại"_s : reason));
     }
 }
 
-QCoro::Task<> SipUserAgent::sendAckForFailure(QString callID, SipMessage response)
+QCoro::Task<> SipUserAgent::sendAckForFailure(QString callId, SipMessage response)
 {
-    const auto it = m_calls.find(callID);
+    const auto it = m_calls.find(callId);
     if (it == m_calls.end())
         co_return;
     const CallState& call = it->second;
@@ -277,7 +277,7 @@ QCoro::Task<> SipUserAgent::sendAckForFailure(QString callID, SipMessage respons
     ack.add(u"Max-Forwards"_s, u"70"_s);
     ack.add(u"From"_s, "<sip:"_L1 + m_config.user + u'@' + m_config.domain + ">;tag="_L1 + call.fromTag);
     ack.add(u"To"_s, response.header(u"to"_s).value_or(u'<' + call.requestURI + u'>'));
-    ack.add(u"Call-ID"_s, callID);
+    ack.add(u"Call-ID"_s, callId);
     ack.add(u"CSeq"_s, QString::number(call.cseq) + " ACK"_L1);
     try {
         co_await send(std::move(ack));
@@ -287,12 +287,12 @@ QCoro::Task<> SipUserAgent::sendAckForFailure(QString callID, SipMessage respons
     }
 }
 
-QCoro::Task<> SipUserAgent::sendAck(QString callID)
+QCoro::Task<> SipUserAgent::sendAck(QString callId)
 {
-    const auto it = m_calls.find(callID);
+    const auto it = m_calls.find(callId);
     if (it == m_calls.end())
         co_return;
-    SipMessage ack = dialogRequest(it->second, callID, u"ACK"_s);
+    SipMessage ack = dialogRequest(it->second, callId, u"ACK"_s);
     try {
         co_await send(std::move(ack));
     } catch (const CancelledError&) {
@@ -301,20 +301,20 @@ QCoro::Task<> SipUserAgent::sendAck(QString callID)
     }
 }
 
-QCoro::Task<> SipUserAgent::sendBye(QString callID, std::optional<std::pair<QString, QString>> auth)
+QCoro::Task<> SipUserAgent::sendBye(QString callId, std::optional<std::pair<QString, QString>> auth)
 {
-    const auto it = m_calls.find(callID);
+    const auto it = m_calls.find(callId);
     if (it == m_calls.end())
         co_return;
     CallState& call = it->second;
     if (!call.byeSent) {
         call.byeSent = true;
         call.cseq += 1;
-        startCallTimer(callID, byeTimeout);
+        startCallTimer(callId, byeTimeout);
     } else if (auth) {
         call.cseq += 1;
     }
-    SipMessage bye = dialogRequest(call, callID, u"BYE"_s);
+    SipMessage bye = dialogRequest(call, callId, u"BYE"_s);
     if (auth)
         bye.add(auth->first, auth->second);
     try {
@@ -325,9 +325,9 @@ QCoro::Task<> SipUserAgent::sendBye(QString callID, std::optional<std::pair<QStr
     }
 }
 
-QCoro::Task<> SipUserAgent::handleByeResponse(SipMessage response, QString callID, qint64 status)
+QCoro::Task<> SipUserAgent::handleByeResponse(SipMessage response, QString callId, qint64 status)
 {
-    auto it = m_calls.find(callID);
+    auto it = m_calls.find(callId);
     if (it == m_calls.end() || (status >= 100 && status <= 199))
         co_return;
     if ((status == 401 || status == 407) && !it->second.byeAuthSent) {
@@ -337,49 +337,49 @@ QCoro::Task<> SipUserAgent::handleByeResponse(SipMessage response, QString callI
             const QString value =
                 challenge->authorization(m_config.user, m_config.password, u"BYE"_s, uri, 1, clientNonce());
             std::optional<std::pair<QString, QString>> credentials = std::pair{credentialsHeader(status), value};
-            co_await sendBye(callID, std::move(credentials));
+            co_await sendBye(callId, std::move(credentials));
             co_return;
         }
     }
-    finish(callID, SipCallEvent::ended(u"Đã cúp máy"_s));
+    finish(callId, SipCallEvent::ended(u"Đã cúp máy"_s));
 }
 
-QCoro::Task<> SipUserAgent::doHangup(QString callID)
+QCoro::Task<> SipUserAgent::doHangup(QString callId)
 {
-    auto it = m_calls.find(callID);
+    auto it = m_calls.find(callId);
     if (it == m_calls.end())
         co_return;
     if (it->second.confirmed) {
-        co_await sendBye(callID, std::nullopt);
+        co_await sendBye(callId, std::nullopt);
         co_return;
     }
     if (it->second.cancelRequested)
         co_return;
     it->second.cancelRequested = true;
-    SipMessage cancel = dialogRequest(it->second, callID, u"CANCEL"_s);
+    SipMessage cancel = dialogRequest(it->second, callId, u"CANCEL"_s);
     try {
         co_await send(std::move(cancel));
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception&) {
     }
-    startCallTimer(callID, cancelTimeout);
+    startCallTimer(callId, cancelTimeout);
 }
 
 // The CANCEL and BYE timers run to their end (only the agent's destruction stops them) and then end the call
 // as cancelled if nothing else has ended it.
-void SipUserAgent::startCallTimer(const QString& callID, std::chrono::seconds delay)
+void SipUserAgent::startCallTimer(const QString& callId, std::chrono::seconds delay)
 {
-    m_scope.launch([self = QPointer<SipUserAgent>(this), clock = &m_clock, callID, delay]() -> QCoro::Task<> {
+    m_scope.launch([self = QPointer<SipUserAgent>(this), clock = &m_clock, callId, delay]() -> QCoro::Task<> {
         co_await clock->sleep(delay);
         if (self)
-            self->finish(callID, SipCallEvent::ended(u"Đã huỷ"_s));
+            self->finish(callId, SipCallEvent::ended(u"Đã huỷ"_s));
     });
 }
 
-void SipUserAgent::finish(const QString& callID, const SipCallEvent& event)
+void SipUserAgent::finish(const QString& callId, const SipCallEvent& event)
 {
-    auto node = m_calls.extract(callID);
+    auto node = m_calls.extract(callId);
     if (node.empty())
         return;
     CallState& call = node.mapped();

@@ -47,7 +47,7 @@ struct SipMessage {
     static QString canonical(const QString& name);
 
     std::optional<std::pair<qint64, QString>> cseq() const;
-    std::optional<QString> callID() const { return header(QStringLiteral("call-id")); }
+    std::optional<QString> callId() const { return header(QStringLiteral("call-id")); }
     std::optional<QString> fromTag() const;
     std::optional<QString> toTag() const;
     std::optional<QString> viaBranch() const;

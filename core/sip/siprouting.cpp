@@ -51,18 +51,18 @@ QCoro::Task<> SipUserAgent::receive(QString text)
 
 QCoro::Task<> SipUserAgent::handleResponse(SipMessage response)
 {
-    const auto callID = response.callID();
+    const auto callId = response.callId();
     const auto cseq = response.cseq();
-    if (!callID || !cseq || !response.status)
+    if (!callId || !cseq || !response.status)
         co_return;
     const qint64 status = *response.status;
-    if (*callID == m_regCallID && cseq->second == "REGISTER"_L1) {
+    if (*callId == m_regCallId && cseq->second == "REGISTER"_L1) {
         co_await handleRegisterResponse(std::move(response), status, cseq->first);
-    } else if (m_calls.contains(*callID)) {
+    } else if (m_calls.contains(*callId)) {
         if (cseq->second == "INVITE"_L1)
-            co_await handleInviteResponse(std::move(response), *callID, status);
+            co_await handleInviteResponse(std::move(response), *callId, status);
         else if (cseq->second == "BYE"_L1)
-            co_await handleByeResponse(std::move(response), *callID, status);
+            co_await handleByeResponse(std::move(response), *callId, status);
     }
 }
 
@@ -73,8 +73,8 @@ QCoro::Task<> SipUserAgent::handleRequest(SipMessage request)
         co_return;
     if (method == "BYE"_L1) {
         co_await reply(request, 200, u"OK"_s);
-        if (const auto callID = request.callID(); callID && m_calls.contains(*callID))
-            finish(*callID, SipCallEvent::ended(u"Bên kia đã cúp máy"_s));
+        if (const auto callId = request.callId(); callId && m_calls.contains(*callId))
+            finish(*callId, SipCallEvent::ended(u"Bên kia đã cúp máy"_s));
     } else if (method == "OPTIONS"_L1 || method == "NOTIFY"_L1 || method == "INFO"_L1 || method == "UPDATE"_L1
                || method == "MESSAGE"_L1) {
         co_await reply(request, 200, u"OK"_s);
@@ -97,8 +97,8 @@ QCoro::Task<> SipUserAgent::reply(SipMessage request, qint64 status, QString rea
             *to += ";tag="_L1 + token(8);
         response.add(u"To"_s, *to);
     }
-    if (const auto callID = request.callID())
-        response.add(u"Call-ID"_s, *callID);
+    if (const auto callId = request.callId())
+        response.add(u"Call-ID"_s, *callId);
     if (const auto cseq = request.header(u"cseq"_s))
         response.add(u"CSeq"_s, *cseq);
     response.add(u"User-Agent"_s, m_config.userAgent);

@@ -59,7 +59,7 @@ QCoro::Task<T> SipUserAgent::inAgentScope(std::function<QCoro::Task<T>()> body)
 SipUserAgent::SipUserAgent(SipConfig config, SipTransport& transport, MediaFactory makeMedia, Clock& clock,
                            QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_transport(transport), m_makeMedia(std::move(makeMedia)),
-      m_clock(clock), m_regCallID(token(16)), m_regTag(token(8)), m_contactHost(token(10).toLower() + ".invalid"_L1)
+      m_clock(clock), m_regCallId(token(16)), m_regTag(token(8)), m_contactHost(token(10).toLower() + ".invalid"_L1)
 {
 }
 
@@ -147,9 +147,9 @@ QCoro::Task<std::shared_ptr<SipCall>> SipUserAgent::invite(QString target)
     return inAgentScope<std::shared_ptr<SipCall>>([this, target] { return doInvite(target); });
 }
 
-QCoro::Task<> SipUserAgent::hangup(QString callID)
+QCoro::Task<> SipUserAgent::hangup(QString callId)
 {
-    return inAgentScope<void>([this, callID] { return doHangup(callID); });
+    return inAgentScope<void>([this, callId] { return doHangup(callId); });
 }
 
 QCoro::Task<> SipUserAgent::doStart()
@@ -189,7 +189,7 @@ QCoro::Task<> SipUserAgent::connectAndRegister()
             co_return;
         }
         m_backoff = 1.0;
-        m_regCallID = token(16);
+        m_regCallId = token(16);
         m_regCSeq = 0;
         m_regAuthSent = false;
         SipMessage first = registerMessage(m_config.registerExpires, std::nullopt);
@@ -292,7 +292,7 @@ SipMessage SipUserAgent::registerMessage(qint64 expires, const std::optional<std
     message.add(u"Max-Forwards"_s, u"70"_s);
     message.add(u"From"_s, aor + ";tag="_L1 + m_regTag);
     message.add(u"To"_s, aor);
-    message.add(u"Call-ID"_s, m_regCallID);
+    message.add(u"Call-ID"_s, m_regCallId);
     message.add(u"CSeq"_s, QString::number(m_regCSeq) + " REGISTER"_L1);
     message.add(u"Contact"_s, contact() + ";expires="_L1 + QString::number(expires));
     message.add(u"Expires"_s, QString::number(expires));

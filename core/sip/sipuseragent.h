@@ -56,7 +56,7 @@ public:
     // SipError (not registered, a target that would break the request line), the media's error, or the send's.
     QCoro::Task<std::shared_ptr<SipCall>> invite(QString target);
     // Cancels an unanswered call or ends an answered one; an unknown Call-ID is ignored.
-    QCoro::Task<> hangup(QString callID);
+    QCoro::Task<> hangup(QString callId);
 
     // n characters drawn uniformly from a-z0-9 by the system's secure random source.
     static QString token(int length);
@@ -118,16 +118,16 @@ private:
 
     // Dialogs (sipdialogs.cpp).
     QCoro::Task<std::shared_ptr<SipCall>> doInvite(QString target);
-    QCoro::Task<> doHangup(QString callID);
-    SipMessage inviteMessage(const QString& callID, const std::optional<std::pair<QString, QString>>& auth);
-    SipMessage dialogRequest(const CallState& call, const QString& callID, const QString& method) const;
-    QCoro::Task<> handleInviteResponse(SipMessage response, QString callID, qint64 status);
-    QCoro::Task<> sendAckForFailure(QString callID, SipMessage response);
-    QCoro::Task<> sendAck(QString callID);
-    QCoro::Task<> sendBye(QString callID, std::optional<std::pair<QString, QString>> auth);
-    QCoro::Task<> handleByeResponse(SipMessage response, QString callID, qint64 status);
-    void startCallTimer(const QString& callID, std::chrono::seconds delay);
-    void finish(const QString& callID, const SipCallEvent& event);
+    QCoro::Task<> doHangup(QString callId);
+    SipMessage inviteMessage(const QString& callId, const std::optional<std::pair<QString, QString>>& auth);
+    SipMessage dialogRequest(const CallState& call, const QString& callId, const QString& method) const;
+    QCoro::Task<> handleInviteResponse(SipMessage response, QString callId, qint64 status);
+    QCoro::Task<> sendAckForFailure(QString callId, SipMessage response);
+    QCoro::Task<> sendAck(QString callId);
+    QCoro::Task<> sendBye(QString callId, std::optional<std::pair<QString, QString>> auth);
+    QCoro::Task<> handleByeResponse(SipMessage response, QString callId, qint64 status);
+    void startCallTimer(const QString& callId, std::chrono::seconds delay);
+    void finish(const QString& callId, const SipCallEvent& event);
 
     SipConfig m_config;
     SipTransport& m_transport;
@@ -136,7 +136,7 @@ private:
     bool m_wantRegistered = false;
     // Raised by stop(): a connect that was pending across it closes its connection and registers nothing.
     quint64 m_epoch = 0;
-    QString m_regCallID;
+    QString m_regCallId;
     QString m_regTag;
     qint64 m_regCSeq = 0;
     bool m_regAuthSent = false;

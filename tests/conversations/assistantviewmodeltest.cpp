@@ -293,8 +293,8 @@ TEST_F(AssistantModelTest, ChannelReloadsKeepOrMoveTheSelection)
     script.channels = {channel(u"a"_s), channel(u"b"_s)};
     await(model->loadChannels());
     EXPECT_TRUE(model->channelsLoaded());
-    EXPECT_EQ(model->selectedChannelID(), u"a"_s);
-    model->setSelectedChannelID(u"b"_s);
+    EXPECT_EQ(model->selectedChannelId(), u"a"_s);
+    model->setSelectedChannelId(u"b"_s);
     await(model->ask(u"?"_s));
     EXPECT_EQ(script.asks.last().channelId, u"b"_s);
 
@@ -310,7 +310,7 @@ TEST_F(AssistantModelTest, ChannelReloadsKeepOrMoveTheSelection)
         script.channels = step.list;
         await(model->loadChannels());
         EXPECT_EQ(model->channels(), step.list);
-        EXPECT_EQ(model->selectedChannelID(), step.selected);
+        EXPECT_EQ(model->selectedChannelId(), step.selected);
     }
     EXPECT_EQ(model->messages().size(), 2) << "the thread stays";
 }
@@ -325,7 +325,7 @@ TEST_F(AssistantModelTest, AFailedChannelLoadKeepsTheListAndSaysWhy)
     EXPECT_EQ(model->channelsError(), u"Lỗi máy chủ"_s);
     EXPECT_TRUE(model->channelsLoaded());
     EXPECT_EQ(model->channels(), QList<AssistantChannel>{channel(u"a"_s)});
-    EXPECT_EQ(model->selectedChannelID(), u"a"_s);
+    EXPECT_EQ(model->selectedChannelId(), u"a"_s);
     ASSERT_EQ(reports.entries().size(), 1);
     EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"AssistantViewModel.loadChannels"_s);
     script.channelsError.reset();
@@ -366,7 +366,7 @@ TEST_F(AssistantLoadOverHTTP, AStoppedLoadLeavesTheModelNotLoaded)
 
     model.startLoadChannels();
     ASSERT_TRUE(spinUntil([&] { return model.channelsLoaded(); }));
-    EXPECT_EQ(model.selectedChannelID(), u"a"_s);
+    EXPECT_EQ(model.selectedChannelId(), u"a"_s);
 }
 
 } // namespace

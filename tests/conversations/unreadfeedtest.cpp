@@ -188,7 +188,7 @@ TEST(UnreadFeedInTheMainView, TheBadgeLeavesOutTheConversationOnScreen)
     EXPECT_EQ(shell.count(), 7);
 
     QSignalSpy counts(&shell, &ShellModel::countChanged);
-    onScreen.setVisibleConversationID(u"P"_s);
+    onScreen.setVisibleConversationId(u"P"_s);
     EXPECT_EQ(shell.count(), 4);
     EXPECT_GE(counts.count(), 1);
     reloadWith({row(u"P"_s, 700, 5), row(u"R"_s, 600, 4)});
@@ -196,7 +196,7 @@ TEST(UnreadFeedInTheMainView, TheBadgeLeavesOutTheConversationOnScreen)
     EXPECT_EQ(shell.feed().totalMessages(), 9) << "the feed itself still lists it";
 
     // Left, the chat stays out until the service's next answer, which knows it was read.
-    onScreen.setVisibleConversationID(std::nullopt);
+    onScreen.setVisibleConversationId(std::nullopt);
     EXPECT_EQ(shell.count(), 4);
     reloadWith({row(u"R"_s, 600, 4), row(u"P"_s, 540, 0)});
     EXPECT_EQ(shell.count(), 4);

@@ -355,10 +355,10 @@ TEST_F(CustomerDetailControllerTest, PlayingOpensTheRecordingOrSaysWhyNot)
 TEST_F(CustomerDetailControllerTest, AConversationRowDropsThePendingWorkspace)
 {
     auto& c = make();
-    router.setPendingConversationID(std::nullopt);
+    router.setPendingConversationId(std::nullopt);
     c.openConversation(u"cv2"_s);
-    EXPECT_EQ(router.pendingConversationID(), u"cv2"_s);
-    EXPECT_EQ(router.pendingWorkspaceID(), std::nullopt);
+    EXPECT_EQ(router.pendingConversationId(), u"cv2"_s);
+    EXPECT_EQ(router.pendingWorkspaceId(), std::nullopt);
 }
 
 TEST_F(CustomerDetailControllerTest, LabelsChangeThroughTheHostOrStayOnFailure)

@@ -107,28 +107,28 @@ TEST_F(CustomerFieldsTest, SavedMarksFollowTheLastSaveOnTheClock)
 {
     model.set(u"A"_s, CustomFieldValue::text(u"a"_s));
     model.startCommit(u"A"_s);
-    EXPECT_EQ(model.savingID(), u"A"_s);
+    EXPECT_EQ(model.savingId(), u"A"_s);
     model.set(u"B"_s, CustomFieldValue::number(2));
     model.startCommit(u"B"_s);
     EXPECT_EQ(service.count(u"saveCustomFields"_s), 1) << "one save at a time";
 
     MemoryCustomerService::reply(service.nth(u"saveCustomFields"_s, 0));
-    EXPECT_EQ(model.savedID(), u"A"_s);
-    EXPECT_EQ(model.savingID(), u"B"_s);
+    EXPECT_EQ(model.savedId(), u"A"_s);
+    EXPECT_EQ(model.savingId(), u"B"_s);
     const auto& second = service.nth(u"saveCustomFields"_s, 1);
     EXPECT_EQ(second.values.value(u"B"_s), CustomFieldValue::number(2)) << "the map as it stands now";
     EXPECT_EQ(second.values.value(u"ghi"_s), CustomFieldValue::text(u"cũ"_s)) << "the whole map";
 
     clock.advance(1000ms);
     MemoryCustomerService::reply(service.nth(u"saveCustomFields"_s, 1));
-    EXPECT_EQ(model.savedID(), u"B"_s);
-    EXPECT_FALSE(model.savingID());
+    EXPECT_EQ(model.savedId(), u"B"_s);
+    EXPECT_FALSE(model.savingId());
     clock.advance(500ms);
-    EXPECT_EQ(model.savedID(), u"B"_s) << "A's mark time finds B and leaves it";
+    EXPECT_EQ(model.savedId(), u"B"_s) << "A's mark time finds B and leaves it";
     clock.advance(999ms);
-    EXPECT_EQ(model.savedID(), u"B"_s);
+    EXPECT_EQ(model.savedId(), u"B"_s);
     clock.advance(1ms);
-    EXPECT_FALSE(model.savedID());
+    EXPECT_FALSE(model.savedId());
 }
 
 TEST_F(CustomerFieldsTest, CommitsMadeDuringASaveCollapseAndFailuresKeepTheEdit)
@@ -144,13 +144,13 @@ TEST_F(CustomerFieldsTest, CommitsMadeDuringASaveCollapseAndFailuresKeepTheEdit)
     EXPECT_EQ(model.errorMessage(), u"Lỗi máy chủ (500)"_s);
     EXPECT_EQ(model.values().value(u"A"_s), CustomFieldValue::text(u"a"_s)) << "no rollback";
     ASSERT_EQ(service.count(u"saveCustomFields"_s), 2) << "B, C and D go out in one save";
-    EXPECT_EQ(model.savingID(), u"D"_s);
+    EXPECT_EQ(model.savingId(), u"D"_s);
     EXPECT_EQ(service.nth(u"saveCustomFields"_s, 1).values.keys(),
               (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"ghi"_s}));
     EXPECT_FALSE(waiting.front().isReady()) << "a waiting commit ends with the save that carries it";
     MemoryCustomerService::reply(service.nth(u"saveCustomFields"_s, 1));
-    EXPECT_EQ(model.savedID(), u"D"_s);
-    EXPECT_FALSE(model.savingID());
+    EXPECT_EQ(model.savedId(), u"D"_s);
+    EXPECT_FALSE(model.savingId());
     for (const auto& commit : waiting)
         EXPECT_TRUE(commit.isReady());
 }

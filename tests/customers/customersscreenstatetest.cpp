@@ -120,24 +120,24 @@ TEST_F(CustomersScreenStateTest, ACreatedCustomerGoesFirstOnceEvenWhenListed)
 TEST_F(CustomersScreenStateTest, APendingCallOpensTheCallsOncePerIdAndIsCleared)
 {
     state->select(u"a"_s);
-    router.setPendingCallID(u"call-1"_s);
+    router.setPendingCallId(u"call-1"_s);
     EXPECT_TRUE(state->showCalls());
     EXPECT_FALSE(state->hasSelection());
-    EXPECT_EQ(router.pendingCallID(), std::nullopt);
+    EXPECT_EQ(router.pendingCallId(), std::nullopt);
 
     state->select(u"b"_s);
     EXPECT_FALSE(state->showCalls());
-    router.setPendingCallID(u"call-1"_s);
+    router.setPendingCallId(u"call-1"_s);
     EXPECT_TRUE(state->showCalls()) << "the same id again opens again";
-    EXPECT_EQ(router.pendingCallID(), std::nullopt);
+    EXPECT_EQ(router.pendingCallId(), std::nullopt);
 
     // A call opened before the screen was made is answered when it comes.
     PushRouter early(nullptr);
-    early.setPendingCallID(u"call-2"_s);
+    early.setPendingCallId(u"call-2"_s);
     CustomersScreenState later;
     later.attach(service, &early);
     EXPECT_TRUE(later.showCalls());
-    EXPECT_EQ(early.pendingCallID(), std::nullopt);
+    EXPECT_EQ(early.pendingCallId(), std::nullopt);
 }
 
 TEST_F(CustomersScreenStateTest, PermissionGatesFollowThePermissions)

@@ -87,10 +87,10 @@ public:
         auto call = record(QStringLiteral("customerFields"));
         co_return co_await wait<QList<CustomerFieldDef>>(call);
     }
-    QCoro::Task<> saveCustomFields(QString customerID, QMap<QString, CustomFieldValue> values) override
+    QCoro::Task<> saveCustomFields(QString customerId, QMap<QString, CustomFieldValue> values) override
     {
         auto call = record(QStringLiteral("saveCustomFields"));
-        call->id = std::move(customerID);
+        call->id = std::move(customerId);
         call->values = std::move(values);
         co_await waitVoid(call);
     }
@@ -102,10 +102,10 @@ public:
         call->list = std::move(options);
         co_return co_await wait<CustomerFieldDef>(call);
     }
-    QCoro::Task<> setCustomerLabels(QString customerID, QStringList labelIds) override
+    QCoro::Task<> setCustomerLabels(QString customerId, QStringList labelIds) override
     {
         auto call = record(QStringLiteral("setCustomerLabels"));
-        call->id = std::move(customerID);
+        call->id = std::move(customerId);
         call->list = std::move(labelIds);
         co_await waitVoid(call);
     }

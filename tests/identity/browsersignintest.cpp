@@ -93,7 +93,7 @@ TEST_F(BrowserSignInTest, GoogleSignInFollowsTheRedirectAndExchangesTheCodeWithP
     userAgreesAs(u"u1"_s);
     const IdentityConfig config = identity.config();
     BrowserGoogleSignIn google(authorization, config.googleAuthorizationURL, config.googleTokenURL);
-    google.setClientID(*config.clientId);
+    google.setClientId(*config.clientId);
 
     const GoogleSignInResult result = await(google.signIn());
     ASSERT_TRUE(result.idToken);
@@ -130,7 +130,7 @@ TEST_F(BrowserSignInTest, RequestsWithoutOurStateAreIgnored)
     };
     const IdentityConfig config = identity.config();
     BrowserGoogleSignIn google(authorization, config.googleAuthorizationURL, config.googleTokenURL);
-    google.setClientID(*config.clientId);
+    google.setClientId(*config.clientId);
     EXPECT_TRUE(await(google.signIn()).idToken);
     EXPECT_EQ(redirectStatuses, (QList<int>{400, 200}));
 }
@@ -140,7 +140,7 @@ TEST_F(BrowserSignInTest, GoogleFailuresKeepTheirMeaning)
     SetUpBrowser();
     const IdentityConfig config = identity.config();
     BrowserGoogleSignIn google(authorization, config.googleAuthorizationURL, config.googleTokenURL);
-    google.setClientID(*config.clientId);
+    google.setClientId(*config.clientId);
 
     visit = [this](const QUrl& page) { fakes::FakeIdentity::follow(browserNetwork, fakes::FakeIdentity::deny(page)); };
     auto declined = failureOf<GoogleSignInError>([&] { await(google.signIn()); });
@@ -194,7 +194,7 @@ TEST_F(BrowserSignInTest, CancellingTheWaitClosesTheListener)
     };
     const IdentityConfig config = identity.config();
     BrowserGoogleSignIn google(authorization, config.googleAuthorizationURL, config.googleTokenURL);
-    google.setClientID(*config.clientId);
+    google.setClientId(*config.clientId);
     bool cancelled = false;
     {
         CancelScope scope;

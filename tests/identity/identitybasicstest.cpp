@@ -26,7 +26,7 @@ public:
     int addAuthStateListener(Listener) override { return 1; }
     void removeAuthStateListener(int) override {}
     std::optional<IdentityUser> currentUser() const override { return user; }
-    std::optional<QString> clientID() const override { return std::nullopt; }
+    std::optional<QString> clientId() const override { return std::nullopt; }
     QCoro::Task<IdentityUser> signIn(IdentityCredential) override { co_return *user; }
     QCoro::Task<QString> idToken(bool forceRefresh) override { co_return token(forceRefresh); }
     QCoro::Task<> reauthenticate(IdentityCredential) override { co_return; }

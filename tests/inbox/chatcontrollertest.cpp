@@ -145,13 +145,13 @@ TEST_F(ChatControllerTest, LeavingZeroesTheUnreadCountEvenWithoutARefresh)
 TEST_F(ChatControllerTest, ChatAThenBLeavesBVisible)
 {
     ChatController& a = open(chatId);
-    EXPECT_EQ(pushCoordinator->visibleConversationID(), chatId);
+    EXPECT_EQ(pushCoordinator->visibleConversationId(), chatId);
     ChatController& b = open(u"c-khac"_s);
-    EXPECT_EQ(pushCoordinator->visibleConversationID(), u"c-khac"_s);
+    EXPECT_EQ(pushCoordinator->visibleConversationId(), u"c-khac"_s);
     close(a);
-    EXPECT_EQ(pushCoordinator->visibleConversationID(), u"c-khac"_s);
+    EXPECT_EQ(pushCoordinator->visibleConversationId(), u"c-khac"_s);
     close(b);
-    EXPECT_FALSE(pushCoordinator->visibleConversationID().has_value());
+    EXPECT_FALSE(pushCoordinator->visibleConversationId().has_value());
 }
 
 TEST_F(ChatControllerTest, OneRefreshPerTick)

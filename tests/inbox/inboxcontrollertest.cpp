@@ -174,8 +174,8 @@ TEST_F(InboxControllerTest, OpensThePendingConversationAndClearsIt)
         ASSERT_TRUE(sleepsReach(1));
         for (const Conversation& row : controller->model()->conversations())
             controller->open(row.id);
-        push().setPendingConversationID(fakes::ConversationReplies::conversationId());
-        ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationID().has_value(); }));
+        push().setPendingConversationId(fakes::ConversationReplies::conversationId());
+        ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationId().has_value(); }));
         if (c.regular)
             EXPECT_EQ(controller->selectedId(), fakes::ConversationReplies::conversationId());
         else
@@ -191,8 +191,8 @@ TEST_F(InboxControllerTest, FailedFetchIsReportedOpensNothingAndClears)
     service.on("GET", listPath + u"/c-gone"_s, fakes::FakeReply::json(404, R"({"error":"not found"})"));
     makeController();
     ASSERT_TRUE(sleepsReach(1));
-    push().setPendingConversationID(u"c-gone"_s);
-    ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationID().has_value(); }));
+    push().setPendingConversationId(u"c-gone"_s);
+    ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationId().has_value(); }));
     EXPECT_FALSE(controller->hasSelection());
     bool reported = false;
     for (const auto& entry : reports.entries())
@@ -207,15 +207,15 @@ TEST_F(InboxControllerTest, SecondPendingIdCancelsTheFirstFetchWithoutClearing)
     service.on("GET", listPath + u"/c-first"_s, fakes::FakeReply::json(fakes::ConversationReplies::conversationJson()).heldBy(first));
     makeController();
     ASSERT_TRUE(sleepsReach(1));
-    push().setPendingConversationID(u"c-first"_s);
+    push().setPendingConversationId(u"c-first"_s);
     ASSERT_TRUE(first.waitForArrivals(1));
-    push().setPendingConversationID(u"c-second"_s);
-    ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationID().has_value(); }));
+    push().setPendingConversationId(u"c-second"_s);
+    ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationId().has_value(); }));
     EXPECT_EQ(fetchesOf(u"c-second"_s), 1);
     EXPECT_TRUE(controller->hasSelection());
     first.release();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(push().pendingConversationID().has_value());
+    EXPECT_FALSE(push().pendingConversationId().has_value());
 }
 
 TEST_F(InboxControllerTest, ClearedOnlyWhenStillTheSameId)
@@ -224,10 +224,10 @@ TEST_F(InboxControllerTest, ClearedOnlyWhenStillTheSameId)
     service.on("GET", listPath + u"/c-first"_s, fakes::FakeReply::json(fakes::ConversationReplies::conversationJson()).heldBy(held));
     makeController();
     ASSERT_TRUE(sleepsReach(1));
-    push().setPendingConversationID(u"c-first"_s);
+    push().setPendingConversationId(u"c-first"_s);
     ASSERT_TRUE(held.waitForArrivals(1));
     // Set and cleared elsewhere during the fetch: the run is cancelled and leaves a later id alone.
-    push().setPendingConversationID(std::nullopt);
+    push().setPendingConversationId(std::nullopt);
     QCoreApplication::processEvents();
     held.release();
     QCoreApplication::processEvents();

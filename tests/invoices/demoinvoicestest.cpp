@@ -58,7 +58,7 @@ TEST_F(DemoInvoicesTest, TheSheetMakesOneInvoicePerRequestId)
     model.setItemSearch(u"banh mi"_s);
     ASSERT_FALSE(model.filteredItems().isEmpty());
     model.add(model.filteredItems().first());
-    const QString key = model.requestID();
+    const QString key = model.requestId();
     await(model.submit());
     ASSERT_TRUE(model.result()) << model.errorText().toStdString();
     EXPECT_EQ(model.result()->duplicate, false);
@@ -66,7 +66,7 @@ TEST_F(DemoInvoicesTest, TheSheetMakesOneInvoicePerRequestId)
 
     // The same request id once more, as after a lost reply: the first invoice, marked duplicate.
     CreateInvoiceRequest again{u"conv-c-01"_s, {}, key, model.buyer(), model.lines()};
-    const InvoiceResult repeated = await(adapter->createInvoice(*model.channelID(), again));
+    const InvoiceResult repeated = await(adapter->createInvoice(*model.channelId(), again));
     EXPECT_EQ(repeated.duplicate, true);
     EXPECT_EQ(repeated.invoice, model.result()->invoice);
 }

@@ -100,7 +100,7 @@ TEST_F(InvoiceModel, LoadPicksTheFirstChannelAndFoldsTheCatalogue)
 {
     QSignalSpy suggestions(model.get(), &InvoiceViewModel::filteredItemsChanged);
     await(model->load());
-    EXPECT_EQ(model->channelID(), u"ch-1"_s);
+    EXPECT_EQ(model->channelId(), u"ch-1"_s);
     EXPECT_EQ(service.itemCalls, QStringList{u"ch-1"_s});
     EXPECT_FALSE(model->isLoading());
     EXPECT_EQ(suggestions.size(), 1);
@@ -239,7 +239,7 @@ TEST_F(InvoiceModel, BlockersComeInOrder)
         SCOPED_TRACE(c.name);
         InvoiceViewModel fresh(service, u"c-1"_s, std::nullopt, QString(), {}, {});
         if (c.channel)
-            fresh.setChannelID(u"ch-1"_s);
+            fresh.setChannelId(u"ch-1"_s);
         fresh.setBuyer(c.buyer);
         for (const auto& i : c.items)
             fresh.add(i);
@@ -269,7 +269,7 @@ TEST_F(InvoiceModel, TheIdCardCountsCharactersAsTheUserSeesThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InvoiceViewModel fresh(service, u"c-1"_s, std::nullopt, QString(), {}, {});
-        fresh.setChannelID(u"ch-1"_s);
+        fresh.setChannelId(u"ch-1"_s);
         fresh.setBuyer(buyerOf(Personal, u"Lan"_s, c.card));
         fresh.add(item);
         EXPECT_EQ(fresh.blockerText(), c.blocker);
@@ -289,7 +289,7 @@ TEST_F(InvoiceModel, TaxIds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(InvoiceViewModel::isValidTaxID(c.text), c.valid);
+        EXPECT_EQ(InvoiceViewModel::isValidTaxId(c.text), c.valid);
     }
 }
 
@@ -380,7 +380,7 @@ TEST_F(InvoiceModel, LookupRefusesAndDropsStaleReplies)
 TEST_F(InvoiceModel, SubmitIsIdempotent)
 {
     makeReady();
-    const QString firstKey = model->requestID();
+    const QString firstKey = model->requestId();
     EXPECT_EQ(firstKey.size(), 36);
     EXPECT_EQ(firstKey, firstKey.toUpper());
 
@@ -401,7 +401,7 @@ TEST_F(InvoiceModel, SubmitIsIdempotent)
     EXPECT_EQ(model->errorMessage(), u"Tạo hóa đơn thất bại: Hết giờ"_s);
     EXPECT_EQ(reportsWhenShown, 1);
     EXPECT_EQ(reports.entries()[0].extras.value(u"where"_s), u"InvoiceViewModel.submit"_s);
-    EXPECT_EQ(model->requestID(), firstKey);
+    EXPECT_EQ(model->requestId(), firstKey);
 
     // The retry repeats the key, even with changed lines; the success takes a new one and ends submitting.
     model->add(service.items[0]);
@@ -418,7 +418,7 @@ TEST_F(InvoiceModel, SubmitIsIdempotent)
     EXPECT_EQ(model->buyer().name, u"  Chị Lan "_s);
     EXPECT_EQ(service.invoices[1].lines.first().quantity, 2);
     EXPECT_TRUE(model->result());
-    EXPECT_NE(model->requestID(), firstKey);
+    EXPECT_NE(model->requestId(), firstKey);
     EXPECT_FALSE(model->errorMessage());
     EXPECT_FALSE(model->canSubmit());
 

@@ -108,7 +108,7 @@ TEST_F(OrderViewModelTest, SearchesKeepTheNewestReplyAndFoldVietnamese)
     ASSERT_EQ(model->results().size(), 1);
     EXPECT_EQ(model->results()[0].id, u"p1"_s);
     CartLine inactive;
-    inactive.productID = u"p2"_s;
+    inactive.productId = u"p2"_s;
     EXPECT_TRUE(model->productFor(inactive).has_value()) << "an inactive product of the reply is known";
     EXPECT_FALSE(model->isSearching());
 
@@ -144,7 +144,7 @@ TEST_F(OrderViewModelTest, SearchesKeepTheNewestReplyAndFoldVietnamese)
     EXPECT_EQ(model->results().size(), 30);
     for (const Product& p : forty) {
         CartLine line;
-        line.productID = p.id;
+        line.productId = p.id;
         EXPECT_TRUE(model->productFor(line).has_value()) << p.id.toStdString();
     }
 
@@ -500,7 +500,7 @@ TEST_F(OrderViewModelTest, CustomerAndSubmitRows)
         EXPECT_EQ(sent.customerName, c.customerName);
         EXPECT_EQ(sent.customerPhone, c.customerPhone);
         EXPECT_EQ(sent.newCustomer, c.newCustomer);
-        EXPECT_EQ(sent.conversationId, c.origin.conversationID);
+        EXPECT_EQ(sent.conversationId, c.origin.conversationId);
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(DemoPaymentQRTest, TheSheetFromLoadToATypedAccountSaved)
     ASSERT_FALSE(model.errorMessage()) << model.errorText().toStdString();
     EXPECT_EQ(model.banks().size(), 6);
     EXPECT_EQ(model.accounts().size(), 2);
-    EXPECT_EQ(model.selectedAccountID(), u"acc-vcb"_s);
+    EXPECT_EQ(model.selectedAccountId(), u"acc-vcb"_s);
     ASSERT_FALSE(model.orders().isEmpty());
     for (const auto& order : model.orders()) {
         EXPECT_EQ(order.customerId, u"c-01"_s);
@@ -65,7 +65,7 @@ TEST_F(DemoPaymentQRTest, TheSheetFromLoadToATypedAccountSaved)
     EXPECT_EQ(model.result()->amount, model.pickedTotal());
     expectLocalPicture(model.result()->url);
 
-    model.setSelectedAccountID(std::nullopt);
+    model.setSelectedAccountId(std::nullopt);
     model.setNewBankBin(u"970418"_s);
     model.setNewAccountNo(u"12010000123456"_s);
     model.setNewAccountName(u"NGUYEN THI LAN"_s);

@@ -74,11 +74,11 @@ public:
         co_return generateReply(request);
     }
 
-    QCoro::Task<QList<OrderDetail>> payableOrders(std::optional<QString> customerID) override
+    QCoro::Task<QList<OrderDetail>> payableOrders(std::optional<QString> customerId) override
     {
-        orderLoads.append(customerID);
+        orderLoads.append(customerId);
         co_await ordersGate.pass();
-        co_return ordersReply(customerID);
+        co_return ordersReply(customerId);
     }
 
     QCoro::Task<Message> sendMessage(QString conversationId, QString content, QString type,

@@ -165,13 +165,13 @@ TEST_F(PaymentQRModel, ReadinessAndRequestPerModeAndAccount)
             };
             await(fresh.loadOrders());
             service.ordersReply = [this](const std::optional<QString>&) { return orders; };
-            EXPECT_EQ(fresh.pickedIDs().size(), 1); // the failed reload keeps the pick
+            EXPECT_EQ(fresh.pickedIds().size(), 1); // the failed reload keeps the pick
         }
         fresh.setMode(c.setup.mode);
         fresh.setAmount(c.setup.amount);
         fresh.setContent(c.setup.content);
         if (c.setup.newAccount) {
-            fresh.setSelectedAccountID(std::nullopt);
+            fresh.setSelectedAccountId(std::nullopt);
             fresh.setNewBankBin(c.setup.bin);
             fresh.setNewAccountNo(c.setup.number);
             fresh.setNewAccountName(c.setup.name);
@@ -193,7 +193,7 @@ TEST_F(PaymentQRModel, ReadinessAndRequestPerModeAndAccount)
 TEST_F(PaymentQRModel, TheSavedAccountIsChosenAfterGeneration)
 {
     await(model->load());
-    model->setSelectedAccountID(std::nullopt);
+    model->setSelectedAccountId(std::nullopt);
     model->setNewBankBin(u"970436"_s);
     model->setNewAccountNo(u"999"_s);
     model->setMode(Mode::Manual);
@@ -204,7 +204,7 @@ TEST_F(PaymentQRModel, TheSavedAccountIsChosenAfterGeneration)
     };
     await(model->generate());
     EXPECT_EQ(model->accounts().size(), 3);
-    EXPECT_EQ(model->selectedAccountID(), u"a9"_s);
+    EXPECT_EQ(model->selectedAccountId(), u"a9"_s);
     EXPECT_FALSE(model->usesNewAccount());
     EXPECT_FALSE(model->isGenerating());
 }
@@ -225,23 +225,23 @@ TEST_F(PaymentQRModel, AccountChoiceAcrossReloads)
         service.accounts = c.accounts;
         PaymentQRViewModel fresh(service, u"c-1"_s, {});
         await(fresh.loadAccounts());
-        EXPECT_EQ(fresh.selectedAccountID(), c.chosen);
+        EXPECT_EQ(fresh.selectedAccountId(), c.chosen);
     }
 
     service.accounts = {account(u"a1"_s), account(u"a2"_s, true), account(u"a3"_s)};
     await(model->loadAccounts());
-    model->setSelectedAccountID(u"a3"_s);
+    model->setSelectedAccountId(u"a3"_s);
     await(model->makeDefault(account(u"a1"_s)));
     EXPECT_EQ(service.defaults, QStringList{u"a1"_s});
     EXPECT_TRUE(model->accounts()[0].isDefault);
-    EXPECT_EQ(model->selectedAccountID(), u"a3"_s); // still listed: still chosen
+    EXPECT_EQ(model->selectedAccountId(), u"a3"_s); // still listed: still chosen
 
     await(model->remove(account(u"a3"_s)));
-    EXPECT_EQ(model->selectedAccountID(), u"a1"_s); // gone: the default again
+    EXPECT_EQ(model->selectedAccountId(), u"a1"_s); // gone: the default again
 
-    model->setSelectedAccountID(std::nullopt); // typing a new account survives a reload
+    model->setSelectedAccountId(std::nullopt); // typing a new account survives a reload
     await(model->loadAccounts());
-    EXPECT_EQ(model->selectedAccountID(), std::nullopt);
+    EXPECT_EQ(model->selectedAccountId(), std::nullopt);
 
     // A refused change shows its message, is reported once, and reloads nothing.
     const int loads = service.accountLoads;
@@ -267,10 +267,10 @@ TEST_F(PaymentQRModel, AccountChoiceAcrossReloads)
     // A failed reload keeps the list and the choice, and is reported.
     ReportCapture reports;
     service.failAccounts = [] { throw APIError(500, u"Lỗi máy chủ"_s); };
-    model->setSelectedAccountID(u"a2"_s);
+    model->setSelectedAccountId(u"a2"_s);
     await(model->loadAccounts());
     EXPECT_EQ(model->accounts().size(), 2);
-    EXPECT_EQ(model->selectedAccountID(), u"a2"_s);
+    EXPECT_EQ(model->selectedAccountId(), u"a2"_s);
     ASSERT_EQ(reports.entries().size(), 1);
     EXPECT_EQ(reports.entries()[0].extras.value(u"where"_s), u"PaymentQRViewModel.loadAccounts"_s);
 }
@@ -283,7 +283,7 @@ TEST_F(PaymentQRModel, LoadingSurvivesABankFailureAndTheNewestOrderListWins)
     EXPECT_TRUE(model->banks().isEmpty());
     EXPECT_FALSE(model->errorMessage());
     EXPECT_TRUE(reports.entries().isEmpty());
-    EXPECT_EQ(model->selectedAccountID(), u"a2"_s);
+    EXPECT_EQ(model->selectedAccountId(), u"a2"_s);
     EXPECT_EQ(model->orders().size(), 2);
     EXPECT_EQ(service.orderLoads.last(), u"cu-1"_s);
     EXPECT_FALSE(model->isBooting());
@@ -311,7 +311,7 @@ TEST_F(PaymentQRModel, LoadingSurvivesABankFailureAndTheNewestOrderListWins)
     service.ordersReply = [](const std::optional<QString>&) -> QList<OrderDetail> { throw APIError(500, u"Lỗi"_s); };
     await(model->loadOrders());
     EXPECT_TRUE(model->orders().isEmpty());
-    EXPECT_EQ(model->pickedIDs(), QSet<QString>{u"mine"_s});
+    EXPECT_EQ(model->pickedIds(), QSet<QString>{u"mine"_s});
     EXPECT_EQ(model->errorMessage(), u"Lỗi"_s);
     EXPECT_EQ(reports.entries().last().extras.value(u"where"_s), u"PaymentQRViewModel.loadOrders"_s);
 }
@@ -400,9 +400,9 @@ TEST_F(PaymentQRModel, DerivedValuesAnnounceTheirInputs)
         {"the mode", [&] { model->setMode(Mode::Manual); }, 0, 1, 0},
         {"the amount", [&] { model->setAmount(5); }, 0, 1, 0},
         {"the same amount", [&] { model->setAmount(5); }, 0, 0, 0},
-        {"the account", [&] { model->setSelectedAccountID(std::nullopt); }, 0, 1, 0},
+        {"the account", [&] { model->setSelectedAccountId(std::nullopt); }, 0, 1, 0},
         {"the bank of a new account", [&] { model->setNewBankBin(u"970436"_s); }, 0, 1, 0},
-        {"a generated QR", [&] { model->setSelectedAccountID(u"a1"_s); await(model->generate()); }, 0, 3, 1},
+        {"a generated QR", [&] { model->setSelectedAccountId(u"a1"_s); await(model->generate()); }, 0, 3, 1},
         {"the content only", [&] { model->setContent(u"x"_s); }, 0, 0, 0},
     };
     for (const auto& c : cases) {

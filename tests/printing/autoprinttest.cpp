@@ -102,11 +102,11 @@ TEST_F(AutoPrintTest, PrintsOrdersPaidSinceTheSwitchEarliestFirstAndEachOnce)
 
     nextPass(2);
     EXPECT_EQ(transport.printed.size(), 3) << "recorded orders print once";
-    EXPECT_EQ(store.printedIDs(), (QStringList{u"id-DH-0"_s, u"id-DH-4"_s, u"id-DH-5"_s}));
+    EXPECT_EQ(store.printedIds(), (QStringList{u"id-DH-0"_s, u"id-DH-4"_s, u"id-DH-5"_s}));
     // The record survives a restart.
     PrinterStore reloaded{&settings, clock};
     reloaded.use(u"w1"_s, u"Lan"_s);
-    EXPECT_EQ(reloaded.printedIDs(), store.printedIDs());
+    EXPECT_EQ(reloaded.printedIds(), store.printedIds());
 
     scope.cancel();
     ASSERT_TRUE(spinUntil([&] { return clock.sleepers() == 0; }));
@@ -143,9 +143,9 @@ TEST_F(AutoPrintTest, KeepsTheLastThreeHundredIds)
     for (int pass = 2; pass <= 11; ++pass)
         nextPass(pass);
     EXPECT_EQ(transport.printed.size(), 301);
-    ASSERT_EQ(store.printedIDs().size(), 300);
-    EXPECT_EQ(store.printedIDs().first(), u"id-DH-001"_s);
-    EXPECT_EQ(store.printedIDs().last(), u"id-DH-300"_s);
+    ASSERT_EQ(store.printedIds().size(), 300);
+    EXPECT_EQ(store.printedIds().first(), u"id-DH-001"_s);
+    EXPECT_EQ(store.printedIds().last(), u"id-DH-300"_s);
 }
 
 TEST_F(AutoPrintTest, SendsNothingWithoutTheRightOrWhileSwitchedOff)

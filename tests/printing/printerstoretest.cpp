@@ -85,17 +85,17 @@ TEST_F(PrinterStoreTest, ReadsStoredSettingsOrFallsBackToTheDefaults)
     store.use(u"full"_s, {});
     EXPECT_EQ(store.printers(), (QList<PrinterConfig>{PrinterConfig{u"p1"_s, u"Bếp"_s, u"10.0.0.9"_s, 9100,
                                                                      PaperWidth::mm80, PrintMode::Image, false}}));
-    EXPECT_EQ(store.defaultID(), u"p1"_s);
+    EXPECT_EQ(store.defaultId(), u"p1"_s);
     EXPECT_EQ(store.store().footer, u"Hẹn gặp lại"_s);
     EXPECT_FALSE(store.useWorkspaceName());
     EXPECT_TRUE(store.options().hideHeader);
-    EXPECT_EQ(store.printedIDs(), (QStringList{u"o1"_s, u"o2"_s}));
+    EXPECT_EQ(store.printedIds(), (QStringList{u"o1"_s, u"o2"_s}));
     EXPECT_EQ(store.autoSince(), QDateTime(QDate(2025, 12, 17), QTime(0, 0, 0, 500), QTimeZone::utc()))
         << "the loaded time replaces the one the switched-on option set";
     EXPECT_TRUE(store.allowRemotePrint());
 
     store.use(u"lean"_s, {});
-    EXPECT_EQ(store.defaultID(), std::nullopt);
+    EXPECT_EQ(store.defaultId(), std::nullopt);
     EXPECT_EQ(store.autoSince(), std::nullopt);
     EXPECT_FALSE(store.allowRemotePrint());
     EXPECT_EQ(store.printers().size(), 1);
@@ -118,7 +118,7 @@ TEST_F(PrinterStoreTest, ReadsStoredSettingsOrFallsBackToTheDefaults)
         EXPECT_TRUE(store.printers().isEmpty());
         EXPECT_EQ(store.options(), PrintOptions());
         EXPECT_TRUE(store.useWorkspaceName());
-        EXPECT_TRUE(store.printedIDs().isEmpty());
+        EXPECT_TRUE(store.printedIds().isEmpty());
         EXPECT_EQ(settings.value(PrinterStore::preferencesKey(u"bad"_s)).toByteArray(), json) << "left until a change";
     }
     settings.setValue(PrinterStore::preferencesKey(u"text"_s), QString::fromUtf8(document(kPrinter)));
@@ -149,28 +149,28 @@ TEST_F(PrinterStoreTest, UpsertAndRemoveKeepADefault)
 {
     store.use(u"w1"_s, {});
     store.upsert(printer(u"a"_s));
-    EXPECT_EQ(store.defaultID(), u"a"_s);
+    EXPECT_EQ(store.defaultId(), u"a"_s);
     store.upsert(printer(u"b"_s));
-    EXPECT_EQ(store.defaultID(), u"a"_s);
+    EXPECT_EQ(store.defaultId(), u"a"_s);
     store.upsert(printer(u"a"_s, u"Đổi tên"_s));
     EXPECT_EQ(store.printers().first().name, u"Đổi tên"_s) << "replaced in place";
     EXPECT_EQ(store.printers().size(), 2);
     EXPECT_EQ(stored()["printers"_L1][0]["name"_L1], u"Đổi tên"_s);
 
-    store.setDefaultID(u"gone"_s);
+    store.setDefaultId(u"gone"_s);
     store.upsert(printer(u"c"_s));
-    EXPECT_EQ(store.defaultID(), u"gone"_s);
+    EXPECT_EQ(store.defaultId(), u"gone"_s);
     EXPECT_EQ(store.defaultPrinter()->id, u"a"_s) << "a default that matches nothing falls to the first";
 
-    store.setDefaultID(u"b"_s);
+    store.setDefaultId(u"b"_s);
     EXPECT_EQ(store.defaultPrinter()->id, u"b"_s);
     store.remove(printer(u"b"_s));
-    EXPECT_EQ(store.defaultID(), u"a"_s);
+    EXPECT_EQ(store.defaultId(), u"a"_s);
     store.remove(printer(u"nothing"_s));
     EXPECT_EQ(store.printers().size(), 2);
     store.remove(printer(u"c"_s));
     store.remove(printer(u"a"_s));
-    EXPECT_EQ(store.defaultID(), std::nullopt);
+    EXPECT_EQ(store.defaultId(), std::nullopt);
     EXPECT_EQ(store.defaultPrinter(), std::nullopt);
     EXPECT_FALSE(stored().contains("defaultID"_L1));
     EXPECT_EQ(stored()["printers"_L1], QJsonArray());
@@ -211,7 +211,7 @@ TEST_F(PrinterStoreTest, AnUnchangedAssignmentStillWritesWithoutNotifying)
     EXPECT_TRUE(rewrites([&] { store.setOptions(store.options()); }));
     EXPECT_TRUE(rewrites([&] { store.setUseWorkspaceName(true); }));
     EXPECT_TRUE(rewrites([&] { store.setAllowRemotePrint(false); }));
-    EXPECT_TRUE(rewrites([&] { store.setDefaultID(std::nullopt); }));
+    EXPECT_TRUE(rewrites([&] { store.setDefaultId(std::nullopt); }));
     EXPECT_EQ(storeChanged.count(), 0);
     EXPECT_EQ(optionsChanged.count(), 0);
 

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(RemotePrintTest, IgnoresJobsItDoesNotTake)
 {
-    const QString device = coordinator.deviceID();
+    const QString device = coordinator.deviceId();
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -101,7 +101,7 @@ TEST_F(RemotePrintTest, PrintsClaimedJobsReportsAndClosesAfterItsTime)
         std::chrono::milliseconds closeAfter;
         int sends;
     };
-    const QString device = coordinator.deviceID();
+    const QString device = coordinator.deviceId();
     const QString refused = u"Không in được: Connection refused"_s;
     const Case cases[] = {
         {"two copies", 2, {}, {}, {{u"device_id"_s, device}, {u"ok"_s, true}}, Phase::done(u"đơn DH-123"_s), 1800ms, 2},
@@ -236,7 +236,7 @@ TEST_F(RemotePrintTest, HeartbeatRegistersEveryThirtySecondsOnlyWhileAllowed)
     const QJsonObject first = body(service.requests().last());
     EXPECT_EQ(first.value(u"enabled"_s), true);
     EXPECT_EQ(first.value(u"platform"_s), u"mac"_s);
-    EXPECT_EQ(first.value(u"device_id"_s), coordinator.deviceID());
+    EXPECT_EQ(first.value(u"device_id"_s), coordinator.deviceId());
     EXPECT_EQ(first.size(), 5);
 
     clock.advance(30000ms);
@@ -254,13 +254,13 @@ TEST_F(RemotePrintTest, HeartbeatRegistersEveryThirtySecondsOnlyWhileAllowed)
 
 TEST_F(RemotePrintTest, TheDeviceIdIsMadeOnceAndThenReadAsStored)
 {
-    const QString made = coordinator.deviceID();
+    const QString made = coordinator.deviceId();
     EXPECT_EQ(made.size(), 36);
     EXPECT_EQ(made, made.toLower());
-    EXPECT_EQ(settings.value(RemotePrintCoordinator::deviceIDKey()).toString(), made);
-    EXPECT_EQ(coordinator.deviceID(), made);
-    settings.setValue(RemotePrintCoordinator::deviceIDKey(), u"Máy-QUẦY"_s);
-    EXPECT_EQ(coordinator.deviceID(), u"Máy-QUẦY"_s);
+    EXPECT_EQ(settings.value(RemotePrintCoordinator::deviceIdKey()).toString(), made);
+    EXPECT_EQ(coordinator.deviceId(), made);
+    settings.setValue(RemotePrintCoordinator::deviceIdKey(), u"Máy-QUẦY"_s);
+    EXPECT_EQ(coordinator.deviceId(), u"Máy-QUẦY"_s);
 }
 
 } // namespace

@@ -159,17 +159,17 @@ TEST_F(DesktopNotificationsTest, ClickingANotificationOpensItsConversationInItsW
     server->invoke(conversation, u"reply"_s);
     server->invoke(conversation);
     server->close(conversation);
-    ASSERT_TRUE(spinUntil([&] { return session->pushRouter().pendingConversationID() == u"c-7"_s; }));
+    ASSERT_TRUE(spinUntil([&] { return session->pushRouter().pendingConversationId() == u"c-7"_s; }));
     ASSERT_TRUE(spinUntil([&] { return session->workspace()->id == u"ws-team"_s; }));
-    EXPECT_EQ(session->pushRouter().pendingCallID(), std::nullopt);
+    EXPECT_EQ(session->pushRouter().pendingCallId(), std::nullopt);
 
     // Opened once: a second click on it opens nothing. (Signals keep their order, so once the call's click
     // arrived the earlier one has been handled.)
-    session->pushRouter().setPendingConversationID(std::nullopt);
+    session->pushRouter().setPendingConversationId(std::nullopt);
     server->invoke(conversation);
     server->invoke(call);
-    ASSERT_TRUE(spinUntil([&] { return session->pushRouter().pendingCallID() == u"call-1"_s; }));
-    EXPECT_EQ(session->pushRouter().pendingConversationID(), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return session->pushRouter().pendingCallId() == u"call-1"_s; }));
+    EXPECT_EQ(session->pushRouter().pendingConversationId(), std::nullopt);
 }
 
 } // namespace

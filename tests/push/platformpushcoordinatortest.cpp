@@ -117,7 +117,7 @@ TEST_F(PlatformPushCoordinatorTest, InFrontEveryNotificationReachesTheSessionAnd
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform.presented.clear();
-        push->setVisibleConversationID(c.visible);
+        push->setVisibleConversationId(c.visible);
         const int before = foreground;
         const PushNotification notification{u"Khách hàng"_s, u"Xin chào"_s, c.payload};
         push->notificationArrived(notification);

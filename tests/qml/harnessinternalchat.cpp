@@ -212,12 +212,12 @@ QVariantList SessionHarness::hubSleeps() const
 
 void SessionHarness::openInternalChatNotification(const QString& chatId)
 {
-    m_session->pushRouter().setPendingInternalChatID(chatId);
+    m_session->pushRouter().setPendingInternalChatId(chatId);
 }
 
 QString SessionHarness::pendingInternalChat() const
 {
-    return m_session->pushRouter().pendingInternalChatID().value_or(QString());
+    return m_session->pushRouter().pendingInternalChatId().value_or(QString());
 }
 
 QStringList SessionHarness::internalReports() const

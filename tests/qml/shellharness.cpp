@@ -47,7 +47,7 @@ public:
     std::function<void()> release;
     int asked = 0;
 
-    void setClientID(QString) override {}
+    void setClientId(QString) override {}
     void signOut() override {}
     QCoro::Task<GoogleSignInResult> signIn() override
     {

@@ -28,24 +28,24 @@ public:
     }
 
     QCoro::Task<QList<ShippingOption>> shippingOptions() override { co_return co_await m_api.shippingOptions(); }
-    QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderID, std::optional<QString> optionID, QString address,
+    QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderId, std::optional<QString> optionId, QString address,
                                                     std::optional<QString> name, std::optional<QString> phone,
                                                     std::optional<double> weightKg) override
     {
-        co_return co_await m_api.shippingQuotes(std::move(orderID), std::move(optionID), std::move(address),
+        co_return co_await m_api.shippingQuotes(std::move(orderId), std::move(optionId), std::move(address),
                                                 std::move(name), std::move(phone), weightKg);
     }
-    QCoro::Task<OrderDetail> cancelShipping(QString orderID) override
+    QCoro::Task<OrderDetail> cancelShipping(QString orderId) override
     {
-        co_return co_await m_api.cancelShipping(std::move(orderID));
+        co_return co_await m_api.cancelShipping(std::move(orderId));
     }
-    QCoro::Task<OrderDetail> ship(QString orderID, QString quoteID) override
+    QCoro::Task<OrderDetail> ship(QString orderId, QString quoteId) override
     {
         if (m_hold) {
             Suspension gate([this](Suspension::Completion done) { m_waiting.append(std::move(done)); }, {});
             co_await gate;
         }
-        co_return co_await m_api.ship(std::move(orderID), std::move(quoteID));
+        co_return co_await m_api.ship(std::move(orderId), std::move(quoteId));
     }
 
 private:

@@ -113,9 +113,9 @@ Item {
             compare(findChild(cv2, "preview").text, "📷 Hình ảnh")
             verify(!findChild(cv2, "unreadBadge").visible)
 
-            Session.pushRouter.pendingConversationID = ""
+            Session.pushRouter.pendingConversationId = ""
             tap(cv1)
-            compare(Session.pushRouter.pendingConversationID, "cv1")
+            compare(Session.pushRouter.pendingConversationId, "cv1")
         }
 
         function test_chipsTagOnlyWithAHostAndThePermission_data() {

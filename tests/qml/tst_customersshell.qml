@@ -83,10 +83,10 @@ Item {
             const view = customersTab()
             const screen = screenOf(view)
             view.controller.tab = MainViewController.Chats
-            harness.session.pushRouter.pendingCallID = "call-7"
+            harness.session.pushRouter.pendingCallId = "call-7"
             tryCompare(view.controller, "tab", MainViewController.Customers)
             verify(screen.screenState.showCalls)
-            compare(harness.session.pushRouter.pendingCallID, "")
+            compare(harness.session.pushRouter.pendingCallId, "")
         }
     }
 }

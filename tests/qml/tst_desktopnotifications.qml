@@ -66,7 +66,7 @@ Item {
 
             harness.click(before)
             tryCompare(view.controller, "tab", MainViewController.Chats)
-            tryCompare(PushCoordinator, "visibleConversationID", "c-hoa")
+            tryCompare(PushCoordinator, "visibleConversationId", "c-hoa")
 
             // The chat on screen stays quiet, another conversation is told.
             harness.customerWrites("c-hoa")
@@ -89,7 +89,7 @@ Item {
 
             // No chat on screen, which would keep its own notification quiet.
             view.controller.tab = MainViewController.Profile
-            tryCompare(PushCoordinator, "visibleConversationID", "")
+            tryCompare(PushCoordinator, "visibleConversationId", "")
             leave()
             harness.serve("GET", "/api/conversations/c-shop/messages", 200,
                           '{"data":[{"id":"m-9","conversation_id":"c-shop","sender_type":"agent",'
@@ -169,7 +169,7 @@ Item {
             let hoa = null
             tryVerify(() => (hoa = conversations.itemAtIndex(0)) !== null)
             mouseClick(hoa)
-            tryCompare(PushCoordinator, "visibleConversationID", "c-hoa")
+            tryCompare(PushCoordinator, "visibleConversationId", "c-hoa")
 
             // Two messages in the open chat: the inbox and the badge's feed ask for the list again.
             const lists = harness.requestCount("GET", "/api/conversations")

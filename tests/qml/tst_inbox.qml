@@ -309,9 +309,9 @@ Item {
             verify(findChild(s, "unreadTotal").visible)
             tryVerify(() => !findChild(s, "feedSpinner").visible)
             verify(!findChild(s, "unreadEmpty").visible)
-            harness.session.pushRouter.pendingConversationID = ""
+            harness.session.pushRouter.pendingConversationId = ""
             mouseClick(rowAt(l, 1))
-            compare(harness.session.pushRouter.pendingConversationID, "c-2")
+            compare(harness.session.pushRouter.pendingConversationId, "c-2")
         }
 
         function test_notificationsWithAnEmptyFeedShowTheEmptyState() {

@@ -180,19 +180,19 @@ TEST_F(SessionPushTest, AnOpenedNotificationSelectsOnlyOneOfTheUsersOwnWorkspace
         QCoreApplication::processEvents();
         EXPECT_EQ(session->workspace()->id, c.selected);
         EXPECT_EQ(requestCount("GET", u"/api/workspaces/*/members"_s), c.selections);
-        EXPECT_EQ(session->pushRouter().pendingWorkspaceID(), c.stillPending);
+        EXPECT_EQ(session->pushRouter().pendingWorkspaceId(), c.stillPending);
         const std::optional<QString> item{u"item-7"_s};
-        EXPECT_EQ(session->pushRouter().pendingConversationID(), c.kind == Kind::Conversation ? item : std::nullopt);
-        EXPECT_EQ(session->pushRouter().pendingCallID(), c.kind == Kind::Call ? item : std::nullopt);
-        EXPECT_EQ(session->pushRouter().pendingInternalChatID(), c.kind == Kind::InternalChat ? item : std::nullopt);
+        EXPECT_EQ(session->pushRouter().pendingConversationId(), c.kind == Kind::Conversation ? item : std::nullopt);
+        EXPECT_EQ(session->pushRouter().pendingCallId(), c.kind == Kind::Call ? item : std::nullopt);
+        EXPECT_EQ(session->pushRouter().pendingInternalChatId(), c.kind == Kind::InternalChat ? item : std::nullopt);
 
         // A conversation opened from inside the app forgets the workspace an open asked for.
         session->pushRouter().openConversation(u"c-2"_s);
-        EXPECT_EQ(session->pushRouter().pendingWorkspaceID(), std::nullopt);
-        EXPECT_EQ(session->pushRouter().pendingConversationID(), u"c-2"_s);
-        session->pushRouter().setPendingConversationID(std::nullopt);
-        session->pushRouter().setPendingCallID(std::nullopt);
-        session->pushRouter().setPendingInternalChatID(std::nullopt);
+        EXPECT_EQ(session->pushRouter().pendingWorkspaceId(), std::nullopt);
+        EXPECT_EQ(session->pushRouter().pendingConversationId(), u"c-2"_s);
+        session->pushRouter().setPendingConversationId(std::nullopt);
+        session->pushRouter().setPendingCallId(std::nullopt);
+        session->pushRouter().setPendingInternalChatId(std::nullopt);
         restartSignedOut();
     }
 }
@@ -204,12 +204,12 @@ TEST_F(SessionPushTest, AnOpenThatLaunchedTheAppWaitsForTheWorkspaceList)
     pushSpy.open(Kind::Conversation, u"c-9"_s, u"ws-team"_s);
     signInAtIdentity();
     makeFullSession();
-    EXPECT_EQ(session->pushRouter().pendingConversationID(), u"c-9"_s);
-    EXPECT_EQ(session->pushRouter().pendingWorkspaceID(), u"ws-team"_s);
+    EXPECT_EQ(session->pushRouter().pendingConversationId(), u"c-9"_s);
+    EXPECT_EQ(session->pushRouter().pendingWorkspaceId(), u"ws-team"_s);
     session->start();
     ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
     ASSERT_TRUE(spinUntil([&] { return session->workspace()->id == u"ws-team"_s; }));
-    EXPECT_EQ(session->pushRouter().pendingWorkspaceID(), std::nullopt);
+    EXPECT_EQ(session->pushRouter().pendingWorkspaceId(), std::nullopt);
     session.reset();
 
     // Restored from a fresh snapshot: no login, so the item opens in the restored workspace.
@@ -219,6 +219,6 @@ TEST_F(SessionPushTest, AnOpenThatLaunchedTheAppWaitsForTheWorkspaceList)
     session->start();
     ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
     EXPECT_EQ(session->workspace()->id, u"ws-own"_s);
-    EXPECT_EQ(session->pushRouter().pendingConversationID(), u"c-10"_s);
-    EXPECT_EQ(session->pushRouter().pendingWorkspaceID(), u"ws-team"_s);
+    EXPECT_EQ(session->pushRouter().pendingConversationId(), u"c-10"_s);
+    EXPECT_EQ(session->pushRouter().pendingWorkspaceId(), u"ws-team"_s);
 }

@@ -89,7 +89,7 @@ TEST_F(SessionServicesTest, WorkspaceRefreshFollowsRenamesRemovalsAndKeepsTheSel
         }
         // The snapshot follows, keeping the time of the last full sync.
         EXPECT_EQ(storedSnapshot()->workspaces, session->workspaces());
-        EXPECT_EQ(storedSnapshot()->workspaceID, session->workspace()->id);
+        EXPECT_EQ(storedSnapshot()->workspaceId, session->workspace()->id);
         session.reset();
         identityClient.reset();
         keyring.entries.clear();

@@ -20,7 +20,7 @@ public:
     std::function<GoogleSignInResult()> answer;
     QString clientId;
     int signOuts = 0;
-    void setClientID(QString id) override { clientId = std::move(id); }
+    void setClientId(QString id) override { clientId = std::move(id); }
     QCoro::Task<GoogleSignInResult> signIn() override { co_return answer(); }
     void signOut() override { ++signOuts; }
 };
@@ -32,7 +32,7 @@ public:
     int addAuthStateListener(Listener) override { return 1; }
     void removeAuthStateListener(int) override {}
     std::optional<IdentityUser> currentUser() const override { return user; }
-    std::optional<QString> clientID() const override { return std::nullopt; }
+    std::optional<QString> clientId() const override { return std::nullopt; }
     QCoro::Task<IdentityUser> signIn(IdentityCredential) override { co_return IdentityUser{}; }
     QCoro::Task<QString> idToken(bool) override { co_return QString(); }
     QCoro::Task<> reauthenticate(IdentityCredential) override { co_return; }

@@ -16,7 +16,7 @@ public:
     int addAuthStateListener(Listener listener) override { return m_real.addAuthStateListener(std::move(listener)); }
     void removeAuthStateListener(int handle) override { m_real.removeAuthStateListener(handle); }
     std::optional<IdentityUser> currentUser() const override { return m_real.currentUser(); }
-    std::optional<QString> clientID() const override { return m_real.clientID(); }
+    std::optional<QString> clientId() const override { return m_real.clientId(); }
     QCoro::Task<IdentityUser> signIn(IdentityCredential c) override { co_return co_await m_real.signIn(c); }
     QCoro::Task<QString> idToken(bool force) override { co_return co_await m_real.idToken(force); }
     QCoro::Task<> reauthenticate(IdentityCredential c) override { co_await m_real.reauthenticate(c); }

@@ -95,9 +95,9 @@ TEST(SessionSnapshot, RequiredAndOptionalKeys)
 TEST(SessionSnapshot, TheChosenWorkspaceFallsBackToTheFirst)
 {
     SessionSnapshot snapshot = *read(complete);
-    snapshot.workspaceID.reset();
+    snapshot.workspaceId.reset();
     EXPECT_EQ(snapshot.workspace()->id, u"w1"_s);
-    snapshot.workspaceID = u"gone"_s;
+    snapshot.workspaceId = u"gone"_s;
     EXPECT_EQ(snapshot.workspace()->id, u"w1"_s);
     snapshot.workspaces.clear();
     EXPECT_EQ(snapshot.workspace(), std::nullopt);

@@ -182,15 +182,15 @@ TEST_F(MainViewTest, OpenedNotificationsMoveTheSelectionToTheirTab)
     signIn();
     makeController();
     QSignalSpy tabChanges(controller.get(), &MainViewController::tabChanged);
-    session->pushRouter().setPendingInternalChatID(u"ic-1"_s);
+    session->pushRouter().setPendingInternalChatId(u"ic-1"_s);
     EXPECT_EQ(controller->tab(), Tab::InternalChat);
-    session->pushRouter().setPendingCallID(u"call-9"_s);
+    session->pushRouter().setPendingCallId(u"call-9"_s);
     EXPECT_EQ(controller->tab(), Tab::Customers);
-    session->pushRouter().setPendingConversationID(u"conv-3"_s);
+    session->pushRouter().setPendingConversationId(u"conv-3"_s);
     EXPECT_EQ(controller->tab(), Tab::Chats);
-    session->pushRouter().setPendingConversationID(u"conv-4"_s); // already there: nothing changes visibly
+    session->pushRouter().setPendingConversationId(u"conv-4"_s); // already there: nothing changes visibly
     EXPECT_EQ(tabChanges.size(), 3);
-    session->pushRouter().setPendingCallID(std::nullopt); // opened and cleared by its screen: no move
+    session->pushRouter().setPendingCallId(std::nullopt); // opened and cleared by its screen: no move
     EXPECT_EQ(controller->tab(), Tab::Chats);
 }
 

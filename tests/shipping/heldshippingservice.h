@@ -10,8 +10,8 @@ namespace marovelle::testing {
 class HeldShippingService final : public ShippingService {
 public:
     struct QuoteCall {
-        QString orderID;
-        std::optional<QString> optionID;
+        QString orderId;
+        std::optional<QString> optionId;
         QString address;
         std::optional<QString> name;
         std::optional<QString> phone;
@@ -19,8 +19,8 @@ public:
         HeldReply<ShippingQuoteResult> reply;
     };
     struct ShipCall {
-        QString orderID;
-        QString quoteID;
+        QString orderId;
+        QString quoteId;
         HeldReply<OrderDetail> reply;
     };
 
@@ -28,19 +28,19 @@ public:
     QList<std::shared_ptr<ShipCall>> shipCalls;
 
     QCoro::Task<QList<ShippingOption>> shippingOptions() override { co_return QList<ShippingOption>(); }
-    QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderID, std::optional<QString> optionID, QString address,
+    QCoro::Task<ShippingQuoteResult> shippingQuotes(QString orderId, std::optional<QString> optionId, QString address,
                                                     std::optional<QString> name, std::optional<QString> phone,
                                                     std::optional<double> weightKg) override
     {
-        auto call = std::make_shared<QuoteCall>(QuoteCall{std::move(orderID), std::move(optionID), std::move(address),
+        auto call = std::make_shared<QuoteCall>(QuoteCall{std::move(orderId), std::move(optionId), std::move(address),
                                                           std::move(name), std::move(phone), weightKg, {}});
         quoteCalls.append(call);
         co_return co_await call->reply.wait();
     }
     QCoro::Task<OrderDetail> cancelShipping(QString) override { co_return OrderDetail(); }
-    QCoro::Task<OrderDetail> ship(QString orderID, QString quoteID) override
+    QCoro::Task<OrderDetail> ship(QString orderId, QString quoteId) override
     {
-        auto call = std::make_shared<ShipCall>(ShipCall{std::move(orderID), std::move(quoteID), {}});
+        auto call = std::make_shared<ShipCall>(ShipCall{std::move(orderId), std::move(quoteId), {}});
         shipCalls.append(call);
         co_return co_await call->reply.wait();
     }

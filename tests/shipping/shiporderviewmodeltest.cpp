@@ -45,13 +45,13 @@ TEST(ShipOrderViewModel, StartsFromTheOrderAndTheChannels)
     EXPECT_EQ(model.address(), u"12 Lê Lợi"_s);
     EXPECT_EQ(model.name(), u"Chị Lan"_s);
     EXPECT_EQ(model.phone(), u"0901234567"_s);
-    EXPECT_EQ(model.optionID(), u"s1"_s);
+    EXPECT_EQ(model.optionId(), u"s1"_s);
     EXPECT_TRUE(model.canQuote());
     EXPECT_FALSE(model.canShip());
 
     ShipOrderViewModel bare(order(std::nullopt, std::nullopt), service, {});
     EXPECT_EQ(bare.name(), QString());
-    EXPECT_EQ(bare.optionID(), std::nullopt);
+    EXPECT_EQ(bare.optionId(), std::nullopt);
     EXPECT_FALSE(bare.canQuote());
     bare.setAddress(u" \n "_s);
     EXPECT_FALSE(bare.canQuote()) << "spaces and line breaks are no address";
@@ -89,8 +89,8 @@ TEST(ShipOrderViewModel, QuoteRequestRows)
         EXPECT_TRUE(model.isBusy());
         EXPECT_FALSE(model.canQuote());
         const auto& call = *service.quoteCalls[0];
-        EXPECT_EQ(call.orderID, u"o1"_s);
-        EXPECT_EQ(call.optionID, std::nullopt);
+        EXPECT_EQ(call.orderId, u"o1"_s);
+        EXPECT_EQ(call.optionId, std::nullopt);
         EXPECT_EQ(call.address, c.sentAddress);
         EXPECT_EQ(call.name, c.sentName);
         EXPECT_EQ(call.weightKg, c.sentWeight);
@@ -109,11 +109,11 @@ TEST(ShipOrderViewModel, QuoteRepliesAndFailures)
     QSignalSpy quotesChanged(&model, &ShipOrderViewModel::quotesChanged);
 
     auto empty = model.loadQuotes();
-    EXPECT_EQ(service.quoteCalls[0]->optionID, u"s1"_s);
+    EXPECT_EQ(service.quoteCalls[0]->optionId, u"s1"_s);
     service.quoteCalls[0]->reply.release({std::nullopt, {}});
     await(std::move(empty));
     EXPECT_FALSE(model.hasQuotes());
-    EXPECT_EQ(model.pickedID(), std::nullopt);
+    EXPECT_EQ(model.pickedId(), std::nullopt);
     EXPECT_EQ(model.errorMessage(), u"Không có đơn vị giao hàng nào báo giá cho địa chỉ này."_s);
 
     auto three = model.loadQuotes();
@@ -121,7 +121,7 @@ TEST(ShipOrderViewModel, QuoteRepliesAndFailures)
     service.quoteCalls[1]->reply.release(threeQuotes());
     await(std::move(three));
     EXPECT_EQ(model.quotes().size(), 3);
-    EXPECT_EQ(model.pickedID(), u"q1"_s);
+    EXPECT_EQ(model.pickedId(), u"q1"_s);
     EXPECT_EQ(model.providerName(), u"Ahamove"_s);
     EXPECT_TRUE(model.canShip());
     EXPECT_EQ(quotesChanged.size(), 1);
@@ -157,15 +157,15 @@ TEST(ShipOrderViewModel, BookingRefusals)
         auto quotes = model.loadQuotes();
         service.quoteCalls[0]->reply.release(threeQuotes());
         await(std::move(quotes));
-        model.setPickedID(u"q2"_s);
+        model.setPickedId(u"q2"_s);
         auto booking = model.ship();
-        EXPECT_EQ(service.shipCalls[0]->quoteID, u"q2"_s);
+        EXPECT_EQ(service.shipCalls[0]->quoteId, u"q2"_s);
         EXPECT_FALSE(await(model.ship()).has_value()) << "no second booking while one runs";
         service.shipCalls[0]->reply.fail(std::make_exception_ptr(c.error));
         EXPECT_FALSE(await(std::move(booking)).has_value());
         EXPECT_EQ(model.errorMessage(), c.error.message());
         EXPECT_EQ(model.hasQuotes(), c.quotesKept);
-        EXPECT_EQ(model.pickedID(), c.quotesKept ? std::optional(u"q2"_s) : std::nullopt);
+        EXPECT_EQ(model.pickedId(), c.quotesKept ? std::optional(u"q2"_s) : std::nullopt);
         EXPECT_FALSE(model.isBusy());
         EXPECT_EQ(shipped.size(), 0);
     }

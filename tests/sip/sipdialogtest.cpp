@@ -74,7 +74,7 @@ TEST_F(Dialogs, InviteWireFormAndTargets)
         EXPECT_EQ(headerNames(invite), (QStringList{u"Via"_s, u"Max-Forwards"_s, u"From"_s, u"To"_s, u"Call-ID"_s,
                                                     u"CSeq"_s, u"Contact"_s, u"Allow"_s, u"User-Agent"_s, u"Content-Type"_s}));
         EXPECT_EQ(invite.header(u"to"_s), u"<sip:"_s + target + u"@pbx.example.vn>"_s);
-        EXPECT_EQ(invite.callID(), placed->id());
+        EXPECT_EQ(invite.callId(), placed->id());
         EXPECT_EQ(invite.header(u"cseq"_s), u"1 INVITE"_s);
         EXPECT_TRUE(QRegularExpression(u"^<sip:1001@pbx.example.vn>;tag=[a-z0-9]{8}$"_s).match(*invite.header(u"from"_s)).hasMatch());
         EXPECT_EQ(invite.header(u"content-type"_s), u"application/sdp"_s);

@@ -62,7 +62,7 @@ TEST(SipMessageParse, HeadersFoldedCompactAndDropped)
                                            "Bare\rCR: kept\r\n"
                                            "\r\n"_s);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->callID(), u"abc"_s);
+    EXPECT_EQ(message->callId(), u"abc"_s);
     EXPECT_EQ(message->header(u"Call-ID"_s), u"abc"_s);
     EXPECT_EQ(message->headerValues(u"via"_s),
               (QStringList{u"SIP/2.0/WSS a;branch=z9hG4bK1"_s, u"SIP/2.0/WSS b;branch=z9hG4bK2"_s}));

@@ -39,7 +39,7 @@ TEST_F(Registration, FirstRegisterThenCredentialsAfter401)
                     .match(*first.header(u"via"_s)).hasMatch());
     EXPECT_TRUE(QRegularExpression(u"^<sip:1001@pbx.example.vn>;tag=[a-z0-9]{8}$"_s).match(*first.header(u"from"_s)).hasMatch());
     EXPECT_EQ(first.header(u"to"_s), u"<sip:1001@pbx.example.vn>"_s);
-    EXPECT_EQ(first.callID()->size(), 16);
+    EXPECT_EQ(first.callId()->size(), 16);
     EXPECT_EQ(first.header(u"cseq"_s), u"1 REGISTER"_s);
     EXPECT_TRUE(QRegularExpression(u"^<sip:[a-z0-9]{8}@[a-z0-9]{10}\\.invalid;transport=ws>;expires=300$"_s)
                     .match(*first.header(u"contact"_s)).hasMatch());
@@ -54,7 +54,7 @@ TEST_F(Registration, FirstRegisterThenCredentialsAfter401)
     ASSERT_EQ(transport.sent.size(), 2);
     const SipMessage second = transport.last();
     EXPECT_EQ(second.header(u"cseq"_s), u"2 REGISTER"_s);
-    EXPECT_EQ(second.callID(), first.callID());
+    EXPECT_EQ(second.callId(), first.callId());
     EXPECT_EQ(second.header(u"from"_s), first.header(u"from"_s));
     EXPECT_NE(second.viaBranch(), first.viaBranch());
     EXPECT_NE(second.contactURI(), first.contactURI());
@@ -79,7 +79,7 @@ TEST_F(Registration, FirstRegisterThenCredentialsAfter401)
     EXPECT_FALSE(trace.contains(u"Digest"_s));
     EXPECT_FALSE(trace.contains(QRegularExpression(u"response=|Authorization"_s, QRegularExpression::CaseInsensitiveOption)));
     EXPECT_TRUE(trace.contains(u"→ REGISTER sip:pbx.example.vn SIP/2.0 | call-id=%1 cseq=2 REGISTER [reg=connecting]"_s
-                                   .arg(second.callID()->left(12))));
+                                   .arg(second.callId()->left(12))));
 }
 
 TEST_F(Registration, RefreshDelayFollowsTheGrantedExpiry)
@@ -290,7 +290,7 @@ TEST_F(Registration, StopRemovesTheRegistrationAndEndsCalls)
     start();
     EXPECT_EQ(transport.last().header(u"cseq"_s), u"1 REGISTER"_s);
     EXPECT_EQ(transport.last().fromTag(), removal.fromTag());
-    EXPECT_NE(transport.last().callID(), removal.callID());
+    EXPECT_NE(transport.last().callId(), removal.callId());
 }
 
 TEST_F(Registration, StopWhileConnectingClosesTheNewConnectionUnregistered)

@@ -14,9 +14,9 @@ namespace {
 
 TEST(SipTraceSummary, Lines)
 {
-    const QString callID = u"abcdefghijklmnopqrst"_s;
+    const QString callId = u"abcdefghijklmnopqrst"_s;
     const std::pair<QString, QString> cases[] = {
-        {u"INVITE sip:0901@pbx SIP/2.0\r\nCall-ID: %1\r\nCSeq: 1 INVITE\r\n\r\nv=0"_s.arg(callID),
+        {u"INVITE sip:0901@pbx SIP/2.0\r\nCall-ID: %1\r\nCSeq: 1 INVITE\r\n\r\nv=0"_s.arg(callId),
          u"INVITE sip:0901@pbx SIP/2.0 | call-id=abcdefghijkl cseq=1 INVITE"_s},
         {QString(), u"? | call-id= cseq="_s},
         {u"SIP/2.0 200 OK\r\ni: short\r\nCSEQ:  2 REGISTER \r\n\r\n"_s, u"SIP/2.0 200 OK | call-id= cseq=2 REGISTER"_s},

@@ -110,7 +110,7 @@ inline QString sipResponse(const SipMessage& request, int status, const QString&
     if (!toTag.isEmpty())
         to += QStringLiteral(";tag=") + toTag;
     response.add(QStringLiteral("To"), to);
-    response.add(QStringLiteral("Call-ID"), request.callID().value_or(QString()));
+    response.add(QStringLiteral("Call-ID"), request.callId().value_or(QString()));
     response.add(QStringLiteral("CSeq"), request.header(QStringLiteral("cseq")).value_or(QString()));
     for (const SipMessage::Header& header : extra)
         response.add(header.name, header.value);
