@@ -184,32 +184,12 @@ QCoro::Task<Value> LoadState::guardedOwned(std::function<QCoro::Task<Value>()> o
         co_return std::move(*result);
 }
 
-// Runs op() for a value that the screen can do without (a catalog, a hint): a failure gives none (false for
-// a Task<>), neither shown nor reported, so the next load asks again; a cancellation still ends the caller.
+namespace loadstate_detail {
+// Runs op() and hands back its value (true for a Task<>); a failure goes to onFailure and gives none (false for a
+// Task<>); a cancellation still ends the caller.
 template <typename Value>
-QCoro::Task<typename loadstate_detail::Outcome<Value>::type> optionallyOwned(std::function<QCoro::Task<Value>()> op)
-{
-    try {
-        auto work = op();
-        if constexpr (std::is_void_v<Value>) {
-            co_await std::move(work);
-            co_return true;
-        } else {
-            co_return co_await std::move(work);
-        }
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-    co_return {};
-}
-
-// Runs op() for work that has no screen to show its failure on (a notification being opened, a background
-// refresh): a failure is reported once under `where` and gives none (false for a Task<>); a cancellation
-// still ends the caller.
-template <typename Value>
-QCoro::Task<typename loadstate_detail::Outcome<Value>::type>
-reportedOwned(QString where, std::function<QCoro::Task<Value>()> op, Extras extras)
+QCoro::Task<typename Outcome<Value>::type> handledOwned(std::function<QCoro::Task<Value>()> op,
+                                                        std::function<void(const std::exception&)> onFailure)
 {
     try {
         auto work = op();
@@ -222,9 +202,31 @@ reportedOwned(QString where, std::function<QCoro::Task<Value>()> op, Extras extr
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception& e) {
-        ErrorReporting::report(e, where, std::move(extras));
+        onFailure(e);
     }
     co_return {};
+}
+} // namespace loadstate_detail
+
+// Runs op() for a value that the screen can do without (a catalog, a hint): a failure gives none (false for
+// a Task<>), neither shown nor reported, so the next load asks again; a cancellation still ends the caller.
+template <typename Value>
+QCoro::Task<typename loadstate_detail::Outcome<Value>::type> optionallyOwned(std::function<QCoro::Task<Value>()> op)
+{
+    return loadstate_detail::handledOwned<Value>(std::move(op), [](const std::exception&) {});
+}
+
+// Runs op() for work that has no screen to show its failure on (a notification being opened, a background
+// refresh): a failure is reported once under `where` and gives none (false for a Task<>); a cancellation
+// still ends the caller.
+template <typename Value>
+QCoro::Task<typename loadstate_detail::Outcome<Value>::type>
+reportedOwned(QString where, std::function<QCoro::Task<Value>()> op, Extras extras)
+{
+    return loadstate_detail::handledOwned<Value>(
+        std::move(op), [where = std::move(where), extras = std::move(extras)](const std::exception& e) {
+            ErrorReporting::report(e, where, extras);
+        });
 }
 
 // What failureOf() hands back: the failure of the operation, or none.
