@@ -1,5 +1,7 @@
 #include "firebasetokenprovider.h"
 
+#include "foundation/cancelledorfailed.h"
+
 #include "api/apierror.h"
 #include "identityclient.h"
 #include "identityerror.h"
@@ -24,9 +26,8 @@ QCoro::Task<std::optional<QString>> FirebaseTokenProvider::idToken(bool forceRef
         token = co_await m_identity->idToken(forceRefresh);
     } catch (const IdentityError& e) {
         identityCode = e.code();
-    } catch (const CancelledError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         otherFailure = true;
     }
     if (identityCode) {

@@ -2,6 +2,7 @@
 
 #include "api/httptransport.h"
 #include "api/pathsegment.h"
+#include "foundation/cancelledorfailed.h"
 #include "foundation/clock.h"
 #include "identityerror.h"
 #include "identitylogging.h"
@@ -294,13 +295,13 @@ QCoro::Task<QString> RestIdentityClient::idToken(bool forceRefresh)
         m_refreshes.launch([this, refresh]() -> QCoro::Task<> {
             try {
                 refresh->token = co_await refreshIdToken();
-            } catch (const CancelledError&) {
-                // The client itself is going away: wake the waiters with the cancellation, touch nothing else.
-                refresh->error = std::current_exception();
-                refresh->finish();
-                throw;
             } catch (...) {
                 refresh->error = std::current_exception();
+                if (isCancellation(refresh->error)) {
+                    // The client itself is going away: wake the waiters with the cancellation, touch nothing else.
+                    refresh->finish();
+                    throw;
+                }
             }
             if (m_refresh == refresh)
                 m_refresh.reset();

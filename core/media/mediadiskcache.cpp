@@ -1,5 +1,6 @@
 #include "mediadiskcache.h"
 
+#include "foundation/cancelledorfailed.h"
 #include "foundation/threadpool.h"
 #include "mediadownload.h"
 #include "mediaerror.h"
@@ -208,13 +209,13 @@ QCoro::Task<> MediaDiskCache::runDownload(std::shared_ptr<Download> download, QS
         });
         co_await std::move(writing);
         download->bytes = std::move(body);
-    } catch (const CancelledError&) {
-        // The cache itself is going away: wake the waiters with the cancellation and touch nothing else.
-        download->error = std::current_exception();
-        download->finish();
-        throw;
     } catch (...) {
         download->error = std::current_exception();
+        if (isCancellation(download->error)) {
+            // The cache itself is going away: wake the waiters with the cancellation and touch nothing else.
+            download->finish();
+            throw;
+        }
     }
     // Only this download's own entry goes: a later download of the same key may already stand there.
     if (auto it = m_inflight.find(key); it != m_inflight.end() && it->second == download)

@@ -1,6 +1,7 @@
 #include "realtimehub.h"
 
 #include "api/apiclient.h"
+#include "foundation/cancelledorfailed.h"
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
 #include "printing/printjobevent.h"
@@ -67,7 +68,8 @@ QCoro::Task<> RealtimeHub::run(APIClient* api)
             co_await m_clock.sleep(wait);
             run->backoff = std::min(run->backoff * 2, std::chrono::seconds(maxBackoff));
         }
-    } catch (const CancelledError&) {
+    } catch (...) {
+        // The loop ends only by its cancellation (an attempt handles its own failures).
         if (*alive) {
             if (isCurrent(*run))
                 setConnected(false);
@@ -129,9 +131,8 @@ QCoro::Task<> RealtimeHub::attempt(APIClient* api, std::shared_ptr<Run> run)
         if (stale && m_credentials && used && *m_credentials == *used)
             m_credentials.reset();
         qCDebug(lcRealtime) << "attempt ended:" << error.message();
-    } catch (const CancelledError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         if (!*alive)
             throw CancelledError();
         // A failed credential fetch: no connection this time; the loops do their own error handling.

@@ -8,6 +8,7 @@
 #include "calls/callenginecontrol.h"
 #include "conversations/capabilityprobe.h"
 #include "filelistcache.h"
+#include "foundation/cancelledorfailed.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
 #include "foundation/trimming.h"
@@ -207,9 +208,8 @@ QCoro::Task<> Session::syncWithBackend()
             ErrorReporting::report(e, u"Session.syncWithBackend"_s);
             failure = e.message();
         }
-    } catch (const CancelledError&) {
-        throw;
     } catch (const std::exception& e) {
+        rethrowIfCancelled();
         ErrorReporting::report(e, u"Session.syncWithBackend"_s);
         failure = describeException(e);
     }

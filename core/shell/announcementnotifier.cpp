@@ -2,6 +2,7 @@
 
 #include "conversations/chatcomposerrules.h"
 #include "conversations/conversationendpoints.h"
+#include "foundation/cancelledorfailed.h"
 #include "foundation/cancellation.h"
 #include "foundation/error.h"
 #include "internalchat/internalchatendpoints.h"
@@ -102,9 +103,8 @@ QCoro::Task<> AnnouncementNotifier::run()
                 co_await customerMessage(pending.conversationId);
                 break;
             }
-        } catch (const CancelledError&) {
-            throw;
         } catch (const std::exception& error) {
+            rethrowIfCancelled();
             // A notification that cannot be made (refused, or a reply that does not decode) is left out; the
             // lists still refresh on their own, and the next announcement is looked at all the same.
             qCInfo(lcShell) << "no notification for an announcement:" << error.what();

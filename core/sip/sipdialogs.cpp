@@ -1,6 +1,7 @@
 // The call half of the user agent: INVITE with one digest retry, ACK for every final answer, CANCEL before the
 // answer and BYE after it, each bounded by a timer rather than retransmissions. Every step that waited looks
 // its call up again and stops when the call has been finished meanwhile.
+#include "foundation/cancelledorfailed.h"
 #include "foundation/clock.h"
 #include "sipdigestchallenge.h"
 #include "siperror.h"
@@ -102,9 +103,8 @@ QCoro::Task<std::shared_ptr<SipCall>> SipUserAgent::doInvite(QString target)
     SipMessage invite = inviteMessage(callId, std::nullopt);
     try {
         co_await send(std::move(invite));
-    } catch (const CancelledError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         finish(callId, SipCallEvent::failed(0, u"Không gửi được lệnh gọi"_s));
         throw;
     }
@@ -178,9 +178,8 @@ QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString ca
             std::shared_ptr<SipMedia> media = it->second.media;
             try {
                 co_await media->applyAnswer(response.body);
-            } catch (const CancelledError&) {
-                throw;
             } catch (const std::exception&) {
+                rethrowIfCancelled();
                 co_return; // early media refused: the call goes on, and no later SDP is applied
             }
             if (auto again = m_calls.find(callId); again != m_calls.end())
@@ -201,9 +200,8 @@ QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString ca
             std::optional<QString> refusal;
             try {
                 co_await media->applyAnswer(response.body);
-            } catch (const CancelledError&) {
-                throw;
             } catch (const std::exception& e) {
+                rethrowIfCancelled();
                 refusal = describeException(e).left(160);
             }
             if (!m_calls.contains(callId))
@@ -244,13 +242,9 @@ QCoro::Task<> SipUserAgent::handleInviteResponse(SipMessage response, QString ca
         const QString value = challenge->authorization(m_config.user, m_config.password, u"INVITE"_s,
                                                        it->second.requestURI, 1, clientNonce());
         SipMessage retry = inviteMessage(callId, std::pair{credentialsHeader(status), value});
-        try {
-            co_await send(std::move(retry));
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
-            // Left to the INVITE timer.
-        }
+        // A retry that cannot be sent is left to the INVITE timer.
+        auto sending = send(std::move(retry));
+        co_await bestEffort(std::move(sending));
         co_return;
     }
 
@@ -279,12 +273,8 @@ QCoro::Task<> SipUserAgent::sendAckForFailure(QString callId, SipMessage respons
     ack.add(u"To"_s, response.header(u"to"_s).value_or(u'<' + call.requestURI + u'>'));
     ack.add(u"Call-ID"_s, callId);
     ack.add(u"CSeq"_s, QString::number(call.cseq) + " ACK"_L1);
-    try {
-        co_await send(std::move(ack));
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    auto sending = send(std::move(ack));
+    co_await bestEffort(std::move(sending));
 }
 
 QCoro::Task<> SipUserAgent::sendAck(QString callId)
@@ -293,12 +283,8 @@ QCoro::Task<> SipUserAgent::sendAck(QString callId)
     if (it == m_calls.end())
         co_return;
     SipMessage ack = dialogRequest(it->second, callId, u"ACK"_s);
-    try {
-        co_await send(std::move(ack));
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    auto sending = send(std::move(ack));
+    co_await bestEffort(std::move(sending));
 }
 
 QCoro::Task<> SipUserAgent::sendBye(QString callId, std::optional<std::pair<QString, QString>> auth)
@@ -317,12 +303,8 @@ QCoro::Task<> SipUserAgent::sendBye(QString callId, std::optional<std::pair<QStr
     SipMessage bye = dialogRequest(call, callId, u"BYE"_s);
     if (auth)
         bye.add(auth->first, auth->second);
-    try {
-        co_await send(std::move(bye));
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    auto sending = send(std::move(bye));
+    co_await bestEffort(std::move(sending));
 }
 
 QCoro::Task<> SipUserAgent::handleByeResponse(SipMessage response, QString callId, qint64 status)
@@ -357,12 +339,8 @@ QCoro::Task<> SipUserAgent::doHangup(QString callId)
         co_return;
     it->second.cancelRequested = true;
     SipMessage cancel = dialogRequest(it->second, callId, u"CANCEL"_s);
-    try {
-        co_await send(std::move(cancel));
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    auto sending = send(std::move(cancel));
+    co_await bestEffort(std::move(sending));
     startCallTimer(callId, cancelTimeout);
 }
 

@@ -2,6 +2,8 @@
 // transport; every text in is traced, parsed and routed (responses by Call-ID and CSeq method, requests
 // answered by method; an incoming call is always refused as busy).
 #include "siperror.h"
+
+#include "foundation/cancelledorfailed.h"
 #include "siptext.h"
 #include "siptrace.h"
 #include "siptransport.h"
@@ -27,9 +29,8 @@ QCoro::Task<> SipUserAgent::send(SipMessage message)
     SipTrace::log(u"→ "_s + SipTrace::summary(text) + " [reg="_L1 + m_registration.toString() + u']');
     try {
         co_await m_transport.send(text);
-    } catch (const CancelledError&) {
-        throw;
     } catch (const std::exception& e) {
+        rethrowIfCancelled();
         SipTrace::log(u"✗ gửi thất bại: "_s + describeException(e));
         throw;
     }
@@ -102,12 +103,8 @@ QCoro::Task<> SipUserAgent::reply(SipMessage request, qint64 status, QString rea
     if (const auto cseq = request.header(u"cseq"_s))
         response.add(u"CSeq"_s, *cseq);
     response.add(u"User-Agent"_s, m_config.userAgent);
-    try {
-        co_await send(std::move(response));
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    auto sending = send(std::move(response));
+    co_await bestEffort(std::move(sending));
 }
 
 } // namespace marovelle

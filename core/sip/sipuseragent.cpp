@@ -1,5 +1,6 @@
 #include "sipuseragent.h"
 
+#include "foundation/cancelledorfailed.h"
 #include "foundation/clock.h"
 #include "sipdigestchallenge.h"
 #include "sipmedia.h"
@@ -196,9 +197,8 @@ QCoro::Task<> SipUserAgent::connectAndRegister()
         co_await send(std::move(first));
         if (!stale())
             armRegisterTimeout();
-    } catch (const CancelledError&) {
-        throw;
     } catch (const std::exception& e) {
+        rethrowIfCancelled();
         if (stale())
             co_return;
         SipTrace::log(u"✗ kết nối/đăng ký lỗi: "_s + describeException(e));
@@ -272,12 +272,8 @@ QCoro::Task<> SipUserAgent::doStop()
     endAllCalls(SipCallEvent::ended(u"Đã dừng"_s));
     if (m_registration.kind == SipRegistrationState::Kind::Registered) {
         SipMessage removal = registerMessage(0, std::nullopt);
-        try {
-            co_await send(std::move(removal));
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
-        }
+        auto sending = send(std::move(removal));
+        co_await bestEffort(std::move(sending));
     }
     m_transport.close();
     setRegistration(SipRegistrationState::idle());
@@ -350,12 +346,8 @@ QCoro::Task<> SipUserAgent::handleRegisterResponse(SipMessage response, qint64 s
                                                        "sip:"_L1 + m_config.domain, 1, clientNonce());
         const std::pair<QString, QString> auth{status == 401 ? u"Authorization"_s : u"Proxy-Authorization"_s, value};
         SipMessage retry = registerMessage(m_config.registerExpires, auth);
-        try {
-            co_await send(std::move(retry));
-        } catch (const CancelledError&) {
-            throw;
-        } catch (const std::exception&) {
-        }
+        auto sending = send(std::move(retry));
+        co_await bestEffort(std::move(sending));
         co_return;
     }
     refuse(status, response.reason.value_or(QString()).isEmpty() ? u"Lỗi đăng ký"_s : *response.reason);
@@ -369,9 +361,8 @@ QCoro::Task<> SipUserAgent::refresh()
     SipMessage again = registerMessage(m_config.registerExpires, std::nullopt);
     try {
         co_await send(std::move(again));
-    } catch (const CancelledError&) {
-        throw;
     } catch (const std::exception& e) {
+        rethrowIfCancelled();
         transportClosed(describeException(e));
     }
 }

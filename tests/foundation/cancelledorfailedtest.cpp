@@ -1,0 +1,85 @@
+#include "foundation/cancelledorfailed.h"
+#include "foundation/error.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace marovelle;
+using namespace marovelle::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Ending { Done, Error, OtherException, Cancelled };
+
+QCoro::Task<> work(Ending ending)
+{
+    switch (ending) {
+    case Ending::Done:
+        co_return;
+    case Ending::Error:
+        throw MessageError(u"Máy chủ đang bận"_s);
+    case Ending::OtherException:
+        throw std::runtime_error("bad reply");
+    case Ending::Cancelled:
+        throw CancelledError();
+    }
+}
+
+// What a handler written with rethrowIfCancelled() does with each ending: "handled" or "cancelled".
+QString handled(Ending ending)
+{
+    try {
+        auto running = work(ending);
+        await(std::move(running));
+        return u"done"_s;
+    } catch (const std::exception&) {
+        try {
+            rethrowIfCancelled();
+        } catch (const CancelledError&) {
+            return u"cancelled"_s;
+        }
+        return u"handled"_s;
+    }
+}
+
+} // namespace
+
+TEST(CancelledOrFailed, OnlyACancellationGoesOnUpEveryOtherFailureIsTheCallers) {
+    const struct {
+        const char* name;
+        Ending ending;
+        QString handler;
+        bool isCancellation;
+        std::optional<bool> bestEffort; // nullopt: the cancellation ends the caller
+    } cases[] = {
+        {"success", Ending::Done, u"done"_s, false, true},
+        {"an error", Ending::Error, u"handled"_s, false, false},
+        {"any other failure", Ending::OtherException, u"handled"_s, false, false},
+        {"a cancellation", Ending::Cancelled, u"cancelled"_s, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(handled(c.ending), c.handler);
+
+        std::exception_ptr caught;
+        try {
+            auto running = work(c.ending);
+            await(std::move(running));
+        } catch (...) {
+            caught = std::current_exception();
+        }
+        EXPECT_EQ(isCancellation(caught), c.isCancellation);
+
+        std::optional<bool> succeeded;
+        bool cancelled = false;
+        try {
+            auto running = work(c.ending);
+            succeeded = await(bestEffort(std::move(running)));
+        } catch (const CancelledError&) {
+            cancelled = true;
+        }
+        EXPECT_EQ(succeeded, c.bestEffort);
+        EXPECT_EQ(cancelled, !c.bestEffort.has_value());
+    }
+}
