@@ -14,7 +14,7 @@ Page {
 
     property AppSession session
     property string customerId
-    property CustomersScreenState host: null
+    property CustomersController host: null
     // Without a host: whatever loaded the customer already (its handTo(controller) gives it over).
     property var customerSource: null
     // The workspace's labels: the chips and the picker.

@@ -9,7 +9,7 @@ Item {
     id: root
 
     property CustomersViewModel viewModel
-    property CustomersScreenState screenState
+    property CustomersController screenState
     // The two-pane layout: a row tap picks (and the picked row is highlighted); else a row tap opens its page.
     property bool selectable: false
     property string selectedId

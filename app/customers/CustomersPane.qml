@@ -9,7 +9,7 @@ import Marovelle
 Page {
     id: root
 
-    property CustomersScreenState screenState
+    property CustomersController screenState
     // The two-pane layout: a row tap shows its customer beside the list.
     property bool wide: false
     property int waitingCount: 0

@@ -20,7 +20,7 @@ Item {
 
     objectName: "customersScreen"
 
-    CustomersScreenState {
+    CustomersController {
         id: customersState
         session: root.session
         wide: root.regular

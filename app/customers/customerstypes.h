@@ -8,7 +8,7 @@
 #include "customers/customerfieldlistmodel.h"
 #include "customers/customerfieldsviewmodel.h"
 #include "customers/customerlistmodel.h"
-#include "customers/customersscreenstate.h"
+#include "customers/customerscontroller.h"
 #include "customers/customersviewmodel.h"
 #include "customers/labelchooser.h"
 #include "customers/labelpicker.h"
@@ -17,10 +17,10 @@
 #include <QQmlEngine>
 
 // The customers screen's own state, one per screen, given the session by the screen.
-struct CustomersScreenStateForeign {
+struct CustomersControllerForeign {
     Q_GADGET
-    QML_FOREIGN(marovelle::CustomersScreenState)
-    QML_NAMED_ELEMENT(CustomersScreenState)
+    QML_FOREIGN(marovelle::CustomersController)
+    QML_NAMED_ELEMENT(CustomersController)
 };
 
 // What the screen's state hands to the list and the sheets; made in C++ only.

@@ -59,7 +59,7 @@ Popup {
         editor.open()
     }
 
-    RemindersScreen {
+    RemindersController {
         id: screen
         session: sheet.session
     }

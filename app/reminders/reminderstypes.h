@@ -1,13 +1,21 @@
 #pragma once
 
 #include "reminders/internalremindersviewmodel.h"
+#include "reminders/reminderscontroller.h"
 #include "reminders/remindereditorstate.h"
 #include "reminders/reminderlistmodel.h"
 #include "reminders/repeatchoice.h"
 
 #include <QQmlEngine>
 
-// What the reminder screens are handed by their RemindersScreen; made in C++ only.
+// The reminders sheet's controller, one per sheet, given the session by the sheet.
+struct RemindersControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::RemindersController)
+    QML_NAMED_ELEMENT(RemindersController)
+};
+
+// What the reminder screens are handed by their RemindersController; made in C++ only.
 struct InternalRemindersViewModelForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::InternalRemindersViewModel)

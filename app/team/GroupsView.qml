@@ -21,7 +21,7 @@ Page {
     title: "Nhóm & phân quyền"
     background: Rectangle { color: "white" }
 
-    TeamScreen {
+    TeamController {
         id: screen
         session: page.session
         onGroupDone: groupEditor.close()

@@ -23,7 +23,7 @@ Page {
     title: "Thành viên"
     background: Rectangle { color: "white" }
 
-    TeamScreen {
+    TeamController {
         id: screen
         session: page.session
         onInviteDone: inviteSheet.close()

@@ -8,11 +8,19 @@
 #include "team/teamgroup.h"
 #include "team/teamgrouplistmodel.h"
 #include "team/teammemberlistmodel.h"
+#include "team/teamcontroller.h"
 #include "team/teamviewmodel.h"
 
 #include <QQmlEngine>
 
-// What the team screens are handed by their TeamScreen; made in C++ only.
+// A team screen's controller (members or groups), one per screen, given the session by the screen.
+struct TeamControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::TeamController)
+    QML_NAMED_ELEMENT(TeamController)
+};
+
+// What the team screens are handed by their TeamController; made in C++ only.
 struct TeamViewModelForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::TeamViewModel)

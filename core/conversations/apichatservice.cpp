@@ -2,6 +2,7 @@
 
 #include "conversationendpoints.h"
 #include "mediaupload.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -71,6 +72,11 @@ QCoro::Task<UploadResult> APIChatService::uploadImage(QByteArray data, QString f
 {
     co_return co_await chatapi::uploadImage(m_api, std::move(data), std::move(filename), std::move(mimeType),
                                             std::move(progress));
+}
+
+std::unique_ptr<ChatService> makeChatService(WorkspaceContext& context)
+{
+    return std::make_unique<APIChatService>(context.api());
 }
 
 } // namespace marovelle

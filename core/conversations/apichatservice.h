@@ -2,9 +2,12 @@
 
 #include "chatservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The conversation service over the one API client: every call is the endpoint of the same name.
 class APIChatService final : public ChatService {
@@ -31,5 +34,8 @@ public:
 private:
     APIClient& m_api;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<ChatService> makeChatService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -1,6 +1,7 @@
 #include "apicustomerservice.h"
 
 #include "customerendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -69,6 +70,11 @@ QCoro::Task<Customer> APICustomerService::createCustomer(QString name, std::opti
 QCoro::Task<> APICustomerService::renameCustomer(QString id, QString name)
 {
     return customerapi::renameCustomer(m_api, std::move(id), std::move(name));
+}
+
+std::unique_ptr<CustomerService> makeCustomerService(WorkspaceContext& context)
+{
+    return std::make_unique<APICustomerService>(context.api());
 }
 
 } // namespace marovelle

@@ -2,9 +2,12 @@
 
 #include "customerservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The customer service over the one API client: every operation is its endpoint in customerendpoints.h.
 class APICustomerService final : public CustomerService {
@@ -30,5 +33,8 @@ public:
 private:
     APIClient& m_api;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<CustomerService> makeCustomerService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -51,7 +51,7 @@ void CustomerDetailController::setSessionObject(QObject* object)
     });
     setPermissions(session->permissions());
     QPointer<WorkspaceContext> weak(session);
-    attach(session->api(), std::make_shared<APICustomerService>(session->api()), &session->pushRouter(),
+    attach(session->api(), makeCustomerService(*session), &session->pushRouter(),
            [weak](std::function<QCoro::Task<>()> work) {
                if (weak)
                    weak->launch(std::move(work));

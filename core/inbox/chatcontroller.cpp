@@ -124,7 +124,7 @@ void ChatController::ensureModel()
             }
         }
     }
-    auto service = std::make_shared<APIChatService>(m_session->api());
+    auto service = std::shared_ptr<ChatService>(makeChatService(*m_session));
     m_model = std::make_shared<ChatViewModel>(std::move(conversation), service, cache());
     m_model->setClock(clock());
     m_model->setLauncher([session = m_session](std::function<QCoro::Task<>()> work) {

@@ -85,7 +85,7 @@ void InboxController::ensureModel()
 {
     if (m_model || !m_session || m_workspaceId.isEmpty())
         return;
-    m_service = std::make_shared<APIChatService>(m_session->api());
+    m_service = makeChatService(*m_session);
     m_model = std::make_shared<InboxViewModel>(m_service, cache(), u"inbox-"_s + m_workspaceId);
     // Clearing the search, by its button or by deleting every character, lists everything again at once.
     connect(m_model.get(), &InboxViewModel::searchChanged, this, [this] {

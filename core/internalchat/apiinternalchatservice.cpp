@@ -2,6 +2,7 @@
 
 #include "internalchatendpoints.h"
 #include "conversations/mediaupload.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -122,6 +123,11 @@ QCoro::Task<UploadResult> APIInternalChatService::uploadImage(QByteArray data, Q
 {
     co_return co_await chatapi::uploadImage(m_api, std::move(data), std::move(filename), std::move(mimeType),
                                             std::move(progress));
+}
+
+std::unique_ptr<InternalChatService> makeInternalChatService(WorkspaceContext& context)
+{
+    return std::make_unique<APIInternalChatService>(context.api());
 }
 
 } // namespace marovelle

@@ -2,9 +2,12 @@
 
 #include "internalchatservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The internal chat service over the one API client: the endpoints of internalchatendpoints.h and the
 // shared upload of the conversations core. Offers every call, so none of the interface's defaults applies.
@@ -44,5 +47,8 @@ public:
 private:
     APIClient& m_api;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<InternalChatService> makeInternalChatService(WorkspaceContext& context);
 
 } // namespace marovelle

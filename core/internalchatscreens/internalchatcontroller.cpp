@@ -132,7 +132,7 @@ void InternalChatController::ensureModel()
         row->id = m_chatId;
     }
     const QString myId = m_session->userId();
-    auto service = std::make_shared<APIInternalChatService>(m_session->api());
+    auto service = std::shared_ptr<InternalChatService>(makeInternalChatService(*m_session));
     m_model = std::make_shared<InternalChatViewModel>(std::move(*row), service, myId);
     m_model->setLauncher([session = m_session](std::function<QCoro::Task<>()> work) {
         if (session)

@@ -1,6 +1,7 @@
 #include "apimisaservice.h"
 
 #include "misaendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -22,6 +23,11 @@ QCoro::Task<TaxLookup> APIMisaService::misaLookup(QString channelId, QString tax
 QCoro::Task<InvoiceResult> APIMisaService::createInvoice(QString channelId, CreateInvoiceRequest request)
 {
     co_return co_await misaapi::createInvoice(m_client, std::move(channelId), std::move(request));
+}
+
+std::unique_ptr<MisaService> makeMisaService(WorkspaceContext& context)
+{
+    return std::make_unique<APIMisaService>(context.api());
 }
 
 } // namespace marovelle

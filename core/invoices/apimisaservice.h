@@ -2,9 +2,12 @@
 
 #include "misaservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // MisaService over the API client; the client must outlive it.
 class APIMisaService final : public MisaService {
@@ -19,5 +22,8 @@ public:
 private:
     APIClient& m_client;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<MisaService> makeMisaService(WorkspaceContext& context);
 
 } // namespace marovelle

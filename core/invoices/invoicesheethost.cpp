@@ -59,7 +59,7 @@ void InvoiceSheetHost::start()
     conversation.contactName = present(m_contactName);
     conversation.contactPhone = present(m_contactPhone);
     const QString filledName = conversation.displayName();
-    m_service = std::make_shared<APIMisaService>(m_session->api());
+    m_service = makeMisaService(*m_session);
     auto* model = new InvoiceViewModel(*m_service, m_conversationId, present(m_customerId), filledName, QString(),
                                        m_contactPhone, this);
     m_sheet.set(model, m_service);

@@ -30,8 +30,8 @@ QCoro::Task<std::optional<QString>> addressOf(QPointer<WorkspaceContext> session
 {
     if (!session)
         co_return std::nullopt;
-    APICustomerService customers(session->api());
-    co_return co_await CustomerAddress::load(std::move(customerId), customers);
+    const std::shared_ptr<CustomerService> customers = makeCustomerService(*session);
+    co_return co_await CustomerAddress::load(std::move(customerId), *customers);
 }
 
 } // namespace
@@ -58,8 +58,8 @@ void OrderDetailController::attach(WorkspaceContext& session, ReceiptPrinter& pr
     m_session = &session;
     m_printer = &printer;
     m_browser = browser;
-    m_shipping = std::make_unique<APIShippingService>(session.api());
-    m_paymentService = std::make_unique<APIOrderPaymentService>(session.api());
+    m_shipping = makeShippingService(session);
+    m_paymentService = makeOrderPaymentService(session);
     connect(&session, &WorkspaceContext::permissionsChanged, this, [this] {
         Q_EMIT permissionsChanged();
         Q_EMIT shippingChanged();
@@ -169,6 +169,7 @@ QCoro::Task<> OrderDetailController::load()
     if (!m_session)
         co_return;
     APIClient& api = m_session->api();
+    const std::shared_ptr<CustomerService> customers = makeCustomerService(*m_session);
     // Opened by id alone (no listed copy): the order comes first, for the customer its address belongs to.
     const bool copyless = m_order.orderNumber.isEmpty();
     if (copyless)
@@ -177,8 +178,7 @@ QCoro::Task<> OrderDetailController::load()
         auto optionsCall = optionally([&api] { return shippingapi::shippingOptions(api); });
         setShipOptions((co_await std::move(optionsCall)).value_or(QList<ShippingOption>()));
     }
-    APICustomerService customers(api);
-    setCustomerAddress(co_await CustomerAddress::load(m_order.customerId, customers));
+    setCustomerAddress(co_await CustomerAddress::load(m_order.customerId, *customers));
     if (!copyless)
         co_await loadFreshCopy();
 }

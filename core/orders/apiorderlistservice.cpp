@@ -1,6 +1,7 @@
 #include "apiorderlistservice.h"
 
 #include "orderendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -32,6 +33,11 @@ QCoro::Task<OrderDetail> APIOrderListService::order(QString id)
 QCoro::Task<QList<OrderStatus>> APIOrderListService::orderStatuses()
 {
     co_return co_await orderapi::orderStatuses(m_api);
+}
+
+std::unique_ptr<OrderListService> makeOrderListService(WorkspaceContext& context)
+{
+    return std::make_unique<APIOrderListService>(context.api());
 }
 
 } // namespace marovelle

@@ -2,9 +2,12 @@
 
 #include "orderlistservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The order list service over the one API client. Its unsorted list is the sorted one with the default sort,
 // so it never sends a sort.
@@ -23,5 +26,8 @@ public:
 private:
     APIClient& m_api;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<OrderListService> makeOrderListService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -3,6 +3,7 @@
 #include "orderpaymentendpoints.h"
 
 #include "conversations/conversationendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -16,6 +17,11 @@ QCoro::Task<Message> APIOrderPaymentService::sendMessage(QString conversationId,
 {
     co_return co_await chatapi::sendMessage(m_client, std::move(conversationId), std::move(content),
                                             std::move(type), std::move(mediaUrl));
+}
+
+std::unique_ptr<OrderPaymentService> makeOrderPaymentService(WorkspaceContext& context)
+{
+    return std::make_unique<APIOrderPaymentService>(context.api());
 }
 
 } // namespace marovelle

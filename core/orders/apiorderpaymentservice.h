@@ -2,9 +2,12 @@
 
 #include "orderpaymentservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // OrderPaymentService over the API client; messages go through the chat's own send. The client must
 // outlive it.
@@ -19,5 +22,8 @@ public:
 private:
     APIClient& m_client;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<OrderPaymentService> makeOrderPaymentService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -2,6 +2,7 @@
 
 #include "ordereditorendpoints.h"
 #include "orderendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -48,6 +49,11 @@ QCoro::Task<QList<OrderCustomer>> APIOrderService::searchCustomers(QString query
 QCoro::Task<QList<OrderOptionDef>> APIOrderService::orderOptions()
 {
     co_return co_await orderapi::orderOptions(m_api);
+}
+
+std::unique_ptr<OrderService> makeOrderService(WorkspaceContext& context)
+{
+    return std::make_unique<APIOrderService>(context.api());
 }
 
 } // namespace marovelle

@@ -2,9 +2,12 @@
 
 #include "orderservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The order editor's service over the one API client: every operation, none left to the defaults.
 class APIOrderService final : public OrderService {
@@ -24,5 +27,8 @@ public:
 private:
     APIClient& m_api;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<OrderService> makeOrderService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -74,7 +74,7 @@ void OrderSheetHost::start()
 {
     if (m_sheet.get() || !m_session || !m_catalog)
         return;
-    m_service = std::make_shared<APIOrderService>(m_session->api());
+    m_service = makeOrderService(*m_session);
     auto* model = new OrderViewModel(*m_service, *m_catalog, origin(), this);
     m_sheet.set(model, m_service);
     m_productSearch = new SearchAsYouType(m_session->clock(), [model] { return model->runSearch(); }, this);

@@ -58,7 +58,7 @@ void OrdersScreenController::setSessionObject(QObject* object)
     });
     setPermissions(session->permissions());
     QPointer<WorkspaceContext> weak(session);
-    attach(std::make_shared<APIOrderListService>(session->api()), [weak] { return fetchOptions(weak); },
+    attach(makeOrderListService(*session), [weak] { return fetchOptions(weak); },
            session->preferences(), session->workspaceId());
     Q_EMIT sessionChanged();
 }

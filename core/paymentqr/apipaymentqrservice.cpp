@@ -3,6 +3,7 @@
 #include "paymentqrendpoints.h"
 
 #include "conversations/conversationendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -41,6 +42,11 @@ QCoro::Task<Message> APIPaymentQRService::sendMessage(QString conversationId, QS
 {
     co_return co_await chatapi::sendMessage(m_client, std::move(conversationId), std::move(content),
                                             std::move(type), std::move(mediaUrl));
+}
+
+std::unique_ptr<PaymentQRService> makePaymentQRService(WorkspaceContext& context)
+{
+    return std::make_unique<APIPaymentQRService>(context.api());
 }
 
 } // namespace marovelle

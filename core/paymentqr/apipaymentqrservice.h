@@ -2,9 +2,12 @@
 
 #include "paymentqrservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // PaymentQRService over the API client; messages go through the chat's own send. The client must outlive it.
 class APIPaymentQRService final : public PaymentQRService {
@@ -23,5 +26,8 @@ public:
 private:
     APIClient& m_client;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<PaymentQRService> makePaymentQRService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -30,7 +30,7 @@ void PaymentQRSheetHost::start()
 {
     if (m_sheet.get() || !m_session)
         return;
-    m_service = std::make_shared<APIPaymentQRService>(m_session->api());
+    m_service = makePaymentQRService(*m_session);
     const std::optional<QString> customerId =
         m_customerId.isEmpty() ? std::nullopt : std::optional(m_customerId);
     auto* model = new PaymentQRViewModel(*m_service, m_conversationId, customerId, this);

@@ -1,6 +1,7 @@
 #include "apiinternalreminderservice.h"
 
 #include "reminderendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -28,6 +29,11 @@ QCoro::Task<InternalReminder> APIInternalReminderService::setReminderEnabled(QSt
 QCoro::Task<> APIInternalReminderService::deleteReminder(QString chatId, QString id)
 {
     co_await remindersapi::deleteReminder(m_api, std::move(chatId), std::move(id));
+}
+
+std::unique_ptr<InternalReminderService> makeInternalReminderService(WorkspaceContext& context)
+{
+    return std::make_unique<APIInternalReminderService>(context.api());
 }
 
 } // namespace marovelle

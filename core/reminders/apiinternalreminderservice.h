@@ -2,9 +2,12 @@
 
 #include "internalreminderservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The reminder service over the one API client.
 class APIInternalReminderService final : public InternalReminderService {
@@ -20,5 +23,8 @@ public:
 private:
     APIClient& m_api;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<InternalReminderService> makeInternalReminderService(WorkspaceContext& context);
 
 } // namespace marovelle

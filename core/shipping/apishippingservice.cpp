@@ -1,6 +1,7 @@
 #include "apishippingservice.h"
 
 #include "shippingendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -26,6 +27,11 @@ QCoro::Task<OrderDetail> APIShippingService::cancelShipping(QString orderId)
 QCoro::Task<OrderDetail> APIShippingService::ship(QString orderId, QString quoteId)
 {
     co_return co_await shippingapi::ship(m_api, std::move(orderId), std::move(quoteId));
+}
+
+std::unique_ptr<ShippingService> makeShippingService(WorkspaceContext& context)
+{
+    return std::make_unique<APIShippingService>(context.api());
 }
 
 } // namespace marovelle

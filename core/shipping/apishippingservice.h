@@ -2,9 +2,12 @@
 
 #include "shippingservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The shipping service over the one API client.
 class APIShippingService final : public ShippingService {
@@ -21,5 +24,8 @@ public:
 private:
     APIClient& m_api;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<ShippingService> makeShippingService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -1,6 +1,7 @@
 #include "apiteamservice.h"
 
 #include "teamendpoints.h"
+#include "workspace/workspacecontext.h"
 
 namespace marovelle {
 
@@ -56,6 +57,11 @@ QCoro::Task<> APITeamService::saveGroup(QString workspaceId, std::optional<QStri
 QCoro::Task<> APITeamService::deleteGroup(QString workspaceId, QString id)
 {
     return teamapi::deleteGroup(m_client, std::move(workspaceId), std::move(id));
+}
+
+std::unique_ptr<TeamService> makeTeamService(WorkspaceContext& context)
+{
+    return std::make_unique<APITeamService>(context.api());
 }
 
 } // namespace marovelle

@@ -2,9 +2,12 @@
 
 #include "teamservice.h"
 
+#include <memory>
+
 namespace marovelle {
 
 class APIClient;
+class WorkspaceContext;
 
 // The team service over the REST service (teamendpoints.h).
 class APITeamService : public TeamService {
@@ -27,5 +30,8 @@ public:
 private:
     APIClient& m_client;
 };
+
+// The service the feature's screens use: this one, over the workspace's API client.
+std::unique_ptr<TeamService> makeTeamService(WorkspaceContext& context);
 
 } // namespace marovelle

@@ -18,7 +18,7 @@ std::shared_ptr<TeamViewModel> makeTeamViewModel(WorkspaceContext& context)
         if (context)
             co_await context->refreshPermissions();
     };
-    return std::make_shared<TeamViewModel>(std::make_shared<APITeamService>(context.api()), workspace->id,
+    return std::make_shared<TeamViewModel>(makeTeamService(context), workspace->id,
                                            workspace->ownerId, std::move(onChanged));
 }
 

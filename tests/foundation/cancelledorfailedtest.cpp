@@ -10,27 +10,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Ending { Done, Error, OtherException, Cancelled };
+enum class WorkEnd { Done, Error, OtherException, Cancelled };
 
-QCoro::Task<> work(Ending ending)
+QCoro::Task<> endingAs(WorkEnd ending)
 {
     switch (ending) {
-    case Ending::Done:
+    case WorkEnd::Done:
         co_return;
-    case Ending::Error:
+    case WorkEnd::Error:
         throw MessageError(u"Máy chủ đang bận"_s);
-    case Ending::OtherException:
+    case WorkEnd::OtherException:
         throw std::runtime_error("bad reply");
-    case Ending::Cancelled:
+    case WorkEnd::Cancelled:
         throw CancelledError();
     }
 }
 
 // What a handler written with rethrowIfCancelled() does with each ending: "handled" or "cancelled".
-QString handled(Ending ending)
+QString handlerOutcome(WorkEnd ending)
 {
     try {
-        auto running = work(ending);
+        auto running = endingAs(ending);
         await(std::move(running));
         return u"done"_s;
     } catch (const std::exception&) {
@@ -48,23 +48,23 @@ QString handled(Ending ending)
 TEST(CancelledOrFailed, OnlyACancellationGoesOnUpEveryOtherFailureIsTheCallers) {
     const struct {
         const char* name;
-        Ending ending;
+        WorkEnd ending;
         QString handler;
         bool isCancellation;
         std::optional<bool> bestEffort; // nullopt: the cancellation ends the caller
     } cases[] = {
-        {"success", Ending::Done, u"done"_s, false, true},
-        {"an error", Ending::Error, u"handled"_s, false, false},
-        {"any other failure", Ending::OtherException, u"handled"_s, false, false},
-        {"a cancellation", Ending::Cancelled, u"cancelled"_s, true, std::nullopt},
+        {"success", WorkEnd::Done, u"done"_s, false, true},
+        {"an error", WorkEnd::Error, u"handled"_s, false, false},
+        {"any other failure", WorkEnd::OtherException, u"handled"_s, false, false},
+        {"a cancellation", WorkEnd::Cancelled, u"cancelled"_s, true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(handled(c.ending), c.handler);
+        EXPECT_EQ(handlerOutcome(c.ending), c.handler);
 
         std::exception_ptr caught;
         try {
-            auto running = work(c.ending);
+            auto running = endingAs(c.ending);
             await(std::move(running));
         } catch (...) {
             caught = std::current_exception();
@@ -74,7 +74,7 @@ TEST(CancelledOrFailed, OnlyACancellationGoesOnUpEveryOtherFailureIsTheCallers) 
         std::optional<bool> succeeded;
         bool cancelled = false;
         try {
-            auto running = work(c.ending);
+            auto running = endingAs(c.ending);
             succeeded = await(bestEffort(std::move(running)));
         } catch (const CancelledError&) {
             cancelled = true;

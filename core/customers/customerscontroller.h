@@ -28,7 +28,7 @@ class WorkspaceContext;
 //
 // The shell rebuilds the screen for every workspace, so its model never shows another workspace's
 // customers.
-class CustomersScreenState : public QObject {
+class CustomersController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(marovelle::CustomersViewModel* model READ model NOTIFY modelChanged)
@@ -50,8 +50,8 @@ class CustomersScreenState : public QObject {
 public:
     using Launch = std::function<void(std::function<QCoro::Task<>()>)>;
 
-    explicit CustomersScreenState(QObject* parent = nullptr);
-    ~CustomersScreenState() override;
+    explicit CustomersController(QObject* parent = nullptr);
+    ~CustomersController() override;
 
     QObject* sessionObject() const;
     // Once: the model over the session's API client, its permissions and its push router.

@@ -1,4 +1,4 @@
-#include "customersscreenstate.h"
+#include "customerscontroller.h"
 
 #include "account/permission.h"
 #include "apicustomerservice.h"
@@ -17,7 +17,7 @@ namespace marovelle {
 namespace {
 
 // A detail screen's label change, saved through the list's model so that the row follows.
-QCoro::Task<std::optional<QString>> saveDetailLabels(QPointer<CustomersScreenState> screen, QStringList ids,
+QCoro::Task<std::optional<QString>> saveDetailLabels(QPointer<CustomersController> screen, QStringList ids,
                                                      QString customerId)
 {
     if (!screen || !screen->model())
@@ -27,16 +27,16 @@ QCoro::Task<std::optional<QString>> saveDetailLabels(QPointer<CustomersScreenSta
 
 } // namespace
 
-CustomersScreenState::CustomersScreenState(QObject* parent) : QObject(parent) {}
+CustomersController::CustomersController(QObject* parent) : QObject(parent) {}
 
-CustomersScreenState::~CustomersScreenState() = default;
+CustomersController::~CustomersController() = default;
 
-QObject* CustomersScreenState::sessionObject() const
+QObject* CustomersController::sessionObject() const
 {
     return m_session;
 }
 
-void CustomersScreenState::setSessionObject(QObject* object)
+void CustomersController::setSessionObject(QObject* object)
 {
     auto* session = qobject_cast<WorkspaceContext*>(object);
     if (!session || m_session || m_model)
@@ -48,7 +48,7 @@ void CustomersScreenState::setSessionObject(QObject* object)
     });
     setPermissions(session->permissions());
     QPointer<WorkspaceContext> weak(session);
-    attach(std::make_shared<APICustomerService>(session->api()), &session->pushRouter(),
+    attach(makeCustomerService(*session), &session->pushRouter(),
            [weak](std::function<QCoro::Task<>()> work) {
                if (weak)
                    weak->launch(std::move(work));
@@ -56,7 +56,7 @@ void CustomersScreenState::setSessionObject(QObject* object)
     Q_EMIT sessionChanged();
 }
 
-void CustomersScreenState::attach(std::shared_ptr<CustomerService> service, PushRouter* router, Launch detached)
+void CustomersController::attach(std::shared_ptr<CustomerService> service, PushRouter* router, Launch detached)
 {
     if (m_model)
         return;
@@ -66,12 +66,12 @@ void CustomersScreenState::attach(std::shared_ptr<CustomerService> service, Push
     m_router = router;
     Q_EMIT modelChanged();
     if (router) {
-        connect(router, &PushRouter::pendingCallIdChanged, this, &CustomersScreenState::openPendingCall);
+        connect(router, &PushRouter::pendingCallIdChanged, this, &CustomersController::openPendingCall);
         openPendingCall();
     }
 }
 
-void CustomersScreenState::attachDetail(CustomerDetailController* detail, const QString& customerId)
+void CustomersController::attachDetail(CustomerDetailController* detail, const QString& customerId)
 {
     if (!detail)
         return;
@@ -87,7 +87,7 @@ void CustomersScreenState::attachDetail(CustomerDetailController* detail, const 
     if (!customer)
         return;
     detail->setCustomer(*customer);
-    QPointer<CustomersScreenState> weak(this);
+    QPointer<CustomersController> weak(this);
     CustomerDetailController::Host host;
     host.renamed = [weak, customerId](const QString& name) {
         if (weak && weak->m_model)
@@ -97,7 +97,7 @@ void CustomersScreenState::attachDetail(CustomerDetailController* detail, const 
     detail->setHost(std::move(host));
 }
 
-void CustomersScreenState::setPermissions(const PermissionSet& permissions)
+void CustomersController::setPermissions(const PermissionSet& permissions)
 {
     if (m_permissions == permissions)
         return;
@@ -105,12 +105,12 @@ void CustomersScreenState::setPermissions(const PermissionSet& permissions)
     Q_EMIT permissionsChanged();
 }
 
-bool CustomersScreenState::canCalls() const
+bool CustomersController::canCalls() const
 {
     return m_permissions.can(Permission::inboxView);
 }
 
-void CustomersScreenState::setWide(bool wide)
+void CustomersController::setWide(bool wide)
 {
     if (m_wide == wide)
         return;
@@ -118,7 +118,7 @@ void CustomersScreenState::setWide(bool wide)
     Q_EMIT wideChanged();
 }
 
-QStringList CustomersScreenState::pathIds() const
+QStringList CustomersController::pathIds() const
 {
     QStringList ids;
     for (const Customer& customer : m_path)
@@ -126,7 +126,7 @@ QStringList CustomersScreenState::pathIds() const
     return ids;
 }
 
-void CustomersScreenState::refresh()
+void CustomersController::refresh()
 {
     if (!m_model || m_refreshing)
         return;
@@ -139,37 +139,37 @@ void CustomersScreenState::refresh()
     });
 }
 
-void CustomersScreenState::select(const QString& customerId)
+void CustomersController::select(const QString& customerId)
 {
     setSelected(listed(customerId));
     setShowCalls(false);
 }
 
-void CustomersScreenState::push(const QString& customerId)
+void CustomersController::push(const QString& customerId)
 {
     if (std::optional<Customer> customer = listed(customerId))
         setPath(m_path + QList<Customer>{*customer});
 }
 
-void CustomersScreenState::popTo(int depth)
+void CustomersController::popTo(int depth)
 {
     if (depth >= 0 && depth < m_path.size())
         setPath(m_path.first(depth));
 }
 
-void CustomersScreenState::openCalls()
+void CustomersController::openCalls()
 {
     if (m_wide)
         setSelected(std::nullopt);
     setShowCalls(true);
 }
 
-void CustomersScreenState::closeCalls()
+void CustomersController::closeCalls()
 {
     setShowCalls(false);
 }
 
-void CustomersScreenState::startTagging(const QString& customerId)
+void CustomersController::startTagging(const QString& customerId)
 {
     if (!m_model)
         return;
@@ -183,7 +183,7 @@ void CustomersScreenState::startTagging(const QString& customerId)
     Q_EMIT pickerChanged();
 }
 
-void CustomersScreenState::endTagging()
+void CustomersController::endTagging()
 {
     if (!m_picker)
         return;
@@ -192,7 +192,7 @@ void CustomersScreenState::endTagging()
     Q_EMIT pickerChanged();
 }
 
-void CustomersScreenState::startNewCustomer()
+void CustomersController::startNewCustomer()
 {
     endNewCustomer();
     std::shared_ptr<CustomerService> service = m_service;
@@ -208,7 +208,7 @@ void CustomersScreenState::startNewCustomer()
     Q_EMIT newCustomerChanged();
 }
 
-void CustomersScreenState::endNewCustomer()
+void CustomersController::endNewCustomer()
 {
     if (!m_newCustomer)
         return;
@@ -217,7 +217,7 @@ void CustomersScreenState::endNewCustomer()
     Q_EMIT newCustomerChanged();
 }
 
-void CustomersScreenState::created(const Customer& customer)
+void CustomersController::created(const Customer& customer)
 {
     if (m_model)
         m_model->insertCreated(customer);
@@ -229,7 +229,7 @@ void CustomersScreenState::created(const Customer& customer)
     }
 }
 
-void CustomersScreenState::openPendingCall()
+void CustomersController::openPendingCall()
 {
     if (!m_router || !m_router->pendingCallId())
         return;
@@ -238,7 +238,7 @@ void CustomersScreenState::openPendingCall()
     m_router->setPendingCallId(std::nullopt);
 }
 
-void CustomersScreenState::setSelected(std::optional<Customer> customer)
+void CustomersController::setSelected(std::optional<Customer> customer)
 {
     if (m_selected == customer)
         return;
@@ -246,7 +246,7 @@ void CustomersScreenState::setSelected(std::optional<Customer> customer)
     Q_EMIT selectedChanged();
 }
 
-void CustomersScreenState::setShowCalls(bool show)
+void CustomersController::setShowCalls(bool show)
 {
     if (m_showCalls == show)
         return;
@@ -254,7 +254,7 @@ void CustomersScreenState::setShowCalls(bool show)
     Q_EMIT showCallsChanged();
 }
 
-void CustomersScreenState::setPath(QList<Customer> path)
+void CustomersController::setPath(QList<Customer> path)
 {
     if (m_path == path)
         return;
@@ -262,7 +262,7 @@ void CustomersScreenState::setPath(QList<Customer> path)
     Q_EMIT pathChanged();
 }
 
-std::optional<Customer> CustomersScreenState::listed(const QString& customerId) const
+std::optional<Customer> CustomersController::listed(const QString& customerId) const
 {
     if (m_model) {
         for (const Customer& customer : m_model->customers()) {
@@ -273,7 +273,7 @@ std::optional<Customer> CustomersScreenState::listed(const QString& customerId) 
     return std::nullopt;
 }
 
-void CustomersScreenState::launchDetached(std::function<QCoro::Task<>()> work)
+void CustomersController::launchDetached(std::function<QCoro::Task<>()> work)
 {
     if (m_detached)
         m_detached(std::move(work));

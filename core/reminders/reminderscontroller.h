@@ -3,32 +3,33 @@
 #include "foundation/cancellation.h"
 #include "reminders/internalremindersviewmodel.h"
 #include "reminders/remindereditorstate.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlEngine>
 
 #include <memory>
+
+namespace marovelle {
 
 // What the reminders sheet keeps: a new view model for each opening, made from the chat's id, the user's id
 // and whether the user is an admin of the chat at that moment; the load of the opening, which ends when the
 // sheet closes; pull to refresh; and a fresh editor for each opening of the editor. The changes the user
 // starts (a switch, a deletion, a save) run in the session and end even when the sheet closes.
-class RemindersScreen : public QObject {
+class RemindersController : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(marovelle::Session* session READ session WRITE setSession NOTIFY sessionChanged)
+    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(marovelle::InternalRemindersViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
-    explicit RemindersScreen(QObject* parent = nullptr);
-    ~RemindersScreen() override;
+    explicit RemindersController(QObject* parent = nullptr);
+    ~RemindersController() override;
 
-    marovelle::Session* session() const { return m_session; }
-    void setSession(marovelle::Session* session);
-    marovelle::InternalRemindersViewModel* model() const { return m_model.get(); }
+    QObject* sessionObject() const;
+    // The session as the workspace context its work runs in.
+    void setSessionObject(QObject* session);
+    InternalRemindersViewModel* model() const { return m_model.get(); }
     bool refreshing() const { return m_refreshing; }
 
     // The sheet opens: a new view model for the chat, and its first load.
@@ -50,11 +51,13 @@ Q_SIGNALS:
     void refreshingChanged();
 
 private:
-    marovelle::WorkLauncher launcher() const;
+    WorkLauncher launcher() const;
     void setRefreshing(bool refreshing);
 
-    QPointer<marovelle::Session> m_session;
-    std::unique_ptr<marovelle::InternalRemindersViewModel> m_model;
+    QPointer<WorkspaceContext> m_session;
+    std::unique_ptr<InternalRemindersViewModel> m_model;
     bool m_refreshing = false;
-    std::unique_ptr<marovelle::CancelScope> m_scope = std::make_unique<marovelle::CancelScope>();
+    std::unique_ptr<CancelScope> m_scope = std::make_unique<CancelScope>();
 };
+
+} // namespace marovelle

@@ -1,42 +1,47 @@
-#include "remindersscreen.h"
+#include "reminderscontroller.h"
 
 #include "foundation/clock.h"
 #include "reminders/apiinternalreminderservice.h"
 
-using namespace marovelle;
+namespace marovelle {
 
-RemindersScreen::RemindersScreen(QObject* parent) : QObject(parent) {}
+RemindersController::RemindersController(QObject* parent) : QObject(parent) {}
 
-RemindersScreen::~RemindersScreen()
+RemindersController::~RemindersController()
 {
     // The load ends before the model it would write into goes.
     m_scope.reset();
 }
 
-void RemindersScreen::setSession(Session* session)
+QObject* RemindersController::sessionObject() const
 {
+    return m_session;
+}
+
+void RemindersController::setSessionObject(QObject* object)
+{
+    auto* session = qobject_cast<WorkspaceContext*>(object);
     if (m_session == session)
         return;
     m_session = session;
     Q_EMIT sessionChanged();
 }
 
-WorkLauncher RemindersScreen::launcher() const
+WorkLauncher RemindersController::launcher() const
 {
     return m_session ? m_session->launcher() : WorkLauncher([](const WorkLauncher::Work&) {});
 }
 
-void RemindersScreen::open(const QString& chatId, const QString& myId, bool isGroupAdmin)
+void RemindersController::open(const QString& chatId, const QString& myId, bool isGroupAdmin)
 {
     close();
     if (!m_session || chatId.isEmpty())
         return;
-    auto service = std::make_shared<APIInternalReminderService>(m_session->api());
+    auto service = std::shared_ptr<InternalReminderService>(makeInternalReminderService(*m_session));
     // The former opening's rows may still be bound to its model until the list takes the new one.
     if (m_model)
         m_model.release()->deleteLater();
     m_model.reset(new InternalRemindersViewModel(chatId, std::move(service), myId, isGroupAdmin));
-    QJSEngine::setObjectOwnership(m_model.get(), QJSEngine::CppOwnership);
     m_model->setClock(m_session->clock());
     m_model->setLauncher(launcher());
     Q_EMIT modelChanged();
@@ -47,13 +52,13 @@ void RemindersScreen::open(const QString& chatId, const QString& myId, bool isGr
     });
 }
 
-void RemindersScreen::close()
+void RemindersController::close()
 {
     m_scope = std::make_unique<CancelScope>();
     setRefreshing(false);
 }
 
-void RemindersScreen::refresh()
+void RemindersController::refresh()
 {
     if (!m_model || m_refreshing)
         return;
@@ -67,7 +72,7 @@ void RemindersScreen::refresh()
     });
 }
 
-ReminderEditor* RemindersScreen::newEditor(const QString& reminderId)
+ReminderEditor* RemindersController::newEditor(const QString& reminderId)
 {
     if (!m_model || !m_session)
         return nullptr;
@@ -85,16 +90,18 @@ ReminderEditor* RemindersScreen::newEditor(const QString& reminderId)
     return editor;
 }
 
-void RemindersScreen::keep(QObject* item)
+void RemindersController::keep(QObject* item)
 {
     if (item && !item->parent())
         item->setParent(this);
 }
 
-void RemindersScreen::setRefreshing(bool refreshing)
+void RemindersController::setRefreshing(bool refreshing)
 {
     if (m_refreshing == refreshing)
         return;
     m_refreshing = refreshing;
     Q_EMIT refreshingChanged();
 }
+
+} // namespace marovelle

@@ -1,5 +1,5 @@
 #include "api/apierror.h"
-#include "customers/customersscreenstate.h"
+#include "customers/customerscontroller.h"
 #include "customers/customersviewmodel.h"
 #include "customers/labelpicker.h"
 #include "customers/newcustomereditor.h"
@@ -27,7 +27,7 @@ Customer customer(const QString& id, QStringList labels = {})
 
 } // namespace
 
-class CustomersScreenStateTest : public ::testing::Test {
+class CustomersControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -55,13 +55,13 @@ protected:
 
     std::shared_ptr<MemoryCustomerService> service = std::make_shared<MemoryCustomerService>();
     PushRouter router{nullptr};
-    std::unique_ptr<CustomersScreenState> state = std::make_unique<CustomersScreenState>();
+    std::unique_ptr<CustomersController> state = std::make_unique<CustomersController>();
 };
 
 // Each step from the state it leaves: selected customer, calls shown, path.
-TEST_F(CustomersScreenStateTest, TheDetailSideFollowsRowsCallsAndCreatedCustomers)
+TEST_F(CustomersControllerTest, TheDetailSideFollowsRowsCallsAndCreatedCustomers)
 {
-    using Step = std::function<void(CustomersScreenState&)>;
+    using Step = std::function<void(CustomersController&)>;
     const struct {
         const char* what;
         bool wide;
@@ -93,7 +93,7 @@ TEST_F(CustomersScreenStateTest, TheDetailSideFollowsRowsCallsAndCreatedCustomer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CustomersScreenState s;
+        CustomersController s;
         s.attach(service, nullptr);
         Paged<Customer> first;
         first.data = {customer(u"a"_s), customer(u"b"_s)};
@@ -109,7 +109,7 @@ TEST_F(CustomersScreenStateTest, TheDetailSideFollowsRowsCallsAndCreatedCustomer
     }
 }
 
-TEST_F(CustomersScreenStateTest, ACreatedCustomerGoesFirstOnceEvenWhenListed)
+TEST_F(CustomersControllerTest, ACreatedCustomerGoesFirstOnceEvenWhenListed)
 {
     state->created(customer(u"new"_s));
     state->created(customer(u"b"_s));
@@ -117,7 +117,7 @@ TEST_F(CustomersScreenStateTest, ACreatedCustomerGoesFirstOnceEvenWhenListed)
     EXPECT_EQ(state->selectedId(), u"b"_s) << "a listed customer is still shown";
 }
 
-TEST_F(CustomersScreenStateTest, APendingCallOpensTheCallsOncePerIdAndIsCleared)
+TEST_F(CustomersControllerTest, APendingCallOpensTheCallsOncePerIdAndIsCleared)
 {
     state->select(u"a"_s);
     router.setPendingCallId(u"call-1"_s);
@@ -134,13 +134,13 @@ TEST_F(CustomersScreenStateTest, APendingCallOpensTheCallsOncePerIdAndIsCleared)
     // A call opened before the screen was made is answered when it comes.
     PushRouter early(nullptr);
     early.setPendingCallId(u"call-2"_s);
-    CustomersScreenState later;
+    CustomersController later;
     later.attach(service, &early);
     EXPECT_TRUE(later.showCalls());
     EXPECT_EQ(early.pendingCallId(), std::nullopt);
 }
 
-TEST_F(CustomersScreenStateTest, PermissionGatesFollowThePermissions)
+TEST_F(CustomersControllerTest, PermissionGatesFollowThePermissions)
 {
     const struct {
         PermissionSet permissions;
@@ -159,7 +159,7 @@ TEST_F(CustomersScreenStateTest, PermissionGatesFollowThePermissions)
     }
 }
 
-TEST_F(CustomersScreenStateTest, ThePickerStartsFromTheListedLabelsAndItsSaveReachesTheList)
+TEST_F(CustomersControllerTest, ThePickerStartsFromTheListedLabelsAndItsSaveReachesTheList)
 {
     state->startTagging(u"a"_s);
     LabelPicker* picker = state->picker();
@@ -184,7 +184,7 @@ TEST_F(CustomersScreenStateTest, ThePickerStartsFromTheListedLabelsAndItsSaveRea
     EXPECT_EQ(state->model()->customers().first().labelIds, (QStringList{u"vip"_s, u"party"_s}));
 }
 
-TEST_F(CustomersScreenStateTest, TheNewCustomerFormSendsCleanValuesAndKeepsInputOnFailure)
+TEST_F(CustomersControllerTest, TheNewCustomerFormSendsCleanValuesAndKeepsInputOnFailure)
 {
     fakes::ReportCapture reports;
     state->setWide(true);
@@ -230,7 +230,7 @@ TEST_F(CustomersScreenStateTest, TheNewCustomerFormSendsCleanValuesAndKeepsInput
     // "Hủy" during the next save: the customer still lands, first and selected.
     QStringList order;
     QObject::connect(form, &NewCustomerEditor::closeRequested, [&] { order.append(u"close"_s); });
-    QObject::connect(state.get(), &CustomersScreenState::selectedChanged, [&] { order.append(u"selected"_s); });
+    QObject::connect(state.get(), &CustomersController::selectedChanged, [&] { order.append(u"selected"_s); });
     form->save();
     EXPECT_FALSE(form->hasError()) << "the next attempt hides the message";
     MemoryCustomerService::reply(service->nth(u"createCustomer"_s, 1), customer(u"new"_s));
@@ -239,7 +239,7 @@ TEST_F(CustomersScreenStateTest, TheNewCustomerFormSendsCleanValuesAndKeepsInput
     EXPECT_EQ(state->selectedId(), u"new"_s);
 }
 
-TEST_F(CustomersScreenStateTest, ACreateOutlivesTheClosedSheet)
+TEST_F(CustomersControllerTest, ACreateOutlivesTheClosedSheet)
 {
     state->setWide(false);
     state->startNewCustomer();

@@ -1,35 +1,40 @@
-#include "teamscreen.h"
+#include "teamcontroller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
-using namespace marovelle;
+namespace marovelle {
 
-TeamScreen::TeamScreen(QObject* parent) : QObject(parent) {}
+TeamController::TeamController(QObject* parent) : QObject(parent) {}
 
-TeamScreen::~TeamScreen() = default;
+TeamController::~TeamController() = default;
 
-void TeamScreen::setSession(Session* session)
+QObject* TeamController::sessionObject() const
 {
+    return m_session;
+}
+
+void TeamController::setSessionObject(QObject* object)
+{
+    auto* session = qobject_cast<WorkspaceContext*>(object);
     if (m_session == session)
         return;
     m_session = session;
     Q_EMIT sessionChanged();
 }
 
-bool TeamScreen::canCopyLink() const
+bool TeamController::canCopyLink() const
 {
     return m_notice && m_model && m_model->lastInviteUrl() && m_notice->contains(*m_model->lastInviteUrl());
 }
 
-void TeamScreen::appeared()
+void TeamController::appeared()
 {
     if (!m_model && m_session) {
         m_model = makeTeamViewModel(*m_session);
         if (m_model) {
-            QJSEngine::setObjectOwnership(m_model.get(), QJSEngine::CppOwnership);
-            connect(m_model.get(), &TeamViewModel::lastInviteUrlChanged, this, &TeamScreen::noticeChanged);
+            connect(m_model.get(), &TeamViewModel::lastInviteUrlChanged, this, &TeamController::noticeChanged);
         }
         Q_EMIT modelChanged();
     }
@@ -38,13 +43,13 @@ void TeamScreen::appeared()
     m_scope->launch([model = m_model]() -> QCoro::Task<> { co_await model->load(); });
 }
 
-void TeamScreen::disappeared()
+void TeamController::disappeared()
 {
     m_scope = std::make_unique<CancelScope>();
     setRefreshing(false);
 }
 
-void TeamScreen::refresh()
+void TeamController::refresh()
 {
     if (!m_model || m_refreshing)
         return;
@@ -58,17 +63,17 @@ void TeamScreen::refresh()
     });
 }
 
-WorkLauncher TeamScreen::launcher() const {
+WorkLauncher TeamController::launcher() const {
     return m_session ? m_session->launcher() : WorkLauncher([](const WorkLauncher::Work&) {});
 }
 
-void TeamScreen::retry()
+void TeamController::retry()
 {
     if (m_model && m_session)
         launcher().launch(m_model, [](TeamViewModel& model) { return model.load(); });
 }
 
-void TeamScreen::resend(const QString& memberId)
+void TeamController::resend(const QString& memberId)
 {
     const std::optional<TeamMember> member = m_model ? m_model->member(memberId) : std::nullopt;
     if (!member || !m_session)
@@ -80,7 +85,7 @@ void TeamScreen::resend(const QString& memberId)
     });
 }
 
-void TeamScreen::remove(const QString& memberId)
+void TeamController::remove(const QString& memberId)
 {
     const std::optional<TeamMember> member = m_model ? m_model->member(memberId) : std::nullopt;
     if (!member)
@@ -90,7 +95,7 @@ void TeamScreen::remove(const QString& memberId)
                           [member = *member](TeamViewModel& model) -> QCoro::Task<> { co_await model.remove(member); });
 }
 
-void TeamScreen::deleteGroup(const QString& groupId)
+void TeamController::deleteGroup(const QString& groupId)
 {
     const std::optional<TeamGroup> group = m_model ? m_model->group(groupId) : std::nullopt;
     if (!group)
@@ -100,24 +105,24 @@ void TeamScreen::deleteGroup(const QString& groupId)
             m_model, [group = *group](TeamViewModel& model) -> QCoro::Task<> { co_await model.deleteGroup(group); });
 }
 
-void TeamScreen::copyLink()
+void TeamController::copyLink()
 {
     if (m_model && m_model->lastInviteUrl())
         QGuiApplication::clipboard()->setText(*m_model->lastInviteUrl());
 }
 
-void TeamScreen::dismissNotice()
+void TeamController::dismissNotice()
 {
     setNotice(std::nullopt);
 }
 
-void TeamScreen::keep(QObject* item)
+void TeamController::keep(QObject* item)
 {
     if (item && !item->parent())
         item->setParent(this);
 }
 
-InviteForm* TeamScreen::newInviteForm()
+InviteForm* TeamController::newInviteForm()
 {
     if (!m_model)
         return nullptr;
@@ -129,7 +134,7 @@ InviteForm* TeamScreen::newInviteForm()
     return new InviteForm(m_model, launcher(), std::move(done));
 }
 
-MemberForm* TeamScreen::newMemberForm(const QString& memberId)
+MemberForm* TeamController::newMemberForm(const QString& memberId)
 {
     const std::optional<TeamMember> member = m_model ? m_model->member(memberId) : std::nullopt;
     if (!member)
@@ -137,7 +142,7 @@ MemberForm* TeamScreen::newMemberForm(const QString& memberId)
     return new MemberForm(m_model, *member, launcher(), whileAlive(this, [this] { Q_EMIT memberDone(); }));
 }
 
-GroupForm* TeamScreen::newGroupForm(const QString& groupId)
+GroupForm* TeamController::newGroupForm(const QString& groupId)
 {
     if (!m_model)
         return nullptr;
@@ -150,7 +155,7 @@ GroupForm* TeamScreen::newGroupForm(const QString& groupId)
     return new GroupForm(m_model, group, launcher(), whileAlive(this, [this] { Q_EMIT groupDone(); }));
 }
 
-void TeamScreen::setRefreshing(bool refreshing)
+void TeamController::setRefreshing(bool refreshing)
 {
     if (m_refreshing == refreshing)
         return;
@@ -158,10 +163,12 @@ void TeamScreen::setRefreshing(bool refreshing)
     Q_EMIT refreshingChanged();
 }
 
-void TeamScreen::setNotice(std::optional<QString> text)
+void TeamController::setNotice(std::optional<QString> text)
 {
     if (m_notice == text)
         return;
     m_notice = std::move(text);
     Q_EMIT noticeChanged();
 }
+
+} // namespace marovelle

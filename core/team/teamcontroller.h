@@ -2,7 +2,7 @@
 
 #include "foundation/cancellation.h"
 #include "foundation/worklauncher.h"
-#include "session/session.h"
+#include "workspace/workspacecontext.h"
 #include "team/groupform.h"
 #include "team/inviteform.h"
 #include "team/memberform.h"
@@ -11,18 +11,18 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlEngine>
 
 #include <memory>
+
+namespace marovelle {
 
 // What a team screen (members or groups) keeps: the session's team view model, made the first time the
 // screen is shown and kept while it lives, the load bound to the screen, the notice of the members screen and
 // the fresh form of each sheet. The work a user starts (retry, resend, removal, deletion, the forms' changes)
 // runs in the session and keeps the view model alive to its end, even when the screen is gone.
-class TeamScreen : public QObject {
+class TeamController : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(marovelle::Session* session READ session WRITE setSession NOTIFY sessionChanged)
+    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(marovelle::TeamViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
@@ -31,12 +31,13 @@ class TeamScreen : public QObject {
     Q_PROPERTY(bool canCopyLink READ canCopyLink NOTIFY noticeChanged)
 
 public:
-    explicit TeamScreen(QObject* parent = nullptr);
-    ~TeamScreen() override;
+    explicit TeamController(QObject* parent = nullptr);
+    ~TeamController() override;
 
-    marovelle::Session* session() const { return m_session; }
-    void setSession(marovelle::Session* session);
-    marovelle::TeamViewModel* model() const { return m_model.get(); }
+    QObject* sessionObject() const;
+    // The session as the workspace context its work runs in.
+    void setSessionObject(QObject* session);
+    TeamViewModel* model() const { return m_model.get(); }
     bool refreshing() const { return m_refreshing; }
     QString notice() const { return m_notice.value_or(QString()); }
     bool hasNotice() const { return m_notice.has_value(); }
@@ -76,13 +77,15 @@ Q_SIGNALS:
 
 private:
     // The session's scope: a change ends even after the screen closed, holding the model it changes.
-    marovelle::WorkLauncher launcher() const;
+    WorkLauncher launcher() const;
     void setRefreshing(bool refreshing);
     void setNotice(std::optional<QString> text);
 
-    QPointer<marovelle::Session> m_session;
-    std::shared_ptr<marovelle::TeamViewModel> m_model;
+    QPointer<WorkspaceContext> m_session;
+    std::shared_ptr<TeamViewModel> m_model;
     bool m_refreshing = false;
     std::optional<QString> m_notice;
-    std::unique_ptr<marovelle::CancelScope> m_scope = std::make_unique<marovelle::CancelScope>();
+    std::unique_ptr<CancelScope> m_scope = std::make_unique<CancelScope>();
 };
+
+} // namespace marovelle
