@@ -2,7 +2,7 @@
 
 #include "reminders/internalremindersviewmodel.h"
 #include "reminders/reminderscontroller.h"
-#include "reminders/remindereditorstate.h"
+#include "reminders/remindereditor.h"
 #include "reminders/reminderlistmodel.h"
 #include "reminders/repeatchoice.h"
 

@@ -1,6 +1,6 @@
 #include "reminderrepeatform.h"
 
-#include "remindereditorstate.h"
+#include "remindereditor.h"
 
 #include <algorithm>
 

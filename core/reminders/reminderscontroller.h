@@ -2,7 +2,7 @@
 
 #include "foundation/cancellation.h"
 #include "reminders/internalremindersviewmodel.h"
-#include "reminders/remindereditorstate.h"
+#include "reminders/remindereditor.h"
 #include "workspace/workspacecontext.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "foundation/clock.h"
 #include "remindertestsupport.h"
 #include "reminders/internalremindersviewmodel.h"
-#include "reminders/remindereditorstate.h"
+#include "reminders/remindereditor.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>

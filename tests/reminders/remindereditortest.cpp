@@ -1,5 +1,5 @@
 #include "remindertestsupport.h"
-#include "reminders/remindereditorstate.h"
+#include "reminders/remindereditor.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "remindereditorstate.h"
+#include "remindereditor.h"
 
 #include "foundation/worklauncher.h"
 #include "internalremindersviewmodel.h"
