@@ -1,63 +1,8 @@
 #include "memorychatservice.h"
 
-#include "foundation/cancellation.h"
-
 using namespace Qt::StringLiterals;
 
 namespace marovelle::fakes {
-
-struct MemoryChatService::Slot {
-    bool answered = false;
-    std::any value;
-    std::exception_ptr error;
-    Suspension::Completion resume;
-};
-
-int MemoryChatService::indexOf(const QString& operation, int nth) const
-{
-    for (int i = 0; i < m_calls.size(); ++i) {
-        if (m_calls[i].operation == operation && nth-- == 0)
-            return i;
-    }
-    return -1;
-}
-
-int MemoryChatService::count(const QString& operation) const
-{
-    return int(std::count_if(m_calls.cbegin(), m_calls.cend(), [&](const Call& c) { return c.operation == operation; }));
-}
-
-bool MemoryChatService::isAnswered(int index) const
-{
-    return m_slots.at(index)->answered;
-}
-
-void MemoryChatService::settle(int index, std::any value, std::exception_ptr error)
-{
-    const std::shared_ptr<Slot> slot = m_slots.at(index);
-    Q_ASSERT(!slot->answered);
-    slot->answered = true;
-    slot->value = std::move(value);
-    slot->error = std::move(error);
-    if (slot->resume)
-        slot->resume();
-}
-
-QCoro::Task<std::any> MemoryChatService::wait(Call call)
-{
-    const auto slot = std::make_shared<Slot>();
-    m_calls.append(std::move(call));
-    m_slots.append(slot);
-    if (responder)
-        responder(*this, int(m_calls.size() - 1));
-    if (!slot->answered) {
-        Suspension answered([slot](Suspension::Completion done) { slot->resume = std::move(done); }, {});
-        co_await answered;
-    }
-    if (slot->error)
-        std::rethrow_exception(slot->error);
-    co_return std::any(slot->value);
-}
 
 QCoro::Task<Paged<Conversation>> MemoryChatService::conversations(std::optional<ConversationStatus> status,
                                                                   std::optional<QString> search, int page, int limit)

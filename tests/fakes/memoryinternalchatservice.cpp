@@ -1,72 +1,8 @@
 #include "memoryinternalchatservice.h"
 
-#include "foundation/cancellation.h"
-
 using namespace Qt::StringLiterals;
 
 namespace marovelle::fakes {
-
-struct MemoryInternalChatService::Slot {
-    bool answered = false;
-    bool cancelled = false;
-    std::any value;
-    std::exception_ptr error;
-    Suspension::Completion resume;
-};
-
-int MemoryInternalChatService::indexOf(const QString& operation, int nth) const {
-    for (int i = 0; i < m_calls.size(); ++i) {
-        if (m_calls[i].operation == operation && nth-- == 0)
-            return i;
-    }
-    return -1;
-}
-
-int MemoryInternalChatService::count(const QString& operation) const {
-    return int(
-        std::count_if(m_calls.cbegin(), m_calls.cend(), [&](const Call& c) { return c.operation == operation; }));
-}
-
-QStringList MemoryInternalChatService::operations() const {
-    QStringList names;
-    for (const Call& call : m_calls)
-        names.append(call.operation);
-    return names;
-}
-
-bool MemoryInternalChatService::isAnswered(int index) const {
-    return m_slots.at(index)->answered;
-}
-
-bool MemoryInternalChatService::wasCancelled(int index) const {
-    return m_slots.at(index)->cancelled;
-}
-
-void MemoryInternalChatService::settle(int index, std::any value, std::exception_ptr error) {
-    const std::shared_ptr<Slot> slot = m_slots.at(index);
-    Q_ASSERT(!slot->answered);
-    slot->answered = true;
-    slot->value = std::move(value);
-    slot->error = std::move(error);
-    if (slot->resume)
-        std::exchange(slot->resume, nullptr)();
-}
-
-QCoro::Task<std::any> MemoryInternalChatService::wait(Call call) {
-    const auto slot = std::make_shared<Slot>();
-    m_calls.append(std::move(call));
-    m_slots.append(slot);
-    if (responder)
-        responder(*this, int(m_calls.size() - 1));
-    if (!slot->answered) {
-        Suspension answered([slot](Suspension::Completion done) { slot->resume = std::move(done); },
-                            [slot] { slot->cancelled = true; });
-        co_await answered;
-    }
-    if (slot->error)
-        std::rethrow_exception(slot->error);
-    co_return std::any(slot->value);
-}
 
 QCoro::Task<QList<InternalChatSummary>> MemoryInternalChatService::internalChats() {
     Call call;
