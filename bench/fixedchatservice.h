@@ -27,8 +27,7 @@ public:
     QCoro::Task<> markRead(QString) override { co_return; }
     QCoro::Task<> setStatus(QString, marovelle::ConversationStatus) override { co_return; }
     QCoro::Task<> deleteMessage(QString, QString) override { co_return; }
-    using ChatService::uploadImage;
-    QCoro::Task<marovelle::UploadResult> uploadImage(QByteArray, QString, QString) override
+    QCoro::Task<marovelle::UploadResult> uploadImage(QByteArray, QString, QString, marovelle::ProgressHandler) override
     {
         co_return marovelle::UploadResult{};
     }

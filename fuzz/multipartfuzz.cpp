@@ -1,7 +1,7 @@
 // Arbitrary file names, MIME types and bytes through the upload's multipart writer: the part always has
 // exactly its two header lines, the quoted file name ends at the end of its line and reads back as the name
 // given (without CR and LF), and the data follows untouched.
-#include "conversations/multipartbody.h"
+#include "chat/multipartbody.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "conversations/chatrowmodel.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
-#include "conversations/sendprogress.h"
+#include "chat/sendprogress.h"
 #include "inbox/chatcontroller.h"
 #include "ui/jumptonewest.h"
 #include "ui/replybanner.h"

@@ -60,8 +60,7 @@ public:
     }
     QCoro::Task<> deleteInternalMessage(QString, QString) override { co_return; }
     QCoro::Task<> markInternalChatRead(QString) override { co_return; }
-    using InternalChatService::uploadImage;
-    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString) override { co_return UploadResult{}; }
+    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString, ProgressHandler) override { co_return UploadResult{}; }
 
     InternalChatDetail detail;
 };

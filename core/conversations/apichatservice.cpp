@@ -1,7 +1,7 @@
 #include "apichatservice.h"
 
 #include "conversationendpoints.h"
-#include "mediaupload.h"
+#include "chat/mediaupload.h"
 #include "workspace/workspacecontext.h"
 
 namespace marovelle {
@@ -60,11 +60,6 @@ QCoro::Task<> APIChatService::deleteMessage(QString conversationId, QString mess
 QCoro::Task<QString> APIChatService::renameContact(QString conversationId, QString name)
 {
     co_return co_await chatapi::renameContact(m_api, std::move(conversationId), std::move(name));
-}
-
-QCoro::Task<UploadResult> APIChatService::uploadImage(QByteArray data, QString filename, QString mimeType)
-{
-    co_return co_await chatapi::uploadImage(m_api, std::move(data), std::move(filename), std::move(mimeType));
 }
 
 QCoro::Task<UploadResult> APIChatService::uploadImage(QByteArray data, QString filename, QString mimeType,

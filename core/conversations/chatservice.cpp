@@ -25,10 +25,4 @@ QCoro::Task<QString> ChatService::renameContact(QString, QString)
     co_return {};
 }
 
-QCoro::Task<UploadResult> ChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
-                                                   ProgressHandler)
-{
-    co_return co_await uploadImage(std::move(data), std::move(filename), std::move(mimeType));
-}
-
 } // namespace marovelle

@@ -2,7 +2,7 @@
 
 #include "conversation.h"
 #include "message.h"
-#include "uploadresult.h"
+#include "chat/chatuploader.h"
 #include "api/apitypes.h"
 #include "foundation/paged.h"
 
@@ -16,7 +16,7 @@ namespace marovelle {
 // implementation can stand in for the service. Every call may throw APIError or CancelledError.
 // Three calls have defaults for implementations that cannot offer them: a reply link is dropped, reacting
 // and renaming are refused with "Không hỗ trợ", and upload progress is never reported.
-class ChatService {
+class ChatService : public ChatUploader {
 public:
     virtual ~ChatService() = default;
 
@@ -36,9 +36,6 @@ public:
     virtual QCoro::Task<> deleteMessage(QString conversationId, QString messageId) = 0;
     // The name as the service saved it.
     virtual QCoro::Task<QString> renameContact(QString conversationId, QString name);
-    virtual QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType) = 0;
-    virtual QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType,
-                                                  ProgressHandler progress);
 };
 
 } // namespace marovelle

@@ -3,7 +3,7 @@
 #include "chatservice.h"
 #include "conversation.h"
 #include "messagelistmodel.h"
-#include "sendprogress.h"
+#include "chat/sendprogress.h"
 #include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
 

@@ -1,7 +1,7 @@
 #include "apiinternalchatservice.h"
 
 #include "internalchatendpoints.h"
-#include "conversations/mediaupload.h"
+#include "chat/mediaupload.h"
 #include "workspace/workspacecontext.h"
 
 namespace marovelle {
@@ -111,11 +111,6 @@ QCoro::Task<InternalMessage> APIInternalChatService::sendInternalMessage(QString
 QCoro::Task<> APIInternalChatService::markInternalChatRead(QString chatId)
 {
     co_await internalchatapi::markRead(m_api, std::move(chatId));
-}
-
-QCoro::Task<UploadResult> APIInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType)
-{
-    co_return co_await chatapi::uploadImage(m_api, std::move(data), std::move(filename), std::move(mimeType));
 }
 
 QCoro::Task<UploadResult> APIInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType,

@@ -40,7 +40,6 @@ public:
                                                      std::optional<QString> replyToId,
                                                      QList<QString> mentions) override;
     QCoro::Task<> markInternalChatRead(QString chatId) override;
-    QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType) override;
     QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType,
                                           ProgressHandler progress) override;
 

@@ -31,10 +31,4 @@ QCoro::Task<InternalMessage> InternalChatService::sendInternalMessage(QString ch
                                            std::move(mediaUrl), std::move(fileName), std::move(replyToId));
 }
 
-QCoro::Task<UploadResult> InternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
-                                                           ProgressHandler)
-{
-    co_return co_await uploadImage(std::move(data), std::move(filename), std::move(mimeType));
-}
-
 } // namespace marovelle

@@ -4,7 +4,7 @@
 #include "internalchatsummary.h"
 #include "internalmessage.h"
 #include "api/apitypes.h"
-#include "conversations/uploadresult.h"
+#include "chat/chatuploader.h"
 
 #include <QCoroTask>
 
@@ -16,7 +16,7 @@ namespace marovelle {
 // implementation can stand in. Every call may throw APIError or CancelledError. Four calls have defaults for
 // implementations that cannot offer them: upload progress is never reported, mentions are dropped, several
 // images go as one image message with the first address only, and reacting is refused with "Không hỗ trợ".
-class InternalChatService {
+class InternalChatService : public ChatUploader {
 public:
     virtual ~InternalChatService() = default;
 
@@ -50,9 +50,6 @@ public:
                                                              std::optional<QString> replyToId,
                                                              QList<QString> mentions);
     virtual QCoro::Task<> markInternalChatRead(QString chatId) = 0;
-    virtual QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType) = 0;
-    virtual QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType,
-                                                  ProgressHandler progress);
 };
 
 } // namespace marovelle

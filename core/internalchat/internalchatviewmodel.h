@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversations/sendprogress.h"
+#include "chat/sendprogress.h"
 #include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
 #include "internalchatservice.h"

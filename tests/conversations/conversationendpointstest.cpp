@@ -212,11 +212,13 @@ public:
     QCoro::Task<> markRead(QString) override { co_return; }
     QCoro::Task<> setStatus(QString, ConversationStatus) override { co_return; }
     QCoro::Task<> deleteMessage(QString, QString) override { co_return; }
-    using ChatService::uploadImage;
-    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString) override { co_return UploadResult{u"u"_s, {}, {}, {}}; }
+    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString, ProgressHandler) override
+    {
+        co_return UploadResult{u"u"_s, {}, {}, {}};
+    }
 };
 
-TEST(ChatServiceDefaults, DropTheReplyRefuseReactAndRenameAndReportNoProgress)
+TEST(ChatServiceDefaults, DropTheReplyRefuseReactAndRename)
 {
     MinimalService minimal;
     ChatService& service = minimal;
@@ -233,10 +235,6 @@ TEST(ChatServiceDefaults, DropTheReplyRefuseReactAndRenameAndReportNoProgress)
             EXPECT_EQ(e, unsupported);
         }
     }
-    bool reported = false;
-    EXPECT_EQ(await(service.uploadImage("x", u"a.jpg"_s, u"image/jpeg"_s, [&](double) { reported = true; })).url,
-              u"u"_s);
-    EXPECT_FALSE(reported);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "conversations/conversation.h"
-#include "conversations/uploadresult.h"
+#include "chat/uploadresult.h"
 #include "foundation/errorreporting.h"
 #include "testsupport.h"
 

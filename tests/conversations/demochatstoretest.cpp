@@ -111,7 +111,7 @@ TEST_F(DemoChats, EveryWriteChangesWhatLaterRequestsSee)
     EXPECT_NE(await(chat->messages(u"c-hoa"_s, 1, 40)).data.first().id, sent.id);
 
     // A photo goes to the service's own storage and comes back from it.
-    const UploadResult uploaded = await(chat->uploadImage("jpeg-bytes", u"banh.jpg"_s, u"image/jpeg"_s));
+    const UploadResult uploaded = await(chat->uploadImage("jpeg-bytes", u"banh.jpg"_s, u"image/jpeg"_s, {}));
     EXPECT_TRUE(uploaded.url.startsWith(service.baseUrl().toString())) << uploaded.url.toStdString();
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(uploaded.url)));
     QSignalSpy finished(reply, &QNetworkReply::finished);

@@ -2,7 +2,7 @@
 
 #include "conversations/conversation.h"
 #include "conversations/message.h"
-#include "conversations/uploadresult.h"
+#include "chat/uploadresult.h"
 #include "foundation/paged.h"
 
 class QByteArray;

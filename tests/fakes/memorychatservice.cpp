@@ -105,11 +105,6 @@ QCoro::Task<QString> MemoryChatService::renameContact(QString conversationId, QS
     co_return co_await ask<QString>(std::move(call));
 }
 
-QCoro::Task<UploadResult> MemoryChatService::uploadImage(QByteArray data, QString filename, QString mimeType)
-{
-    co_return co_await uploadImage(std::move(data), std::move(filename), std::move(mimeType), ProgressHandler{});
-}
-
 QCoro::Task<UploadResult> MemoryChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
                                                          ProgressHandler progress)
 {

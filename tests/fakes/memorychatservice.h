@@ -45,7 +45,6 @@ public:
     QCoro::Task<> setStatus(QString conversationId, ConversationStatus status) override;
     QCoro::Task<> deleteMessage(QString conversationId, QString messageId) override;
     QCoro::Task<QString> renameContact(QString conversationId, QString name) override;
-    QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType) override;
     QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType,
                                           ProgressHandler progress) override;
 };

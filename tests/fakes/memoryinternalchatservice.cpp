@@ -161,10 +161,6 @@ QCoro::Task<> MemoryInternalChatService::markInternalChatRead(QString chatId) {
     co_await wait(std::move(call));
 }
 
-QCoro::Task<UploadResult> MemoryInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType) {
-    co_return co_await uploadImage(std::move(data), std::move(filename), std::move(mimeType), ProgressHandler{});
-}
-
 QCoro::Task<UploadResult> MemoryInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
                                                                  ProgressHandler progress) {
     Call call;

@@ -207,7 +207,7 @@ TEST_F(InternalChatEndpoints, WhatTheServiceRefusesArrivesWithItsText)
 TEST_F(InternalChatEndpoints, FilesAreServedBackFromTheirAddress)
 {
     const QByteArray bytes = "%PDF-1.4 bảng giá";
-    const UploadResult uploaded = await(chat->uploadImage(bytes, u"bang-gia.pdf"_s, u"application/pdf"_s));
+    const UploadResult uploaded = await(chat->uploadImage(bytes, u"bang-gia.pdf"_s, u"application/pdf"_s, {}));
     EXPECT_EQ(uploaded.name, u"bang-gia.pdf"_s);
     EXPECT_TRUE(uploaded.url.startsWith(service.baseUrl().toString()));
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(uploaded.url)));
@@ -216,7 +216,7 @@ TEST_F(InternalChatEndpoints, FilesAreServedBackFromTheirAddress)
     reply->deleteLater();
 }
 
-// An implementation that offers only the required calls: the four defaults stand in.
+// An implementation that offers only the required calls: the defaults stand in.
 class MinimalService final : public InternalChatService {
 public:
     QList<QStringList> sends; // type, content, media URL, reply id
@@ -241,7 +241,7 @@ public:
     }
     QCoro::Task<> deleteInternalMessage(QString, QString) override { co_return; }
     QCoro::Task<> markInternalChatRead(QString) override { co_return; }
-    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString) override
+    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString, ProgressHandler) override
     {
         co_return UploadResult{u"https://u"_s, {}, {}, {}};
     }
@@ -262,10 +262,6 @@ TEST(InternalChatServiceDefaults, StandInForWhatAnImplementationLacks)
     } catch (const APIError& e) {
         EXPECT_EQ(e, APIError(0, u"Không hỗ trợ"_s));
     }
-    bool reported = false;
-    EXPECT_EQ(await(service.uploadImage("x", u"a.jpg"_s, u"image/jpeg"_s, [&](double) { reported = true; })).url,
-              u"https://u"_s);
-    EXPECT_FALSE(reported);
 }
 
 } // namespace

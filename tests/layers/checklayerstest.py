@@ -22,6 +22,8 @@ CLEAN = {
     'core/session/session.h': '#include "account/profile.h"\n#include <memory>\n',
     'core/shell/mainview.cpp': '#include "session/session.h"\n',
     'core/customers/customersscreen.cpp': '#include "account/profile.h"\n',
+    'core/chat/chatuploader.h': '#include "foundation/json.h"\n',
+    'core/internalchat/internalchatservice.h': '#include "chat/chatuploader.h"\n',
     'app/session/sessiontypes.h': '#include "session/session.h"\n',
     'app/root/marovelleapp.cpp': '#include "session/sessiontypes.h"\n#include "account/profile.h"\n',
 }
@@ -42,6 +44,8 @@ PLANTED = [
     ('a feature includes the session', 'core/customers/customersscreen.cpp', '#include "session/session.h"\n',
      'a core/ feature includes the session'),
     ('loop of three folders', 'core/config/appinfo.h.in', '#include "session/session.h"\n', 'include loop'),
+    ('the chat kit includes a chat', 'core/chat/chatuploader.h', '#include "internalchat/internalchatservice.h"\n',
+     'chat/ includes one of the chats'),
 ]
 
 

@@ -1,5 +1,5 @@
 #include "api/apitestfixture.h"
-#include "conversations/mediaupload.h"
+#include "chat/mediaupload.h"
 #include "fakes/conversationreplies.h"
 
 #include <QJsonDocument>
