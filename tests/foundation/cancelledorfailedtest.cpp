@@ -10,24 +10,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Ending { Done, Error, OtherException, Cancelled };
+enum class WorkEnding { Done, Error, OtherException, Cancelled };
 
-QCoro::Task<> work(Ending ending)
+QCoro::Task<> work(WorkEnding ending)
 {
     switch (ending) {
-    case Ending::Done:
+    case WorkEnding::Done:
         co_return;
-    case Ending::Error:
+    case WorkEnding::Error:
         throw MessageError(u"Máy chủ đang bận"_s);
-    case Ending::OtherException:
+    case WorkEnding::OtherException:
         throw std::runtime_error("bad reply");
-    case Ending::Cancelled:
+    case WorkEnding::Cancelled:
         throw CancelledError();
     }
 }
 
 // What a handler written with rethrowIfCancelled() does with each ending: "handled" or "cancelled".
-QString handled(Ending ending)
+QString handled(WorkEnding ending)
 {
     try {
         auto running = work(ending);
@@ -48,15 +48,15 @@ QString handled(Ending ending)
 TEST(CancelledOrFailed, OnlyACancellationGoesOnUpEveryOtherFailureIsTheCallers) {
     const struct {
         const char* name;
-        Ending ending;
+        WorkEnding ending;
         QString handler;
         bool isCancellation;
         std::optional<bool> bestEffort; // nullopt: the cancellation ends the caller
     } cases[] = {
-        {"success", Ending::Done, u"done"_s, false, true},
-        {"an error", Ending::Error, u"handled"_s, false, false},
-        {"any other failure", Ending::OtherException, u"handled"_s, false, false},
-        {"a cancellation", Ending::Cancelled, u"cancelled"_s, true, std::nullopt},
+        {"success", WorkEnding::Done, u"done"_s, false, true},
+        {"an error", WorkEnding::Error, u"handled"_s, false, false},
+        {"any other failure", WorkEnding::OtherException, u"handled"_s, false, false},
+        {"a cancellation", WorkEnding::Cancelled, u"cancelled"_s, true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
