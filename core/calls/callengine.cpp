@@ -107,7 +107,9 @@ QCoro::Task<> CallEngine::refreshInfoNow(bool rotate)
     load.clearError();
     if (rotate)
         stopEngine();
-    co_await load.run(u"CallEngine.refreshInfo"_s, [this, rotate] { return loadCredentials(rotate); });
+    QCoro::Task<std::optional<PbxCredentials>> loading =
+        load.run(u"CallEngine.refreshInfo"_s, [this, rotate] { return loadCredentials(rotate); });
+    co_await std::move(loading);
 }
 
 void CallEngine::refreshInfo(bool rotate)
