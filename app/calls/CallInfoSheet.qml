@@ -15,9 +15,9 @@ Item {
     signal closeRequested()
 
     readonly property alias confirmDialog: confirmRotate
-    readonly property bool loading: CallEngine.isLoadingInfo
-    readonly property string extensionNumber: CallEngine.extensionNumber
-    readonly property string infoError: CallEngine.infoError
+    readonly property bool loading: CallEngine.info.isLoading
+    readonly property string extensionNumber: CallEngine.info.extensionNumber
+    readonly property string infoError: CallEngine.info.error
 
     implicitWidth: 420
     implicitHeight: 460

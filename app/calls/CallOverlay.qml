@@ -90,7 +90,7 @@ Item {
     Popup {
         id: infoPopup
         objectName: "callInfoPopup"
-        readonly property bool wanted: root.hasEngine && CallEngine.showingInfo
+        readonly property bool wanted: root.hasEngine && CallEngine.info.showing
 
         onWantedChanged: wanted ? open() : close()
         Component.onCompleted: if (wanted) open()
@@ -109,7 +109,7 @@ Item {
                 onCloseRequested: infoPopup.close()
             }
         }
-        onClosed: if (root.hasEngine) CallEngine.showingInfo = false
+        onClosed: if (root.hasEngine) CallEngine.info.showing = false
     }
 
     // The microphone primer: only its own buttons close it, and the engine clears its flag on the answer.

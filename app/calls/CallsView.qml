@@ -35,7 +35,7 @@ Item {
     }
 
     function tap(rows: HotlineRowsModel, index: int) {
-        const t = rows.tap(index, root.callActive, Session.userId)
+        const t = rows.tap(index, root.callActive, Session.profile.userId)
         if (!t)
             return
         switch (t.step) {

@@ -69,6 +69,14 @@ public:
     }
 };
 
+// The engine's call-account sheet (CallEngine.info).
+struct CallAccountInfoForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::CallAccountInfo)
+    QML_NAMED_ELEMENT(CallAccountInfo)
+    QML_UNCREATABLE("The call engine owns its account sheet")
+};
+
 // A group as the hotline screen draws it, with each call's row rules.
 struct HotlineRowsModelForeign {
     Q_GADGET

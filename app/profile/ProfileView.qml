@@ -11,7 +11,7 @@ Item {
 
     // The main view's unread-conversations model of the workspace (its `totalMessages`), when it has one.
     property var feed: null
-    // The call engine (`extensionNumber`, `showingInfo`); none in a build without calls.
+    // The call engine (its account sheet `info`: `extensionNumber`, `showing`); none in a build without calls.
     property var callEngine: CallDialer.hasEngine ? CallEngine : null
     // The screens the rows open (URLs or components); a row whose screen is not set opens nothing.
     property var printersView: null
@@ -128,7 +128,7 @@ Item {
                                 AvatarView {
                                     objectName: "avatar"
                                     name: editor.avatarName
-                                    url: Session.photoUrl
+                                    url: Session.profile.photoUrl
                                     size: 64
                                 }
                                 ColumnLayout {
@@ -145,7 +145,7 @@ Item {
                                     }
                                     Label {
                                         objectName: "email"
-                                        text: Session.email
+                                        text: Session.profile.email
                                         textFormat: Text.PlainText
                                         color: Theme.secondaryLabel
                                         font.pixelSize: 15
@@ -172,9 +172,9 @@ Item {
                             objectName: "callsRow"
                             symbol: "phone.badge.waveform"
                             text: "Cuộc gọi"
-                            detail: root.callEngine && root.callEngine.extensionNumber
-                                    ? "Ext " + root.callEngine.extensionNumber : "Tự động"
-                            onClicked: if (root.callEngine) root.callEngine.showingInfo = true
+                            detail: root.callEngine && root.callEngine.info.extensionNumber
+                                    ? "Ext " + root.callEngine.info.extensionNumber : "Tự động"
+                            onClicked: if (root.callEngine) root.callEngine.info.showing = true
                         }
                         ProfileRow {
                             objectName: "printersRow"

@@ -34,7 +34,7 @@ struct SessionPropertyTypeForeign {
     QML_UNCREATABLE("The application owns the one session")
 };
 
-// Parts of the session that screens read through it (Session.pushRouter, Session.capabilities).
+// Parts of the session that screens read through it (Session.pushRouter, Session.capabilities, Session.profile).
 struct PushRouterForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::PushRouter)
@@ -47,6 +47,13 @@ struct CapabilityFlagsForeign {
     QML_FOREIGN(marovelle::CapabilityFlags)
     QML_NAMED_ELEMENT(CapabilityFlags)
     QML_UNCREATABLE("The session owns its capability flags")
+};
+
+struct SessionProfileForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::SessionProfile)
+    QML_NAMED_ELEMENT(SessionProfile)
+    QML_UNCREATABLE("The session owns its profile")
 };
 
 // The session's base, as the features' controllers take it: known to QML so that a screen may hand the session

@@ -32,7 +32,7 @@ ToolButton {
         header.height = several ? header.implicitHeight : 0
         list.listed = several
         list.rebuild()
-        account.visible = root.session !== null && root.session.userId !== ""
+        account.visible = root.session !== null && root.session.profile.userId !== ""
         account.height = account.visible ? account.implicitHeight : 0
     }
 
@@ -56,7 +56,7 @@ ToolButton {
         ShellMenuItem {
             id: account
             objectName: "accountRow"
-            text: root.session ? root.session.email : ""
+            text: root.session ? root.session.profile.email : ""
             enabled: false
         }
         ShellMenuItem {

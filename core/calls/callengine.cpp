@@ -55,8 +55,8 @@ void CallEngine::forgetAccount()
 {
     m_creds.reset();
     m_credsWorkspace.reset();
-    setExtensionNumber(std::nullopt);
-    setInfoError(std::nullopt);
+    m_info.setExtensionNumber(std::nullopt);
+    m_info.load().clearError();
 }
 
 void CallEngine::declinePendingPrimer()
@@ -96,23 +96,20 @@ QCoro::Task<PbxCredentials> CallEngine::loadCredentials(bool rotate)
     if (binding == m_binding) {
         m_creds = reply;
         m_credsWorkspace = m_workspaceId;
-        setExtensionNumber(reply.extension);
+        m_info.setExtensionNumber(reply.extension);
     }
     co_return reply;
 }
 
 QCoro::Task<> CallEngine::refreshInfoNow(bool rotate)
 {
-    setLoadingInfo(true);
-    setInfoError(std::nullopt);
+    LoadState& load = m_info.load();
+    load.clearError();
     if (rotate)
         stopEngine();
-    try {
-        co_await loadCredentials(rotate);
-    } catch (const Error& e) {
-        setInfoError(e.message());
-    }
-    setLoadingInfo(false);
+    QCoro::Task<std::optional<PbxCredentials>> loading =
+        load.run(u"CallEngine.refreshInfo"_s, [this, rotate] { return loadCredentials(rotate); });
+    co_await std::move(loading);
 }
 
 void CallEngine::refreshInfo(bool rotate)
@@ -182,38 +179,6 @@ void CallEngine::setMinimized(bool value)
         return;
     m_isMinimized = value;
     Q_EMIT isMinimizedChanged();
-}
-
-void CallEngine::setShowingInfo(bool value)
-{
-    if (value == m_showingInfo)
-        return;
-    m_showingInfo = value;
-    Q_EMIT showingInfoChanged();
-}
-
-void CallEngine::setExtensionNumber(std::optional<QString> value)
-{
-    if (value == m_extensionNumber)
-        return;
-    m_extensionNumber = std::move(value);
-    Q_EMIT extensionNumberChanged();
-}
-
-void CallEngine::setInfoError(std::optional<QString> value)
-{
-    if (value == m_infoError)
-        return;
-    m_infoError = std::move(value);
-    Q_EMIT infoErrorChanged();
-}
-
-void CallEngine::setLoadingInfo(bool value)
-{
-    if (value == m_isLoadingInfo)
-        return;
-    m_isLoadingInfo = value;
-    Q_EMIT isLoadingInfoChanged();
 }
 
 void CallEngine::setShowMicPrimer(bool value)

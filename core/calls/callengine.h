@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callaccountinfo.h"
 #include "callenginecontrol.h"
 #include "calllogitem.h"
 #include "callpage.h"
@@ -43,13 +44,8 @@ class CallEngine : public QObject, public CallEngineControl, public CallRequeste
     Q_PROPERTY(bool isSpeaker READ isSpeaker NOTIFY isSpeakerChanged)
     Q_PROPERTY(bool showingCall READ showingCall WRITE setShowingCall NOTIFY showingCallChanged)
     Q_PROPERTY(bool isMinimized READ isMinimized WRITE setMinimized NOTIFY isMinimizedChanged)
-    // The call-account sheet; opened by the profile screen, cleared when the sheet closes.
-    Q_PROPERTY(bool showingInfo READ showingInfo WRITE setShowingInfo NOTIFY showingInfoChanged)
-    // "" without an accepted account or when it has no extension.
-    Q_PROPERTY(QString extensionNumber READ extensionText NOTIFY extensionNumberChanged)
-    Q_PROPERTY(QString infoError READ infoErrorText NOTIFY infoErrorChanged)
-    Q_PROPERTY(bool hasInfoError READ hasInfoError NOTIFY infoErrorChanged)
-    Q_PROPERTY(bool isLoadingInfo READ isLoadingInfo NOTIFY isLoadingInfoChanged)
+    // The call-account sheet: whether it shows, the extension, the account's load.
+    Q_PROPERTY(marovelle::CallAccountInfo* info READ infoObject CONSTANT)
     Q_PROPERTY(bool showMicPrimer READ showMicPrimer NOTIFY showMicPrimerChanged)
 
 public:
@@ -75,14 +71,8 @@ public:
     void setShowingCall(bool value);
     bool isMinimized() const { return m_isMinimized; }
     void setMinimized(bool value);
-    bool showingInfo() const { return m_showingInfo; }
-    void setShowingInfo(bool value);
-    const std::optional<QString>& extensionNumber() const { return m_extensionNumber; }
-    QString extensionText() const { return m_extensionNumber.value_or(QString()); }
-    const std::optional<QString>& infoError() const { return m_infoError; }
-    QString infoErrorText() const { return m_infoError.value_or(QString()); }
-    bool hasInfoError() const { return m_infoError.has_value(); }
-    bool isLoadingInfo() const { return m_isLoadingInfo; }
+    const CallAccountInfo& info() const { return m_info; }
+    CallAccountInfo* infoObject() { return &m_info; }
     bool showMicPrimer() const { return m_showMicPrimer; }
     // The page in use, or null before the first call start (and after it broke).
     CallPage* page() const { return m_page; }
@@ -94,7 +84,8 @@ public:
     // client, workspace and account. A primer still open counts as declined.
     void reset() override;
 
-    // The account sheet: shows the account (false) or has its password issued anew (true).
+    // The account sheet: shows the account (false) or has its password issued anew (true); info() shows
+    // the load.
     QCoro::Task<> refreshInfoNow(bool rotate);
     Q_INVOKABLE void refreshInfo(bool rotate);
 
@@ -129,10 +120,6 @@ Q_SIGNALS:
     void isSpeakerChanged();
     void showingCallChanged();
     void isMinimizedChanged();
-    void showingInfoChanged();
-    void extensionNumberChanged();
-    void infoErrorChanged();
-    void isLoadingInfoChanged();
     void showMicPrimerChanged();
 
 private:
@@ -163,9 +150,6 @@ private:
     void setConnectedAt(std::optional<QDateTime> value);
     void setMuted(bool value);
     void setSpeaker(bool value);
-    void setExtensionNumber(std::optional<QString> value);
-    void setInfoError(std::optional<QString> value);
-    void setLoadingInfo(bool value);
     void setShowMicPrimer(bool value);
 
     CallPageFactory m_pages;
@@ -180,10 +164,6 @@ private:
     bool m_isSpeaker = false;
     bool m_showingCall = false;
     bool m_isMinimized = false;
-    bool m_showingInfo = false;
-    std::optional<QString> m_extensionNumber;
-    std::optional<QString> m_infoError;
-    bool m_isLoadingInfo = false;
     bool m_showMicPrimer = false;
     std::function<void(bool)> m_micPrimerContinuation;
     // Counts calls started; the one being set up (microphone, account) until the page is asked to dial it.
@@ -204,6 +184,7 @@ private:
     bool m_started = false;
     std::optional<PbxCredentials> m_startedAccount; // the account the page runs while started
     QString m_sipDomain;
+    CallAccountInfo m_info;
 
     CancelScope m_scope; // last: cancelled first, while the members its work touches still exist
 };

@@ -1,9 +1,9 @@
 #include "pushrouter.h"
 
 #include "pushcoordinator.h"
+#include "foundation/worklauncher.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcPush, "marovelle.push")
 
@@ -25,30 +25,25 @@ void PushRouter::install(Hooks hooks)
     m_hooks = std::move(hooks);
     if (!m_coordinator)
         return;
-    QPointer<PushRouter> self(this);
-    m_coordinator->setTokenHandler([self](const QString& token) {
-        if (self && self->m_hooks.tokenArrived)
-            self->m_hooks.tokenArrived(token);
-    });
-    m_coordinator->setForegroundPushHandler([self] {
-        if (!self)
-            return;
-        ++self->m_inboxRefreshTick;
-        Q_EMIT self->inboxRefreshTickChanged();
-    });
+    // The coordinator outlives the router: each handler does nothing once the router is gone.
+    m_coordinator->setTokenHandler(whileAlive(this, [this](const QString& token) {
+        if (m_hooks.tokenArrived)
+            m_hooks.tokenArrived(token);
+    }));
+    m_coordinator->setForegroundPushHandler(whileAlive(this, [this] {
+        ++m_inboxRefreshTick;
+        Q_EMIT inboxRefreshTickChanged();
+    }));
     // In this order: an open buffered during a cold start reaches its handler as soon as it is set.
-    m_coordinator->setOpenConversationHandler([self](const PushOpen& open) {
-        if (self)
-            self->onOpen(&PushRouter::m_pendingConversationId, &PushRouter::pendingConversationIdChanged, open);
-    });
-    m_coordinator->setOpenCallHandler([self](const PushOpen& open) {
-        if (self)
-            self->onOpen(&PushRouter::m_pendingCallId, &PushRouter::pendingCallIdChanged, open);
-    });
-    m_coordinator->setOpenInternalChatHandler([self](const PushOpen& open) {
-        if (self)
-            self->onOpen(&PushRouter::m_pendingInternalChatId, &PushRouter::pendingInternalChatIdChanged, open);
-    });
+    m_coordinator->setOpenConversationHandler(whileAlive(this, [this](const PushOpen& open) {
+        onOpen(&PushRouter::m_pendingConversationId, &PushRouter::pendingConversationIdChanged, open);
+    }));
+    m_coordinator->setOpenCallHandler(whileAlive(this, [this](const PushOpen& open) {
+        onOpen(&PushRouter::m_pendingCallId, &PushRouter::pendingCallIdChanged, open);
+    }));
+    m_coordinator->setOpenInternalChatHandler(whileAlive(this, [this](const PushOpen& open) {
+        onOpen(&PushRouter::m_pendingInternalChatId, &PushRouter::pendingInternalChatIdChanged, open);
+    }));
 }
 
 void PushRouter::uninstall()

@@ -4,12 +4,12 @@
 #include "foundation/cancelledorfailed.h"
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
+#include "foundation/worklauncher.h"
 #include "printing/printjobevent.h"
 #include "realtimeendpoints.h"
 #include "realtimeerror.h"
 #include "realtimelogging.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -100,27 +100,18 @@ QCoro::Task<> RealtimeHub::attempt(APIClient* api, std::shared_ptr<Run> run)
 
         // The socket's handlers call these; the work is posted so that a woken loop never runs inside the
         // socket's own signal (it may cancel the very connection that is delivering).
-        QPointer<RealtimeHub> self(this);
-        RealtimeClient::OnOpen onOpen = [self, run] {
-            if (!self)
-                return;
-            QTimer::singleShot(0, self, [self, run] {
-                if (!self)
-                    return;
+        // A posted call to a hub that is gone meanwhile is dropped with it.
+        RealtimeClient::OnOpen onOpen = whileAlive(this, [this, run] {
+            QTimer::singleShot(0, this, [this, run] {
                 run->backoff = initialBackoff;
-                if (self->isCurrent(*run))
-                    self->setConnected(true);
-                self->m_sleepers.wakeAll();
+                if (isCurrent(*run))
+                    setConnected(true);
+                m_sleepers.wakeAll();
             });
-        };
-        RealtimeClient::OnEvent onEvent = [self](const RealtimeEvent& event) {
-            if (!self)
-                return;
-            QTimer::singleShot(0, self, [self, event] {
-                if (self)
-                    self->handle(event);
-            });
-        };
+        });
+        RealtimeClient::OnEvent onEvent = whileAlive(this, [this](const RealtimeEvent& event) {
+            QTimer::singleShot(0, this, [this, event] { handle(event); });
+        });
         co_await m_connector(*used, std::move(onOpen), std::move(onEvent));
     } catch (const RealtimeError& error) {
         if (!*alive)

@@ -68,21 +68,16 @@ Session::Session(SessionServices services, QObject* parent) : WorkspaceContext(p
     m_tokens = std::make_shared<FirebaseTokenProvider>(m_services.identity);
     m_api = std::make_unique<APIClient>(m_services.apiURL, m_tokens, *m_services.network);
     m_api->setTimeLimitClock(m_services.requestClock);
+    connect(&m_profile, &SessionProfile::changed, this, &Session::profileChanged);
     // The client calls this in the middle of a failing request: the reaction runs from the event loop.
-    QPointer<Session> self(this);
-    m_api->onUnauthorized([self] {
-        if (self)
-            QMetaObject::invokeMethod(self.data(), &Session::onUnauthorized, Qt::QueuedConnection);
-    });
+    m_api->onUnauthorized(
+        whileAlive(this, [this] { QMetaObject::invokeMethod(this, &Session::onUnauthorized, Qt::QueuedConnection); }));
     if (!m_services.push)
         m_services.push = m_services.pushCoordinator;
     installPushHandlers();
     m_accountDeletion = makeAccountDeletion();
     if (m_services.identity) {
-        m_services.identity->setSessionNotKeptHandler([self] {
-            if (self)
-                self->setNotice(sessionNotKeptText());
-        });
+        m_services.identity->setSessionNotKeptHandler(whileAlive(this, [this] { setNotice(sessionNotKeptText()); }));
     }
 }
 
@@ -113,13 +108,13 @@ void Session::start()
     }
     if (m_listener)
         return;
-    QPointer<Session> self(this);
-    m_listener = m_services.identity->addAuthStateListener([self](const std::optional<IdentityUser>& user) {
-        if (!self)
-            return;
-        const bool signedIn = user.has_value();
-        self->m_scope.launch([self, signedIn]() -> QCoro::Task<> { co_await self->authChanged(signedIn); });
-    });
+    // The identity client outlives the session; each change is handled in the session's scope, which ends
+    // the handling (at its next wait) when the session goes.
+    m_listener = m_services.identity->addAuthStateListener(
+        whileAlive(this, [this](const std::optional<IdentityUser>& user) {
+            const bool signedIn = user.has_value();
+            m_scope.launch([this, signedIn]() -> QCoro::Task<> { co_await authChanged(signedIn); });
+        }));
 }
 
 QCoro::Task<> Session::authChanged(bool signedIn)
@@ -284,7 +279,7 @@ QCoro::Task<> Session::select(Workspace workspace)
     dropAssistants();
 
     setWorkspace(workspace);
-    setMonitoringUser(m_profile ? std::optional<QString>(m_profile->id) : std::nullopt, workspace.id);
+    setMonitoringUser(profile() ? std::optional<QString>(profile()->id) : std::nullopt, workspace.id);
     m_services.preferences->setValue(lastWorkspaceKey, workspace.id);
     m_api->setWorkspace(workspace.id);
     configureCallEngine(workspace.id);
@@ -293,7 +288,7 @@ QCoro::Task<> Session::select(Workspace workspace)
         setPermissions(PermissionSet{});
         m_capabilities.clear();
     }
-    if (!m_profile)
+    if (!profile())
         co_return;
 
     std::optional<QList<MemberInfo>> members;
@@ -305,11 +300,19 @@ QCoro::Task<> Session::select(Workspace workspace)
     if (generation != m_authGeneration || selection != m_selectGeneration)
         co_return;
     if (members)
-        setPermissions(PermissionSet::compute(workspace, *m_profile, *members));
+        setPermissions(PermissionSet::compute(workspace, *profile(), *members));
     m_capabilities.clear();
     saveSnapshot(false);
-    QPointer<Session> self(this);
-    m_scope.launch([self]() -> QCoro::Task<> { co_await self->refreshCapabilities(); });
+    m_scope.launch([this]() -> QCoro::Task<> { co_await refreshCapabilities(); });
+}
+
+std::function<bool()> Session::stillCurrent(quint64 generation, std::optional<quint64> selection) const
+{
+    // The scope's state outlives the session: asked after the session is gone, the work no longer applies.
+    return [this, scope = m_scope.token(), generation, selection] {
+        return !scope->isCancelled() && generation == m_authGeneration
+               && (!selection || *selection == m_selectGeneration);
+    };
 }
 
 bool Session::capabilitiesKnown() const
@@ -319,12 +322,7 @@ bool Session::capabilitiesKnown() const
 
 QCoro::Task<> Session::refreshCapabilities()
 {
-    const quint64 generation = m_authGeneration;
-    const quint64 selection = m_selectGeneration;
-    QPointer<Session> self(this);
-    std::function<bool()> current = [self, generation, selection] {
-        return self && generation == self->m_authGeneration && selection == self->m_selectGeneration;
-    };
+    const std::function<bool()> current = stillCurrent(m_authGeneration, m_selectGeneration);
     co_await m_capabilities.refresh(m_services.capabilities, m_permissions.can(u"orders:view"), current);
     if (!current())
         co_return;
@@ -353,7 +351,7 @@ QCoro::Task<> Session::applyPendingWorkspace()
 
 void Session::saveSnapshot(bool keepSyncTime)
 {
-    if (!m_profile)
+    if (!profile())
         return;
     QDateTime syncedAt = m_services.clock->now();
     if (keepSyncTime) {
@@ -361,7 +359,7 @@ void Session::saveSnapshot(bool keepSyncTime)
             syncedAt = stored->syncedAt;
     }
     const SessionSnapshot snapshot =
-        SessionSnapshot::make(*m_profile, m_workspaces, m_workspace ? std::optional<QString>(m_workspace->id) : std::nullopt,
+        SessionSnapshot::make(*profile(), m_workspaces, m_workspace ? std::optional<QString>(m_workspace->id) : std::nullopt,
                               m_permissions, syncedAt, m_capabilities.hasAssistant(),
                               m_capabilities.hasMisa());
     m_services.cache->save(snapshot, snapshotKey);
@@ -398,21 +396,20 @@ void Session::signOut()
     m_isSigningOut = true;
     ++m_authGeneration; // whatever is still loading belongs to the account being left
     const std::optional<QString> token = m_services.push ? m_services.push->deviceToken() : std::nullopt;
-    QPointer<Session> self(this);
-    m_scope.launch([self, token]() -> QCoro::Task<> {
+    m_scope.launch([this, token]() -> QCoro::Task<> {
         if (token) {
             try {
-                co_await pushapi::unregisterDevice(*self->m_api, *token);
+                co_await pushapi::unregisterDevice(*m_api, *token);
             } catch (const Error&) {
             }
         }
-        self->resetCallEngine();
-        if (self->m_services.google)
-            self->m_services.google->signOut();
-        if (self->m_services.identity)
-            co_await self->signOutOfIdentity();
+        resetCallEngine();
+        if (m_services.google)
+            m_services.google->signOut();
+        if (m_services.identity)
+            co_await signOutOfIdentity();
         else
-            co_await self->authChanged(false);
+            co_await authChanged(false);
     });
 }
 
@@ -522,8 +519,7 @@ Session::LoginMethod Session::loginMethod() const
 
 void Session::launchSignIn(std::function<QCoro::Task<>()> attempt)
 {
-    QPointer<Session> self(this);
-    m_scope.launch([self, attempt]() -> QCoro::Task<> {
+    m_scope.launch([this, attempt]() -> QCoro::Task<> {
         std::optional<QString> shown;
         try {
             co_await attempt();
@@ -536,36 +532,33 @@ void Session::launchSignIn(std::function<QCoro::Task<>()> attempt)
         } catch (const Error& e) {
             shown = e.message();
         }
-        if (shown && self)
-            Q_EMIT self->signInFailed(*shown);
+        if (shown)
+            Q_EMIT signInFailed(*shown);
     });
 }
 
 void Session::beginGoogleSignIn()
 {
     clearLoginNotice();
-    QPointer<Session> self(this);
-    launchSignIn([self]() -> QCoro::Task<> { co_await self->signInWithGoogle(); });
+    launchSignIn([this]() -> QCoro::Task<> { co_await signInWithGoogle(); });
 }
 
 void Session::beginEmailSignIn(const QString& email, const QString& password)
 {
     clearLoginNotice();
-    QPointer<Session> self(this);
-    launchSignIn([self, email, password]() -> QCoro::Task<> { co_await self->signInWithEmail(email, password); });
+    launchSignIn([this, email, password]() -> QCoro::Task<> { co_await signInWithEmail(email, password); });
 }
 
 void Session::beginAppleSignIn()
 {
-    QPointer<Session> self(this);
-    launchSignIn([self]() -> QCoro::Task<> {
-        if (!self->m_services.apple)
+    launchSignIn([this]() -> QCoro::Task<> {
+        if (!m_services.apple)
             throw SessionError(u"Không mở được cửa sổ đăng nhập"_s);
         const QString rawNonce = AppleSignInNonce::random(32);
         AppleIDCredential credential;
         bool noBrowser = false;
         try {
-            credential = co_await self->m_services.apple->authorize(AppleSignInNonce::sha256(rawNonce));
+            credential = co_await m_services.apple->authorize(AppleSignInNonce::sha256(rawNonce));
         } catch (const AuthorizationError& e) {
             if (e.kind() != AuthorizationError::Kind::BrowserUnavailable)
                 throw;
@@ -573,23 +566,21 @@ void Session::beginAppleSignIn()
         }
         if (noBrowser)
             throw SessionError(u"Không mở được cửa sổ đăng nhập"_s);
-        self->clearLoginNotice();
-        co_await self->signInWithApple(credential, rawNonce);
+        clearLoginNotice();
+        co_await signInWithApple(credential, rawNonce);
     });
 }
 
 void Session::retrySync()
 {
-    QPointer<Session> self(this);
-    m_scope.launch([self]() -> QCoro::Task<> { co_await self->syncWithBackend(); });
+    m_scope.launch([this]() -> QCoro::Task<> { co_await syncWithBackend(); });
 }
 
 void Session::selectWorkspace(const QString& workspaceId)
 {
     for (const Workspace& candidate : std::as_const(m_workspaces)) {
         if (candidate.id == workspaceId) {
-            QPointer<Session> self(this);
-            m_scope.launch([self, candidate]() -> QCoro::Task<> { co_await self->select(candidate); });
+            m_scope.launch([this, candidate]() -> QCoro::Task<> { co_await select(candidate); });
             return;
         }
     }
@@ -624,7 +615,7 @@ void assign(T& field, T value, Emit emitChanged)
 void Session::setPhase(Phase phase) { assign(m_phase, phase, [this] { Q_EMIT phaseChanged(); }); }
 void Session::setProfile(std::optional<Profile> profile)
 {
-    assign(m_profile, std::move(profile), [this] { Q_EMIT profileChanged(); });
+    m_profile.set(std::move(profile));
 }
 void Session::setWorkspaces(QList<Workspace> workspaces)
 {

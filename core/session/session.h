@@ -5,6 +5,7 @@
 #include "account/reauthmaterial.h"
 #include "account/workspace.h"
 #include "capabilityflags.h"
+#include "sessionprofile.h"
 #include "config/bundleinfo.h"
 #include "conversations/assistantviewmodel.h"
 #include "foundation/cancellation.h"
@@ -80,10 +81,8 @@ struct SessionServices {
 class Session : public marovelle::WorkspaceContext {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(QString userId READ userId NOTIFY profileChanged)
-    Q_PROPERTY(QString email READ email NOTIFY profileChanged)
-    Q_PROPERTY(QString displayName READ displayName NOTIFY profileChanged)
-    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY profileChanged)
+    // The signed-in member (id, email, name, photo); empty texts while signed out.
+    Q_PROPERTY(marovelle::SessionProfile* profile READ profileObject CONSTANT)
     Q_PROPERTY(QVariantList workspaceList READ workspaceList NOTIFY workspacesChanged)
     Q_PROPERTY(QString workspaceId READ workspaceId NOTIFY workspaceChanged)
     Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY workspaceChanged)
@@ -116,7 +115,8 @@ public:
     QSettings* preferences() const override { return m_services.preferences; }
 
     Phase phase() const { return m_phase; }
-    const std::optional<Profile>& profile() const { return m_profile; }
+    const std::optional<Profile>& profile() const { return m_profile.value(); }
+    SessionProfile* profileObject() { return &m_profile; }
     const QList<Workspace>& workspaces() const { return m_workspaces; }
     const std::optional<Workspace>& workspace() const override { return m_workspace; }
     const PermissionSet& permissions() const override { return m_permissions; }
@@ -205,11 +205,9 @@ public:
     // A fresh Sign in with Apple authorization that asks for nothing but the identity.
     QCoro::Task<AppleIDCredential> reauthorizeWithApple(QString hashedNonce);
 
+    QString userId() const override { return m_profile.userId(); }
+    QString email() const { return m_profile.email(); }
     // Read accessors for QML.
-    QString userId() const override { return m_profile ? m_profile->id : QString(); }
-    QString email() const { return m_profile ? m_profile->email : QString(); }
-    QString displayName() const { return m_profile ? m_profile->displayName.value_or(QString()) : QString(); }
-    QString photoUrl() const { return m_profile ? m_profile->photoUrl.value_or(QString()) : QString(); }
     QVariantList workspaceList() const;
     QString workspaceName() const { return m_workspace ? m_workspace->name : QString(); }
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
@@ -218,6 +216,7 @@ public:
 
 Q_SIGNALS:
     void phaseChanged();
+    // The profile's changed(), for C++ code that follows the session.
     void profileChanged();
     void workspacesChanged();
     void loadErrorChanged();
@@ -245,6 +244,9 @@ private:
     void configureCallEngine(const QString& workspaceId);
     void setMonitoringUser(std::optional<QString> id, std::optional<QString> workspaceId);
     void launchSignIn(std::function<QCoro::Task<>()> attempt);
+    // Whether work begun under the auth `generation` (and workspace `selection`) still applies. Work that
+    // runs outside the session's scope may ask it after the session is gone (it then answers false).
+    std::function<bool()> stillCurrent(quint64 generation, std::optional<quint64> selection) const;
     void installPushHandlers();
     std::unique_ptr<AccountDeletion> makeAccountDeletion();
     // Push permission, registration with the platform and with the service, behind the visible main view.
@@ -268,7 +270,7 @@ private:
     std::map<QString, std::unique_ptr<AssistantViewModel>> m_assistants;
 
     Phase m_phase = Phase::Loading;
-    std::optional<Profile> m_profile;
+    SessionProfile m_profile;
     QList<Workspace> m_workspaces;
     std::optional<Workspace> m_workspace;
     PermissionSet m_permissions;

@@ -6,24 +6,18 @@
 #include "account/accountdeletion.h"
 #include "filelistcache.h"
 
-#include <QPointer>
 #include <QScopeGuard>
 
 namespace marovelle {
 
 std::unique_ptr<AccountDeletion> Session::makeAccountDeletion()
 {
-    QPointer<Session> self(this);
     AccountDeletion::Hooks hooks;
-    hooks.googleCredential = [self]() -> QCoro::Task<IdentityCredential> {
-        co_return co_await self->googleCredential();
-    };
-    hooks.loginNotRemoved = [self](const QString& notice) {
-        if (!self)
-            return;
-        self->setNotice(notice);
-        self->signOut();
-    };
+    hooks.googleCredential = [this]() -> QCoro::Task<IdentityCredential> { co_return co_await googleCredential(); };
+    hooks.loginNotRemoved = whileAlive(this, [this](const QString& notice) {
+        setNotice(notice);
+        signOut();
+    });
     return std::make_unique<AccountDeletion>(AccountDeletion::Parts{m_api.get(), m_services.identity, m_services.google,
                                                                     m_services.apple, m_services.clock},
                                              std::move(hooks));
@@ -31,15 +25,12 @@ std::unique_ptr<AccountDeletion> Session::makeAccountDeletion()
 
 QCoro::Task<AccountDeletionSummary> Session::deleteAccount(QString confirmEmail, ReauthMaterial reauth)
 {
-    const std::optional<QString> accountEmail = m_profile ? std::optional<QString>(m_profile->email) : std::nullopt;
+    const std::optional<QString> accountEmail = profile() ? std::optional<QString>(profile()->email) : std::nullopt;
     const IdentityUser user = m_accountDeletion->confirm(confirmEmail, accountEmail);
 
     setBusy(true);
     // Every way out, a thrown error included, clears the flag; the session may be gone by then.
-    const auto notBusy = qScopeGuard([self = QPointer<Session>(this)] {
-        if (self)
-            self->setBusy(false);
-    });
+    const auto notBusy = qScopeGuard(whileAlive(this, [this] { setBusy(false); }));
     const AccountDeletionSummary summary =
         co_await m_accountDeletion->run(user, std::move(confirmEmail), std::move(reauth));
     // Without a sign-out, the identity client reports the deleted user as signed out, and the listener takes

@@ -3,29 +3,24 @@
 
 #include "session.h"
 
-#include <QPointer>
 
 namespace marovelle {
 
 void Session::installPushHandlers()
 {
-    QPointer<Session> self(this);
+    // The router is the session's own and is uninstalled first thing in its destructor: its hooks never
+    // run on a session that is going. The work they start runs in the session's scope.
     PushRouter::Hooks hooks;
-    hooks.tokenArrived = [self](const QString& token) {
-        if (self)
-            self->launch([self, token]() -> QCoro::Task<> { co_await self->registerDevice(token); });
+    hooks.tokenArrived = [this](const QString& token) {
+        launch([this, token]() -> QCoro::Task<> { co_await registerDevice(token); });
     };
-    hooks.opened = [self] {
-        if (self)
-            self->launch([self]() -> QCoro::Task<> { co_await self->applyPendingWorkspace(); });
-    };
+    hooks.opened = [this] { launch([this]() -> QCoro::Task<> { co_await applyPendingWorkspace(); }); };
     m_pushRouter.install(std::move(hooks));
 }
 
 QCoro::Task<> Session::setUpPush(quint64 generation)
 {
-    QPointer<Session> self(this);
-    std::function<bool()> current = [self, generation] { return self && generation == self->m_authGeneration; };
+    const std::function<bool()> current = stillCurrent(generation, std::nullopt);
     const std::optional<QString> token = co_await m_pushRouter.setUp(current);
     if (token && current())
         co_await registerDevice(*token);

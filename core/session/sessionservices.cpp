@@ -13,7 +13,6 @@
 #include "renameerror.h"
 #include "sessionlogging.h"
 
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +61,7 @@ QCoro::Task<> Session::refreshWorkspaces(double minInterval)
 
 QCoro::Task<> Session::refreshPermissions()
 {
-    if (!m_workspace || !m_profile)
+    if (!m_workspace || !profile())
         co_return;
     const quint64 generation = m_authGeneration;
     const quint64 selection = m_selectGeneration;
@@ -73,9 +72,9 @@ QCoro::Task<> Session::refreshPermissions()
     } catch (const Error&) {
     }
     // Another workspace or user meanwhile: these permissions belong to neither.
-    if (!members || generation != m_authGeneration || selection != m_selectGeneration || !m_profile)
+    if (!members || generation != m_authGeneration || selection != m_selectGeneration || !profile())
         co_return;
-    const PermissionSet computed = PermissionSet::compute(workspace, *m_profile, *members);
+    const PermissionSet computed = PermissionSet::compute(workspace, *profile(), *members);
     if (computed != m_permissions) {
         setPermissions(computed);
         saveSnapshot(true);
@@ -85,7 +84,7 @@ QCoro::Task<> Session::refreshPermissions()
 QCoro::Task<> Session::registerDevice(QString token)
 {
     // During start-up the profile is known a little before the phase turns signed in; that counts.
-    if (m_phase != Phase::SignedIn && !m_profile)
+    if (m_phase != Phase::SignedIn && !profile())
         co_return;
     const QString bundleId = m_services.bundle.identifier.value_or(QString());
     const QString appVersion = m_services.bundle.deviceAppVersion();
@@ -121,10 +120,10 @@ QCoro::Task<> Session::renameMe(QString name)
         throw RenameError(RenameError::Kind::Invalid);
     const quint64 generation = m_authGeneration;
     const Profile updated = co_await accountapi::updateDisplayName(*m_api, *normalized);
-    if (m_profile && generation == m_authGeneration) {
-        Profile profile = *m_profile;
-        profile.displayName = updated.displayName;
-        setProfile(profile);
+    if (profile() && generation == m_authGeneration) {
+        Profile renamed = *profile();
+        renamed.displayName = updated.displayName;
+        setProfile(renamed);
         saveSnapshot(true);
     }
 }
@@ -135,16 +134,12 @@ void Session::launch(std::function<QCoro::Task<>()> work)
 }
 
 WorkLauncher Session::launcher() {
-    return [session = QPointer<Session>(this)](WorkLauncher::Work work) {
-        if (session)
-            session->launch(std::move(work));
-    };
+    return whileAlive(this, [this](WorkLauncher::Work work) { launch(std::move(work)); });
 }
 
 void Session::beginTestPush()
 {
-    QPointer<Session> self(this);
-    launch([self]() -> QCoro::Task<> { co_await self->sendTestPush(); });
+    launch([this]() -> QCoro::Task<> { co_await sendTestPush(); });
 }
 
 } // namespace marovelle

@@ -348,10 +348,9 @@ QCoro::Task<> SipUserAgent::doHangup(QString callId)
 // as cancelled if nothing else has ended it.
 void SipUserAgent::startCallTimer(const QString& callId, std::chrono::seconds delay)
 {
-    m_scope.launch([self = QPointer<SipUserAgent>(this), clock = &m_clock, callId, delay]() -> QCoro::Task<> {
-        co_await clock->sleep(delay);
-        if (self)
-            self->finish(callId, SipCallEvent::ended(u"Đã huỷ"_s));
+    m_scope.launch([this, callId, delay]() -> QCoro::Task<> {
+        co_await m_clock.sleep(delay);
+        finish(callId, SipCallEvent::ended(u"Đã huỷ"_s));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/cancelledorfailed.h"
 #include "foundation/clock.h"
+#include "foundation/worklauncher.h"
 #include "sipdigestchallenge.h"
 #include "sipmedia.h"
 #include "siptext.h"
@@ -103,10 +104,10 @@ std::unique_ptr<CancelScope> SipUserAgent::startTimer(std::chrono::milliseconds 
                                                       std::function<void(SipUserAgent&)> fire)
 {
     auto scope = std::make_unique<CancelScope>(m_scope.token());
-    scope->launch([self = QPointer<SipUserAgent>(this), clock = &m_clock, delay, fire]() -> QCoro::Task<> {
-        co_await clock->sleep(delay);
-        if (self)
-            fire(*self);
+    // A child of the agent's scope: the sleep ends as a cancellation when the timer is dropped or the agent goes.
+    scope->launch([this, delay, fire]() -> QCoro::Task<> {
+        co_await m_clock.sleep(delay);
+        fire(*this);
     });
     return scope;
 }
@@ -158,19 +159,16 @@ QCoro::Task<> SipUserAgent::doStart()
     m_wantRegistered = true;
     // The transport may call from any thread: each callback enters the agent from its own event loop, and
     // not at all once the agent is gone.
-    QPointer<SipUserAgent> self(this);
     m_transport.setHandlers(
-        [self](const QString& text) {
-            if (auto* agent = self.data())
-                QMetaObject::invokeMethod(
-                    agent, [agent, text] { agent->m_scope.launch([agent, text] { return agent->receive(text); }); },
-                    Qt::QueuedConnection);
-        },
-        [self](const std::optional<QString>& error) {
-            if (auto* agent = self.data())
-                QMetaObject::invokeMethod(agent, [agent, error] { agent->transportClosed(error); },
-                                          Qt::QueuedConnection);
-        });
+        whileAlive(this,
+                   [this](const QString& text) {
+                       QMetaObject::invokeMethod(
+                           this, [this, text] { m_scope.launch([this, text] { return receive(text); }); },
+                           Qt::QueuedConnection);
+                   }),
+        whileAlive(this, [this](const std::optional<QString>& error) {
+            QMetaObject::invokeMethod(this, [this, error] { transportClosed(error); }, Qt::QueuedConnection);
+        }));
     co_await connectAndRegister();
 }
 

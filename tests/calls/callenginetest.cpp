@@ -1,6 +1,7 @@
 #include "api/apitestfixture.h"
 #include "callenginefakes.h"
 #include "fakes/corereplies.h"
+#include "fakes/reportcapture.h"
 #include "foundation/clock.h"
 
 #include <QSignalSpy>
@@ -89,7 +90,7 @@ TEST_F(CallEngineTest, FirstCallQueuesStartAndCallThenFollowsThePage)
                                     {u"ext"_s, u"101"_s}, {u"password"_s, CoreReplies::pbxPassword()},
                                     {u"stun"_s, QJsonArray{u"stun:stun.l.google.com:19302"_s}}}));
     EXPECT_EQ(page()->commands[1], callCommand);
-    EXPECT_EQ(engine->extensionNumber(), u"101"_s);
+    EXPECT_EQ(engine->info().extensionNumber(), u"101"_s);
 
     page()->send(u"call"_s, u"calling"_s);
     page()->send(u"call"_s, u"ringing"_s);
@@ -307,7 +308,7 @@ TEST_F(CallEngineTest, AccountFailuresEndTheCallWithTheirText)
         ASSERT_TRUE(spinUntil([&] { return !engine->isActive(); }));
         EXPECT_EQ(engine->callPhase(), CallPhase::failed(c.text));
         EXPECT_TRUE(engine->showingCall());
-        EXPECT_FALSE(engine->extensionNumber().has_value());
+        EXPECT_FALSE(engine->info().extensionNumber().has_value());
         engine->dismiss();
     }
     EXPECT_TRUE(pages.isEmpty()) << "no page, no command";
@@ -366,12 +367,12 @@ TEST_F(CallEngineTest, ConfigureAndResetOrder)
     page()->send(u"call"_s, u"connected"_s);
     engine->configure(client.get(), u"ws-1"_s);
     EXPECT_EQ(page()->commands.size(), 2) << "the same binding: nothing sent";
-    EXPECT_EQ(engine->extensionNumber(), u"101"_s);
+    EXPECT_EQ(engine->info().extensionNumber(), u"101"_s);
 
     engine->configure(client.get(), u"ws-2"_s);
     EXPECT_EQ(page()->commands.mid(2), (QStringList{u"MV.hangup()"_s, u"MV.stop()"_s}));
     EXPECT_EQ(engine->callPhase(), CallPhase::connected()) << "until the page reports the end";
-    EXPECT_FALSE(engine->extensionNumber().has_value());
+    EXPECT_FALSE(engine->info().extensionNumber().has_value());
     page()->send(u"call"_s, u"ended"_s);
 
     // The session may reset twice on one sign-out: the page is stopped once.
@@ -394,15 +395,18 @@ TEST_F(CallEngineTest, RotationStopsThePageAndKeepsTheOldAccountOnFailure)
     callAndLoad();
     page()->send(u"call"_s, u"ended"_s);
     service.on("POST", u"/api/pbx/credentials/rotate"_s, FakeReply::json(500, R"({"message":"lỗi"})"));
+    fakes::ReportCapture reports;
     marovelle::testing::await(engine->refreshInfoNow(true));
     EXPECT_EQ(page()->commands.last(), u"MV.stop()"_s);
-    EXPECT_EQ(engine->infoError(), u"lỗi"_s);
-    EXPECT_FALSE(engine->isLoadingInfo());
-    EXPECT_EQ(engine->extensionNumber(), u"101"_s);
+    EXPECT_EQ(engine->info().error(), u"lỗi"_s);
+    EXPECT_FALSE(engine->info().isLoading());
+    EXPECT_EQ(engine->info().extensionNumber(), u"101"_s);
+    ASSERT_EQ(reports.entries().size(), 1) << "the failed load is reported once";
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"CallEngine.refreshInfo"_s);
 
     service.on("POST", u"/api/pbx/credentials/rotate"_s, FakeReply::json(CoreReplies::pbxJson(CoreReplies::rotatedPbxPassword())));
     marovelle::testing::await(engine->refreshInfoNow(true));
-    EXPECT_FALSE(engine->hasInfoError());
+    EXPECT_FALSE(engine->info().hasError());
     engine->requestCall(u"0901234567"_s, u"Lan"_s);
     ASSERT_TRUE(spinUntil([&] { return page()->commands.last().startsWith(u"MV.call"_s); }));
     const QString start = page()->commands[page()->commands.size() - 2];
@@ -420,7 +424,7 @@ TEST_F(CallEngineTest, ALateAccountIsNeverTheNewWorkspacesAndAnotherAccountResta
     gate.release();
     ASSERT_TRUE(spinUntil([&] { return page() != nullptr; }));
     page()->finishLoading();
-    EXPECT_FALSE(engine->extensionNumber().has_value()) << "not kept for ws-2";
+    EXPECT_FALSE(engine->info().extensionNumber().has_value()) << "not kept for ws-2";
     page()->send(u"call"_s, u"ended"_s);
 
     engine->requestCall(u"0901234567"_s, u"Lan"_s);
@@ -444,7 +448,7 @@ TEST_F(CallEngineTest, AHangUpBeforeTheAccountArrivedDialsNothing)
     engine->hangUp();
     EXPECT_EQ(engine->callPhase(), CallPhase::ended());
     gate.release();
-    ASSERT_TRUE(spinUntil([&] { return engine->extensionNumber().has_value(); })) << "the account arrived";
+    ASSERT_TRUE(spinUntil([&] { return engine->info().extensionNumber().has_value(); })) << "the account arrived";
     EXPECT_EQ(engine->callPhase(), CallPhase::ended());
     EXPECT_TRUE(page() == nullptr || !page()->commands.join(u'\n').contains(u"MV.call"_s)) << "nothing dialled";
 

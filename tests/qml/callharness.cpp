@@ -116,7 +116,7 @@ void CallHarness::reset()
     if (m_engine->isActive())
         pageEvent(u"call"_s, u"ended"_s);
     m_engine->dismiss();
-    m_engine->setShowingInfo(false);
+    m_engine->infoObject()->setShowing(false);
     if (m_engine->isMuted())
         m_engine->toggleMute();
     if (m_engine->isSpeaker())

@@ -42,9 +42,9 @@ Item {
 
         // The sheet as the profile opens it; returns it once its first refresh is over.
         function opened(overlay) {
-            CallEngine.showingInfo = true
+            CallEngine.info.showing = true
             tryCompare(overlay.infoPopup, "opened", true)
-            tryCompare(CallEngine, "isLoadingInfo", false)
+            tryCompare(CallEngine.info, "isLoading", false)
             return findChild(overlay.infoPopup.contentItem, "callInfoSheet")
         }
 
@@ -60,7 +60,7 @@ Item {
             compare(findChild(sheet, "rotateButton").enabled, false)
 
             // The account loads: the extension, no error section, rotation offered.
-            CallEngine.showingInfo = false
+            CallEngine.info.showing = false
             tryCompare(overlay.infoPopup, "opened", false)
             CallHarness.serveAccount("ok")
             sheet = opened(overlay)
@@ -75,12 +75,12 @@ Item {
             mouseClick(findChild(sheet, "rotateButton"))
             tryCompare(sheet.confirmDialog, "opened", true)
             mouseClick(findChild(sheet.confirmDialog, "rotateConfirm"))
-            tryCompare(CallEngine, "isLoadingInfo", true)
+            tryCompare(CallEngine.info, "isLoading", true)
             compare(findChild(sheet, "extensionProgress").visible, true)
             compare(findChild(sheet, "extensionValue").visible, false)
             compare(findChild(sheet, "rotateButton").enabled, false)
             CallHarness.releaseRotation()
-            tryCompare(CallEngine, "isLoadingInfo", false)
+            tryCompare(CallEngine.info, "isLoading", false)
             compare(findChild(sheet, "extensionValue").text, "101")
         }
 
@@ -91,8 +91,8 @@ Item {
             mouseClick(findChild(sheet, "rotateButton"))
             tryCompare(sheet.confirmDialog, "opened", true)
             mouseClick(findChild(sheet.confirmDialog, "rotateConfirm"))
-            tryCompare(CallEngine, "infoError", "Tổng đài đang bảo trì")
-            tryCompare(CallEngine, "isLoadingInfo", false)
+            tryCompare(CallEngine.info, "error", "Tổng đài đang bảo trì")
+            tryCompare(CallEngine.info, "isLoading", false)
             compare(findChild(sheet, "extensionValue").text, "101")
             compare(findChild(sheet, "errorSection").visible, true)
             compare(findChild(sheet, "rotateButton").enabled, true)
@@ -103,7 +103,7 @@ Item {
             compare(findChild(opened(overlay), "extensionValue").text, "101")
             mouseClick(findChild(overlay.infoPopup.contentItem, "doneButton"))
             tryCompare(overlay.infoPopup, "opened", false)
-            compare(CallEngine.showingInfo, false)
+            compare(CallEngine.info.showing, false)
             const sheet = opened(overlay)
             compare(findChild(sheet, "extensionValue").text, "101")
             compare(CallHarness.requestCount("GET", "/api/pbx/credentials"), 1)
@@ -127,7 +127,7 @@ Item {
             mouseClick(findChild(sheet.confirmDialog, "rotateCancel"))
             tryCompare(sheet.confirmDialog, "opened", false)
             compare(CallHarness.requestCount("POST", "/api/pbx/credentials/rotate"), 0)
-            compare(CallEngine.isLoadingInfo, false)
+            compare(CallEngine.info.isLoading, false)
         }
 
         function test_oneRotationEvenWhenClosedAtOnce() {
@@ -139,12 +139,12 @@ Item {
             mouseClick(findChild(sheet.confirmDialog, "rotateConfirm"))
             mouseClick(findChild(sheet, "doneButton"))
             tryCompare(overlay.infoPopup, "opened", false)
-            compare(CallEngine.showingInfo, false)
+            compare(CallEngine.info.showing, false)
             CallHarness.releaseRotation()
-            tryCompare(CallEngine, "isLoadingInfo", false)
+            tryCompare(CallEngine.info, "isLoading", false)
             compare(CallHarness.requestCount("POST", "/api/pbx/credentials/rotate"), 1)
-            compare(CallEngine.extensionNumber, "101")
-            compare(CallEngine.infoError, "")
+            compare(CallEngine.info.extensionNumber, "101")
+            compare(CallEngine.info.error, "")
         }
 
         // The profile's calls row reads the engine: the extension once known, and it opens this sheet.

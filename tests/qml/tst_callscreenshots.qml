@@ -90,9 +90,9 @@ Rectangle {
             root.width = 700
             root.height = 720
             const overlay = createTemporaryObject(overlayComponent, root)
-            CallEngine.showingInfo = true
+            CallEngine.info.showing = true
             tryCompare(overlay.infoPopup, "opened", true)
-            tryCompare(CallEngine, "extensionNumber", "101")
+            tryCompare(CallEngine.info, "extensionNumber", "101")
             save("call-info")
         }
 

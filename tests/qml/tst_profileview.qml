@@ -30,8 +30,10 @@ Item {
     Component {
         id: callsComponent
         QtObject {
-            property var extensionNumber: null
-            property bool showingInfo: false
+            property QtObject info: QtObject {
+                property var extensionNumber: null
+                property bool showing: false
+            }
         }
     }
 
@@ -146,10 +148,10 @@ Item {
             v = view({ callEngine: calls })
             const detail = findChild(findChild(v, "callsRow"), "rowDetail")
             compare(detail.text, "Tự động")
-            calls.extensionNumber = "101"
+            calls.info.extensionNumber = "101"
             compare(detail.text, "Ext 101")
             click(v, "callsRow")
-            verify(calls.showingInfo)
+            verify(calls.info.showing)
         }
 
         function test_unreadBadge_data() {

@@ -222,3 +222,26 @@ TEST_F(SessionPushTest, AnOpenThatLaunchedTheAppWaitsForTheWorkspaceList)
     EXPECT_EQ(session->pushRouter().pendingConversationId(), u"c-10"_s);
     EXPECT_EQ(session->pushRouter().pendingWorkspaceId(), u"ws-team"_s);
 }
+
+// The coordinator outlives a router that went without uninstalling: what the platform delivers afterwards
+// reaches no hook and touches nothing of the router (ASan would see it).
+TEST_F(SessionPushTest, ARouterGoneBeforeItsCoordinatorIsNeverCalled)
+{
+    PushCoordinatorSpy coordinator;
+    int hooksRun = 0;
+    auto router = std::make_unique<PushRouter>(&coordinator);
+    PushRouter::Hooks hooks;
+    hooks.tokenArrived = [&](const QString&) { ++hooksRun; };
+    hooks.opened = [&] { ++hooksRun; };
+    router->install(std::move(hooks));
+    coordinator.open(Kind::Call, u"call-1"_s, std::nullopt);
+    ASSERT_EQ(hooksRun, 1);
+    ASSERT_EQ(router->pendingCallId(), u"call-1"_s);
+
+    router.reset();
+    coordinator.deliverToken(u"ffee"_s);
+    coordinator.foregroundPush();
+    for (const Kind kind : {Kind::Conversation, Kind::Call, Kind::InternalChat})
+        coordinator.open(kind, u"item-2"_s, u"ws-own"_s);
+    EXPECT_EQ(hooksRun, 1);
+}

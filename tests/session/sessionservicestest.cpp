@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 using namespace marovelle;
 using namespace marovelle::testing;
@@ -168,6 +169,8 @@ TEST_F(SessionServicesTest, ARenameTheServiceRefusesChangesNothingAndKeepsTheOth
 {
     signIn();
     const Profile before = *session->profile();
+    // What the screens bind: the profile tells them once per actual change.
+    QSignalSpy shown(session->profileObject(), &SessionProfile::changed);
     service.on("PATCH", u"/api/auth/me"_s, FakeReply::json(422, R"({"message":"Tên đã bị chặn"})"));
     std::optional<QString> failure;
     try {
@@ -177,6 +180,7 @@ TEST_F(SessionServicesTest, ARenameTheServiceRefusesChangesNothingAndKeepsTheOth
     }
     EXPECT_EQ(failure, u"Tên đã bị chặn"_s);
     EXPECT_EQ(session->profile(), before);
+    EXPECT_EQ(shown.count(), 0);
 
     // Only the display name of the answer is taken.
     service.on("PATCH", u"/api/auth/me"_s,
@@ -185,6 +189,10 @@ TEST_F(SessionServicesTest, ARenameTheServiceRefusesChangesNothingAndKeepsTheOth
     Profile expected = before;
     expected.displayName = u"Lan Anh"_s;
     EXPECT_EQ(session->profile(), expected);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(session->profileObject()->displayName(), u"Lan Anh"_s);
+    EXPECT_EQ(session->profileObject()->email(), before.email);
+    EXPECT_EQ(session->profileObject()->userId(), before.id);
 }
 
 TEST_F(SessionServicesTest, TheTestNotificationTellsTheOutcome)

@@ -236,3 +236,50 @@ TEST_F(SessionSignOutTest, AnAccountRevokedElsewhereEndsTheSessionAndTheCallEngi
     EXPECT_TRUE(cacheIsEmpty());
     EXPECT_FALSE(keyring.entries.contains(RestIdentityClient::secretKey()));
 }
+
+// The session's own work ends with the session: whatever it waited for arrives after it is gone and nothing of
+// the rest of that work runs (ASan would see it touch the dead session; the spies see what it would have done).
+TEST_F(SessionSignOutTest, WorkWaitingWhenTheSessionGoesDoesNothingAfterwards)
+{
+    const struct {
+        const char* name;
+        QByteArray method;
+        QString path;
+        QByteArray usualReply; // given back to the route for the next case
+        std::function<void()> start;
+    } cases[] = {
+        {"a sign-out waiting on the device unregistration", "DELETE", u"/api/devices/*"_s, "{}",
+         [this] {
+             push.token = u"ffee"_s;
+             session->signOut();
+         }},
+        {"a workspace switch waiting on the member list", "GET", u"/api/workspaces/*/members"_s,
+         fakes::CoreReplies::membersJson(),
+         [this] { session->selectWorkspace(fakes::CoreReplies::teamWorkspaceId()); }},
+        {"a retried sync waiting on the login", "POST", u"/api/auth/login"_s, fakes::CoreReplies::loginJson(),
+         [this] { session->retrySync(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        fakes::ReplyGate gate;
+        service.on(c.method, c.path, fakes::FakeReply::json("{}").heldBy(gate));
+        c.start();
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        const QStringList engineCalls = callEngine.calls;
+        const qsizetype monitored = monitoring.users.size();
+        const qsizetype ended = finished.size();
+        session.reset();
+        gate.release();
+        ASSERT_TRUE(spinUntil([&] { return finished.size() > ended; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(callEngine.calls, engineCalls) << "the call engine is not reset for a session that is gone";
+        EXPECT_EQ(capabilities.asks, 1) << "no capability refresh for a workspace of a session that is gone";
+        EXPECT_EQ(monitoring.users.size(), monitored);
+        EXPECT_TRUE(identityClient->currentUser().has_value()) << "the identity sign-out never started";
+        identityClient.reset();
+        keyring.entries.clear();
+        service.on(c.method, c.path, fakes::FakeReply::json(c.usualReply));
+        push.token.reset();
+    }
+}
