@@ -165,6 +165,8 @@ function(marovelle_unity_build target)
     endif()
     # GCC takes a type of an unnamed namespace in an included .cpp file for one defined in a header and warns
     # that it gives its users internal linkage; in a unity batch that is what the unnamed namespace means.
-    set_source_files_properties(${unity_sources} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set_source_files_properties(${unity_sources} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
     set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${unity_sources})
 endfunction()

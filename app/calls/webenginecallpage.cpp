@@ -65,7 +65,7 @@ WebEngineCallPage::WebEngineCallPage(marovelle::MicrophoneAccess& microphone, QO
 
     m_channel.registerObject(u"mv"_s, &m_events);
     m_page->setWebChannel(&m_channel, QWebEngineScript::MainWorld);
-    connect(&m_events, &CallPageEvents::received, this, &CallPage::event);
+    connect(&m_events, &CallPageEvents::received, this, &CallPage::pageEvent);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok && !m_scriptsMissing)
             Q_EMIT loaded();

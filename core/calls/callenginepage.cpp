@@ -27,7 +27,7 @@ void CallEngine::makePage()
     page->setParent(this);
     m_page = page;
     connect(page, &CallPage::loaded, this, [this, page] { pageLoaded(page); });
-    connect(page, &CallPage::event, this, [this, page](const QVariantMap& event) {
+    connect(page, &CallPage::pageEvent, this, [this, page](const QVariantMap& event) {
         if (page == m_page)
             handle(event);
     });

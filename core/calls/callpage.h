@@ -28,7 +28,7 @@ public:
 Q_SIGNALS:
     void loaded();
     // One event of the page's scripts: "t" the topic, "s" the state, optional "cause" and "code".
-    void event(const QVariantMap& event);
+    void pageEvent(const QVariantMap& event);
     // The page cannot run calls any more: its scripts are missing, its load failed or its render process
     // died. The engine drops it and builds a new one for the next call.
     void broken();

@@ -28,7 +28,11 @@ public:
     QNetworkReply::NetworkError networkError() const { return m_networkError; }
     const char* what() const noexcept override;
 
-    bool operator==(const MediaError&) const = default;
+    // Written out: std::exception has no comparison to default over.
+    bool operator==(const MediaError& other) const
+    {
+        return m_code == other.m_code && m_networkError == other.m_networkError;
+    }
 
 private:
     Code m_code;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QTime>
@@ -95,7 +96,12 @@ void SipTrace::setFolder(const QString& folder)
 
 void SipTrace::waitForWrites()
 {
-    writer().waitForDone();
+    // A marker queued behind the lines: when the one writer thread runs it, every line before it is written.
+    // QThreadPool::waitForDone() would also end that thread, and a thread still ending when the process exits
+    // holds its thread data where the leak checker does not look; the writer thread lives as long as the process.
+    QSemaphore written;
+    writer().start([&written] { written.release(); });
+    written.acquire();
 }
 
 } // namespace marovelle

@@ -28,7 +28,7 @@ public:
     {
         more.insert(QStringLiteral("t"), topic);
         more.insert(QStringLiteral("s"), state);
-        Q_EMIT event(more);
+        Q_EMIT pageEvent(more);
     }
     void breakDown() { Q_EMIT broken(); }
 };

@@ -169,8 +169,8 @@ TEST_F(CallEngineTest, PageEventGuards)
         p->send(step.t, step.s, step.more);
         EXPECT_EQ(engine->callPhase(), step.expected);
     }
-    Q_EMIT p->event(QVariantMap{{u"t"_s, 1}, {u"s"_s, u"connected"_s}});
-    Q_EMIT p->event(QVariantMap{{u"s"_s, u"connected"_s}});
+    Q_EMIT p->pageEvent(QVariantMap{{u"t"_s, 1}, {u"s"_s, u"connected"_s}});
+    Q_EMIT p->pageEvent(QVariantMap{{u"s"_s, u"connected"_s}});
     EXPECT_EQ(engine->callPhase().kind(), CallPhase::Kind::Failed) << "events without a text topic are ignored";
 
     engine->setMinimized(true);

@@ -132,8 +132,8 @@ TEST(AsyncModel, ManualClockWakesSleepersInDeadlineOrder)
     const QDateTime start = clock.now();
     QStringList woke;
     CancelScope scope;
-    for (const auto& [name, wait] : {std::pair{u"late"_s, 30s}, std::pair{u"early"_s, 6s}}) {
-        scope.launch([&clock, &woke, name, wait]() -> QCoro::Task<> {
+    for (const auto& sleeper : {std::pair{u"late"_s, 30s}, std::pair{u"early"_s, 6s}}) {
+        scope.launch([&clock, &woke, name = sleeper.first, wait = sleeper.second]() -> QCoro::Task<> {
             co_await clock.sleep(wait);
             woke.append(name);
         });
