@@ -32,18 +32,22 @@ Message message(int i)
 
 struct Counters {
     int inserted = 0, removed = 0, changed = 0, moved = 0, resets = 0;
+    // Off while a benchmark undoes what it measured.
+    bool counting = true;
 
     void watch(QAbstractItemModel* rows)
     {
         QObject::connect(rows, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
-            inserted += last - first + 1;
+            if (counting)
+                inserted += last - first + 1;
         });
         QObject::connect(rows, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-            removed += last - first + 1;
+            if (counting)
+                removed += last - first + 1;
         });
-        QObject::connect(rows, &QAbstractItemModel::rowsMoved, [this] { ++moved; });
-        QObject::connect(rows, &QAbstractItemModel::dataChanged, [this] { ++changed; });
-        QObject::connect(rows, &QAbstractItemModel::modelReset, [this] { ++resets; });
+        QObject::connect(rows, &QAbstractItemModel::rowsMoved, [this] { moved += counting; });
+        QObject::connect(rows, &QAbstractItemModel::dataChanged, [this] { changed += counting; });
+        QObject::connect(rows, &QAbstractItemModel::modelReset, [this] { resets += counting; });
     }
     void report(benchmark::State& state, int runs) const
     {
@@ -91,7 +95,7 @@ void BM_ChatRows_Build10000(benchmark::State& state)
 
 // One message more on the 10,000-message chat, a minute after the newest and from the same side (it joins that
 // message's run), handed to the list model by `append` (given the shown list and the list with it, both made
-// before the timing); the rows are made afresh for every run.
+// before the timing).
 using Append = std::function<void(MessageListModel&, const QList<Message>& shown, const QList<Message>& appended)>;
 void appendOneMore(benchmark::State& state, const Append& append)
 {
@@ -102,27 +106,26 @@ void appendOneMore(benchmark::State& state, const Append& append)
     next.createdAt = messages.last().createdAt.addSecs(60);
     QList<Message> appended = messages;
     appended.append(next);
+    // The 10,000 rows are made once: every pass appends and then, with the timer paused, takes the message
+    // out again (at the end of the list, as cheap as the append), so a pass costs about what it measures.
+    MessageListModel source;
+    ChatRowModel rows;
+    rows.setClock(clock);
+    rows.setSource(&source);
+    source.setRows(messages);
     Counters counters;
+    counters.watch(&rows);
     int runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // On the heap, so that tearing down 10,000 rows happens with the timer paused, not in the append's time.
-        auto source = std::make_unique<MessageListModel>();
-        auto rows = std::make_unique<ChatRowModel>();
-        rows->setClock(clock);
-        rows->setSource(source.get());
-        source->setRows(messages);
-        counters.watch(rows.get());
-        state.ResumeTiming();
-
-        append(*source, messages, appended);
+        append(source, messages, appended);
         ++runs;
 
         state.PauseTiming();
-        if (rows->rows().last().id != next.id)
+        if (rows.rows().last().id != next.id)
             state.SkipWithError("the appended message has no row");
-        rows.reset();
-        source.reset();
+        counters.counting = false;
+        source.setRange(messages.size(), appended.size(), {});
+        counters.counting = true;
         state.ResumeTiming();
     }
     counters.report(state, runs);
