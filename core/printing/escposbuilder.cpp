@@ -1,5 +1,7 @@
 #include "escposbuilder.h"
 
+#include <QList>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;

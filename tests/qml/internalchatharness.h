@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QQmlEngine>
 

@@ -1,6 +1,8 @@
 #include "sip/sipdigestchallenge.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
