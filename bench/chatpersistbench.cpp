@@ -7,7 +7,7 @@
 #include "conversations/chatviewmodel.h"
 #include "fixedchatservice.h"
 #include "foundation/listcache.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

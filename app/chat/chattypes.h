@@ -5,7 +5,7 @@
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "chat/sendprogress.h"
-#include "inbox/chatcontroller.h"
+#include "conversations/chatcontroller.h"
 #include "ui/jumptonewest.h"
 #include "ui/replybanner.h"
 #include "ui/screencontroller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/mainviewservices.h"
+#include "ui/mainviewservices.h"
 
 #include <QObject>
 

@@ -4,8 +4,8 @@
 #include "conversations/conversationlistmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "conversations/unreadfeedviewmodel.h"
-#include "inbox/inboxcontroller.h"
-#include "inbox/pushstatusreader.h"
+#include "conversations/inboxcontroller.h"
+#include "push/pushstatusreader.h"
 
 #include "engine/engineparserstatus.h"
 

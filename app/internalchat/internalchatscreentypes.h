@@ -3,8 +3,8 @@
 #include "session/session.h" // complete for the inherited constructors and destructor
 #include "internalchat/internalchatfiltermodel.h"
 #include "internalchat/internalmessagerowmodel.h"
-#include "internalchatscreens/internalchatcontroller.h"
-#include "internalchatscreens/internalchatscontroller.h"
+#include "internalchat/internalchatcontroller.h"
+#include "internalchat/internalchatscontroller.h"
 
 #include "internalchattypes.h" // the chat models themselves
 

@@ -7,7 +7,7 @@
 #include "printing/printerstore.h"
 #include "printing/remoteprintcoordinator.h"
 #include "printing/storeprintingcontrol.h"
-#include "shell/mainviewservices.h"
+#include "ui/mainviewservices.h"
 
 #include <QDBusConnection>
 #include <QFuture>

@@ -7,7 +7,7 @@
 // program works.
 
 #include "internalchat/internalchatviewmodel.h"
-#include "internalchatscreens/internalchatcontroller.h"
+#include "internalchat/internalchatcontroller.h"
 #include "foundation/cancellation.h"
 
 #include <QCoreApplication>

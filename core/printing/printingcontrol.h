@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printjobevent.h"
+#include "realtime/printjobevent.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printjobevent.h"
+#include "realtime/printjobevent.h"
 
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"

@@ -5,7 +5,7 @@
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
 #include "foundation/worklauncher.h"
-#include "printing/printjobevent.h"
+#include "printjobevent.h"
 #include "realtimeendpoints.h"
 #include "realtimeerror.h"
 #include "realtimelogging.h"

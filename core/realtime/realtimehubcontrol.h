@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/printjobevent.h"
+#include "printjobevent.h"
 #include "realtimeevent.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "config/appconfig.h"
 #include "conversations/apicapabilityprobe.h"
-#include "filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "foundation/clock.h"
 #include "identity/browserapplesignin.h"
 #include "identity/browserauthorization.h"

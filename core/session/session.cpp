@@ -7,7 +7,7 @@
 #include "api/apiclient.h"
 #include "calls/callenginecontrol.h"
 #include "conversations/capabilityprobe.h"
-#include "filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "foundation/cancelledorfailed.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"

@@ -4,7 +4,7 @@
 #include "session.h"
 
 #include "account/accountdeletion.h"
-#include "filelistcache.h"
+#include "foundation/filelistcache.h"
 
 #include <QScopeGuard>
 

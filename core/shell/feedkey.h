@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenephase.h"
+#include "ui/scenephase.h"
 
 #include <QString>
 

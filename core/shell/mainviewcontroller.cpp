@@ -7,7 +7,7 @@
 #include "foundation/shellmodel.h"
 #include "realtime/offlinerealtimehub.h"
 #include "realtime/refreshloop.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "session/session.h"
 #include "shelllogging.h"
 

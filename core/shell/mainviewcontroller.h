@@ -3,7 +3,7 @@
 #include "feedkey.h"
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
-#include "mainviewservices.h"
+#include "ui/mainviewservices.h"
 #include "realtime/realtimehubcontrol.h"
 #include "sidebaritemmodel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/mainviewservices.h"
-#include "shell/scenephase.h"
+#include "ui/mainviewservices.h"
+#include "ui/scenephase.h"
 
 #include <QObject>
 #include <QWindow>

@@ -24,6 +24,7 @@ CLEAN = {
     'core/customers/customersscreen.cpp': '#include "account/profile.h"\n',
     'core/chat/chatuploader.h': '#include "foundation/json.h"\n',
     'core/internalchat/internalchatservice.h': '#include "chat/chatuploader.h"\n',
+    'core/conversations/chatservice.h': '#include "chat/chatuploader.h"\n',
     'app/session/sessiontypes.h': '#include "session/session.h"\n',
     'app/root/marovelleapp.cpp': '#include "session/sessiontypes.h"\n#include "account/profile.h"\n',
 }
@@ -46,6 +47,10 @@ PLANTED = [
     ('loop of three folders', 'core/config/appinfo.h.in', '#include "session/session.h"\n', 'include loop'),
     ('the chat kit includes a chat', 'core/chat/chatuploader.h', '#include "internalchat/internalchatservice.h"\n',
      'chat/ includes one of the chats'),
+    ('one chat includes the other', 'core/conversations/chatservice.h',
+     '#include "internalchat/internalchatservice.h"\n', 'one chat includes the other'),
+    ('screen logic in a folder of its own', 'core/internalchatscreens/internalchatcontroller.h',
+     '#include "internalchat/internalchatservice.h"\n', 'screen logic lives beside its feature'),
 ]
 
 
@@ -77,7 +82,7 @@ with tempfile.TemporaryDirectory() as root:
 for name, path, line, expected in PLANTED:
     with tempfile.TemporaryDirectory() as root:
         files = dict(CLEAN)
-        files[path] = files[path] + line
+        files[path] = files.get(path, '') + line
         write_tree(root, files)
         result = run(root)
         if result.returncode != 1:

@@ -1,4 +1,4 @@
-#include "printing/printjobevent.h"
+#include "realtime/printjobevent.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

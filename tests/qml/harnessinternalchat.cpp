@@ -12,7 +12,7 @@
 #include "internalchat/apiinternalchatservice.h"
 #include "internalchat/internalchatlistviewmodel.h"
 #include "push/pushrouter.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "session/session.h"
 
 #include <QCoreApplication>

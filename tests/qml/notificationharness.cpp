@@ -12,9 +12,9 @@
 #include "push/platformpushcoordinator.h"
 #include "realtime/realtimeevent.h"
 #include "realtime/realtimehub.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "session/session.h"
-#include "shell/mainviewservices.h"
+#include "ui/mainviewservices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

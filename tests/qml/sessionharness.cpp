@@ -10,7 +10,7 @@
 #include "identity/browserauthorization.h"
 #include "identity/browsergooglesignin.h"
 #include "identity/restidentityclient.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "session/session.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -21,9 +21,9 @@
 #include "identity/applesignin.h"
 #include "identity/googlesignin.h"
 #include "identity/restidentityclient.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "session/session.h"
-#include "shell/mainviewservices.h"
+#include "ui/mainviewservices.h"
 #include "shell/sidebarpreferences.h"
 
 #include <QCoreApplication>

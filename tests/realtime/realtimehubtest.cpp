@@ -3,7 +3,7 @@
 #include "fakes/demo/demogateway.h"
 #include "fakes/fakegateway.h"
 #include "foundation/clock.h"
-#include "printing/printjobevent.h"
+#include "realtime/printjobevent.h"
 #include "realtime/realtimeerror.h"
 #include "realtime/realtimehub.h"
 #include "realtime/refreshloop.h"

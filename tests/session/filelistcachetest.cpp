@@ -1,4 +1,4 @@
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "foundation/clock.h"
 #include "identity/restidentityclient.h"
 #include "push/pushtokensource.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "session/monitoringuser.h"
 #include "session/session.h"
 #include "testsupport.h"

@@ -1,5 +1,5 @@
 #include "mainviewtestfixture.h"
-#include "printing/printjobevent.h"
+#include "realtime/printjobevent.h"
 
 using namespace marovelle;
 using namespace marovelle::testing;

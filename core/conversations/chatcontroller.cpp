@@ -12,7 +12,7 @@
 #include "push/platformpushcoordinator.h"
 #include "push/pushrouter.h"
 #include "realtime/offlinerealtimehub.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "workspace/workspacecontext.h"
 
 #include <QClipboard>

@@ -33,6 +33,8 @@ class WorkspaceContext;
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
 class ChatController : public marovelle::ScreenController {
     Q_OBJECT
+    Q_MOC_INCLUDE("conversations/chatviewmodel.h")
+    Q_MOC_INCLUDE("conversations/inboxviewmodel.h")
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(marovelle::InboxViewModel* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
     Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY modelChanged)

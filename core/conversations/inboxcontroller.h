@@ -28,6 +28,7 @@ class WorkspaceContext;
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
 class InboxController : public marovelle::ScreenController {
     Q_OBJECT
+    Q_MOC_INCLUDE("conversations/inboxviewmodel.h")
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QString workspaceId READ workspaceId WRITE setWorkspaceId NOTIFY modelChanged)
     Q_PROPERTY(marovelle::InboxViewModel* model READ model NOTIFY modelChanged)

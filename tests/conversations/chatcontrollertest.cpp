@@ -2,7 +2,7 @@
 #include "conversations/inboxviewmodel.h"
 #include "fakes/conversationreplies.h"
 #include "fakes/fakepushplatform.h"
-#include "inbox/chatcontroller.h"
+#include "conversations/chatcontroller.h"
 #include "push/platformpushcoordinator.h"
 #include "push/pushrouter.h"
 #include "session/sessiontestfixture.h"

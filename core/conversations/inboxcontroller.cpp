@@ -9,7 +9,7 @@
 #include "foundation/loadstate.h"
 #include "push/pushrouter.h"
 #include "realtime/offlinerealtimehub.h"
-#include "session/filelistcache.h"
+#include "foundation/filelistcache.h"
 #include "workspace/workspacecontext.h"
 
 using namespace Qt::StringLiterals;

@@ -6,7 +6,7 @@
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
 #include "foundation/loadstate.h"
-#include "shell/mainviewservices.h"
+#include "ui/mainviewservices.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/listcache.h"
+#include "listcache.h"
 
 #include <QMutex>
 #include <QThreadPool>

@@ -1,5 +1,5 @@
 #include "fakes/conversationreplies.h"
-#include "inbox/inboxcontroller.h"
+#include "conversations/inboxcontroller.h"
 #include "conversations/inboxviewmodel.h"
 #include "push/pushrouter.h"
 #include "fakes/reportcapture.h"
