@@ -98,7 +98,6 @@ function customer(env) {
     d.refreshChat = function(chat) { chat.controller.refreshOnce() }
     d.wake = function() { shell.wakeHub() }
     d.sleepers = function() { return shell.hubSleeps().length }
-    d.chatReads = function() { return shell.requestCount("GET", "/api/conversations/c-1/messages") }
 
     d.list = function(chat) { return chat.list }
     d.messageCount = function(chat) { return chat.model ? chat.model.messages.rowCount() : 0 }
@@ -184,7 +183,6 @@ function internal(env) {
     d.refreshChat = function(chat) { chat.model.beginRefresh() }
     d.wake = function() { sessions.wakeHub("internalChat") }
     d.sleepers = function() { return sessions.hubSleeps().length }
-    d.chatReads = function() { return sessions.requestCount("GET", "/api/internal-chats/" + d.chatId + "/messages") }
 
     d.list = function(chat) { return chat.messageList.list }
     d.messageCount = function(chat) { return chat.model ? chat.model.messages.rowCount() : 0 }

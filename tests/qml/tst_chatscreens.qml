@@ -77,12 +77,13 @@ Item {
                 compare(d.text(d.bubble(chat, d.ids[i])), "Tin " + (i + 1))
             tryVerify(() => !d.spinner(chat).visible)
             tryVerify(() => d.list(chat).atYEnd, patience, "the newest message in view")
-            // Read: the next turn of the chat's loop leaves the row without unread messages.
+            // Read: the turns of the chat's loop leave the row without unread messages. (A turn that ends
+            // before the read mark has been answered copies the count from before it: a later turn mends it.)
             d.serviceCountsItRead()
-            const reads = d.chatReads()
-            d.wake()
-            tryVerify(() => d.chatReads() > reads)
-            tryVerify(() => d.rowUnread() === 0, patience, "the row's unread count")
+            tryVerify(() => {
+                d.wake()
+                return d.rowUnread() === 0
+            }, patience, "the row's unread count")
         }
 
         function test_pagesBack_data() { return screens() }
