@@ -220,19 +220,11 @@ Page {
             }
         }
 
-        UploadProgressBar {
-            objectName: "uploadBar"
-            Layout.fillWidth: true
-            visible: root.model !== null && root.model.sending.isUploading
-            progress: root.model ? root.model.sending.uploadProgress : 0
-            label: "Đang gửi ảnh…"
-        }
-
         ChatComposer {
             id: composer
             Layout.fillWidth: true
             controller: chatController
-            toolsMenu: root.toolsMenu
+            leading: root.toolsMenu
         }
     }
 
