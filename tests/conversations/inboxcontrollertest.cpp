@@ -179,7 +179,7 @@ TEST_F(InboxControllerTest, OpensThePendingConversationAndClearsIt)
         if (c.regular)
             EXPECT_EQ(controller->selectedId(), fakes::ConversationReplies::conversationId());
         else
-            EXPECT_EQ(controller->pathIds(), QStringList{fakes::ConversationReplies::conversationId()});
+            EXPECT_EQ(controller->path(), QStringList{fakes::ConversationReplies::conversationId()});
         controller.reset();
         hub.sleeps.clear();
     }
