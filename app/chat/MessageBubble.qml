@@ -89,8 +89,16 @@ Item {
     function openMenu(x, y) {
         if (menuActions.length === 0)
             return
-        root.menu = Qt.createComponent("MessageMenu.qml").createObject(root, { bubble: root }) as Menu
-        root.menu.popup(root, x, y)
+        const titles = { reply: "Trả lời", react: "Thả cảm xúc", copy: "Sao chép", delete: "Xóa (chỉ phía bạn)" }
+        const menu = Qt.createComponent("../chatkit/MessageMenu.qml").createObject(root, {
+            entries: menuActions.map(action => ({ action: action, title: titles[action] })),
+            paletteTitles: reactionEmoji,
+            emoji: reactionEmoji
+        }) as MessageMenu
+        menu.chosen.connect(root.act)
+        menu.reacted.connect(root.reacted)
+        root.menu = menu
+        menu.popup(root, x, y)
     }
 
     // The row goes to the list's pool, to come back with another message: a menu opened on this one closes.

@@ -1,3 +1,4 @@
-# The chat kit both chats' screens stand on: the message list, the bubble frame and its parts, the menu and
-# the composer, with the rules they read (ChatKit).
+# The chat kit: the parts both chats build their screens of (the list split and its rows, the message list,
+# the bubble frame, the composer frame, the reply bar and the reaction chips), with the rules they read
+# (ChatKit); each chat passes in what differs.
 marovelle_ui_folder()

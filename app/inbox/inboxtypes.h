@@ -5,7 +5,6 @@
 #include "conversations/inboxviewmodel.h"
 #include "conversations/unreadfeedviewmodel.h"
 #include "conversations/inboxcontroller.h"
-#include "push/pushstatusreader.h"
 
 #include "engine/engineparserstatus.h"
 
@@ -54,8 +53,3 @@ struct ConversationListModelForeign {
     QML_ANONYMOUS
 };
 
-struct PushStatusReaderForeign {
-    Q_GADGET
-    QML_FOREIGN(marovelle::PushStatusReader)
-    QML_NAMED_ELEMENT(PushStatusReader)
-};

@@ -216,11 +216,18 @@ Item {
 
     // The menu of the message as it is now; deleted messages have none.
     function openMenu(x, y) {
-        const items = InternalChatPieces.menuItems(root.chat, root.messageId ?? "")
-        if (items.length === 0)
+        const entries = InternalChatPieces.menuItems(root.chat, root.messageId ?? "")
+        if (entries.length === 0)
             return
-        root.menu = menuComponent.createObject(root, { items: items }) as Menu
-        root.menu.popup(root, x, y)
+        const menu = Qt.createComponent("../chatkit/MessageMenu.qml").createObject(root, {
+            entries: entries,
+            paletteTitles: InternalChatPieces.paletteTitles(root.chat, root.messageId ?? ""),
+            emoji: InternalChatPieces.palette()
+        }) as MessageMenu
+        menu.chosen.connect(root.act)
+        menu.reacted.connect(root.reacted)
+        root.menu = menu
+        menu.popup(root, x, y)
     }
 
     // The row goes to the list's pool, to come back with another message: a drag under way ends without a
@@ -241,52 +248,5 @@ Item {
             InternalChatPieces.copyImage((root.imageUrls ?? [])[0] ?? "")
         else if (action === "delete")
             root.deleteRequested()
-    }
-
-    Component {
-        id: menuComponent
-        Menu {
-            id: menu
-            objectName: "bubbleMenu"
-            property var items: []
-            onClosed: menu.destroy()
-            Component.onCompleted: {
-                for (const item of menu.items) {
-                    if (item.action === "react")
-                        menu.addMenu(paletteComponent.createObject(menu, { title: item.title }))
-                    else
-                        menu.addItem(itemComponent.createObject(menu.contentItem, { entry: item }))
-                }
-            }
-        }
-    }
-    Component {
-        id: itemComponent
-        PlainMenuItem {
-            property var entry: ({})
-            objectName: "menu-" + (entry.action ?? "")
-            text: entry.title ?? ""
-            palette.windowText: entry.destructive ? "#ff3b30" : "black"
-            onTriggered: root.act(entry.action)
-        }
-    }
-    Component {
-        id: paletteComponent
-        Menu {
-            id: paletteMenu
-            objectName: "paletteMenu"
-            readonly property var emoji: InternalChatPieces.palette()
-            readonly property var titles: InternalChatPieces.paletteTitles(root.chat, root.messageId ?? "")
-            Repeater {
-                model: paletteMenu.titles
-                PlainMenuItem {
-                    required property string modelData
-                    required property int index
-                    objectName: "palette" + index
-                    text: modelData
-                    onTriggered: root.reacted(paletteMenu.emoji[index])
-                }
-            }
-        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/engineservices.h"
 #include "push/platformpushcoordinator.h"
+#include "push/pushstatusreader.h"
 
 #include <QQmlEngine>
 
@@ -22,4 +23,11 @@ public:
         QJSEngine::setObjectOwnership(push, QJSEngine::CppOwnership);
         return push;
     }
+};
+
+// The notifications screen's reading of the push permission.
+struct PushStatusReaderForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::PushStatusReader)
+    QML_NAMED_ELEMENT(PushStatusReader)
 };

@@ -1,7 +1,6 @@
 #include "apichatservice.h"
 
 #include "conversationendpoints.h"
-#include "chat/mediaupload.h"
 #include "workspace/workspacecontext.h"
 
 namespace marovelle {
@@ -60,13 +59,6 @@ QCoro::Task<> APIChatService::deleteMessage(QString conversationId, QString mess
 QCoro::Task<QString> APIChatService::renameContact(QString conversationId, QString name)
 {
     co_return co_await chatapi::renameContact(m_api, std::move(conversationId), std::move(name));
-}
-
-QCoro::Task<UploadResult> APIChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
-                                                      ProgressHandler progress)
-{
-    co_return co_await chatapi::uploadImage(m_api, std::move(data), std::move(filename), std::move(mimeType),
-                                            std::move(progress));
 }
 
 std::unique_ptr<ChatService> makeChatService(WorkspaceContext& context)

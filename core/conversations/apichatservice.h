@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chatservice.h"
+#include "chat/apichatuploads.h"
 
 #include <memory>
 
@@ -10,9 +11,9 @@ class APIClient;
 class WorkspaceContext;
 
 // The conversation service over the one API client: every call is the endpoint of the same name.
-class APIChatService final : public ChatService {
+class APIChatService final : public APIChatUploads<ChatService> {
 public:
-    explicit APIChatService(APIClient& api) : m_api(api) {}
+    using APIChatUploads::APIChatUploads;
 
     QCoro::Task<Paged<Conversation>> conversations(std::optional<ConversationStatus> status,
                                                    std::optional<QString> search, int page, int limit) override;
@@ -27,11 +28,6 @@ public:
     QCoro::Task<> setStatus(QString conversationId, ConversationStatus status) override;
     QCoro::Task<> deleteMessage(QString conversationId, QString messageId) override;
     QCoro::Task<QString> renameContact(QString conversationId, QString name) override;
-    QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType,
-                                          ProgressHandler progress) override;
-
-private:
-    APIClient& m_api;
 };
 
 // The service the feature's screens use: this one, over the workspace's API client.

@@ -1,7 +1,6 @@
 #include "apiinternalchatservice.h"
 
 #include "internalchatendpoints.h"
-#include "chat/mediaupload.h"
 #include "workspace/workspacecontext.h"
 
 namespace marovelle {
@@ -111,13 +110,6 @@ QCoro::Task<InternalMessage> APIInternalChatService::sendInternalMessage(QString
 QCoro::Task<> APIInternalChatService::markInternalChatRead(QString chatId)
 {
     co_await internalchatapi::markRead(m_api, std::move(chatId));
-}
-
-QCoro::Task<UploadResult> APIInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
-                                                              ProgressHandler progress)
-{
-    co_return co_await chatapi::uploadImage(m_api, std::move(data), std::move(filename), std::move(mimeType),
-                                            std::move(progress));
 }
 
 std::unique_ptr<InternalChatService> makeInternalChatService(WorkspaceContext& context)

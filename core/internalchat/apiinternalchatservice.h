@@ -1,6 +1,7 @@
 #pragma once
 
 #include "internalchatservice.h"
+#include "chat/apichatuploads.h"
 
 #include <memory>
 
@@ -10,10 +11,10 @@ class APIClient;
 class WorkspaceContext;
 
 // The internal chat service over the one API client: the endpoints of internalchatendpoints.h and the
-// shared upload of the conversations core. Offers every call, so none of the interface's defaults applies.
-class APIInternalChatService final : public InternalChatService {
+// upload both chats share. Offers every call, so none of the interface's defaults applies.
+class APIInternalChatService final : public APIChatUploads<InternalChatService> {
 public:
-    explicit APIInternalChatService(APIClient& api) : m_api(api) {}
+    using APIChatUploads::APIChatUploads;
 
     QCoro::Task<QList<InternalChatSummary>> internalChats() override;
     QCoro::Task<InternalUnreadSummary> internalUnreadSummary() override;
@@ -40,11 +41,6 @@ public:
                                                      std::optional<QString> replyToId,
                                                      QList<QString> mentions) override;
     QCoro::Task<> markInternalChatRead(QString chatId) override;
-    QCoro::Task<UploadResult> uploadImage(QByteArray data, QString filename, QString mimeType,
-                                          ProgressHandler progress) override;
-
-private:
-    APIClient& m_api;
 };
 
 // The service the feature's screens use: this one, over the workspace's API client.

@@ -1,7 +1,15 @@
 // The chat screen's part of the shell harness: the messages of a conversation, held or failed sends and held
-// uploads on the fake service.
+// uploads on the fake service, and the hub the chat's refresh loop sleeps on.
 
 #include "shellharness.h"
+#include "harnessinternalchat.h"
+
+#include "foundation/clock.h"
+#include "realtime/realtimehubcontrol.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 using marovelle::fakes::FakeReply;
@@ -42,6 +50,20 @@ void ShellHarness::releaseSends()
 
 void ShellHarness::failSends(int status)
 {
+    if (status == 0) {
+        const auto stored = [](const marovelle::fakes::RecordedRequest& request) {
+            const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
+            const QJsonObject copy{{u"id"_s, u"m-sent"_s},
+                                   {u"sender_type"_s, u"agent"_s},
+                                   {u"content"_s, sent.value(u"content"_s)},
+                                   {u"message_type"_s, sent.value(u"message_type"_s)},
+                                   {u"status"_s, u"sent"_s},
+                                   {u"created_at"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}};
+            return FakeReply::json(QJsonDocument(copy).toJson(QJsonDocument::Compact));
+        };
+        m_service.onRequest("POST", u"/api/conversations/*/messages"_s, stored);
+        return;
+    }
     m_service.on("POST", u"/api/conversations/*/messages"_s, FakeReply::json(status, R"({"error":"Gửi không được"})"));
 }
 
@@ -60,4 +82,30 @@ void ShellHarness::releaseUploads()
 int ShellHarness::requestCount(const QString& method, const QString& pathPattern) const
 {
     return int(m_service.requestsTo(method.toUtf8(), pathPattern).size());
+}
+
+void ShellHarness::useHub()
+{
+    if (!m_hub) {
+        m_hubClock = std::make_unique<marovelle::ManualClock>();
+        m_hub = std::make_unique<HarnessHub>(*m_hubClock);
+    }
+    m_usesHub = true;
+    useModels(false);
+}
+
+void ShellHarness::wakeHub()
+{
+    if (m_hub)
+        m_hub->wake(marovelle::RealtimeTopic::Conversations);
+}
+
+QVariantList ShellHarness::hubSleeps() const
+{
+    QVariantList durations;
+    if (m_hub) {
+        for (const std::chrono::milliseconds duration : m_hub->sleeping())
+            durations.append(qint64(duration.count()));
+    }
+    return durations;
 }

@@ -158,6 +158,37 @@ QString SessionHarness::fireInternalReminder(const QString& chatId, const QStrin
     return m_internal->fire(chatId, m_internal->addReminder(chatId, reminder).id).id;
 }
 
+QString SessionHarness::replyInternal(const QString& chatId, const QString& senderId, const QString& content,
+                                     const QString& quotedId)
+{
+    InternalMessage::Reply quoted;
+    quoted.messageId = quotedId;
+    for (const InternalMessage& message : m_internal->messagesOf(chatId)) {
+        if (message.id == quotedId) {
+            quoted.senderId = message.senderId;
+            quoted.preview = message.content;
+        }
+    }
+    InternalMessage reply;
+    reply.senderId = senderId;
+    reply.type = u"text"_s;
+    reply.content = content;
+    reply.replyTo = quoted;
+    return m_internal->add(chatId, std::move(reply)).id;
+}
+
+void SessionHarness::failInternalSends(int status)
+{
+    const QString path = u"/api/internal-chats/*/messages"_s;
+    if (status == 0) {
+        m_service.onRequest("POST", path, [store = m_internal](const fakes::RecordedRequest& request) {
+            return store->send(request);
+        });
+        return;
+    }
+    m_service.on("POST", path, fakes::FakeReply::json(status, R"({"message":"Gửi không được"})"));
+}
+
 void SessionHarness::markInternalRead(const QString& chatId)
 {
     m_internal->markRead(chatId, fakes::CoreReplies::userId());

@@ -138,6 +138,11 @@ public:
                                      const QString& content = QString(), const QStringList& mentions = {});
     // A reminder of `creatorId` fires into the chat.
     Q_INVOKABLE QString fireInternalReminder(const QString& chatId, const QString& creatorId, const QString& title);
+    // A text of a member that quotes another message of the chat; returns its id.
+    Q_INVOKABLE QString replyInternal(const QString& chatId, const QString& senderId, const QString& content,
+                                      const QString& quotedId);
+    // Sends of messages are refused with this status from now on; 0 lets the store take them again.
+    Q_INVOKABLE void failInternalSends(int status);
     Q_INVOKABLE void markInternalRead(const QString& chatId);
     Q_INVOKABLE void setInternalPageSize(int size);
     // The workspace's list model over the session's API client (the main view's), reloaded once.

@@ -1,4 +1,5 @@
 #include "shellharness.h"
+#include "harnessinternalchat.h"
 #include "nobuspush.h"
 
 #include "engine/engineservices.h"
@@ -138,6 +139,7 @@ void ShellHarness::useModels(bool demo)
         return;
     MainViewServices services;
     services.cache = m_cache.get();
+    services.realtime = m_usesHub ? m_hub.get() : nullptr;
     if (demo) {
         services.unreadFeed = m_demoFeed.get();
         services.internalChatList = m_demoInternalChats.get();
@@ -220,6 +222,7 @@ void ShellHarness::makeSession(bool configured, bool findsMisa)
     m_keyring.entries.clear();
     m_cache->removeAll();
     m_preferences->remove(u"lastWorkspaceId"_s);
+    m_usesHub = false;
     useModels(false);
     // Later routes win: this puts back the typical replies over whatever the last test scripted.
     fakes::CoreReplies::install(m_service);

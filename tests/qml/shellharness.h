@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,10 @@ namespace fakes {
 class DemoChatStore;
 }
 } // namespace marovelle
+class HarnessHub;
+namespace marovelle {
+class ManualClock;
+}
 class ScriptedGoogle;
 class ScriptedApple;
 class HarnessModels;
@@ -116,7 +121,8 @@ public:
     Q_INVOKABLE QObject* unreadFeed();
 
     // The chat screen's service (harnesschat.cpp): a conversation's messages (JSON objects of the service's
-    // shape, newest first) with the service's total; sends held until released, or failed with a status;
+    // shape, newest first) with the service's total; sends held until released, or failed with a status (0:
+    // stored again, the stored copy carrying what was sent);
     // uploads held until released; how many requests a method and path (with "*") received.
     Q_INVOKABLE void serveMessages(const QString& conversationId, const QString& messagesJson, int total);
     // Each page of the list (`pagesJson`: one JSON array per page, newest page first) under its page number.
@@ -127,6 +133,12 @@ public:
     Q_INVOKABLE void holdUploads();
     Q_INVOKABLE void releaseUploads();
     Q_INVOKABLE int requestCount(const QString& method, const QString& pathPattern) const;
+    // From now until the next make(), the screens made sleep their refresh loops on a hub of the harness's
+    // (never connected, on a clock that never moves) instead of the wall clock: a loop turns only when the
+    // test wakes it with a conversation event, and hubSleeps() lists the durations of the sleeps waiting now.
+    Q_INVOKABLE void useHub();
+    Q_INVOKABLE void wakeHub();
+    Q_INVOKABLE QVariantList hubSleeps() const;
     // The chat's menus and the assistant (harnessassistant.cpp): a scripted reply for a method and path
     // (kept until the test replaces it), the body of the last request to them, and the assistant's routes:
     // the given channels (a JSON array), every question answered at once with `answerJson`.
@@ -161,6 +173,10 @@ private:
     std::unique_ptr<marovelle::UnreadFeedViewModel> m_feed;
     std::unique_ptr<marovelle::fakes::ReplyGate> m_sends;
     std::unique_ptr<marovelle::fakes::ReplyGate> m_uploads;
+    // The hub of useHub() and the clock it sleeps on (made once: a screen of an earlier test may still sleep).
+    std::unique_ptr<marovelle::ManualClock> m_hubClock;
+    std::unique_ptr<HarnessHub> m_hub;
+    bool m_usesHub = false;
     // The try-out's data set and the app's badge models (makeDemo).
     std::shared_ptr<marovelle::fakes::DemoChatStore> m_demoChats;
     std::unique_ptr<marovelle::APIUnreadFeedFactory> m_demoFeed;

@@ -101,7 +101,8 @@ Item {
                       "shop " + harness.requestCount("GET", "/api/conversations/c-shop/messages"))
             waitForShown(before + 1)
             compare(harness.shown(before).summary, "Lê Minh")
-            compare(harness.requestCount("GET", "/api/conversations/c-shop/messages"), 1)
+            // The two announcements are looked at side by side: the shop's own reply may be fetched after Minh's.
+            tryVerify(() => harness.requestCount("GET", "/api/conversations/c-shop/messages") === 1)
             compare(harness.requestCount("GET", "/api/conversations/c-minh/messages"), messages + 1)
         }
 
