@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chat/chatbubblerules.h"
+#include "chat/chatlistcontroller.h"
+#include "chat/chatscreencontroller.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -45,4 +47,17 @@ public:
         return marovelle::ChatBubbleRules::dragOffset(current, dx, dy, swipes);
     }
     Q_INVOKABLE static bool repliesOnRelease(double offset) { return marovelle::ChatBubbleRules::repliesOnRelease(offset); }
+};
+
+// The bases of both chats' screen and list controllers, which QML reaches through each chat's own type.
+struct ChatScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ChatScreenController)
+    QML_ANONYMOUS
+};
+
+struct ChatListControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ChatListController)
+    QML_ANONYMOUS
 };
