@@ -84,27 +84,13 @@ Item {
     implicitHeight: topSpace + Math.max(keepsAvatarRoom ? 28 : 0, column.height)
 
     // The menu open on this bubble, if any.
-    property Menu menu: null
-
-    function openMenu(x, y) {
-        if (menuActions.length === 0)
-            return
-        const titles = { reply: "Trả lời", react: "Thả cảm xúc", copy: "Sao chép", delete: "Xóa (chỉ phía bạn)" }
-        const menu = Qt.createComponent("../chatkit/MessageMenu.qml").createObject(root, {
-            entries: menuActions.map(action => ({ action: action, title: titles[action] })),
-            paletteTitles: reactionEmoji,
-            emoji: reactionEmoji
-        }) as MessageMenu
-        menu.chosen.connect(root.act)
-        menu.reacted.connect(root.reacted)
-        root.menu = menu
-        menu.popup(root, x, y)
-    }
+    readonly property alias menu: menuArea.menu
+    readonly property var menuTitles: ({ reply: "Trả lời", react: "Thả cảm xúc", copy: "Sao chép",
+                                         delete: "Xóa (chỉ phía bạn)" })
 
     // The row goes to the list's pool, to come back with another message: a menu opened on this one closes.
     function release() {
-        if (root.menu)
-            root.menu.close()
+        menuArea.close()
     }
 
     function act(action) {
@@ -116,9 +102,13 @@ Item {
             deleteRequested()
     }
 
-    ContextMenuArea {
+    MessageMenuArea {
+        id: menuArea
         anchors.fill: parent
-        onRequested: (x, y) => root.openMenu(x, y)
+        onRequested: (x, y) => menuArea.show(x, y, root.menuActions.map(action => ({ action: action, title: root.menuTitles[action] })),
+                                             root.reactionEmoji, root.reactionEmoji)
+        onChosen: action => root.act(action)
+        onReacted: emoji => root.reacted(emoji)
     }
 
     // A slot for one of MessageBubbleParts: loaded only while `active`; what it loads reads `bubble`.
