@@ -2,7 +2,8 @@
 
 #include "account/permission.h"
 #include "conversations/apichatservice.h"
-#include "conversations/chatcomposerrules.h"
+#include "chat/chatcomposerrules.h"
+#include "conversations/messagebubblerules.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "formatting/format.h"
@@ -32,6 +33,7 @@ ChatController::ChatController(MainViewServices services, PlatformPushCoordinato
     // The reply's title names the contact: both changes show anew.
     connect(this, &ChatController::replyChanged, this, &ChatController::showReply);
     connect(this, &ChatController::conversationChanged, this, &ChatController::showReply);
+    connect(this, &ChatController::permissionsChanged, this, [this] { m_rows.setCanReply(canReply()); });
 }
 
 ChatController::~ChatController()
@@ -254,12 +256,12 @@ QString ChatController::replyTitle() const
 {
     if (!replying())
         return {};
-    return ChatComposerRules::replyTitle(*m_model->replyingTo(), displayName());
+    return MessageBubbleRules::replyTitle(*m_model->replyingTo(), displayName());
 }
 
 QString ChatController::replyPreview() const
 {
-    return replying() ? ChatComposerRules::replyPreview(*m_model->replyingTo()) : QString();
+    return replying() ? MessageBubbleRules::replyPreview(*m_model->replyingTo()) : QString();
 }
 
 bool ChatController::canSend(const QString& draft)
@@ -292,7 +294,7 @@ void ChatController::sendPhoto(const QUrl& file)
         auto compressing = ImageCompressor::compress(std::move(bytes), ChatComposerRules::photoMaxDimension,
                                                      ChatComposerRules::photoQuality);
         ImageCompressor::Result jpeg = co_await std::move(compressing);
-        const QString name = ChatComposerRules::photoFileName(now);
+        const QString name = ChatComposerRules::photoFileName(now.toSecsSinceEpoch());
         const QString type = u"image/jpeg"_s;
         co_await model->sendImage(std::move(jpeg.data), name, type);
     });
