@@ -21,7 +21,14 @@ namespace marovelle {
 //  - static name (the where-tag's class), idOf, timeOf, isLocal, listInOrder (chatmerge.h), olderFailureShown,
 //    wholeChat(page) (a newest page that is the whole chat);
 //  - newest() and older(cursor, pageNumber), tasks of a Page that hold what they need (they may outlive the
-//    model), and took(page), told of every page the list took.
+//    model), and took(page), told of every page the list took;
+//  - for sending: optimistic (below), sendText(text, replyToId, mentions), a task of the stored message, and
+//    for an optimistic chat localText(text, repliedMessage), resendable(message) (the text a failed message
+//    sends again, if any) and markFailed(message);
+//  - for reactions: takesReaction(message), reactsAtOnce, type Reacted (the service's answer), react(id,
+//    emoji), applyReaction(message, answer) and reacted(answer); a chat that reacts at once also
+//    toggle(message, emoji) and reactionsOf(message), the answer it rolls back to;
+//  - for deletion: deleteMessage(id), a task, and keepsDeleted with markDeleted(message).
 template <class Chat> class ChatFlow {
 public:
     using Message = typename Chat::Message;
@@ -209,7 +216,143 @@ public:
         co_return indexOf(id) >= 0;
     }
 
+    // --- Sending ---------------------------------------------------------------------------------------------
+    // The typed text (trimmed; a blank sends nothing) as an answer to the message replied to; whether the
+    // service stored it. An optimistic chat shows it at once as a local message and closes the reply bar at
+    // once; a confirmed one shows nothing before the service answers, sends one thing at a time and closes
+    // the bar only once the message is stored.
+    QCoro::Task<bool> sendText(QString text, QList<QString> mentions = {})
+    {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            co_return false;
+        const std::optional<Message> replied = m_replyingTo;
+        const std::optional<QString> replyTo = replied ? std::optional(Chat::idOf(*replied)) : std::nullopt;
+        std::optional<Message> local;
+        if constexpr (Chat::optimistic) {
+            setReplyingTo(std::nullopt);
+            local = m_chat.localText(trimmed, replied);
+        }
+        // Named arguments only: GCC 12 destroys temporaries built inside a co_await expression twice.
+        QCoro::Task<bool> delivery = deliver(where("send"), std::move(local), false,
+                                             [chat = m_chat, trimmed, replyTo, mentions = std::move(mentions)] {
+                                                 return chat.sendText(trimmed, replyTo, mentions);
+                                             });
+        const bool stored = co_await std::move(delivery);
+        if (!Chat::optimistic && stored)
+            setReplyingTo(std::nullopt);
+        co_return stored;
+    }
+
+    // A failed message's text again, as a new local message at the end (an optimistic chat's).
+    QCoro::Task<bool> resend(Message failed)
+    {
+        const std::optional<QString> text = Chat::resendable(failed);
+        if (!text)
+            co_return false;
+        remove(Chat::idOf(failed));
+        QCoro::Task<bool> delivery = deliver(where("send"), m_chat.localText(*text, std::nullopt), false,
+                                             [chat = m_chat, text = *text] { return chat.sendText(text, {}, {}); });
+        co_return co_await std::move(delivery);
+    }
+
+    // Runs `send` (a task of the stored message) as one send of the composer's; whether it stored the message.
+    // `local`, an optimistic chat's, shows meanwhile and makes way for the stored copy, or ends failed. A
+    // confirmed chat refuses a send while one runs and shows the stored message only. With `uploads`, the
+    // upload's share shows (from 0) until the send ends.
+    template <class Send>
+    QCoro::Task<bool> deliver(QString where, std::optional<Message> local, bool uploads, Send send)
+    {
+        if constexpr (!Chat::optimistic) {
+            if (m_model.isSending())
+                co_return false;
+        }
+        const QString localId = local ? Chat::idOf(*local) : QString();
+        if (local)
+            append(*local);
+        SendProgress* progress = m_model.sending();
+        const LoadState::BusyHold sending = progress->holdSending();
+        if (uploads)
+            progress->startUpload();
+        QCoro::Task<std::optional<Message>> sendCall =
+            m_model.work().run(std::move(where), std::move(send), LoadState::Busy::Quiet);
+        const std::optional<Message> stored = co_await std::move(sendCall);
+        if constexpr (Chat::optimistic) {
+            if (local && stored)
+                replaceLocal(localId, *stored);
+            else if (local)
+                edit(localId, Chat::markFailed);
+            else if (stored)
+                append(*stored);
+        } else if (stored) {
+            append(*stored);
+        }
+        if (uploads)
+            progress->endUpload();
+        co_return stored.has_value();
+    }
+
+    // --- Reactions and deletion ------------------------------------------------------------------------------
+    // The member's reaction. A chat that reacts at once shows it toggled before the service answers and rolls
+    // back when that fails; otherwise what the service answers is what shows. The answer lands on the message
+    // found by id again: the list may have changed meanwhile.
+    QCoro::Task<> react(Message message, QString emoji)
+    {
+        if (!Chat::takesReaction(message))
+            co_return;
+        const QString id = Chat::idOf(message);
+        std::optional<typename Chat::Reacted> rollback;
+        if constexpr (Chat::reactsAtOnce) {
+            const qsizetype at = indexOf(id);
+            if (at < 0)
+                co_return;
+            Message shown = messages()[at];
+            rollback = Chat::reactionsOf(shown);
+            Chat::toggle(shown, emoji);
+            m_list.setRow(at, shown);
+        }
+        QCoro::Task<std::optional<typename Chat::Reacted>> reactCall = m_model.work().run(
+            where("react"), [chat = m_chat, id, emoji] { return chat.react(id, emoji); }, LoadState::Busy::Quiet);
+        const std::optional<typename Chat::Reacted> answer = co_await std::move(reactCall);
+        if (!answer && !rollback)
+            co_return;
+        const typename Chat::Reacted& shown = answer ? *answer : *rollback;
+        edit(id, [&shown](Message& m) { Chat::applyReaction(m, shown); });
+        if (answer)
+            m_chat.reacted(*answer);
+    }
+
+    // Deletes a message: one never stored goes without asking; a stored one once the service confirmed, removed
+    // or, in a chat that keeps deleted messages, marked so in its place.
+    QCoro::Task<> deleteMessage(Message message)
+    {
+        const QString id = Chat::idOf(message);
+        if (Chat::isLocal(message)) {
+            remove(id);
+            co_return;
+        }
+        QCoro::Task<bool> deleteCall =
+            m_model.work().run(where("deleteMessage"), [chat = m_chat, id] { return chat.deleteMessage(id); },
+                               LoadState::Busy::Quiet);
+        if (!co_await std::move(deleteCall))
+            co_return;
+        if constexpr (Chat::keepsDeleted)
+            edit(id, Chat::markDeleted);
+        else
+            remove(id);
+    }
+
 private:
+    // The stored copy in the place of the local message; none when a refresh brought it in already. A local
+    // message gone meanwhile (deleted, or a load replaced the list) stays gone: the next refresh brings it.
+    void replaceLocal(const QString& localId, const Message& stored)
+    {
+        const qsizetype at = indexOf(localId);
+        if (at < 0)
+            return;
+        m_list.setRange(at, at + 1, indexOf(Chat::idOf(stored)) >= 0 ? QList<Message>{} : QList<Message>{stored});
+    }
+
     // Only what the service stored counts against its total: a failed local message would otherwise end
     // paging one page early.
     qsizetype storedCount() const

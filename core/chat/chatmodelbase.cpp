@@ -1,5 +1,7 @@
 #include "chatmodelbase.h"
 
+#include <QCoreApplication>
+
 namespace marovelle {
 
 ChatModelBase::ChatModelBase(QObject* parent)
@@ -29,6 +31,15 @@ void ChatModelBase::setHasOlder(bool value)
         return;
     m_hasOlder = value;
     Q_EMIT hasOlderChanged();
+}
+
+ProgressHandler ChatModelBase::uploadReporter()
+{
+    auto report = whileAlive(&m_sending, [progress = &m_sending](double fraction) { progress->advanceUpload(fraction); });
+    return [report](double fraction) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [report, fraction] { report(fraction); }, Qt::QueuedConnection);
+    };
 }
 
 void ChatModelBase::setReplyingToId(const QString& id)

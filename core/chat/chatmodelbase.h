@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sendprogress.h"
+#include "api/apitypes.h"
 #include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
 
@@ -50,6 +51,9 @@ public:
     QString errorText() const { return errorMessage().value_or(QString()); }
     bool hasError() const { return errorMessage().has_value(); }
     void setErrorMessage(std::optional<QString> text) { m_load->setError(std::move(text)); }
+    // What an upload reports its share through: each report, from any thread, hops to the GUI thread and
+    // lands only while the model exists and an upload shows; the share never moves back.
+    ProgressHandler uploadReporter();
     const QString& replyingToId() const { return m_replyingToId; }
     void setReplyingToId(const QString& id);
 

@@ -9,69 +9,33 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-namespace {
-
-const QString ownReactor = u"Bạn"_s;
-
-// One reaction per member: the same icon again takes it away, another icon replaces it at the end.
-QList<MessageReaction> toggledReaction(QList<MessageReaction> reactions, const QString& icon)
+void CustomerChat::toggle(Message& m, const QString& icon)
 {
-    const auto own = std::find_if(reactions.begin(), reactions.end(),
-                                  [](const MessageReaction& r) { return r.reactorName == ownReactor; });
-    if (own != reactions.end()) {
-        const bool same = own->icon == icon;
-        reactions.erase(own);
+    const QString own = u"Bạn"_s;
+    const auto mine = std::find_if(m.reactions.begin(), m.reactions.end(),
+                                   [&own](const MessageReaction& r) { return r.reactorName == own; });
+    if (mine != m.reactions.end()) {
+        const bool same = mine->icon == icon;
+        m.reactions.erase(mine);
         if (same)
-            return reactions;
+            return;
     }
-    reactions.append(MessageReaction{icon, ownReactor});
-    return reactions;
+    m.reactions.append(MessageReaction{icon, own});
 }
 
-} // namespace
-
-QCoro::Task<> ChatViewModel::react(Message message, QString icon)
+QCoro::Task<CustomerChat::Reacted> CustomerChat::react(QString messageId, QString icon) const
 {
-    if (message.isPending || MessageListModel::isLocal(message))
-        co_return;
-    const qsizetype at = indexOf(message.id);
-    if (at < 0)
-        co_return;
-    Message shown = messages()[at];
-    const QList<MessageReaction> rollback = shown.reactions;
-    shown.reactions = toggledReaction(rollback, icon);
-    m_flow.list().setRow(at, shown);
-
-    auto reactCall = work().run(
-        u"ChatViewModel.react"_s,
-        [service = m_service, id = m_conversation.id, messageId = message.id, icon] {
-            return service->react(id, messageId, icon);
-        },
-        LoadState::Busy::Quiet);
-    const std::optional<QList<MessageReaction>> confirmed = co_await std::move(reactCall);
-    if (const qsizetype now = indexOf(message.id); now >= 0) {
-        Message updated = messages()[now];
-        updated.reactions = confirmed ? *confirmed : rollback;
-        m_flow.list().setRow(now, updated);
-    }
-    if (confirmed)
-        persist();
+    return service->react(conversationId, std::move(messageId), std::move(icon));
 }
 
-QCoro::Task<> ChatViewModel::deleteMessage(Message message)
+void CustomerChat::reacted(const Reacted&) const
 {
-    if (MessageListModel::isLocal(message)) {
-        m_flow.remove(message.id); // never stored at the service: nothing to ask
-        co_return;
-    }
-    auto deleteCall = work().run(
-        u"ChatViewModel.deleteMessage"_s,
-        [service = m_service, id = m_conversation.id, messageId = message.id] {
-            return service->deleteMessage(id, messageId);
-        },
-        LoadState::Busy::Quiet);
-    if (co_await std::move(deleteCall))
-        m_flow.remove(message.id);
+    model->persist();
+}
+
+QCoro::Task<> CustomerChat::deleteMessage(QString messageId) const
+{
+    return service->deleteMessage(conversationId, std::move(messageId));
 }
 
 QCoro::Task<> ChatViewModel::setStatus(ConversationStatus status)

@@ -1,16 +1,39 @@
 // Sending: typed text, a photo and a resend, each shown at once as a local message that the stored copy
-// replaces or that ends failed.
+// replaces or that ends failed (chat/chatflow.h).
 
 #include "chatviewmodel.h"
 
 #include "foundation/clock.h"
 
-#include <QCoreApplication>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
+
+QCoro::Task<Message> CustomerChat::sendText(QString text, std::optional<QString> replyTo, QList<QString>) const
+{
+    const QString type = u"text"_s;
+    return service->sendMessage(conversationId, std::move(text), type, std::nullopt, std::move(replyTo));
+}
+
+Message CustomerChat::localText(const QString& text, const std::optional<Message>& replied) const
+{
+    return model->localMessage(text, u"text"_s, replied ? std::optional(model->quoteMetadata(*replied)) : std::nullopt);
+}
+
+std::optional<QString> CustomerChat::resendable(const Message& m)
+{
+    if (m.status != MessageStatus::Failed || m.messageType != u"text")
+        return std::nullopt;
+    return m.content;
+}
+
+void CustomerChat::markFailed(Message& m)
+{
+    m.isPending = false;
+    m.status = MessageStatus::Failed;
+}
 
 MessageMetadata ChatViewModel::quoteMetadata(const Message& message) const
 {
@@ -44,117 +67,24 @@ Message ChatViewModel::localMessage(QString content, QString type, std::optional
     return local;
 }
 
-QCoro::Task<> ChatViewModel::send(QString text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        co_return;
-    const std::optional<Message> replied = replyingTo();
-    setReplyingTo(std::nullopt); // the reply bar closes as soon as the member sends
-    std::optional<MessageMetadata> quote;
-    std::optional<QString> replyTo;
-    if (replied) {
-        quote = quoteMetadata(*replied);
-        replyTo = replied->id;
-    }
-    Message local = localMessage(trimmed, u"text"_s, std::move(quote));
-    // Named arguments only: GCC 12 destroys temporaries built inside a co_await expression twice.
-    const QString type = u"text"_s;
-    co_await deliver(std::move(local), type, std::nullopt, std::move(replyTo));
-}
-
-QCoro::Task<> ChatViewModel::deliver(Message local, QString type, std::optional<QString> mediaUrl,
-                                     std::optional<QString> replyTo)
-{
-    const QString localId = local.id;
-    m_flow.append(local);
-    const LoadState::BusyHold sendingHeld = sending()->holdSending();
-    auto sendCall = work().run(
-        u"ChatViewModel.send"_s,
-        [service = m_service, id = m_conversation.id, content = local.content, type = std::move(type),
-         mediaUrl = std::move(mediaUrl), replyTo = std::move(replyTo)] {
-            return service->sendMessage(id, content, type, mediaUrl, replyTo);
-        },
-        LoadState::Busy::Quiet);
-    const std::optional<Message> stored = co_await std::move(sendCall);
-    if (stored)
-        replace(localId, *stored);
-    else
-        markFailed(localId);
-}
-
-void ChatViewModel::replace(const QString& localId, const Message& stored)
-{
-    const qsizetype at = indexOf(localId);
-    if (at < 0)
-        return; // deleted meanwhile, or a load replaced the list: the next refresh brings the stored copy
-    if (indexOf(stored.id) >= 0)
-        m_flow.list().setRange(at, at + 1, {}); // a refresh already merged the stored copy
-    else
-        m_flow.list().setRange(at, at + 1, {stored});
-}
-
-void ChatViewModel::markFailed(const QString& localId)
-{
-    const qsizetype at = indexOf(localId);
-    if (at < 0)
-        return;
-    Message failed = messages()[at];
-    failed.isPending = false;
-    failed.status = MessageStatus::Failed;
-    m_flow.list().setRow(at, failed);
-}
-
 QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QString mimeType)
 {
     Message local = localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt);
-    const QString localId = local.id;
-    m_flow.append(local);
-    const LoadState::BusyHold sendingHeld = sending()->holdSending();
-    sending()->startUpload();
-
-    // Reports may come from any thread; each one hops to the GUI thread. A report that arrives after this
-    // send ended (no progress shown), or after the model went, is dropped.
-    auto report = whileAlive(sending(), [progress = sending()](double fraction) { progress->advanceUpload(fraction); });
-    ProgressHandler progress = [report](double fraction) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [report, fraction] { report(fraction); }, Qt::QueuedConnection);
-    };
-    const QString where = u"ChatViewModel.sendImage"_s;
-    auto uploadCall = work().run(
-        where,
-        [service = m_service, data = std::move(data), filename = std::move(filename), mimeType = std::move(mimeType),
-         progress = std::move(progress)] { return service->uploadImage(data, filename, mimeType, progress); },
-        LoadState::Busy::Quiet);
-    const std::optional<UploadResult> uploaded = co_await std::move(uploadCall);
-    std::optional<Message> stored;
-    // The photo's message is sent only while the chat is still there (run() ends the work otherwise).
-    if (uploaded) {
-        auto sendCall = work().run(
-            where,
-            [service = m_service, id = m_conversation.id, url = uploaded->url] {
-                const QString type = u"image"_s;
-                return service->sendMessage(id, url, type, url);
-            },
-            LoadState::Busy::Quiet);
-        stored = co_await std::move(sendCall);
-    }
-    if (stored)
-        replace(localId, *stored);
-    else
-        markFailed(localId);
-    sending()->endUpload();
-}
-
-QCoro::Task<> ChatViewModel::resend(Message message)
-{
-    // The photo of a failed image is not kept, so only text can go again.
-    if (message.status != MessageStatus::Failed || message.messageType != u"text")
-        co_return;
-    m_flow.remove(message.id);
-    Message local = localMessage(message.content, u"text"_s, std::nullopt);
-    const QString type = u"text"_s;
-    co_await deliver(std::move(local), type, std::nullopt, std::nullopt);
+    QCoro::Task<bool> delivery = m_flow.deliver(
+        u"ChatViewModel.sendImage"_s, std::move(local), true,
+        [service = m_service, id = m_conversation.id, data = std::move(data), filename = std::move(filename),
+         mimeType = std::move(mimeType), progress = uploadReporter(),
+         alive = QPointer<ChatViewModel>(this)]() -> QCoro::Task<Message> {
+            QCoro::Task<UploadResult> upload = service->uploadImage(data, filename, mimeType, progress);
+            const UploadResult uploaded = co_await std::move(upload);
+            // The photo's message is sent only while the chat is still there.
+            if (!alive)
+                throw CancelledError();
+            const QString type = u"image"_s;
+            QCoro::Task<Message> store = service->sendMessage(id, uploaded.url, type, uploaded.url);
+            co_return co_await std::move(store);
+        });
+    co_await std::move(delivery);
 }
 
 } // namespace marovelle

@@ -22,7 +22,7 @@ QCoro::Task<CustomerChat::Page> CustomerChat::older(QString, int pageNumber) con
 ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
                              QObject* parent)
     : ChatModelBase(parent), m_conversation(std::move(conversation)), m_service(std::move(service)), m_cache(cache),
-      m_clock(&Clock::system()), m_flow(*this, CustomerChat{m_service, m_conversation.id})
+      m_clock(&Clock::system()), m_flow(*this, CustomerChat{m_service, m_conversation.id, this})
 {
     if (m_cache) {
         if (auto cached = m_cache->load<QList<Message>>(cacheKey(m_conversation.id)); cached && !cached->isEmpty())

@@ -10,6 +10,7 @@
 
 namespace marovelle {
 
+class ChatViewModel;
 class Clock;
 class ListCache;
 
@@ -19,9 +20,13 @@ struct CustomerChat {
     using Message = marovelle::Message;
     using List = MessageListModel;
     using Page = ChatPage<Message>;
+    using Reacted = QList<MessageReaction>;
     static constexpr const char* name = "ChatViewModel";
     static constexpr bool listInOrder = true;
     static constexpr bool olderFailureShown = true;
+    static constexpr bool optimistic = true;
+    static constexpr bool reactsAtOnce = true;
+    static constexpr bool keepsDeleted = false;
     static constexpr int pageSize = 40;
     static QString idOf(const Message& m) { return m.id; }
     static QDateTime timeOf(const Message& m) { return m.createdAt; }
@@ -35,8 +40,24 @@ struct CustomerChat {
     QCoro::Task<Page> older(QString cursor, int pageNumber) const;
     void took(const Page&) {}
 
+    QCoro::Task<Message> sendText(QString text, std::optional<QString> replyTo, QList<QString> mentions) const;
+    Message localText(const QString& text, const std::optional<Message>& replied) const;
+    // The photo of a failed image is not kept, so only text can go again.
+    static std::optional<QString> resendable(const Message& m);
+    static void markFailed(Message& m);
+
+    static bool takesReaction(const Message& m) { return !m.isPending && !isLocal(m); }
+    // One reaction per member: the same icon again takes it away, another icon replaces it at the end.
+    static void toggle(Message& m, const QString& icon);
+    static Reacted reactionsOf(const Message& m) { return m.reactions; }
+    static void applyReaction(Message& m, const Reacted& reactions) { m.reactions = reactions; }
+    QCoro::Task<Reacted> react(QString messageId, QString icon) const;
+    void reacted(const Reacted&) const;
+    QCoro::Task<> deleteMessage(QString messageId) const;
+
     std::shared_ptr<ChatService> service;
     QString conversationId;
+    ChatViewModel* model = nullptr;
 };
 
 // One open customer conversation: its messages (oldest first, local ones last), paging back, read marking,
@@ -92,14 +113,14 @@ public:
     QCoro::Task<> refresh() override;
     QCoro::Task<> loadOlder() override { return m_flow.loadOlder(); }
 
-    // --- Sending (chatsending.cpp) ----------------------------------------------------------------------
-    QCoro::Task<> send(QString text);
+    // --- Sending (chatsending.cpp) and edits (chatedits.cpp) ---------------------------------------------
+    // Each shown at once as a local message that the stored copy replaces or that ends failed.
+    QCoro::Task<bool> send(QString text) { return m_flow.sendText(std::move(text)); }
     QCoro::Task<> sendImage(QByteArray data, QString filename, QString mimeType);
-    QCoro::Task<> resend(Message message);
-
-    // --- Edits (chatedits.cpp) --------------------------------------------------------------------------
-    QCoro::Task<> react(Message message, QString icon);
-    QCoro::Task<> deleteMessage(Message message);
+    QCoro::Task<bool> resend(Message message) { return m_flow.resend(std::move(message)); }
+    // Shown at once, then confirmed or rolled back.
+    QCoro::Task<> react(Message message, QString icon) { return m_flow.react(std::move(message), std::move(icon)); }
+    QCoro::Task<> deleteMessage(Message message) { return m_flow.deleteMessage(std::move(message)); }
     QCoro::Task<> setStatus(ConversationStatus status);
     // True when the service saved the name.
     QCoro::Task<bool> rename(QString name);
@@ -121,6 +142,7 @@ Q_SIGNALS:
     void renamed(bool saved);
 
 private:
+    friend struct CustomerChat;
     std::optional<Message> findMessage(const QString& id) const { return m_flow.find(id); }
     qsizetype indexOf(const QString& id) const { return m_flow.indexOf(id); }
     void persist();
@@ -129,10 +151,6 @@ private:
 
     MessageMetadata quoteMetadata(const Message& message) const;
     Message localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const;
-    QCoro::Task<> deliver(Message local, QString type, std::optional<QString> mediaUrl,
-                          std::optional<QString> replyTo);
-    void replace(const QString& localId, const Message& stored);
-    void markFailed(const QString& localId);
 
     Conversation m_conversation;
     std::shared_ptr<ChatService> m_service;

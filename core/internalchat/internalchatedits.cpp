@@ -25,25 +25,20 @@ int graphemeCount(const QString& text)
 
 } // namespace
 
-QCoro::Task<> InternalChatViewModel::react(InternalMessage message, QString emoji)
+QCoro::Task<ReactionResult> InternalChat::react(QString messageId, QString emoji) const
 {
-    if (message.isDeleted() || message.isSystem())
-        co_return;
-    auto reactCall = work().run(
-        u"InternalChatViewModel.react"_s,
-        [service = m_service, chatId = m_summary.id, messageId = message.id, chosen = std::optional<QString>(emoji)] {
-            return service->reactInternalMessage(chatId, messageId, chosen);
-        },
-        LoadState::Busy::Quiet);
-    const std::optional<ReactionResult> result = co_await std::move(reactCall);
-    if (!result)
-        co_return;
-    // The message given, not the reply's id: the list may have changed meanwhile, so look it up again.
-    editMessage(message.id, [&result](InternalMessage& m) {
-        m.reactions = result->reactions.isEmpty() ? std::nullopt : std::optional(result->reactions);
-    });
-    if (result->users)
-        mergeUsers(*result->users);
+    return service->reactInternalMessage(chatId, std::move(messageId), std::optional<QString>(std::move(emoji)));
+}
+
+void InternalChat::applyReaction(InternalMessage& m, const Reacted& answer)
+{
+    m.reactions = answer.reactions.isEmpty() ? std::nullopt : std::optional(answer.reactions);
+}
+
+void InternalChat::reacted(const Reacted& answer) const
+{
+    if (answer.users)
+        model->mergeUsers(*answer.users);
 }
 
 std::optional<QString> InternalChatViewModel::mentionQuery(const QString& text)
@@ -78,23 +73,17 @@ QList<InternalChatMember> InternalChatViewModel::mentionCandidates(const QString
     return found;
 }
 
-QCoro::Task<> InternalChatViewModel::deleteMessage(InternalMessage message)
+QCoro::Task<> InternalChat::deleteMessage(QString messageId) const
 {
-    auto deleteCall = work().run(
-        u"InternalChatViewModel.deleteMessage"_s,
-        [service = m_service, chatId = m_summary.id, messageId = message.id] {
-            return service->deleteInternalMessage(chatId, messageId);
-        },
-        LoadState::Busy::Quiet);
-    if (!co_await std::move(deleteCall))
-        co_return;
-    // Shown as deleted in its place; the file name stays so the bubble can still say what it was.
-    editMessage(message.id, [](InternalMessage& m) {
-        m.deleted = true;
-        m.content.clear();
-        m.mediaUrl.reset();
-        m.mediaUrls.reset();
-    });
+    return service->deleteInternalMessage(chatId, std::move(messageId));
+}
+
+void InternalChat::markDeleted(InternalMessage& m)
+{
+    m.deleted = true;
+    m.content.clear();
+    m.mediaUrl.reset();
+    m.mediaUrls.reset();
 }
 
 } // namespace marovelle

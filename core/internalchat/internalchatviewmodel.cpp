@@ -18,7 +18,7 @@ QCoro::Task<InternalChat::Page> InternalChat::page(std::optional<QString> before
     co_return Page{std::move(page.messages), page.hasMore, std::nullopt, std::move(page.users)};
 }
 
-void InternalChat::took(const Page& page)
+void InternalChat::took(const Page& page) const
 {
     model->mergeUsers(page.extra);
 }

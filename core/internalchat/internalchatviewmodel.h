@@ -22,9 +22,13 @@ struct InternalChat {
     using Message = InternalMessage;
     using List = InternalMessageListModel;
     using Page = ChatPage<InternalMessage, QMap<QString, ChatUser>>;
+    using Reacted = ReactionResult;
     static constexpr const char* name = "InternalChatViewModel";
     static constexpr bool listInOrder = false;
     static constexpr bool olderFailureShown = false;
+    static constexpr bool optimistic = false;
+    static constexpr bool reactsAtOnce = false;
+    static constexpr bool keepsDeleted = true;
     static QString idOf(const InternalMessage& m) { return m.id; }
     static QDateTime timeOf(const InternalMessage& m) { return m.createdAt; }
     static bool isLocal(const InternalMessage&) { return false; }
@@ -32,7 +36,16 @@ struct InternalChat {
     QCoro::Task<Page> newest() const { return page(std::nullopt); }
     QCoro::Task<Page> older(QString cursor, int) const { return page(std::move(cursor)); }
     QCoro::Task<Page> page(std::optional<QString> before) const;
-    void took(const Page& page);
+    void took(const Page& page) const;
+
+    QCoro::Task<InternalMessage> sendText(QString text, std::optional<QString> replyTo, QList<QString> mentions) const;
+    static bool takesReaction(const InternalMessage& m) { return !m.isDeleted() && !m.isSystem(); }
+    QCoro::Task<Reacted> react(QString messageId, QString emoji) const;
+    static void applyReaction(InternalMessage& m, const Reacted& answer);
+    void reacted(const Reacted& answer) const;
+    QCoro::Task<> deleteMessage(QString messageId) const;
+    // Shown as deleted in its place; the file name stays so the bubble can still say what it was.
+    static void markDeleted(InternalMessage& m);
 
     std::shared_ptr<InternalChatService> service;
     QString chatId;
@@ -115,17 +128,17 @@ public:
 
     // --- Sending (internalchatsending.cpp) --------------------------------------------------------------
     // True when the service took the message.
-    QCoro::Task<bool> send(QString text, QList<QString> mentions);
+    QCoro::Task<bool> send(QString text, QList<QString> mentions) { return m_flow.sendText(std::move(text), std::move(mentions)); }
     QCoro::Task<> sendFile(QByteArray data, QString filename, QString mimeType);
     QCoro::Task<> sendImages(QList<ImageItem> items);
 
     // --- Reactions, mentions, deletion (internalchatedits.cpp) ------------------------------------------
-    QCoro::Task<> react(InternalMessage message, QString emoji);
+    QCoro::Task<> react(InternalMessage message, QString emoji) { return m_flow.react(std::move(message), std::move(emoji)); }
     // The mention being typed at the end of the composer's text, without its "@"; none when there is none.
     static std::optional<QString> mentionQuery(const QString& text);
     // The members (but the signed-in user) whose name or e-mail holds the query, accents and case aside.
     QList<InternalChatMember> mentionCandidates(const QString& query) const;
-    QCoro::Task<> deleteMessage(InternalMessage message);
+    QCoro::Task<> deleteMessage(InternalMessage message) { return m_flow.deleteMessage(std::move(message)); }
 
     // --- Membership (internalchatmembership.cpp) --------------------------------------------------------
     QCoro::Task<> add(QList<QString> userIds);
@@ -170,8 +183,6 @@ private:
     void setDetail(std::optional<InternalChatDetail> detail);
     // Adds a stored message at the end unless a refresh brought it in meanwhile.
     void append(const InternalMessage& message) { m_flow.append(message); }
-    // Reports land here on the GUI thread, and only while the model exists.
-    ProgressHandler progressReporter();
     // Runs `change` on the loaded message with that id, when there is one.
     void editMessage(const QString& id, const std::function<void(InternalMessage&)>& change) { m_flow.edit(id, change); }
     QCoro::Task<> afterMembershipChange();

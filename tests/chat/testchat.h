@@ -246,9 +246,12 @@ template <class Chat> class ChatFlowTest : public ::testing::Test {
 public:
     static constexpr bool optimistic = Chat::optimistic;
 
+    // A new model over a new service.
     void make()
     {
         tester.reset();
+        model.reset();
+        service = std::make_shared<MemoryTestChat>();
         model = std::make_unique<TestChatModel<Chat>>(service);
         tester = std::make_unique<QAbstractItemModelTester>(&model->flow.list(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -2,6 +2,7 @@
 
 #include "foundation/cancellation.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,19 @@ protected:
         auto waiting = wait(std::move(call));
         const std::any value = co_await std::move(waiting);
         co_return std::any_cast<T>(value);
+    }
+    // The upload both chats' services offer (chat/chatuploader.h), recorded alike: an "uploadImage" call with
+    // the bytes, the names and the progress handler, answered with an UploadResult.
+    template <typename Result, typename Progress>
+    QCoro::Task<Result> askUpload(QByteArray data, QString filename, QString mimeType, Progress progress)
+    {
+        Call call;
+        call.operation = QStringLiteral("uploadImage");
+        call.data = std::move(data);
+        call.filename = std::move(filename);
+        call.mimeType = std::move(mimeType);
+        call.progress = std::move(progress);
+        return ask<Result>(std::move(call));
     }
 
 private:

@@ -162,14 +162,9 @@ QCoro::Task<> MemoryInternalChatService::markInternalChatRead(QString chatId) {
 }
 
 QCoro::Task<UploadResult> MemoryInternalChatService::uploadImage(QByteArray data, QString filename, QString mimeType,
-                                                                 ProgressHandler progress) {
-    Call call;
-    call.operation = u"uploadImage"_s;
-    call.data = std::move(data);
-    call.filename = std::move(filename);
-    call.mimeType = std::move(mimeType);
-    call.progress = std::move(progress);
-    co_return co_await ask<UploadResult>(std::move(call));
+                                                                 ProgressHandler progress)
+{
+    return askUpload<UploadResult>(std::move(data), std::move(filename), std::move(mimeType), std::move(progress));
 }
 
 } // namespace marovelle::fakes

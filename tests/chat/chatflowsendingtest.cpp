@@ -1,0 +1,312 @@
+// The kit's send, upload, reaction and deletion under both traits: an optimistic chat shows a local message at
+// once and the stored copy makes way for it; a confirmed chat shows nothing before the service answers and sends
+// one thing at a time.
+
+#include "testchat.h"
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace marovelle;
+using namespace marovelle::testing;
+
+namespace {
+
+TestMessage stored(const QString& id, const QString& text = u"Dạ"_s)
+{
+    TestMessage m = testMessage(id, 500);
+    m.content = text;
+    return m;
+}
+
+// What an optimistic test chat shows at once.
+TestMessage localMessage(const QString& id, const QString& text)
+{
+    TestMessage m = testMessage(id, 1000);
+    m.content = text;
+    m.pending = true;
+    return m;
+}
+
+template <class Chat> class ChatFlowSending : public ChatFlowTest<Chat> {
+public:
+    QCoro::Task<bool> send(const QString& text) { return this->model->flow.sendText(text); }
+    // An upload then the message that names it, as a chat's photo or file goes.
+    QCoro::Task<bool> sendUpload()
+    {
+        return this->model->flow.deliver(
+            u"upload"_s, Chat::optimistic ? std::optional(this->model->flow.chat().localText(u"[ảnh]"_s, {})) : std::nullopt,
+            true, [service = this->service, progress = this->model->uploadReporter()]() -> QCoro::Task<TestMessage> {
+                QCoro::Task<QString> upload = service->upload(progress);
+                const QString url = co_await std::move(upload);
+                QCoro::Task<TestMessage> store = service->send(url, std::nullopt);
+                co_return co_await std::move(store);
+            });
+    }
+};
+TYPED_TEST_SUITE(ChatFlowSending, BothChats, ChatNames);
+
+// (customer ChatSending.TheLocalMessageMakesWayForTheStoredCopy, internal
+// ChatSending.AMessageARefreshBroughtFirstIsNotAddedTwice)
+TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
+{
+    const struct {
+        const char* name;
+        std::function<void(ChatFlowSending<TypeParam>&)> meanwhile; // runs while the send waits
+        QStringList expected;
+        bool optimisticOnly = false;
+    } cases[] = {
+        {"nothing", {}, {u"m1"_s, u"s9"_s}},
+        {"a refresh already brought the stored copy",
+         [](ChatFlowSending<TypeParam>& t) {
+             auto refresh = t.model->refresh();
+             t.service->answer(t.next() - 1, testPage({testMessage(u"m1"_s, 1), stored(u"s9"_s)}, 2));
+             await(std::move(refresh));
+         },
+         {u"m1"_s, u"s9"_s}},
+        {"the local message was deleted meanwhile",
+         [](ChatFlowSending<TypeParam>& t) { await(t.model->flow.deleteMessage(t.shown().last())); }, {u"m1"_s},
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.optimisticOnly && !this->optimistic)
+            continue;
+        SCOPED_TRACE(c.name);
+        this->make();
+        this->loadWith({testMessage(u"m1"_s, 1)}, 1);
+        auto send = this->send(u"  Dạ\n"_s);
+        if (this->optimistic) {
+            ASSERT_EQ(this->shown().size(), 2);
+            EXPECT_EQ(this->shown().last(), localMessage(u"local-1"_s, u"Dạ"_s));
+        } else {
+            EXPECT_EQ(testIds(this->shown()), QStringList{u"m1"_s}) << "nothing before the service answers";
+        }
+        EXPECT_TRUE(this->model->isSending());
+        if (c.meanwhile)
+            c.meanwhile(*this);
+        const int call = this->service->indexOf(u"send"_s);
+        EXPECT_EQ(this->service->calls()[call].text, u"Dạ"_s);
+        this->service->answer(call, stored(u"s9"_s));
+        EXPECT_TRUE(await(std::move(send)));
+        EXPECT_EQ(testIds(this->shown()), c.expected);
+        EXPECT_FALSE(this->model->isSending());
+    }
+}
+
+// (customer ChatSending.BlankTextSendsNothing, internal ChatSending.BlanksSendNothingAndTextGoesTrimmed)
+TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
+{
+    this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
+    EXPECT_FALSE(await(this->send(u" \n\t "_s)));
+    EXPECT_TRUE(this->service->calls().isEmpty());
+    EXPECT_TRUE(this->shown().isEmpty());
+    EXPECT_EQ(this->model->replyingToId(), u"m1"_s);
+}
+
+// The reply bar closes at once in an optimistic chat, and only once the message is stored in a confirmed one
+// (customer ChatSending.ARepliedMessageIsQuoted, internal ChatSending.AReplyIsSentAndClearedOnlyOnSuccess); a
+// failure shows, and an optimistic chat keeps the failed text to send again (customer
+// ChatSending.AFailedTextGoesAgainAtTheEnd).
+TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
+{
+    this->loadWith({testMessage(u"m1"_s, 1)}, 1);
+    QSignalSpy reply(this->model.get(), &ChatModelBase::replyingToChanged);
+    this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
+    auto failing = this->send(u"Bánh xong rồi ạ"_s);
+    EXPECT_EQ(this->service->calls().last().replyTo, u"m1"_s);
+    EXPECT_EQ(this->model->replyingToId(), this->optimistic ? QString() : u"m1"_s);
+    this->service->fail(this->next() - 1, std::runtime_error("Máy chủ bận"));
+    EXPECT_FALSE(await(std::move(failing)));
+    EXPECT_EQ(this->model->errorMessage(), u"Máy chủ bận"_s);
+    EXPECT_FALSE(this->model->isSending());
+    EXPECT_EQ(this->model->replyingToId(), this->optimistic ? QString() : u"m1"_s);
+    if constexpr (TypeParam::optimistic) {
+        const TestMessage failed = this->shown().last();
+        EXPECT_TRUE(failed.failed);
+        EXPECT_FALSE(failed.pending);
+        EXPECT_EQ(failed.content, u"Bánh xong rồi ạ"_s);
+
+        EXPECT_FALSE(await(this->model->flow.resend(this->shown().first()))) << "not failed: nothing happens";
+        auto resend = this->model->flow.resend(failed);
+        ASSERT_EQ(this->shown().size(), 2);
+        EXPECT_EQ(this->shown().last(), localMessage(u"local-2"_s, failed.content));
+        EXPECT_EQ(this->service->calls().last().replyTo, std::nullopt);
+        this->service->answer(this->next() - 1, stored(u"s10"_s, failed.content));
+        EXPECT_TRUE(await(std::move(resend)));
+        EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"s10"_s}));
+    } else {
+        EXPECT_EQ(testIds(this->shown()), QStringList{u"m1"_s});
+        auto sending = this->send(u"Dạ"_s);
+        this->service->answer(this->next() - 1, stored(u"s1"_s));
+        EXPECT_TRUE(await(std::move(sending)));
+        EXPECT_EQ(this->model->replyingToId(), QString());
+    }
+    EXPECT_EQ(reply.count(), 2);
+}
+
+// (internal ChatSending.OneSendAtATime; the customer chat sends on while an earlier send waits)
+TYPED_TEST(ChatFlowSending, AConfirmedChatSendsOneThingAtATime)
+{
+    auto first = this->sendUpload();
+    auto second = this->send(u"Dạ"_s);
+    EXPECT_EQ(this->service->count(u"send"_s), this->optimistic ? 1 : 0);
+    if (!this->optimistic) {
+        EXPECT_FALSE(await(std::move(second)));
+    }
+    this->service->fail(0, std::runtime_error("Hỏng"));
+    EXPECT_FALSE(await(std::move(first)));
+    EXPECT_EQ(this->model->isSending(), this->optimistic) << "the optimistic chat's second send still waits";
+    EXPECT_FALSE(this->model->uploadProgress());
+    EXPECT_EQ(testIds(this->shown()), this->optimistic ? (QStringList{u"local-1"_s, u"local-2"_s}) : QStringList{});
+    if (this->optimistic) {
+        this->service->answer(1, stored(u"s2"_s));
+        EXPECT_TRUE(await(std::move(second)));
+        EXPECT_FALSE(this->model->isSending());
+    }
+}
+
+// Reports come from any thread and hop to the GUI thread; the share only moves forward, and a report after the
+// send ended is dropped (customer ChatSending.APhotoShowsItsProgressUntilTheSendEnds, internal
+// ChatSending.ProgressIsWeightedByBytesAndNeverMovesBack).
+TYPED_TEST(ChatFlowSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
+{
+    QList<std::optional<double>> seen;
+    QObject::connect(this->model.get(), &ChatModelBase::uploadProgressChanged, this->model.get(),
+                     [&] { seen.append(this->model->uploadProgress()); });
+    auto send = this->sendUpload();
+    EXPECT_EQ(this->model->uploadProgress(), 0.0);
+    const ProgressHandler progress = this->service->calls()[0].progress;
+    for (const double fraction : {0.2, 0.1, 0.5}) {
+        std::thread([&progress, fraction] { progress(fraction); }).join();
+        ASSERT_TRUE(spinUntil([&] { return this->model->uploadProgress() >= std::min(fraction, 0.2); }));
+    }
+    ASSERT_TRUE(spinUntil([&] { return this->model->uploadProgress() == 0.5; }));
+    EXPECT_EQ(seen, (QList<std::optional<double>>{0.0, 0.2, 0.5}));
+    this->service->answer(0, u"https://cdn/p.jpg"_s);
+    EXPECT_EQ(this->service->calls()[1].text, u"https://cdn/p.jpg"_s);
+    this->service->answer(1, stored(u"p1"_s));
+    EXPECT_TRUE(await(std::move(send)));
+    EXPECT_EQ(this->model->uploadProgress(), std::nullopt);
+    EXPECT_FALSE(this->model->isSending());
+    progress(0.9); // after the end: dropped
+    QCoreApplication::processEvents();
+    EXPECT_EQ(this->model->uploadProgress(), std::nullopt);
+    EXPECT_EQ(testIds(this->shown()), QStringList{u"p1"_s});
+}
+
+// (customer ChatSending.WhatTheUserStartedOutlivesTheScreen, internal
+// ChatSending.WorkTheScreenStartedEndsAfterTheModelIsGoneWithoutTouchingIt)
+TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
+{
+    CancelScope outliving;
+    this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });
+    this->model->launcher()([model = this->model.get()]() -> QCoro::Task<> {
+        QCoro::Task<bool> sending = model->flow.sendText(u"Dạ"_s);
+        co_await std::move(sending);
+    });
+    ASSERT_EQ(this->service->count(u"send"_s), 1);
+    this->tester.reset();
+    this->model.reset();
+    this->service->answer(0, stored(u"s9"_s)); // the send still completes, touching nothing
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(this->service->wasCancelled(0));
+}
+
+// Only what the service stored counts against its total (customer ChatLoading.HasOlderCountsOnlyStoredMessages),
+// and a failed local message survives a load (customer ChatLoading.AFailedLocalMessageSurvivesTheFirstLoad).
+TYPED_TEST(ChatFlowSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
+{
+    if constexpr (TypeParam::optimistic) {
+        this->loadWith(testRun(41, 80), 81);
+        auto send = this->send(u"Dạ"_s);
+        this->service->fail(this->next() - 1, std::runtime_error("Mất mạng"));
+        await(std::move(send));
+        auto older = this->model->loadOlder();
+        this->service->answer(this->next() - 1, testPage(testRun(1, 40), 81));
+        await(std::move(older));
+        EXPECT_EQ(this->shown().size(), 81);
+        EXPECT_TRUE(this->model->hasOlder()) << "80 of 81 stored messages are shown";
+
+        this->loadWith(testRun(1, 3), 3);
+        EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"m2"_s, u"m3"_s, u"local-1"_s}));
+        EXPECT_TRUE(this->shown().last().failed);
+    } else {
+        GTEST_SKIP() << "a confirmed chat shows nothing of its own";
+    }
+}
+
+template <class Chat> class ChatFlowEdits : public ChatFlowTest<Chat> {};
+TYPED_TEST_SUITE(ChatFlowEdits, BothChats, ChatNames);
+
+// An optimistic chat toggles at once and rolls back a failure; a confirmed one shows the service's answer
+// only; overlapping answers each land, the last wins (customer ChatEdits reactions, internal ChatEdits
+// reactions).
+TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
+{
+    TestMessage m1 = testMessage(u"m1"_s, 1);
+    m1.reactions = {u"👍"_s};
+    this->loadWith({m1, testMessage(u"m2"_s, 2)}, 2);
+    const QStringList before = m1.reactions;
+    const QStringList toggled = {u"👍"_s, u"❤️"_s};
+
+    auto failing = this->model->flow.react(m1, u"❤️"_s);
+    EXPECT_EQ(this->shown()[0].reactions, this->optimistic ? toggled : before);
+    this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
+    await(std::move(failing));
+    EXPECT_EQ(this->shown()[0].reactions, before) << "rolled back, or never changed";
+
+    auto first = this->model->flow.react(m1, u"❤️"_s);
+    auto second = this->model->flow.react(m1, u"😂"_s);
+    const int last = this->next() - 1;
+    this->service->answer(last, QStringList{u"😂"_s});
+    this->service->answer(last - 1, QStringList{u"❤️"_s});
+    await(std::move(second));
+    await(std::move(first));
+    EXPECT_EQ(this->shown()[0].reactions, QStringList{u"❤️"_s}) << "the last answer wins";
+    EXPECT_EQ(*this->model->flow.chat().answersHeard, 2);
+}
+
+// (customer ChatEdits: local and pending messages take no reaction; internal ChatEdits: deleted and system
+// messages take none)
+TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
+{
+    TestMessage pending = testMessage(u"local-9"_s, 1);
+    pending.pending = true;
+    TestMessage deleted = testMessage(u"m2"_s, 2);
+    deleted.deleted = true;
+    for (const TestMessage& m : {pending, deleted})
+        await(this->model->flow.react(m, u"❤️"_s));
+    EXPECT_TRUE(this->service->calls().isEmpty());
+}
+
+// An optimistic chat removes a deleted message (a local one without asking); a confirmed one marks it deleted
+// in its place (customer ChatEdits deletion, internal ChatEdits deletion).
+TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
+{
+    this->loadWith(testRun(1, 3), 3);
+    auto failing = this->model->flow.deleteMessage(this->shown()[1]);
+    this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
+    await(std::move(failing));
+    EXPECT_EQ(testIds(this->shown()), testIds(testRun(1, 3)));
+    EXPECT_TRUE(this->model->hasError());
+
+    auto deleting = this->model->flow.deleteMessage(this->shown()[1]);
+    this->service->answer(this->next() - 1);
+    await(std::move(deleting));
+    if (this->optimistic) {
+        EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"m3"_s}));
+        const int calls = this->next();
+        auto send = this->model->flow.sendText(u"Dạ"_s);
+        await(this->model->flow.deleteMessage(this->shown().last()));
+        EXPECT_EQ(this->next(), calls + 1) << "a local message goes without asking";
+        EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"m3"_s}));
+        this->service->fail(calls, std::runtime_error("Hỏng"));
+        await(std::move(send));
+    } else {
+        EXPECT_EQ(testIds(this->shown()), testIds(testRun(1, 3)));
+        EXPECT_TRUE(this->shown()[1].deleted);
+        EXPECT_EQ(this->shown()[1].content, QString());
+    }
+}
+
+} // namespace
