@@ -71,7 +71,7 @@ Item {
             tryVerify(() => d.rowUnread() === d.unread, patience, "the row's unread count before")
             const chat = Drivers.openChat(env, d)
             verify(d.spinner(chat) !== null)
-            tryCompare(findChild(chat, "chatTitle"), "text", d.title)
+            tryCompare(findChild(chat, "chatTitle"), "text", d.title, patience)
             tryVerify(() => d.messageCount(chat) === 3, patience)
             for (let i = 0; i < d.ids.length; ++i)
                 compare(d.text(d.bubble(chat, d.ids[i])), "Tin " + (i + 1))
