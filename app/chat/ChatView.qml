@@ -61,7 +61,8 @@ Page {
     readonly property MessageBubbleParts bubbleParts: MessageBubbleParts {}
     readonly property alias controller: chatController
     readonly property ChatViewModel model: chatController.model
-    readonly property alias list: messageList
+    readonly property alias list: messages.list
+    property alias followsEnd: messages.followsEnd
 
     objectName: "chatView"
     background: Rectangle { color: "white" }
@@ -73,32 +74,14 @@ Page {
         conversationId: root.conversationId
         windowVisibility: root.Window.window ? root.Window.window.visibility : Window.Windowed
         // A new newest message (sent, received, or the list filling) shows the end of the list.
-        onNewestMessageIdChanged: root.scrollToBottom()
+        onNewestMessageIdChanged: messages.scrollToBottom()
     }
 
     // A closed tool sheet or order sheet may have posted messages: refresh once.
     onToolChanged: if (tool === "") chatController.refreshOnce()
     onEditOrderIdChanged: if (editOrderId === "") chatController.refreshOnce()
-    onComposerFocusedChanged: if (composerFocused) scrollToBottom()
+    onComposerFocusedChanged: if (composerFocused) messages.scrollToBottom()
     onViewingChanged: viewer.url = viewing
-
-    // Scrolling to the newest message holds until the user moves the list: rows made on the way replace the
-    // list's estimates of their heights, which moves the end again.
-    property bool followsEnd: true
-
-    function scrollToBottom() {
-        followsEnd = true
-        // At once, so that rows the list has not laid out yet are laid out from the end (not from the top and
-        // then moved), and again after the rows of this change are laid out. (Qt 6.4's tooling cannot tell that
-        // Qt.callLater is a method.)
-        keepAtEnd()
-        Qt.callLater(root.keepAtEnd) // qmllint disable type
-    }
-
-    function keepAtEnd() {
-        if (followsEnd)
-            messageList.positionViewAtEnd()
-    }
 
     header: ToolBar {
         objectName: "chatHeader"
@@ -155,84 +138,25 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        Item {
+        ChatMessageList {
+            id: messages
             Layout.fillWidth: true
             Layout.fillHeight: true
-
-            ListView {
-                id: messageList
-                objectName: "messageList"
-                anchors.fill: parent
-                clip: true
-                spacing: 4
-                model: chatController.rows
-                // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again; a row
-                // takes all it shows from its message (ChatRowDelegate).
-                reuseItems: true
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {
-                    policy: ScrollBar.AsNeeded
-                    onPressedChanged: if (pressed) root.followsEnd = false
-                }
-                header: Item {
-                    width: ListView.view ? ListView.view.width : 0
-                    height: olderButton.visible ? olderButton.implicitHeight + 16 : 0
-                    Button {
-                        id: olderButton
-                        objectName: "loadOlder"
-                        anchors.centerIn: parent
-                        visible: root.model !== null && root.model.hasOlder
-                        flat: true
-                        text: "Tải tin cũ hơn"
-                        font.pixelSize: 13
-                        onClicked: root.model.beginLoadOlder()
-                    }
-                }
-                footer: BottomAnchor {}
-                delegate: ChatRowDelegate {
-                    width: ListView.view.width
-                    chat: root
-                }
-                onHeightChanged: if (atYEnd) root.scrollToBottom()
-                onContentHeightChanged: root.keepAtEnd()
-                onMovementStarted: root.followsEnd = false
-                onMovementEnded: if (atYEnd) root.followsEnd = true
-                onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
-                // A chat opened from its cache has its rows already: the list starts at its newest message.
-                Component.onCompleted: root.keepAtEnd()
+            rows: chatController.rows
+            hasOlder: root.model !== null && root.model.hasOlder
+            loading: root.model !== null && root.model.isLoading
+            onOlderRequested: root.model.beginLoadOlder()
+            delegate: ChatRowDelegate {
+                width: ListView.view.width
+                chat: root
             }
-
-            // Scrolled up, an older page arriving above leaves what the member reads where it is.
-            ReadingPlace {
-                list: messageList
-                active: !root.followsEnd
-            }
-
-            BusyIndicator {
-                anchors.centerIn: parent
-                running: root.model !== null && root.model.isLoading
-                visible: running
-            }
-
-            ScrollToBottomButton {
-                anchors.fill: parent
-                list: messageList
-            }
-        }
-
-        UploadProgressBar {
-            objectName: "uploadBar"
-            Layout.fillWidth: true
-            visible: root.model !== null && root.model.sending.isUploading
-            progress: root.model ? root.model.sending.uploadProgress : 0
-            label: "Đang gửi ảnh…"
         }
 
         ChatComposer {
             id: composer
             Layout.fillWidth: true
             controller: chatController
-            toolsMenu: root.toolsMenu
+            leading: root.toolsMenu
         }
     }
 

@@ -71,10 +71,16 @@ Item {
     }
 
     // Beneath the row's content, so that the chips, the quote and the pictures take their own clicks first.
-    ContextMenuArea {
+    // The menu of the message as it is now; deleted messages have none.
+    MessageMenuArea {
+        id: menuArea
         anchors.fill: parent
         enabled: !root.isDeleted
-        onRequested: (x, y) => root.openMenu(x, y)
+        onRequested: (x, y) => menuArea.show(x, y, InternalChatPieces.menuItems(root.chat, root.messageId ?? ""),
+                                             InternalChatPieces.paletteTitles(root.chat, root.messageId ?? ""),
+                                             InternalChatPieces.palette())
+        onChosen: action => root.act(action)
+        onReacted: emoji => root.reacted(emoji)
     }
 
     // Slides right under the indicator while dragged.
@@ -212,24 +218,14 @@ Item {
     }
 
     // The menu open on this message, if any.
-    property Menu menu: null
-
-    // The menu of the message as it is now; deleted messages have none.
-    function openMenu(x, y) {
-        const items = InternalChatPieces.menuItems(root.chat, root.messageId ?? "")
-        if (items.length === 0)
-            return
-        root.menu = menuComponent.createObject(root, { items: items }) as Menu
-        root.menu.popup(root, x, y)
-    }
+    readonly property alias menu: menuArea.menu
 
     // The row goes to the list's pool, to come back with another message: a drag under way ends without a
     // reply and an open menu closes.
     function release() {
         springBack.stop()
         root.dragX = 0
-        if (root.menu)
-            root.menu.close()
+        menuArea.close()
     }
 
     function act(action) {
@@ -241,52 +237,5 @@ Item {
             InternalChatPieces.copyImage((root.imageUrls ?? [])[0] ?? "")
         else if (action === "delete")
             root.deleteRequested()
-    }
-
-    Component {
-        id: menuComponent
-        Menu {
-            id: menu
-            objectName: "bubbleMenu"
-            property var items: []
-            onClosed: menu.destroy()
-            Component.onCompleted: {
-                for (const item of menu.items) {
-                    if (item.action === "react")
-                        menu.addMenu(paletteComponent.createObject(menu, { title: item.title }))
-                    else
-                        menu.addItem(itemComponent.createObject(menu.contentItem, { entry: item }))
-                }
-            }
-        }
-    }
-    Component {
-        id: itemComponent
-        PlainMenuItem {
-            property var entry: ({})
-            objectName: "menu-" + (entry.action ?? "")
-            text: entry.title ?? ""
-            palette.windowText: entry.destructive ? "#ff3b30" : "black"
-            onTriggered: root.act(entry.action)
-        }
-    }
-    Component {
-        id: paletteComponent
-        Menu {
-            id: paletteMenu
-            objectName: "paletteMenu"
-            readonly property var emoji: InternalChatPieces.palette()
-            readonly property var titles: InternalChatPieces.paletteTitles(root.chat, root.messageId ?? "")
-            Repeater {
-                model: paletteMenu.titles
-                PlainMenuItem {
-                    required property string modelData
-                    required property int index
-                    objectName: "palette" + index
-                    text: modelData
-                    onTriggered: root.reacted(paletteMenu.emoji[index])
-                }
-            }
-        }
     }
 }

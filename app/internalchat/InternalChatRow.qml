@@ -1,41 +1,27 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Marovelle
 
-// One internal chat as a list line: the avatar with the group badge, the name with the mute mark, the
-// preview of the last message, its time, the mention mark and the unread count. Every value comes computed
-// from the list's row; the row keeps nothing and does nothing on a tap.
-RowLayout {
+// One internal chat as a list line: the avatar with the group badge, the mute mark after the name, the
+// mention mark and the unread count (gray when muted). Every value comes computed from the list's row.
+ChatListRowFrame {
     id: root
 
     property string displayName
     property string photoUrl
     property bool isGroup: false
     property bool isMuted: false
-    property string preview
-    property string timeText
     property int unread: 0
     property int mentions: 0
     property string badgeText
-    property bool emphasised: false
 
-    spacing: 12
-    Accessible.role: Accessible.ListItem
-    Accessible.name: joined([displayName, isMuted ? "Đã tắt thông báo" : "", preview, timeText,
-                             unread > 0 && mentions > 0 ? "Có nhắc đến bạn" : "",
-                             unread > 0 ? badgeText + " tin chưa đọc" : ""])
+    title: displayName
+    marked: isMuted
+    accessibleParts: [displayName, isMuted ? "Đã tắt thông báo" : "", preview, timeText,
+                      unread > 0 && mentions > 0 ? "Có nhắc đến bạn" : "",
+                      unread > 0 ? badgeText + " tin chưa đọc" : ""]
 
-    function joined(parts: list<string>): string {
-        let out = ""
-        for (const part of parts) {
-            if (part !== "")
-                out += (out === "" ? "" : ", ") + part
-        }
-        return out
-    }
-
-    Item {
+    avatar: Item {
         implicitWidth: 54
         implicitHeight: 54
         AvatarView {
@@ -69,102 +55,38 @@ RowLayout {
             }
         }
     }
-
-    ColumnLayout {
-        Layout.fillWidth: true
-        Layout.minimumWidth: 0
-        Layout.preferredWidth: 0
-        clip: true
-        spacing: 3
-
-        Row {
-            id: nameLine
-            Layout.fillWidth: true
-            spacing: 5
-            Label {
-                objectName: "name"
-                width: Math.min(implicitWidth, nameLine.width - (muteMark.visible ? muteMark.width + 5 : 0))
-                text: root.displayName
-                textFormat: Text.PlainText
-                maximumLineCount: 1
-                elide: Text.ElideRight
-                font.pixelSize: 17
-                font.weight: root.emphasised ? Font.Bold : Font.Medium
-            }
-            SymbolIcon {
-                id: muteMark
-                objectName: "muteMark"
-                visible: root.isMuted
-                width: 11
-                height: 11
-                y: (nameLine.height - height) / 2
-                name: "bell.slash.fill"
-                color: Theme.secondaryLabel
-            }
-        }
-        Label {
-            objectName: "preview"
-            Layout.fillWidth: true
-            text: root.preview
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
-            font.pixelSize: 15
-            font.weight: root.emphasised ? Font.DemiBold : Font.Normal
-            color: root.emphasised ? "black" : Theme.secondaryLabel
-        }
+    mark: SymbolIcon {
+        objectName: "muteMark"
+        width: 11
+        height: 11
+        name: "bell.slash.fill"
+        color: Theme.secondaryLabel
     }
-
-    ColumnLayout {
-        Layout.leftMargin: 8
-        spacing: 6
-        Label {
-            objectName: "time"
-            Layout.alignment: Qt.AlignRight
-            text: root.timeText
-            textFormat: Text.PlainText
-            font.pixelSize: 13
-            color: root.emphasised ? Theme.blue : Theme.secondaryLabel
+    badge: Row {
+        objectName: root.unread > 0 ? "badgeLine" : "badgePlaceholder"
+        height: 18
+        width: root.unread > 0 ? implicitWidth : 1
+        spacing: 4
+        Rectangle {
+            objectName: "mentionMark"
+            visible: root.unread > 0 && root.mentions > 0
+            width: 18
+            height: 18
+            radius: 9
+            color: "orange"
+            Label {
+                anchors.centerIn: parent
+                text: "@"
+                font.pixelSize: 12
+                font.weight: Font.Bold
+                color: "white"
+            }
         }
-        Row {
-            objectName: root.unread > 0 ? "badgeLine" : "badgePlaceholder"
-            Layout.alignment: Qt.AlignRight
-            Layout.preferredHeight: 18
-            Layout.preferredWidth: root.unread > 0 ? implicitWidth : 1
-            spacing: 4
-            Rectangle {
-                objectName: "mentionMark"
-                visible: root.unread > 0 && root.mentions > 0
-                width: 18
-                height: 18
-                radius: 9
-                color: "orange"
-                Label {
-                    anchors.centerIn: parent
-                    text: "@"
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
-                    color: "white"
-                }
-            }
-            Rectangle {
-                objectName: "countBadge"
-                visible: root.unread > 0
-                width: Math.max(countText.implicitWidth + 14, height)
-                height: countText.implicitHeight + 4
-                radius: height / 2
-                color: root.isMuted ? "gray" : Theme.blue
-                Label {
-                    id: countText
-                    objectName: "badgeText"
-                    anchors.centerIn: parent
-                    text: root.badgeText
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
-                    color: "white"
-                }
-            }
+        UnreadBadge {
+            objectName: "countBadge"
+            visible: root.unread > 0
+            text: root.badgeText
+            color: root.isMuted ? "gray" : Theme.blue
         }
     }
 }

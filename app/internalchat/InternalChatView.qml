@@ -113,13 +113,33 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        InternalMessageList {
+        ChatMessageList {
             id: messages
             Layout.fillWidth: true
             Layout.fillHeight: true
-            controller: chatController
-            composer: composerState
-            onImageTapped: (url) => root.viewing = url
+            rows: chatController.rows
+            hasOlder: root.model !== null && root.model.hasMore
+            loading: root.model !== null && root.model.isLoading
+            onOlderRequested: root.model.beginLoadOlder()
+            delegate: InternalMessageRow {
+                // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
+                x: 12
+                width: ListView.view.width - 24
+                controller: chatController
+                composer: composerState
+                onImageTapped: (url) => root.viewing = url
+            }
+            // A newer last message and the composer taking the focus bring the end into view; a jump to a
+            // quoted message centres it.
+            Connections {
+                target: chatController
+                function onNewestMessageIdChanged() { messages.scrollToBottom() }
+                function onCentreRequested(row) { messages.centre(row) }
+            }
+            Connections {
+                target: composerState
+                function onFocusedChanged() { if (composerState.focused) messages.scrollToBottom() }
+            }
         }
 
         InternalComposer {

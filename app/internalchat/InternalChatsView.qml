@@ -5,29 +5,23 @@ import Marovelle
 // The "Nội bộ" tab: the chat list beside the open chat when the size class is regular, else one navigation
 // stack of the list and the pushed chats; the people picker while a mode is chosen. Its state and work are
 // the controller's; the shell makes a new screen for every workspace over that workspace's list model.
-Item {
+ChatListSplit {
     id: root
 
     property AppSession session
     property QtObject list
-    property bool regular: true
-    readonly property alias controller: chatsController
     // A chat pushed on the compact stack covers the whole window: the shell hides its tab bar meanwhile.
     readonly property bool hidesTabBar: !regular && chatsController.path.length > 0
 
     objectName: "internalChatsView"
+    controller: chatsController
+    stackName: "internalChatStack"
 
     InternalChatsController {
         id: chatsController
         session: root.session
         list: root.list
         regular: root.regular
-    }
-
-    Loader {
-        objectName: "layout"
-        anchors.fill: parent
-        sourceComponent: root.regular ? wideLayout : stackedLayout
     }
 
     // One chat screen, made for the chat id it is given and kept for as long as it shows.
@@ -37,86 +31,29 @@ Item {
         opener: chatsController
     }
 
-    Component {
-        id: placeholder
-        DetailPlaceholder {
-            objectName: "detailPlaceholder"
-            title: "Chọn một cuộc trò chuyện"
-            systemImage: "person.3"
-            message: "Nhắn tin riêng tư với đồng nghiệp hoặc tạo nhóm. Chỉ người trong cuộc trò chuyện mới đọc được."
-        }
+    placeholder: DetailPlaceholder {
+        objectName: "detailPlaceholder"
+        title: "Chọn một cuộc trò chuyện"
+        systemImage: "person.3"
+        message: "Nhắn tin riêng tư với đồng nghiệp hoặc tạo nhóm. Chỉ người trong cuộc trò chuyện mới đọc được."
     }
 
-    Component {
-        id: wideLayout
-        TwoPane {
-            listWidth: 360
-            list: Component {
-                InternalChatList {
-                    controller: chatsController
-                    selectedId: chatsController.selectedId
-                    onOpened: id => chatsController.tap(id)
-                }
-            }
-            detail: Component {
-                Item {
-                    objectName: chatsController.hasSelection ? "chatDetail" : "detailSide"
-                    Loader {
-                        anchors.fill: parent
-                        active: !chatsController.hasSelection
-                        sourceComponent: placeholder
-                    }
-                    // A fresh chat screen for every chat chosen; the same chat again keeps its screen.
-                    Repeater {
-                        model: chatsController.hasSelection ? [chatsController.selectedId] : []
-                        delegate: ChatPane {
-                            required property string modelData
-                            width: parent ? parent.width : 0
-                            height: parent ? parent.height : 0
-                            chatId: modelData
-                        }
-                    }
-                }
-            }
-        }
+    listPane: InternalChatList {
+        controller: chatsController
+        selectedId: root.regular ? chatsController.selectedId : ""
+        onOpened: id => chatsController.tap(id)
     }
 
-    Component {
-        id: stackedLayout
-        StackView {
-            id: stack
-            objectName: "internalChatStack"
-            initialItem: InternalChatList {
-                controller: chatsController
-                onOpened: id => chatsController.tap(id)
-            }
-
-            // The pages above the list follow the controller's path.
-            function sync() {
-                const wanted = chatsController.path
-                let keep = 0
-                while (keep < wanted.length && keep + 1 < depth && get(keep + 1)["chatId"] === wanted[keep])
-                    ++keep
-                if (depth > keep + 1)
-                    pop(get(keep), StackView.Immediate)
-                for (let i = keep; i < wanted.length; ++i)
-                    push(chatPage, { chatId: wanted[i] }, StackView.Immediate)
-            }
-
-            Connections {
-                target: chatsController
-                function onPathChanged() { stack.sync() }
-            }
-            Component.onCompleted: sync()
-        }
+    detail: ChatPane {
+        required property string modelData
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        chatId: modelData
     }
 
-    Component {
-        id: chatPage
-        ChatPane {
-            showsBack: true
-            onBackRequested: chatsController.popTo(StackView.index - 1)
-        }
+    page: ChatPane {
+        showsBack: true
+        onBackRequested: chatsController.popTo(StackView.index - 1)
     }
 
     // The people picker: a fresh sheet while the controller holds a mode. The chat it made or found opens once

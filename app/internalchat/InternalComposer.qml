@@ -1,166 +1,69 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Marovelle
 
-// The bottom area of an open internal chat, top to bottom: the upload bar ("Đang gửi…") while attachments
-// upload, the reply banner while a message is replied to, the mention pop-up while the draft ends in a
-// mention with candidates, and the input row: the attachment menu ("Chọn tệp", "Dán ảnh từ clipboard" when
-// the clipboard holds a picture, "Tag đồng nghiệp (@)" in a group or a chat of two or more), the photo
-// button (a file dialog for pictures, the first 10 kept), the text field and the send button. Clicks inside
-// it keep the keyboard focus. It keeps nothing itself: the draft, mentions, focus, photos and the file
-// chooser flag are the screen's composer state, sending is the chat model's.
+// The bottom of an open internal chat: the upload bar ("Đang gửi…") while attachments upload, the reply card
+// while a message is replied to, the mention pop-up while the draft ends in a mention with candidates, and the
+// input row led by the attachment menu ("Chọn tệp", "Dán ảnh từ clipboard" when the clipboard holds a picture,
+// "Tag đồng nghiệp (@)" in a group or a chat of two or more); the photo button takes up to 10 pictures. It
+// keeps nothing itself: the draft, mentions, focus, photos and the file chooser flag are the screen's
+// composer state, sending is the chat model's.
 //
 // Properties:
 //   composer  InternalComposerState owned by the chat screen (its chat is the open chat's model)
 // The screen shows the file chooser while composer.importing is true, and the model's errors in its alert.
-Rectangle {
+ComposerFrame {
     id: root
 
     property InternalComposerState composer
     readonly property InternalChatViewModel chat: root.composer ? root.composer.chat : null
-    readonly property bool canSend: root.composer !== null && root.composer.canSend
 
-    implicitHeight: column.implicitHeight
-    color: "transparent"
+    canSend: root.composer !== null && root.composer.canSend
+    uploading: root.chat !== null && root.chat.sending.isUploading
+    uploadProgress: root.chat ? root.chat.sending.uploadProgress : 0
+    uploadLabel: "Đang gửi…"
+    replying: root.composer !== null && root.composer.replying
+    replyTitle: root.composer ? root.composer.replyTitle : ""
+    replyPreview: root.composer ? root.composer.replyPreview : ""
+    replyBoxed: true
+    cancelReplyName: "Hủy trả lời"
+    picksSeveralPhotos: true
 
-    KeyboardSafeZone {
-        anchors.fill: parent
+    draft: root.composer ? root.composer.draft : ""
+    focused: root.composer !== null && root.composer.focused
+    onTyped: text => { if (root.composer && root.composer.draft !== text) root.composer.draft = text }
+    onFocusMoved: hasFocus => { if (root.composer && root.composer.focused !== hasFocus) root.composer.focused = hasFocus }
+
+    onSendRequested: root.composer.sendDraft()
+    onReplyCancelled: if (root.chat) root.chat.cancelReply()
+    onPhotosPicked: files => root.composer.choosePhotos(files)
+
+    above: MentionPopup {
+        objectName: "mentionPopup"
+        visible: candidates.length > 0
+        composer: root.composer
     }
 
-    Column {
-        id: column
-        width: root.width
-
-        UploadProgressBar {
-            objectName: "uploadBar"
-            visible: root.chat !== null && root.chat.sending.isUploading
-            width: parent.width
-            progress: root.chat ? root.chat.sending.uploadProgress : 0
-            label: "Đang gửi…"
+    leading: ToolButton {
+        id: attachButton
+        objectName: "attachButton"
+        implicitWidth: 38
+        implicitHeight: 38
+        Accessible.name: "Đính kèm"
+        onClicked: root.openAttachMenu(attachButton)
+        contentItem: Item {
+            SymbolIcon { anchors.centerIn: parent; width: 26; height: 26; name: "plus.circle.fill"; color: Theme.blue }
         }
-        ReplyBanner {
-            objectName: "replyBanner"
-            visible: root.composer !== null && root.composer.replying
-            width: parent.width
-            composer: root.composer
-        }
-        MentionPopup {
-            objectName: "mentionPopup"
-            visible: candidates.length > 0
-            width: parent.width
-            composer: root.composer
-        }
-
-        Rectangle {
-            objectName: "inputRow"
-            width: parent.width
-            implicitHeight: inputRow.implicitHeight + 12
-            color: Theme.barBackground
-
-            Row {
-                id: inputRow
-                x: 8
-                y: 6
-                width: parent.width - 16
-                spacing: 8
-
-                ToolButton {
-                    id: attachButton
-                    objectName: "attachButton"
-                    anchors.bottom: parent.bottom
-                    implicitWidth: 38
-                    implicitHeight: 38
-                    Accessible.name: "Đính kèm"
-                    onClicked: root.openAttachMenu()
-                    contentItem: Item {
-                        SymbolIcon { anchors.centerIn: parent; width: 26; height: 26; name: "plus.circle.fill"; color: Theme.blue }
-                    }
-                }
-                ToolButton {
-                    objectName: "photoButton"
-                    anchors.bottom: parent.bottom
-                    implicitWidth: 38
-                    implicitHeight: 38
-                    Accessible.name: "Gửi ảnh"
-                    onClicked: photoPicker.open()
-                    contentItem: Item {
-                        SymbolIcon { anchors.centerIn: parent; width: 24; height: 24; name: "photo.fill"; color: Theme.blue }
-                    }
-                }
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: inputRow.width - 3 * 38 - 3 * inputRow.spacing
-                    implicitHeight: field.implicitHeight + 2
-                    radius: 20
-                    color: Theme.chatOther
-                    ComposerField {
-                        id: field
-                        objectName: "composerField"
-                        x: 16
-                        y: 1
-                        width: parent.width - 32
-                        placeholder: "Nhắn tin"
-                        canSend: root.canSend
-                        focused: root.composer !== null && root.composer.focused
-                        // The field writes its own text and focus back into the screen's state. Its text is
-                        // not bound to the draft: typing assigns it, which would end such a binding, and the
-                        // field would keep what was sent. The draft is followed by hand below.
-                        onTextChanged: if (root.composer && root.composer.draft !== field.text) root.composer.draft = field.text
-                        onFocusedChanged: if (root.composer && root.composer.focused !== field.focused) root.composer.focused = field.focused
-                        onSend: root.composer.sendDraft()
-                    }
-                }
-                ToolButton {
-                    objectName: "sendButton"
-                    anchors.bottom: parent.bottom
-                    implicitWidth: 38
-                    implicitHeight: 38
-                    enabled: root.canSend
-                    Accessible.name: "Gửi"
-                    onClicked: root.composer.sendDraft()
-                    contentItem: Item {
-                        SymbolIcon {
-                            objectName: "sendIcon"
-                            anchors.centerIn: parent
-                            width: 22
-                            height: 22
-                            name: "paperplane.fill"
-                            color: root.canSend ? Theme.blue : Qt.rgba(0.56, 0.56, 0.58, 0.5)
-                        }
-                    }
-                }
-            }
-        }
-    }
-
-    // A typed draft keeps its caret; one written by a pick, the tag action or a send (emptied, or given back
-    // after a failure) replaces the field's text and puts the caret at the end.
-    Connections {
-        target: root.composer
-        function onDraftChanged() { root.followDraft() }
-    }
-    onComposerChanged: root.followDraft()
-    Component.onCompleted: root.followDraft()
-    function followDraft() {
-        const draft = root.composer ? root.composer.draft : ""
-        if (field.text === draft)
-            return
-        field.text = draft
-        Qt.callLater(root.caretToEnd) // qmllint disable type
-    }
-    function caretToEnd() {
-        field.editor.cursorPosition = field.editor.length
     }
 
     // The menu's items are decided when it opens: the paste item only while the clipboard holds a picture.
-    function openAttachMenu() {
+    function openAttachMenu(button: Item) {
         const menu = attachMenuComponent.createObject(root, {
             offersPaste: root.composer.clipboardHasImages(),
             offersTag: root.composer.offersTag
         })
         // The linter knows the made menu only as a QObject.
-        menu.popup(attachButton, 0, -menu.implicitHeight) // qmllint disable type
+        menu.popup(button, 0, -menu.implicitHeight) // qmllint disable type
     }
 
     Component {
@@ -196,14 +99,5 @@ Rectangle {
                     root.composer.tag()
             }
         }
-    }
-
-    FileDialog {
-        id: photoPicker
-        objectName: "photoPicker"
-        title: "Gửi ảnh"
-        fileMode: FileDialog.OpenFiles
-        nameFilters: ["Ảnh (*.jpg *.jpeg *.png *.heic *.heif *.webp *.gif *.bmp)"]
-        onAccepted: root.composer.choosePhotos(photoPicker.selectedFiles)
     }
 }

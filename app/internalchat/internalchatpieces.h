@@ -7,7 +7,7 @@
 #include "internalmessagemenu.h"
 
 #include "formatting/format.h"
-#include "internalchat/bubblerules.h"
+#include "chat/chatbubblerules.h"
 #include "internalchat/internalchatviewmodel.h"
 #include "internalchat/memberssheetrules.h"
 #include "theme/theme.h"
@@ -21,8 +21,8 @@
 // The one name under which the internal chat's bubbles, composer and sheets reach the rules and platform
 // actions they need. It holds nothing itself: each group is in the file of its job (internalmentionhtml.h,
 // internalmessagemenu.h, internalmemberslayout.h, internalmessagelinks.h, internalchatclipboard.h), and the
-// rules they present live in core/internalchat (InternalBubbleRules for the menu, palette and swipe to reply;
-// MembersSheetLayout; MentionStyle).
+// rules they present live in core/ (ChatBubbleRules for the menu, palette and swipe to reply; MembersSheetLayout;
+// MentionStyle).
 class InternalChatPieces : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,8 +37,8 @@ public:
     using QObject::QObject;
 
     static QColor orange() { return marovelle::Theme::named(marovelle::Theme::Named::Orange); }
-    static double replyThreshold() { return marovelle::InternalBubbleRules::replyThreshold; }
-    static double dragStart() { return marovelle::InternalBubbleRules::dragStart; }
+    static double replyThreshold() { return marovelle::ChatBubbleRules::replyThreshold; }
+    static double dragStart() { return marovelle::ChatBubbleRules::dragStart; }
 
     // The content as rich text with its mentions ({userId, name} each) highlighted, every character of the
     // message escaped; empty when nothing is highlighted (show the content as plain text then).
@@ -48,7 +48,7 @@ public:
         return InternalMentionHtml::of(content, mentions, mine, myId);
     }
 
-    // The menu of a loaded message: {action, title, symbol, destructive} each; empty for a deleted one.
+    // The menu of a loaded message: {action, title, destructive} each; empty for a deleted one.
     Q_INVOKABLE static QVariantList menuItems(marovelle::InternalChatViewModel* chat, const QString& messageId)
     {
         return InternalMessageMenu::items(chat, messageId);
@@ -63,11 +63,11 @@ public:
     // The swipe to reply: the bubble's offset as the drag goes on, and whether letting go there replies.
     Q_INVOKABLE static double dragOffset(double current, double dx, double dy, bool deleted, bool system)
     {
-        return marovelle::InternalBubbleRules::dragOffset(current, dx, dy, deleted, system);
+        return marovelle::ChatBubbleRules::dragOffset(current, dx, dy, !deleted && !system);
     }
     Q_INVOKABLE static bool repliesOnRelease(double offset)
     {
-        return marovelle::InternalBubbleRules::repliesOnRelease(offset);
+        return marovelle::ChatBubbleRules::repliesOnRelease(offset);
     }
 
     // {title, management, membersHeader, leave, footer}

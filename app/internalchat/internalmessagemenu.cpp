@@ -1,11 +1,11 @@
 #include "internalmessagemenu.h"
 
-#include "internalchat/bubblerules.h"
+#include "chatkit/chatkittypes.h"
 #include "internalchat/internalchatviewmodel.h"
+#include "internalchat/internalmessagerows.h"
 
 #include <optional>
 
-using namespace Qt::StringLiterals;
 using namespace marovelle;
 
 namespace {
@@ -28,18 +28,13 @@ QVariantList InternalMessageMenu::items(InternalChatViewModel* chat, const QStri
     const std::optional<InternalMessage> message = messageOf(chat, messageId);
     if (!message)
         return {};
-    QVariantList items;
-    for (const InternalBubbleRules::MenuItem& item : InternalBubbleRules::menu(*message, chat->myId())) {
-        items.append(QVariantMap{{u"action"_s, InternalBubbleRules::actionName(item.action)},
-                                 {u"title"_s, item.title},
-                                 {u"symbol"_s, item.symbol},
-                                 {u"destructive"_s, item.destructive}});
-    }
-    return items;
+    const QStringList actions = ChatBubbleRules::menu(InternalMessageRows::menuFacts(*message, chat->myId()));
+    return ChatKit::menuItems(actions, InternalMessageRows::deleteTitle);
 }
 
 QStringList InternalMessageMenu::paletteTitles(InternalChatViewModel* chat, const QString& messageId)
 {
     const std::optional<InternalMessage> message = messageOf(chat, messageId);
-    return InternalBubbleRules::paletteTitles(message ? message->myReaction(chat->myId()) : std::nullopt);
+    return ChatBubbleRules::paletteTitles(InternalReaction::palette(),
+                                          message ? message->myReaction(chat->myId()) : std::nullopt);
 }

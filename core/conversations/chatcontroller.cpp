@@ -2,7 +2,8 @@
 
 #include "account/permission.h"
 #include "conversations/apichatservice.h"
-#include "conversations/chatcomposerrules.h"
+#include "chat/chatcomposerrules.h"
+#include "conversations/messagebubblerules.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "formatting/format.h"
@@ -26,28 +27,26 @@ namespace marovelle {
 ChatController::ChatController(QObject* parent) : ChatController(MainViewServices{}, nullptr, parent) {}
 
 ChatController::ChatController(MainViewServices services, PlatformPushCoordinator* push, QObject* parent)
-    : ScreenController(parent)
+    : ChatScreenController(parent)
 {
     setServices(services, push);
     // The reply's title names the contact: both changes show anew.
     connect(this, &ChatController::replyChanged, this, &ChatController::showReply);
     connect(this, &ChatController::conversationChanged, this, &ChatController::showReply);
+    connect(this, &ChatController::permissionsChanged, this, [this] { m_rows.setCanReply(canReply()); });
 }
 
 ChatController::~ChatController()
 {
-    m_loop.cancel();
-    m_work.cancel();
+    leave();
     if (!m_model)
         return;
     // Another chat that opened meanwhile keeps its own mark.
-    if (m_push && m_push->visibleConversationId() == m_conversationId)
+    if (m_push && m_push->visibleConversationId() == conversationId())
         m_push->setVisibleConversationId(std::nullopt);
     if (m_inbox)
-        m_inbox->apply([](Conversation& row) { row.unreadCount = 0; }, m_conversationId);
-    // Work the member started still runs through the session and may hold the model; it must not call back.
+        m_inbox->apply([](Conversation& row) { row.unreadCount = 0; }, conversationId());
     disconnect(m_model.get(), nullptr, this, nullptr);
-    disconnect(m_model->messageModel(), nullptr, this, nullptr);
     disconnect(m_model->messageModel(), nullptr, &m_rows, nullptr);
 }
 
@@ -58,26 +57,11 @@ void ChatController::setServices(MainViewServices services, PlatformPushCoordina
     m_rows.setClock(clock());
 }
 
-QObject* ChatController::sessionObject() const
+void ChatController::sessionSet()
 {
-    return m_session.data();
-}
-
-void ChatController::setSessionObject(QObject* session)
-{
-    setSession(qobject_cast<WorkspaceContext*>(session));
-}
-
-void ChatController::setSession(WorkspaceContext* session)
-{
-    if (m_session == session || m_model)
-        return;
-    m_session = session;
-    if (m_session)
-        connect(m_session, &WorkspaceContext::permissionsChanged, this, &ChatController::permissionsChanged);
-    Q_EMIT sessionChanged();
+    if (session())
+        connect(session(), &WorkspaceContext::permissionsChanged, this, &ChatController::permissionsChanged);
     Q_EMIT permissionsChanged();
-    ensureModel();
 }
 
 InboxViewModel* ChatController::inbox() const
@@ -94,95 +78,55 @@ void ChatController::setInbox(InboxViewModel* inbox)
     ensureModel();
 }
 
-void ChatController::setConversationId(const QString& id)
+ChatScreenController::ChatSteps ChatController::makeModel()
 {
-    if (m_model || id == m_conversationId)
-        return;
-    m_conversationId = id;
-    ensureModel();
-}
-
-void ChatController::holdStart(bool hold)
-{
-    m_held = hold;
-    ensureModel();
-}
-
-void ChatController::ensureModel()
-{
-    if (m_held || m_model || !m_session || m_conversationId.isEmpty())
-        return;
     // The inbox's row when it lists the conversation; one opened from elsewhere starts from its id and
     // shows the default name until the inbox lists it.
     Conversation conversation;
-    conversation.id = m_conversationId;
+    conversation.id = conversationId();
     if (m_inbox) {
         for (const Conversation& row : m_inbox->conversations()) {
-            if (row.id == m_conversationId) {
+            if (row.id == conversation.id) {
                 conversation = row;
                 break;
             }
         }
     }
-    auto service = std::shared_ptr<ChatService>(makeChatService(*m_session));
+    auto service = std::shared_ptr<ChatService>(makeChatService(*session()));
     m_model = std::make_shared<ChatViewModel>(std::move(conversation), service, cache());
     m_model->setClock(clock());
-    m_model->setLauncher([session = m_session](std::function<QCoro::Task<>()> work) {
-        if (session)
-            session->launch(std::move(work));
-        else
-            processWorkLauncher()(std::move(work));
-    });
+    m_model->setLauncher(launcher());
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, &ChatController::conversationChanged);
     connect(m_model.get(), &ChatViewModel::replyingToChanged, this, &ChatController::replyChanged);
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] { m_rows.setGroup(isGroup()); });
-    MessageListModel* messages = m_model->messageModel();
-    connect(messages, &QAbstractItemModel::rowsInserted, this, &ChatController::updateNewest);
-    connect(messages, &QAbstractItemModel::rowsRemoved, this, &ChatController::updateNewest);
-    connect(messages, &QAbstractItemModel::rowsMoved, this, &ChatController::updateNewest);
-    connect(messages, &QAbstractItemModel::modelReset, this, &ChatController::updateNewest);
     m_rows.setGroup(isGroup());
-    m_rows.setSource(messages);
-    updateNewest();
+    m_rows.setSource(m_model->messageModel());
 
     if (m_push)
-        m_push->setVisibleConversationId(m_conversationId);
+        m_push->setVisibleConversationId(conversationId());
     // A notification in the foreground: one refresh, whatever the loop is doing.
-    connect(&m_session->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, &ChatController::refreshOnce);
-    if (!m_session->capabilitiesKnown()) {
-        m_work.launch([session = m_session]() -> QCoro::Task<> {
+    connect(&session()->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, &ChatController::refreshOnce);
+    if (!session()->capabilitiesKnown()) {
+        work().launch([session = QPointer(session())]() -> QCoro::Task<> {
             if (session)
                 co_await session->refreshCapabilities();
         });
     }
-    Q_EMIT modelChanged();
     Q_EMIT conversationChanged();
     Q_EMIT replyChanged();
-    restartLoop();
+    std::shared_ptr<ChatViewModel> model = m_model;
+    return {model->messageModel(),
+            [model] { return model->messages().isEmpty() ? QString() : model->messages().last().id; },
+            [model] { return model->messages().isEmpty(); },
+            [model] { return model->load(); },
+            [model] { return model->refresh(); },
+            RealtimeTopic::Conversations};
 }
 
-void ChatController::restartLoop()
+std::function<QCoro::Task<>()> ChatController::turn()
 {
-    if (!m_model) {
-        m_loop.cancel();
-        return;
-    }
-    m_loop.run(scenePhase(), [this, phase = scenePhase(), model = m_model]() { return chatLoop(phase, model); });
-}
-
-QCoro::Task<> ChatController::chatLoop(ScenePhase phase, std::shared_ptr<ChatViewModel> model)
-{
-    if (phase != ScenePhase::Active)
-        co_return;
-    if (model->messages().isEmpty())
-        co_await model->load();
-    else
-        co_await model->refresh();
-    CancelScope::throwIfCancelled();
-    QPointer<InboxViewModel> inbox = m_inbox;
-    QList<RealtimeTopic> topics{RealtimeTopic::Conversations};
     // Only the loop's own refreshes are copied back, and only the two fields the chat may have changed.
-    std::function<QCoro::Task<>()> turn = [model, inbox]() -> QCoro::Task<> {
+    return [model = m_model, inbox = m_inbox]() -> QCoro::Task<> {
         co_await model->refresh();
         if (!inbox)
             co_return;
@@ -196,18 +140,6 @@ QCoro::Task<> ChatController::chatLoop(ScenePhase phase, std::shared_ptr<ChatVie
             },
             current.id);
     };
-    RealtimeHubControl* realtime = hub();
-    co_await refreshLoop(realtime, refreshPeriods, std::move(topics), std::move(turn));
-}
-
-void ChatController::updateNewest()
-{
-    const QList<Message>& messages = m_model ? m_model->messages() : QList<Message>{};
-    const QString newest = messages.isEmpty() ? QString() : messages.last().id;
-    if (newest == m_newestId)
-        return;
-    m_newestId = newest;
-    Q_EMIT newestMessageIdChanged();
 }
 
 QString ChatController::displayName() const
@@ -237,12 +169,12 @@ bool ChatController::isGroup() const
 
 bool ChatController::canReply() const
 {
-    return m_session && m_session->permissions().can(Permission::inboxReply);
+    return session() && session()->permissions().can(Permission::inboxReply);
 }
 
 bool ChatController::canManageOrders() const
 {
-    return m_session && m_session->permissions().can(u"orders:manage");
+    return session() && session()->permissions().can(u"orders:manage");
 }
 
 bool ChatController::replying() const
@@ -254,12 +186,12 @@ QString ChatController::replyTitle() const
 {
     if (!replying())
         return {};
-    return ChatComposerRules::replyTitle(*m_model->replyingTo(), displayName());
+    return MessageBubbleRules::replyTitle(*m_model->replyingTo(), displayName());
 }
 
 QString ChatController::replyPreview() const
 {
-    return replying() ? ChatComposerRules::replyPreview(*m_model->replyingTo()) : QString();
+    return replying() ? MessageBubbleRules::replyPreview(*m_model->replyingTo()) : QString();
 }
 
 bool ChatController::canSend(const QString& draft)
@@ -277,11 +209,11 @@ bool ChatController::sendDraft(const QString& draft)
 
 void ChatController::sendPhoto(const QUrl& file)
 {
-    if (!m_model || !m_session || !file.isLocalFile())
+    if (!m_model || !session() || !file.isLocalFile())
         return;
     const QDateTime now = clock().now();
     // Through the session: the photo reaches the chat even when the screen closes meanwhile.
-    m_session->launch([model = m_model, path = file.toLocalFile(), now]() -> QCoro::Task<> {
+    session()->launch([model = m_model, path = file.toLocalFile(), now]() -> QCoro::Task<> {
         auto reading = onThreadPool([path] {
             QFile picked(path);
             return picked.open(QIODevice::ReadOnly) ? picked.readAll() : QByteArray();
@@ -292,7 +224,7 @@ void ChatController::sendPhoto(const QUrl& file)
         auto compressing = ImageCompressor::compress(std::move(bytes), ChatComposerRules::photoMaxDimension,
                                                      ChatComposerRules::photoQuality);
         ImageCompressor::Result jpeg = co_await std::move(compressing);
-        const QString name = ChatComposerRules::photoFileName(now);
+        const QString name = ChatComposerRules::photoFileName(now.toSecsSinceEpoch());
         const QString type = u"image/jpeg"_s;
         co_await model->sendImage(std::move(jpeg.data), name, type);
     });

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "ui/replybanner.h"
-#include "ui/screencontroller.h"
+#include "chat/chatscreencontroller.h"
 #include "conversations/chatrowmodel.h"
-#include "foundation/cancellation.h"
-#include "foundation/keyedtask.h"
-#include "realtime/refreshloop.h"
+#include "ui/replybanner.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QWindow>
 
 #include <memory>
 
@@ -21,21 +16,18 @@ class InboxViewModel;
 class PlatformPushCoordinator;
 class WorkspaceContext;
 
-// The logic of one open customer chat that the chat screen binds to. It makes the conversation's
-// ChatViewModel (over the session's API client and the list cache "chat-<id>", its user-started work run by
-// the session so that it outlives the screen) and the rows the list shows. While it exists it marks its
-// conversation as the one on screen for the push coordinator, keeps the chat fresh while the window is in
-// use (the first load or refresh at once, then a refresh after every sleep on the hub: 30 s connected, 3 s
-// otherwise, woken by conversation events), copies the unread count and status of each loop refresh back
-// into the inbox row, refreshes once per foreground notification and asks for the capability flags while
-// they are unknown. When it goes, it clears the visible conversation if still its own and zeroes the
-// inbox row's unread count.
+// The logic of one open customer chat that the chat screen binds to, on the kit's ChatScreenController (the
+// loop on conversation events). It makes the conversation's ChatViewModel (over the session's API client and
+// the list cache "chat-<id>") and the rows the list shows. While it exists it marks its conversation as the
+// one on screen for the push coordinator, copies the unread count and status of each loop refresh back into
+// the inbox row, refreshes once per foreground notification and asks for the capability flags while they are
+// unknown. When it goes, it clears the visible conversation if still its own and zeroes the inbox row's
+// unread count.
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
-class ChatController : public marovelle::ScreenController {
+class ChatController : public marovelle::ChatScreenController {
     Q_OBJECT
     Q_MOC_INCLUDE("conversations/chatviewmodel.h")
     Q_MOC_INCLUDE("conversations/inboxviewmodel.h")
-    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(marovelle::InboxViewModel* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
     Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY modelChanged)
     Q_PROPERTY(marovelle::ChatViewModel* model READ model NOTIFY modelChanged)
@@ -49,29 +41,20 @@ class ChatController : public marovelle::ScreenController {
     Q_PROPERTY(bool canManageOrders READ canManageOrders NOTIFY permissionsChanged)
     // The composer's reply bar: replying, its title and the quoted text.
     Q_PROPERTY(marovelle::ReplyBanner* reply READ reply CONSTANT)
-    Q_PROPERTY(QString newestMessageId READ newestMessageId NOTIFY newestMessageIdChanged)
 
 public:
-    static constexpr RefreshPeriods refreshPeriods{std::chrono::seconds(30), std::chrono::seconds(3)};
-
     explicit ChatController(QObject* parent = nullptr);
     ChatController(MainViewServices services, PlatformPushCoordinator* push, QObject* parent = nullptr);
     ~ChatController() override;
 
     // Meant for before the session is set (a controller that QML makes gets the engine's services this way).
     void setServices(MainViewServices services, PlatformPushCoordinator* push);
-    // While held, the chat waits for all its inputs (QML assigns them one by one, in no fixed order), then
-    // starts at the release.
-    void holdStart(bool hold);
 
-    QObject* sessionObject() const;
-    void setSessionObject(QObject* session);
-    void setSession(WorkspaceContext* session);
     InboxViewModel* inbox() const;
     void setInbox(InboxViewModel* inbox);
-    QString conversationId() const { return m_conversationId; }
+    QString conversationId() const { return chatId(); }
     // Once: the chat is made for the first conversation given (with the session).
-    void setConversationId(const QString& id);
+    void setConversationId(const QString& id) { setChatId(id); }
 
     ChatViewModel* model() const { return m_model.get(); }
     ChatRowModel* rows() { return &m_rows; }
@@ -86,7 +69,6 @@ public:
     bool replying() const;
     QString replyTitle() const;
     QString replyPreview() const;
-    QString newestMessageId() const { return m_newestId; }
 
     Q_INVOKABLE static bool canSend(const QString& draft);
     // Starts sending the trimmed text; false (and nothing sent) when nothing is left of it.
@@ -99,35 +81,23 @@ public:
     Q_INVOKABLE void refreshOnce();
 
 Q_SIGNALS:
-    void sessionChanged();
     void inboxChanged();
-    void modelChanged();
     void conversationChanged();
     void permissionsChanged();
     void replyChanged();
-    void newestMessageIdChanged();
 
 private:
-    void ensureModel();
-    void restartLoop() override;
-    void updateNewest();
+    ChatSteps makeModel() override;
+    void sessionSet() override;
+    std::function<QCoro::Task<>()> turn() override;
     void showReply() { m_reply.show(replying(), replyTitle(), replyPreview()); }
-    QCoro::Task<> chatLoop(ScenePhase phase, std::shared_ptr<ChatViewModel> model);
     ListCache* cache() const;
 
     PlatformPushCoordinator* m_push = nullptr;
-    QPointer<WorkspaceContext> m_session;
     QPointer<InboxViewModel> m_inbox;
-    QString m_conversationId;
     std::shared_ptr<ChatViewModel> m_model;
     ChatRowModel m_rows;
     ReplyBanner m_reply;
-    QString m_newestId;
-    bool m_held = false;
-
-    // Last: cancelled before anything they use goes away.
-    CancelScope m_work;
-    KeyedTask<ScenePhase> m_loop;
 };
 
 } // namespace marovelle

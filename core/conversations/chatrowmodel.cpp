@@ -93,6 +93,16 @@ void ChatRowModel::setGroup(bool group)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1), {ShowsSenderNameRole});
 }
 
+void ChatRowModel::setCanReply(bool canReply)
+{
+    if (m_canReply == canReply)
+        return;
+    m_canReply = canReply;
+    Q_EMIT canReplyChanged();
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {MenuActionsRole});
+}
+
 void ChatRowModel::rebuild()
 {
     if (!m_source) {
@@ -216,9 +226,13 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const
     case FooterRole: return footerName(MessageBubbleRules::footer(m, row.last, row.status));
     case TimeTextRole: return row.last ? localTime(m).clock : QString();
     case CornersRole: {
-        const auto c = MessageBubbleRules::corners(m.isFromAgent(), row.first, row.last);
+        const auto c = ChatBubbleRules::corners(m.isFromAgent(), row.first, row.last);
         return QVariantList{c.topLeft, c.topRight, c.bottomRight, c.bottomLeft};
     }
+    case MenuActionsRole: return ChatBubbleRules::menu(MessageBubbleRules::menuFacts(m, m_canReply));
+    case DeleteTitleRole: return MessageBubbleRules::deleteTitle;
+    case PaletteRole:
+    case PaletteTitlesRole: return QStringList(MessageBubbleRules::palette());
     default: return {};
     }
 }
@@ -253,7 +267,11 @@ QHash<int, QByteArray> ChatRowModel::roleNames() const
             {IsPendingRole, "isPending"},
             {FooterRole, "footer"},
             {TimeTextRole, "timeText"},
-            {CornersRole, "corners"}};
+            {CornersRole, "corners"},
+            {MenuActionsRole, "menuActions"},
+            {DeleteTitleRole, "deleteTitle"},
+            {PaletteRole, "reactionPalette"},
+            {PaletteTitlesRole, "paletteTitles"}};
 }
 
 } // namespace marovelle

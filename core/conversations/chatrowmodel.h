@@ -16,10 +16,12 @@ class MessageListModel;
 // their rows and their neighbours' (run flags, separators) and the rows that gain or lose the status text, so
 // a refresh of a long chat costs what changed, never a pass over the whole chat, and never a reset. Each
 // message's local day and clock are converted once and kept. Each message row also carries what its bubble
-// shows (MessageBubbleRules).
+// shows (MessageBubbleRules), its context menu included: the screen draws the menu it is given.
 class ChatRowModel : public RecordListModel<ChatRow> {
     Q_OBJECT
     Q_PROPERTY(bool isGroup READ isGroup WRITE setGroup NOTIFY isGroupChanged)
+    // Whether the member may reply to customers: without it the menus offer neither reply nor reaction.
+    Q_PROPERTY(bool canReply READ canReply WRITE setCanReply NOTIFY canReplyChanged)
 
 public:
     enum Role {
@@ -52,6 +54,10 @@ public:
         FooterRole,         // "none", "retry", "info"
         TimeTextRole,       // the clock, only on the last of a run
         CornersRole,        // [topLeft, topRight, bottomRight, bottomLeft]
+        MenuActionsRole,    // the context menu's action keys, in order (ChatBubbleRules::menu)
+        DeleteTitleRole,
+        PaletteRole,        // the emoji a reaction sends
+        PaletteTitlesRole,  // as the react submenu titles them
     };
 
     explicit ChatRowModel(QObject* parent = nullptr);
@@ -66,6 +72,8 @@ public:
     }
     bool isGroup() const { return m_group; }
     void setGroup(bool group);
+    bool canReply() const { return m_canReply; }
+    void setCanReply(bool canReply);
     // Recomputes from the source (also when only the date changed, for the day labels).
     void rebuild();
 
@@ -74,6 +82,7 @@ public:
 
 Q_SIGNALS:
     void isGroupChanged();
+    void canReplyChanged();
 
 protected:
     QString keyOf(const ChatRow& row) const override { return row.id; }
@@ -101,6 +110,7 @@ private:
     Clock* m_clock = nullptr;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
     bool m_group = false;
+    bool m_canReply = false;
     mutable QHash<QString, LocalTime> m_local; // by message id
     QList<qsizetype> m_messageRows;            // the row of each message of the source, in its order
     std::optional<QString> m_statusTarget;

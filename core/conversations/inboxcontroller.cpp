@@ -18,15 +18,14 @@ namespace marovelle {
 
 InboxController::InboxController(QObject* parent) : InboxController(MainViewServices{}, parent) {}
 
-InboxController::InboxController(MainViewServices services, QObject* parent)
-    : ScreenController(parent)
+InboxController::InboxController(MainViewServices services, QObject* parent) : ChatListController(true, parent)
 {
     setMainViewServices(services);
 }
 
 InboxController::~InboxController()
 {
-    m_open.cancel();
+    leave();
     m_loop.cancel();
     m_work.cancel();
 }
@@ -36,40 +35,20 @@ void InboxController::setServices(MainViewServices services)
     setMainViewServices(services);
 }
 
-QObject* InboxController::sessionObject() const
+void InboxController::sessionSet()
 {
-    return m_session.data();
-}
-
-void InboxController::setSessionObject(QObject* session)
-{
-    setSession(qobject_cast<WorkspaceContext*>(session));
-}
-
-void InboxController::setSession(WorkspaceContext* session)
-{
-    if (m_session == session)
-        return;
-    if (m_session) {
-        disconnect(m_session, nullptr, this, nullptr);
-        disconnect(&m_session->pushRouter(), nullptr, this, nullptr);
-    }
-    m_open.cancel();
     m_loop.cancel();
-    m_session = session;
-    if (m_session) {
-        PushRouter* push = &m_session->pushRouter();
+    if (session()) {
+        PushRouter* push = &session()->pushRouter();
         // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
         connect(push, &PushRouter::pendingConversationIdChanged, this, &InboxController::evaluateOpen,
                 Qt::QueuedConnection);
-        connect(m_session, &WorkspaceContext::workspaceChanged, this, &InboxController::evaluateOpen, Qt::QueuedConnection);
         // A notification in the foreground: one background refresh of the first page, even mid-sleep.
         connect(push, &PushRouter::inboxRefreshTickChanged, this, [this] {
             if (m_model)
                 m_model->beginRefresh();
         });
     }
-    Q_EMIT sessionChanged();
     ensureModel();
 }
 
@@ -83,9 +62,9 @@ void InboxController::setWorkspaceId(const QString& workspaceId)
 
 void InboxController::ensureModel()
 {
-    if (m_model || !m_session || m_workspaceId.isEmpty())
+    if (m_model || !session() || m_workspaceId.isEmpty())
         return;
-    m_service = makeChatService(*m_session);
+    m_service = makeChatService(*session());
     m_model = std::make_shared<InboxViewModel>(m_service, cache(), u"inbox-"_s + m_workspaceId);
     // Clearing the search, by its button or by deleting every character, lists everything again at once.
     connect(m_model.get(), &InboxViewModel::searchChanged, this, [this] {
@@ -97,47 +76,16 @@ void InboxController::ensureModel()
     evaluateOpen();
 }
 
-void InboxController::setRegular(bool regular)
-{
-    if (m_regular == regular)
-        return;
-    m_regular = regular;
-    Q_EMIT regularChanged();
-    restartLoop();
-}
-
-QStringList InboxController::pathIds() const
-{
-    QStringList ids;
-    for (const Conversation& conversation : m_path)
-        ids.append(conversation.id);
-    return ids;
-}
-
 void InboxController::open(const QString& conversationId)
 {
     if (!m_model)
         return;
     for (const Conversation& conversation : m_model->conversations()) {
-        if (conversation.id != conversationId)
-            continue;
-        if (m_regular) {
-            m_selected = conversation;
-            Q_EMIT selectedChanged();
-        } else {
-            m_path.append(conversation);
-            Q_EMIT pathChanged();
+        if (conversation.id == conversationId) {
+            push(conversationId);
+            return;
         }
-        return;
     }
-}
-
-void InboxController::popTo(int depth)
-{
-    if (depth < 0 || depth >= m_path.size())
-        return;
-    m_path.resize(depth);
-    Q_EMIT pathChanged();
 }
 
 void InboxController::submitSearch()
@@ -171,11 +119,11 @@ void InboxController::rowShown(const QString& conversationId)
 
 void InboxController::restartLoop()
 {
-    if (!m_model || !m_session) {
+    if (!m_model || !session()) {
         m_loop.cancel();
         return;
     }
-    const LoopKey key{scenePhase(), m_regular};
+    const LoopKey key{scenePhase(), regular()};
     m_loop.run(key, [this, phase = scenePhase(), model = m_model]() { return inboxLoop(phase, model); });
 }
 
@@ -188,11 +136,11 @@ QCoro::Task<> InboxController::inboxLoop(ScenePhase phase, std::shared_ptr<Inbox
     else
         co_await model->refreshInBackground();
     CancelScope::throwIfCancelled();
-    if (m_session && !m_session->inboxLoaded()) {
+    if (session() && !session()->inboxLoaded()) {
         // Set after a failed first load too: the deferred start-up and the feed loop only wait for it.
-        m_session->setInboxLoaded(true);
+        session()->setInboxLoaded(true);
         // The prefetch outlives this loop and the screen; it ends with the session.
-        m_session->launch([conversations = model->conversations(), service = m_service, cache = cache()]() {
+        session()->launch([conversations = model->conversations(), service = m_service, cache = cache()]() {
             return ChatPrefetcher::prefetch(conversations, service, cache, prefetchLimit);
         });
     }
@@ -202,50 +150,28 @@ QCoro::Task<> InboxController::inboxLoop(ScenePhase phase, std::shared_ptr<Inbox
     co_await refreshLoop(realtime, refreshPeriods, std::move(topics), std::move(turn));
 }
 
-void InboxController::evaluateOpen()
+std::optional<QString> InboxController::pendingId() const
 {
-    if (!m_session || !m_model)
-        return;
-    const std::optional<QString>& pending = m_session->pushRouter().pendingConversationId();
-    const std::optional<Workspace>& workspace = m_session->workspace();
-    const OpenKey key{pending, workspace ? std::optional<QString>(workspace->id) : std::nullopt};
-    if (m_open.key() == key)
-        return;
-    // A new key cancels the previous run first, which then clears nothing.
-    // A pending id without a workspace waits for one: the key changes when it is chosen.
-    if (!key.pending || !key.workspace) {
-        m_open.cancel();
-        return;
-    }
-    m_open.restart(key, [this, pending = *key.pending]() { return openFromNotification(pending); });
+    return session()->pushRouter().pendingConversationId();
 }
 
-QCoro::Task<> InboxController::openFromNotification(QString pending)
+void InboxController::clearPending()
+{
+    session()->pushRouter().setPendingConversationId(std::nullopt);
+}
+
+QCoro::Task<bool> InboxController::showPending(QString pending)
 {
     Extras extras{{u"conversation"_s, pending}};
     auto openFromNotificationCall = reported(
         u"InboxView.openFromNotification"_s,
-        [api = &m_session->api(), pending] { return chatapi::conversation(*api, pending); }, std::move(extras));
+        [api = &session()->api(), pending] { return chatapi::conversation(*api, pending); }, std::move(extras));
     const std::optional<Conversation> fetched = co_await std::move(openFromNotificationCall);
-    if (!m_session)
-        co_return;
+    if (!session())
+        co_return false;
     if (fetched)
-        show(*fetched);
-    PushRouter& push = m_session->pushRouter();
-    // A newer notification set meanwhile stays for the run its change starts.
-    if (push.pendingConversationId() == pending)
-        push.setPendingConversationId(std::nullopt);
-}
-
-void InboxController::show(const Conversation& conversation)
-{
-    if (m_regular) {
-        m_selected = conversation;
-        Q_EMIT selectedChanged();
-    } else {
-        m_path = {conversation};
-        Q_EMIT pathChanged();
-    }
+        showOnly(fetched->id);
+    co_return true;
 }
 
 ListCache* InboxController::cache() const

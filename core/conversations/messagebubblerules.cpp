@@ -1,20 +1,12 @@
 #include "messagebubblerules.h"
 
+#include "chat/chatcomposerrules.h"
+
 #include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
-
-MessageBubbleRules::Corners MessageBubbleRules::corners(bool fromAgent, bool firstInRun, bool lastInRun,
-                                                        double wide, double tucked)
-{
-    const double top = firstInRun ? wide : tucked;
-    const double bottom = lastInRun ? wide : tucked;
-    if (fromAgent)
-        return {wide, top, bottom, wide};
-    return {top, wide, wide, bottom};
-}
 
 std::optional<QUrl> MessageBubbleRules::mediaAddress(const Message& message)
 {
@@ -94,14 +86,6 @@ QString MessageBubbleRules::shownText(const QString& content)
     return content;
 }
 
-QStringList MessageBubbleRules::reactionTexts(const QList<MessageReaction>& reactions)
-{
-    QStringList texts;
-    for (const auto& [emoji, count] : MessageReaction::grouped(reactions))
-        texts.append(count >= 2 ? emoji + QString::number(count) : emoji);
-    return texts;
-}
-
 QString MessageBubbleRules::reactionsAccessibleName(const QList<MessageReaction>& reactions)
 {
     QStringList items;
@@ -125,6 +109,43 @@ QString MessageBubbleRules::quoteTitle(const Message& message)
     if (message.metadata && message.metadata->replyToSenderName)
         return *message.metadata->replyToSenderName;
     return u"Tin nhắn gốc"_s;
+}
+
+ChatBubbleRules::MenuFacts MessageBubbleRules::menuFacts(const Message& message, bool canReply)
+{
+    ChatBubbleRules::MenuFacts facts;
+    facts.pending = message.isPending;
+    facts.canReply = facts.canReact = canReply;
+    facts.isText = message.messageType == u"text";
+    facts.canDelete = !message.isPending;
+    return facts;
+}
+
+const QList<QString>& MessageBubbleRules::palette()
+{
+    static const QList<QString> emoji{u"❤️"_s, u"👍"_s, u"😆"_s, u"😮"_s, u"😢"_s, u"😡"_s};
+    return emoji;
+}
+
+QString MessageBubbleRules::replyTitle(const Message& quoted, const QString& displayName)
+{
+    QString name;
+    if (quoted.isFromAgent())
+        name = u"chính bạn"_s;
+    else if (quoted.metadata && quoted.metadata->senderName)
+        name = *quoted.metadata->senderName;
+    else
+        name = displayName;
+    return u"Đang trả lời "_s + name;
+}
+
+QString MessageBubbleRules::replyPreview(const Message& quoted)
+{
+    if (quoted.messageType == u"text")
+        return ChatComposerRules::oneLine(quoted.content);
+    if (quoted.messageType == u"image")
+        return u"[Hình ảnh]"_s;
+    return u"[Tệp đính kèm]"_s;
 }
 
 } // namespace marovelle

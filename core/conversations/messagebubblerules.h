@@ -1,6 +1,7 @@
 #pragma once
 
 #include "message.h"
+#include "chat/chatbubblerules.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -9,24 +10,14 @@
 
 namespace marovelle {
 
-// What a chat bubble shows for one message, decided without a screen: the corners, the body, the file
-// label, the cut of long texts, the reaction pills and the footer. Texts from the message are returned as
-// they are; the screen shows them as plain text.
+// What the customer chat shows of one message, decided without a screen: the body, the file label, the cut
+// of long texts, the reaction pills, the footer, the menu's facts and the composer's reply bar. Texts from
+// the message are returned as they are; the screen shows them as plain text. What both chats share is in
+// ChatBubbleRules and ChatComposerRules.
 class MessageBubbleRules {
 public:
-    // The radii the chat screen draws with.
-    static constexpr double big = 19;
-    static constexpr double small = 5;
     // Longer texts are cut to this many user-perceived characters (the copy item still copies all of them).
     static constexpr int maxShownCharacters = 6000;
-
-    struct Corners {
-        double topLeft = big;
-        double topRight = big;
-        double bottomRight = big;
-        double bottomLeft = big;
-        bool operator==(const Corners&) const = default;
-    };
 
     enum class Body {
         Picture,  // mediaUrl shown through the image cache
@@ -41,9 +32,6 @@ public:
         Retry,  // "Gửi lỗi — chạm để gửi lại"
         Info,   // time and/or status or spinner
     };
-
-    // Inner corners (facing the middle) are always big; outer ones only where the run begins or ends.
-    static Corners corners(bool fromAgent, bool firstInRun, bool lastInRun, double wide = big, double tucked = small);
 
     // mediaUrl when it parses as an address.
     static std::optional<QUrl> mediaAddress(const Message& message);
@@ -63,13 +51,28 @@ public:
     static QString shownText(const QString& content);
 
     // One pill text per distinct emoji, in first-seen order: the emoji, then the count when 2 or more.
-    static QStringList reactionTexts(const QList<MessageReaction>& reactions);
+    static QStringList reactionTexts(const QList<MessageReaction>& reactions)
+    {
+        return ChatBubbleRules::reactionTexts(MessageReaction::grouped(reactions));
+    }
     // "Cảm xúc: " and every reaction (not grouped) as its emoji and reactor name, joined by ", ".
     static QString reactionsAccessibleName(const QList<MessageReaction>& reactions);
 
     static Footer footer(const Message& message, bool lastInRun, const std::optional<QString>& statusText);
     // The quote's title: replyToSenderName, else "Tin nhắn gốc".
     static QString quoteTitle(const Message& message);
+
+    // Only a member who may reply to customers replies or reacts; a message still on its way has no stored id
+    // to act on, but its text can be copied.
+    static ChatBubbleRules::MenuFacts menuFacts(const Message& message, bool canReply);
+    static inline const QString deleteTitle = QStringLiteral("Xóa (chỉ phía bạn)");
+    static const QList<QString>& palette();
+
+    // The composer's reply bar: "Đang trả lời " and "chính bạn" for the shop's own messages, else the sender
+    // name of the message, else the conversation's display name.
+    static QString replyTitle(const Message& quoted, const QString& displayName);
+    // The text of a text message on one line, "[Hình ảnh]" for a picture, "[Tệp đính kèm]" for anything else.
+    static QString replyPreview(const Message& quoted);
 
     MessageBubbleRules() = delete;
 };

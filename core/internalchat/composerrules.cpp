@@ -8,11 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle::InternalComposerRules {
 
-bool canSend(const QString& draft)
-{
-    return !draft.trimmed().isEmpty();
-}
-
 QList<QString> mentionIds(const QString& text, const QMap<QString, QString>& pending)
 {
     QList<QString> ids;
@@ -43,18 +38,13 @@ bool offersTag(bool isGroup, const std::optional<InternalChatDetail>& detail)
     return isGroup || (detail && detail->members.size() >= 2);
 }
 
-QString photoFileName(qint64 stamp, int number)
-{
-    return u"photo-%1-%2.jpg"_s.arg(stamp).arg(number);
-}
-
 QList<InternalChatViewModel::ImageItem> numberedByPosition(const QList<std::optional<QByteArray>>& photos,
                                                            qint64 stamp)
 {
     QList<InternalChatViewModel::ImageItem> items;
     for (qsizetype i = 0; i < photos.size(); ++i) {
         if (photos[i] && !photos[i]->isEmpty())
-            items.append({*photos[i], photoFileName(stamp, int(i) + 1)});
+            items.append({*photos[i], ChatComposerRules::photoFileName(stamp, int(i) + 1)});
     }
     return items;
 }
@@ -79,7 +69,7 @@ QList<InternalChatViewModel::ImageItem> encodedPaste(const QList<QImage>& pictur
         }
         if (!writer.write(opaque) || bytes.isEmpty())
             continue;
-        items.append({bytes, photoFileName(stamp, int(items.size()) + 1)});
+        items.append({bytes, ChatComposerRules::photoFileName(stamp, int(items.size()) + 1)});
     }
     return items;
 }

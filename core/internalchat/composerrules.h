@@ -1,6 +1,7 @@
 #pragma once
 
 #include "internalchatviewmodel.h"
+#include "chat/chatcomposerrules.h"
 
 #include <QImage>
 #include <QMap>
@@ -9,8 +10,9 @@
 
 namespace marovelle {
 
-// The rules of the internal chat's composer that need no screen: what may be sent, which picked mentions a
-// text still carries, choosing a colleague from the pop-up, the tag action and the names of sent photos.
+// The rules of the internal chat's composer that need no screen: which picked mentions a text still carries,
+// choosing a colleague from the pop-up, the tag action and the numbering of sent photos (what both chats'
+// composers share is in ChatComposerRules).
 namespace InternalComposerRules {
 
 // Candidates the mention pop-up shows.
@@ -19,11 +21,6 @@ constexpr int popupRows = 5;
 constexpr int maxPhotos = InternalChatViewModel::maxImagesPerMessage;
 // A pasted picture as first encoded, then as shrunk for the upload.
 constexpr double pasteQuality = 0.95;
-constexpr double photoMaxDimension = 2000;
-constexpr double photoQuality = 0.82;
-
-// Something besides white space and line breaks.
-bool canSend(const QString& draft);
 
 // The picked colleagues whose "@" + recorded name still occurs in the text (case-sensitive, anywhere: a
 // shorter name inside a longer one counts). In the order of the map's keys.
@@ -39,9 +36,6 @@ QString tagged(const QString& draft);
 
 // Whether the attachment menu offers the tag action.
 bool offersTag(bool isGroup, const std::optional<InternalChatDetail>& detail);
-
-// "photo-<stamp>-<number>.jpg"
-QString photoFileName(qint64 stamp, int number);
 
 // Picked photos, numbered by their place in the pick: one that delivered nothing is skipped and keeps its
 // number used up.

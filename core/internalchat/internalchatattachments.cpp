@@ -14,11 +14,6 @@ const QString unreadable = u"Không đọc được tệp đã chọn"_s;
 const QString fallbackType = u"application/octet-stream"_s;
 } // namespace
 
-QString InternalChatAttachments::photoFileName(qint64 stamp, int number)
-{
-    return u"photo-"_s + QString::number(stamp) + u"-"_s + QString::number(number) + u".jpg"_s;
-}
-
 QString InternalChatAttachments::mimeType(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix();

@@ -9,18 +9,12 @@
 
 namespace marovelle {
 
-// How the chat screen turns picked photos and a chosen file into what the chat model sends.
+// How the chat screen turns a chosen file into what the chat model sends.
 class InternalChatAttachments {
 public:
-    // Photos are shrunk to this longer side at this JPEG quality before they are sent.
-    static constexpr double photoMaxDimension = 2000;
-    static constexpr double photoQuality = 0.82;
     // The largest file sent, in bytes (20 MiB).
     static constexpr qint64 maxFileBytes = 20 * 1024 * 1024;
 
-    // "photo-<stamp>-<number>.jpg": one stamp (whole seconds since 1970) per batch, the number is the photo's
-    // place in the picked list, counted from 1, also when photos before it failed.
-    static QString photoFileName(qint64 stamp, int number);
     // The registered MIME type of the file name's extension (the name alone, never the bytes), else
     // "application/octet-stream", also for a name without extension.
     static QString mimeType(const QString& fileName);

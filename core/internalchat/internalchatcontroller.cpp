@@ -20,7 +20,8 @@ InternalChatController::InternalChatController(QObject* parent) : InternalChatCo
 {
 }
 
-InternalChatController::InternalChatController(MainViewServices services, QObject* parent) : ScreenController(parent)
+InternalChatController::InternalChatController(MainViewServices services, QObject* parent)
+    : ChatScreenController(parent)
 {
     setServices(services);
     connect(&m_rows, &InternalMessageRowModel::flashIdChanged, this, &InternalChatController::flashIdChanged);
@@ -28,13 +29,10 @@ InternalChatController::InternalChatController(MainViewServices services, QObjec
 
 InternalChatController::~InternalChatController()
 {
-    m_loop.cancel();
-    m_work.cancel();
+    leave();
     if (!m_model)
         return;
-    // Work the member started still runs through the session and may hold the model; it must not call back.
     disconnect(m_model.get(), nullptr, this, nullptr);
-    disconnect(m_model->messageModel(), nullptr, this, nullptr);
     m_rows.setChat(nullptr);
 }
 
@@ -42,31 +40,6 @@ void InternalChatController::setServices(MainViewServices services)
 {
     setMainViewServices(services);
     m_rows.setClock(clock());
-}
-
-void InternalChatController::holdStart(bool hold)
-{
-    m_held = hold;
-    ensureModel();
-}
-
-QObject* InternalChatController::sessionObject() const
-{
-    return m_session.data();
-}
-
-void InternalChatController::setSessionObject(QObject* session)
-{
-    setSession(qobject_cast<WorkspaceContext*>(session));
-}
-
-void InternalChatController::setSession(WorkspaceContext* session)
-{
-    if (m_session == session || m_model)
-        return;
-    m_session = session;
-    Q_EMIT sessionChanged();
-    ensureModel();
 }
 
 InternalChatListViewModel* InternalChatController::list() const
@@ -107,106 +80,58 @@ void InternalChatController::setOpener(InternalChatsController* opener)
     ensureModel();
 }
 
-void InternalChatController::setChatId(const QString& id)
+ChatScreenController::ChatSteps InternalChatController::makeModel()
 {
-    if (m_model || id == m_chatId)
-        return;
-    m_chatId = id;
-    ensureModel();
-}
-
-void InternalChatController::ensureModel()
-{
-    if (m_held || m_model || !m_session || m_chatId.isEmpty())
-        return;
     // The row the list screen opened (a copy taken then); a chat opened from elsewhere starts from its id.
-    std::optional<InternalChatSummary> row = m_opener ? m_opener->openedChat(m_chatId) : std::nullopt;
+    std::optional<InternalChatSummary> row = m_opener ? m_opener->openedChat(chatId()) : std::nullopt;
     if (!row && m_list) {
         for (const InternalChatSummary& listed : m_list->chats()) {
-            if (listed.id == m_chatId)
+            if (listed.id == chatId())
                 row = listed;
         }
     }
     if (!row) {
         row = InternalChatSummary{};
-        row->id = m_chatId;
+        row->id = chatId();
     }
-    const QString myId = m_session->userId();
-    auto service = std::shared_ptr<InternalChatService>(makeInternalChatService(*m_session));
-    m_model = std::make_shared<InternalChatViewModel>(std::move(*row), service, myId);
-    m_model->setLauncher([session = m_session](std::function<QCoro::Task<>()> work) {
-        if (session)
-            session->launch(std::move(work));
-        else
-            processWorkLauncher()(std::move(work));
-    });
-    wire();
+    auto service = std::shared_ptr<InternalChatService>(makeInternalChatService(*session()));
+    m_model = std::make_shared<InternalChatViewModel>(std::move(*row), service, session()->userId());
+    m_model->setLauncher(launcher());
+    return steps();
 }
 
 void InternalChatController::adopt(std::shared_ptr<InternalChatViewModel> model)
 {
-    if (m_model || !model)
+    if (hasModel() || !model)
         return;
     m_model = std::move(model);
-    m_chatId = m_model->chatId();
-    wire();
+    adoptModel(m_model->chatId(), steps());
 }
 
-void InternalChatController::wire()
+ChatScreenController::ChatSteps InternalChatController::steps()
 {
-    InternalMessageListModel* messages = m_model->messageModel();
-    connect(messages, &QAbstractItemModel::rowsInserted, this, &InternalChatController::updateNewest);
-    connect(messages, &QAbstractItemModel::rowsRemoved, this, &InternalChatController::updateNewest);
-    connect(messages, &QAbstractItemModel::rowsMoved, this, &InternalChatController::updateNewest);
-    connect(messages, &QAbstractItemModel::modelReset, this, &InternalChatController::updateNewest);
     m_rows.setChat(m_model.get());
-    updateNewest();
-    Q_EMIT modelChanged();
-    restartLoop();
+    std::shared_ptr<InternalChatViewModel> model = m_model;
+    return {model->messageModel(),
+            [model] { return model->messages().isEmpty() ? QString() : model->messages().last().id; },
+            [model] { return model->messages().isEmpty(); },
+            [model] { return model->load(); },
+            [model] { return model->refresh(); },
+            RealtimeTopic::InternalChat};
 }
 
-void InternalChatController::restartLoop()
+void InternalChatController::loaded()
 {
-    if (!m_model) {
-        m_loop.cancel();
-        return;
-    }
-    m_loop.run(scenePhase(), [this, phase = scenePhase(), model = m_model]() { return chatLoop(phase, model); });
-}
-
-QCoro::Task<> InternalChatController::chatLoop(ScenePhase phase, std::shared_ptr<InternalChatViewModel> model)
-{
-    if (phase != ScenePhase::Active)
-        co_return;
-    if (model->messages().isEmpty())
-        co_await model->load();
-    else
-        co_await model->refresh();
-    CancelScope::throwIfCancelled();
     // Once per run: later refreshes of the run leave the row alone. The mention count stays.
     if (m_list)
-        m_list->apply([](InternalChatSummary& row) { row.unreadCount = 0; }, model->chatId());
-    QList<RealtimeTopic> topics{RealtimeTopic::InternalChat};
-    std::function<QCoro::Task<>()> turn = [model]() { return model->refresh(); };
-    RealtimeHubControl* realtime = hub();
-    co_await refreshLoop(realtime, refreshPeriods, std::move(topics), std::move(turn));
-}
-
-void InternalChatController::updateNewest()
-{
-    const QList<InternalMessage>& messages = m_model ? m_model->messages() : QList<InternalMessage>{};
-    const QString newest = messages.isEmpty() ? QString() : messages.last().id;
-    if (newest == m_newestId)
-        return;
-    m_newestId = newest;
-    Q_EMIT newestMessageIdChanged();
+        m_list->apply([](InternalChatSummary& row) { row.unreadCount = 0; }, m_model->chatId());
 }
 
 void InternalChatController::jump(const QString& messageId)
 {
     if (!m_model || messageId.isEmpty())
         return;
-    m_work.launch([this, messageId]() { return jumpTo(messageId); });
+    work().launch([this, messageId]() { return jumpTo(messageId); });
 }
 
 QCoro::Task<> InternalChatController::jumpTo(QString messageId)
@@ -229,10 +154,6 @@ QCoro::Task<> InternalChatController::jumpTo(QString messageId)
     // A later jump moved the highlight: that jump clears it.
     if (m_rows.flashId() == messageId)
         m_rows.setFlashId(std::nullopt);
-}
-
-WorkLauncher InternalChatController::launcher() const {
-    return m_session ? m_session->launcher() : processWorkLauncher();
 }
 
 void InternalChatController::sendPicked(const QUrl& file)

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "ui/screencontroller.h"
+#include "chat/chatscreencontroller.h"
 #include "foundation/loadstate.h"
 #include "internalchatscontroller.h"
 #include "internalchat/internalchatlistviewmodel.h"
 #include "internalchat/internalchatviewmodel.h"
 #include "internalchat/internalmessagerowmodel.h"
-#include "foundation/cancellation.h"
-#include "foundation/keyedtask.h"
-#include "realtime/refreshloop.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QWindow>
 
 #include <memory>
 
@@ -22,28 +17,23 @@ namespace marovelle {
 class Clock;
 class WorkspaceContext;
 
-// The logic of one open internal chat that its screen binds to. It makes the chat's InternalChatViewModel
-// (from the row the list screen opened, the session's API client and the signed-in member's id; the member's
-// own actions run through the session so that they outlive the screen) and the rows its list draws. While
-// the window is in use it keeps the chat fresh: the first load (or a refresh when messages are held), the
-// chat's unread count zeroed once in the list, then a refresh after every sleep on the hub (30 s connected,
-// 3 s otherwise, woken by internal-chat events). It also performs the jump to a replied-to message with its
+// The logic of one open internal chat that its screen binds to, on the kit's ChatScreenController (the loop on
+// internal-chat events). It makes the chat's InternalChatViewModel (from the row the list screen opened, the
+// session's API client and the signed-in member's id) and the rows its list draws, and zeroes the chat's
+// unread count in the list once per run of the loop, after its first load. It also performs the jump to a replied-to message with its
 // highlight, sends a chosen file, and closes the chat once its member left the group. Picked photos are the
 // composer's (InternalComposerState).
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
-class InternalChatController : public marovelle::ScreenController {
+class InternalChatController : public marovelle::ChatScreenController {
     Q_OBJECT
-    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QObject* list READ listObject WRITE setListObject NOTIFY listChanged)
     Q_PROPERTY(marovelle::InternalChatsController* opener READ opener WRITE setOpener NOTIFY openerChanged)
     Q_PROPERTY(QString chatId READ chatId WRITE setChatId NOTIFY modelChanged)
     Q_PROPERTY(marovelle::InternalChatViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(marovelle::InternalMessageRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString flashId READ flashId NOTIFY flashIdChanged)
-    Q_PROPERTY(QString newestMessageId READ newestMessageId NOTIFY newestMessageIdChanged)
 
 public:
-    static constexpr RefreshPeriods refreshPeriods{std::chrono::seconds(30), std::chrono::seconds(3)};
     // How long a message jumped to stays highlighted.
     static constexpr std::chrono::milliseconds flashDuration{1600};
     static inline const QString jumpFailure = QStringLiteral("Tin gốc đã bị xóa hoặc nằm ngoài phần lịch sử bạn xem được");
@@ -53,21 +43,16 @@ public:
     ~InternalChatController() override;
 
     void setServices(MainViewServices services);
-    // While held, the chat waits for all its inputs (QML assigns them one by one), then starts at the release.
-    void holdStart(bool hold);
 
-    QObject* sessionObject() const;
-    void setSessionObject(QObject* session);
-    void setSession(WorkspaceContext* session);
     InternalChatListViewModel* list() const;
     void setList(InternalChatListViewModel* list);
     QObject* listObject() const;
     void setListObject(QObject* list);
     InternalChatsController* opener() const;
     void setOpener(InternalChatsController* opener);
-    QString chatId() const { return m_chatId; }
+    QString chatId() const { return ChatScreenController::chatId(); }
     // Once: the chat is made for the first id given.
-    void setChatId(const QString& id);
+    void setChatId(const QString& id) { ChatScreenController::setChatId(id); }
 
     // A chat over a model made elsewhere (a benchmark's, over its own service); only before a model exists.
     void adopt(std::shared_ptr<InternalChatViewModel> model);
@@ -75,7 +60,6 @@ public:
     InternalChatViewModel* model() const { return m_model.get(); }
     InternalMessageRowModel* rows() { return &m_rows; }
     QString flashId() const { return m_rows.flashIdText(); }
-    QString newestMessageId() const { return m_newestId; }
 
     // Loads older pages until the message is loaded (at most 15), asks the list to centre it and highlights
     // it for 1.6 s; a message out of reach becomes the model's error text.
@@ -86,38 +70,24 @@ public:
     Q_INVOKABLE void left();
 
 Q_SIGNALS:
-    void sessionChanged();
     void listChanged();
     void openerChanged();
-    void modelChanged();
     void flashIdChanged();
-    void newestMessageIdChanged();
     // The list should bring this row to its middle.
     void centreRequested(int row);
     void closeRequested();
 
 private:
-    void ensureModel();
-    void wire();
-    void restartLoop() override;
-    void updateNewest();
-    QCoro::Task<> chatLoop(ScenePhase phase, std::shared_ptr<InternalChatViewModel> model);
+    ChatSteps makeModel() override;
+    ChatSteps steps();
+    void loaded() override;
     QCoro::Task<> jumpTo(QString messageId);
-    WorkLauncher launcher() const;
 
-    QPointer<WorkspaceContext> m_session;
     QPointer<InternalChatListViewModel> m_list;
     QPointer<InternalChatsController> m_opener;
-    QString m_chatId;
     std::shared_ptr<InternalChatViewModel> m_model;
     InternalMessageRowModel m_rows;
-    QString m_newestId;
-    bool m_held = false;
-
-    // Last: cancelled before anything they use goes away.
-    CancelScope m_work;
     LoadState m_jumps; // ends a jump once the screen is gone, though its model lives on
-    KeyedTask<ScenePhase> m_loop;
 };
 
 } // namespace marovelle

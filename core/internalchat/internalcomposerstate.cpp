@@ -37,7 +37,7 @@ void InternalComposerState::setChat(InternalChatViewModel* chat)
             connect(chat, &InternalChatViewModel::detailChanged, this, &InternalComposerState::candidatesChanged),
             connect(chat, &InternalChatViewModel::detailChanged, this, &InternalComposerState::chatStateChanged),
             connect(chat, &InternalChatViewModel::usersChanged, this, &InternalComposerState::chatStateChanged),
-            connect(chat, &InternalChatViewModel::replyToChanged, this, &InternalComposerState::chatStateChanged),
+            connect(chat, &InternalChatViewModel::replyingToChanged, this, &InternalComposerState::chatStateChanged),
         };
     }
     Q_EMIT chatChanged();
@@ -89,7 +89,7 @@ QVariantMap InternalComposerState::pendingMentionMap() const
 
 bool InternalComposerState::canSend() const
 {
-    return InternalComposerRules::canSend(m_draft);
+    return ChatComposerRules::canSend(m_draft);
 }
 
 QVariantList InternalComposerState::mentionCandidates() const
@@ -155,7 +155,7 @@ void InternalComposerState::tag()
 void InternalComposerState::sendDraft()
 {
     const QString text = m_draft;
-    if (!InternalComposerRules::canSend(text) || !m_chat)
+    if (!ChatComposerRules::canSend(text) || !m_chat)
         return;
     const QMap<QString, QString> picked = m_pending;
     const QList<QString> ids = InternalComposerRules::mentionIds(text, picked);
@@ -204,8 +204,8 @@ void InternalComposerState::pasteImages()
     processWorkLauncher()([chat, encoded]() -> QCoro::Task<> {
         QList<InternalChatViewModel::ImageItem> items;
         for (const InternalChatViewModel::ImageItem& item : encoded) {
-            auto shrinking = ImageCompressor::compress(item.data, InternalComposerRules::photoMaxDimension,
-                                                       InternalComposerRules::photoQuality);
+            auto shrinking = ImageCompressor::compress(item.data, ChatComposerRules::photoMaxDimension,
+                                                       ChatComposerRules::photoQuality);
             ImageCompressor::Result jpeg = co_await std::move(shrinking);
             items.append({jpeg.data, item.filename});
         }
@@ -237,8 +237,8 @@ void InternalComposerState::sendPhotos(QList<QUrl> picked)
                     photos.append(std::nullopt);
                     continue;
                 }
-                auto shrinking = ImageCompressor::compress(bytes, InternalComposerRules::photoMaxDimension,
-                                                           InternalComposerRules::photoQuality);
+                auto shrinking = ImageCompressor::compress(bytes, ChatComposerRules::photoMaxDimension,
+                                                           ChatComposerRules::photoQuality);
                 ImageCompressor::Result jpeg = co_await std::move(shrinking);
                 photos.append(jpeg.data);
             }

@@ -85,6 +85,8 @@ QVariant InternalMessageRowModel::data(const QModelIndex& index, int role) const
 {
     if (role < ShowsDayRole || !index.isValid())
         return QIdentityProxyModel::data(index, role);
+    if (role >= MenuActionsRole)
+        return menuData(index.row(), role);
     const InternalMessageRow row = rowAt(index.row());
     switch (role) {
     case ShowsDayRole: return row.showsDay;
@@ -93,6 +95,21 @@ QVariant InternalMessageRowModel::data(const QModelIndex& index, int role) const
     case ShowNameRole: return row.showName;
     case HighlightedRole: return row.highlighted;
     case CreatorRole: return row.creator;
+    default: return {};
+    }
+}
+
+QVariant InternalMessageRowModel::menuData(int row, int role) const
+{
+    if (!m_chat || row >= m_chat->messages().size())
+        return {};
+    const InternalMessage& message = m_chat->messages()[row];
+    switch (role) {
+    case MenuActionsRole: return ChatBubbleRules::menu(InternalMessageRows::menuFacts(message, m_chat->myId()));
+    case DeleteTitleRole: return InternalMessageRows::deleteTitle;
+    case PaletteRole: return QStringList(InternalReaction::palette());
+    case PaletteTitlesRole:
+        return ChatBubbleRules::paletteTitles(InternalReaction::palette(), message.myReaction(m_chat->myId()));
     default: return {};
     }
 }
@@ -106,6 +123,10 @@ QHash<int, QByteArray> InternalMessageRowModel::roleNames() const
     names.insert(ShowNameRole, "showName");
     names.insert(HighlightedRole, "highlighted");
     names.insert(CreatorRole, "creator");
+    names.insert(MenuActionsRole, "menuActions");
+    names.insert(DeleteTitleRole, "deleteTitle");
+    names.insert(PaletteRole, "reactionPalette");
+    names.insert(PaletteTitlesRole, "paletteTitles");
     return names;
 }
 

@@ -16,7 +16,8 @@ class InternalChatViewModel;
 
 // The loaded messages of an open chat with what the list draws for each (InternalMessageRows) added to the
 // message roles. A message's values depend on the one before it, so every change of the messages also
-// refreshes the row after it; the chat's kind, its names and the highlight refresh the rows they touch.
+// refreshes the row after it; the chat's kind, its names and the highlight refresh the rows they touch. Each
+// row also carries its context menu and palette: the screen draws the menu it is given.
 class InternalMessageRowModel : public QIdentityProxyModel {
     Q_OBJECT
     Q_PROPERTY(QString flashId READ flashIdText NOTIFY flashIdChanged)
@@ -29,6 +30,10 @@ public:
         ShowNameRole,
         HighlightedRole,
         CreatorRole,
+        MenuActionsRole,   // the context menu's action keys, in order (ChatBubbleRules::menu)
+        DeleteTitleRole,
+        PaletteRole,       // the emoji a reaction sends
+        PaletteTitlesRole, // as the palette titles them, my reaction marked
     };
 
     explicit InternalMessageRowModel(QObject* parent = nullptr);
@@ -59,6 +64,7 @@ private:
     void touchAll() { touch(0, rowCount() - 1); }
 
     QDate dayOf(const InternalMessage& message) const;
+    QVariant menuData(int row, int role) const;
 
     struct LocalDay {
         QDateTime at; // what the day was converted from

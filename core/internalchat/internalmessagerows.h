@@ -1,6 +1,7 @@
 #pragma once
 
 #include "internalmessage.h"
+#include "chat/chatbubblerules.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -49,6 +50,11 @@ public:
 
     // The row of messages[index]; messages are oldest first.
     static InternalMessageRow at(const QList<InternalMessage>& messages, qsizetype index, const Context& context);
+
+    // The menu: none for a deleted message, the palette before the reply, the copies the message has
+    // something for, and delete on one's own messages only.
+    static ChatBubbleRules::MenuFacts menuFacts(const InternalMessage& message, const QString& myId);
+    static inline const QString deleteTitle = QStringLiteral("Xóa tin của bạn");
 
     InternalMessageRows() = delete;
 };

@@ -1,6 +1,6 @@
 #include "announcementnotifier.h"
 
-#include "conversations/chatcomposerrules.h"
+#include "conversations/messagebubblerules.h"
 #include "conversations/conversationendpoints.h"
 #include "foundation/cancelledorfailed.h"
 #include "foundation/cancellation.h"
@@ -140,7 +140,7 @@ QCoro::Task<> AnnouncementNotifier::customerMessage(QString conversationId)
     if (m_windowActive)
         co_return;
     m_session.pushRouter().present(
-        {conversation.displayName(), ChatComposerRules::replyPreview(*latest),
+        {conversation.displayName(), MessageBubbleRules::replyPreview(*latest),
          {{u"conversation_id"_s, conversationId}, {u"workspace_id"_s, m_workspaceId}}});
 }
 

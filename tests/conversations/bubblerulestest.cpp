@@ -1,11 +1,4 @@
-#include "conversations/chatcomposerrules.h"
 #include "conversations/messagebubblerules.h"
-#include "media/imagecompressor.h"
-
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -22,27 +15,6 @@ Message make(QString type, QString content = {}, std::optional<QString> media = 
     m.content = std::move(content);
     m.mediaUrl = std::move(media);
     return m;
-}
-
-TEST(MessageBubbleRules, Corners)
-{
-    struct Case {
-        const char* name;
-        bool agent, first, last;
-        Rules::Corners expected; // top left, top right, bottom right, bottom left
-    };
-    const Case cases[] = {
-        {"agent alone", true, true, true, {19, 19, 19, 19}},
-        {"contact alone", false, true, true, {19, 19, 19, 19}},
-        {"agent in the middle", true, false, false, {19, 5, 5, 19}},
-        {"contact in the middle", false, false, false, {5, 19, 19, 5}},
-        {"agent opening a run", true, true, false, {19, 19, 5, 19}},
-        {"contact closing a run", false, false, true, {5, 19, 19, 19}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Rules::corners(c.agent, c.first, c.last), c.expected);
-    }
 }
 
 TEST(MessageBubbleRules, Bodies)
@@ -141,14 +113,7 @@ TEST(MessageBubbleRules, Footers)
     EXPECT_EQ(Rules::quoteTitle(m), u"Tin nhắn gốc"_s);
 }
 
-TEST(ChatComposerRules, CanSend)
-{
-    EXPECT_FALSE(ChatComposerRules::canSend(u""_s));
-    EXPECT_FALSE(ChatComposerRules::canSend(u"  \n\t \n"_s));
-    EXPECT_TRUE(ChatComposerRules::canSend(u"  a b \n"_s));
-}
-
-TEST(ChatComposerRules, ReplyTitlesAndPreviews)
+TEST(MessageBubbleRules, ReplyTitlesAndPreviews)
 {
     Message own = make(u"text"_s, u"Dạ\nvâng"_s);
     own.senderType = SenderType::Agent;
@@ -156,39 +121,13 @@ TEST(ChatComposerRules, ReplyTitlesAndPreviews)
     named.metadata = MessageMetadata{};
     named.metadata->senderName = u"Chị Hoa"_s;
     const Message plain = make(u"audio"_s);
-    EXPECT_EQ(ChatComposerRules::replyTitle(own, u"Khách"_s), u"Đang trả lời chính bạn"_s);
-    EXPECT_EQ(ChatComposerRules::replyTitle(named, u"Khách"_s), u"Đang trả lời Chị Hoa"_s);
-    EXPECT_EQ(ChatComposerRules::replyTitle(plain, u"Khách"_s), u"Đang trả lời Khách"_s);
-    EXPECT_EQ(ChatComposerRules::replyPreview(own), u"Dạ vâng"_s);
-    EXPECT_EQ(ChatComposerRules::replyPreview(named), u"[Hình ảnh]"_s);
-    EXPECT_EQ(ChatComposerRules::replyPreview(plain), u"[Tệp đính kèm]"_s);
-    EXPECT_EQ(ChatComposerRules::replyPreview(make(u"call"_s)), u"[Tệp đính kèm]"_s);
-}
-
-TEST(ChatComposerRules, PhotoNameAndSize)
-{
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1714550400987, Qt::UTC);
-    EXPECT_EQ(ChatComposerRules::photoFileName(now), u"photo-1714550400.jpg"_s);
-
-    struct Case {
-        QSize picked;
-        QSize sent;
-    };
-    for (const Case& c : {Case{{4000, 3000}, {2000, 1500}}, Case{{1200, 800}, {1200, 800}}}) {
-        SCOPED_TRACE(c.picked.width());
-        QImage image(c.picked, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        const auto result = ImageCompressor::jpegData(png, ChatComposerRules::photoMaxDimension,
-                                                      ChatComposerRules::photoQuality);
-        ASSERT_TRUE(result.isJpeg);
-        QBuffer read(const_cast<QByteArray*>(&result.data));
-        QImageReader reader(&read);
-        EXPECT_EQ(reader.size(), c.sent);
-    }
+    EXPECT_EQ(Rules::replyTitle(own, u"Khách"_s), u"Đang trả lời chính bạn"_s);
+    EXPECT_EQ(Rules::replyTitle(named, u"Khách"_s), u"Đang trả lời Chị Hoa"_s);
+    EXPECT_EQ(Rules::replyTitle(plain, u"Khách"_s), u"Đang trả lời Khách"_s);
+    EXPECT_EQ(Rules::replyPreview(own), u"Dạ vâng"_s);
+    EXPECT_EQ(Rules::replyPreview(named), u"[Hình ảnh]"_s);
+    EXPECT_EQ(Rules::replyPreview(plain), u"[Tệp đính kèm]"_s);
+    EXPECT_EQ(Rules::replyPreview(make(u"call"_s)), u"[Tệp đính kèm]"_s);
 }
 
 } // namespace

@@ -190,6 +190,34 @@ TEST(ChatRowModel, SenderNamesOnlyInGroupsAboveContactRuns)
     EXPECT_FALSE(shows(3)); // the shop's side
 }
 
+// Each message row carries its menu; a change of the member's right to reply reaches every row's menu, and a
+// day row has none.
+TEST(ChatRowModel, TheMenuFollowsTheRightToReply)
+{
+    ManualClock clock(now);
+    MessageListModel messages;
+    ChatRowModel rows;
+    rows.setClock(clock);
+    rows.setZone(zone);
+    rows.setSource(&messages);
+    Message pending = at(u"b"_s, noon.addSecs(5));
+    pending.isPending = true;
+    messages.setRows({at(u"a"_s, noon, SenderType::Contact), pending});
+    RowMirror view(&rows);
+    const auto menuOf = [&](int row) { return rows.index(row).data(ChatRowModel::MenuActionsRole).toStringList(); };
+
+    EXPECT_TRUE(menuOf(0).isEmpty()) << "the day";
+    EXPECT_EQ(menuOf(1), (QStringList{u"copy"_s, u"delete"_s}));
+    EXPECT_EQ(menuOf(2), QStringList{u"copy"_s});
+    rows.setCanReply(true);
+    EXPECT_EQ(view.rows(), view.read()) << "a menu changed without a signal";
+    EXPECT_EQ(menuOf(1), (QStringList{u"reply"_s, u"react"_s, u"copy"_s, u"delete"_s}));
+    EXPECT_EQ(menuOf(2), QStringList{u"copy"_s}) << "a message on its way has no stored id to act on";
+    EXPECT_EQ(rows.index(1).data(ChatRowModel::DeleteTitleRole).toString(), u"Xóa (chỉ phía bạn)"_s);
+    EXPECT_EQ(rows.index(1).data(ChatRowModel::PaletteTitlesRole).toStringList(),
+              rows.index(1).data(ChatRowModel::PaletteRole).toStringList());
+}
+
 // The row model rebuilds only the rows around each change; whatever the messages go through, its rows must stay
 // exactly what a rebuild from scratch makes. Random edits of every kind (a seeded generator, so a failure
 // repeats) cover the places a change can hit: the top, the end, a day's first message, a run's middle.

@@ -2,7 +2,6 @@
 #include "conversations/inboxcontroller.h"
 #include "conversations/inboxviewmodel.h"
 #include "push/pushrouter.h"
-#include "fakes/reportcapture.h"
 #include "session/sessiontestfixture.h"
 #include "shell/shellfakes.h"
 
@@ -158,47 +157,6 @@ TEST_F(InboxControllerTest, SizeClassChangeRestartsTheLoopWithAnImmediateRefresh
     ASSERT_TRUE(listsReach(3));
     QCoreApplication::processEvents();
     EXPECT_EQ(lists(), 3);
-}
-
-TEST_F(InboxControllerTest, OpensThePendingConversationAndClearsIt)
-{
-    struct Case {
-        const char* name;
-        bool regular;
-        QStringList pushedBefore;
-    };
-    const Case cases[] = {{"wide", true, {}}, {"compact with two chats pushed", false, {u"c-1"_s, u"c-2"_s}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        makeController(c.regular);
-        ASSERT_TRUE(sleepsReach(1));
-        for (const Conversation& row : controller->model()->conversations())
-            controller->open(row.id);
-        push().setPendingConversationId(fakes::ConversationReplies::conversationId());
-        ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationId().has_value(); }));
-        if (c.regular)
-            EXPECT_EQ(controller->selectedId(), fakes::ConversationReplies::conversationId());
-        else
-            EXPECT_EQ(controller->pathIds(), QStringList{fakes::ConversationReplies::conversationId()});
-        controller.reset();
-        hub.sleeps.clear();
-    }
-}
-
-TEST_F(InboxControllerTest, FailedFetchIsReportedOpensNothingAndClears)
-{
-    fakes::ReportCapture reports;
-    service.on("GET", listPath + u"/c-gone"_s, fakes::FakeReply::json(404, R"({"error":"not found"})"));
-    makeController();
-    ASSERT_TRUE(sleepsReach(1));
-    push().setPendingConversationId(u"c-gone"_s);
-    ASSERT_TRUE(spinUntil([&] { return !push().pendingConversationId().has_value(); }));
-    EXPECT_FALSE(controller->hasSelection());
-    bool reported = false;
-    for (const auto& entry : reports.entries())
-        reported |= entry.message.contains(u"InboxView.openFromNotification"_s)
-                    && entry.extras.value(u"conversation"_s) == u"c-gone"_s;
-    EXPECT_TRUE(reported);
 }
 
 TEST_F(InboxControllerTest, SecondPendingIdCancelsTheFirstFetchWithoutClearing)

@@ -1,6 +1,5 @@
 // The rules of the internal chat's bubbles, composer and members sheet that need no screen.
 
-#include "internalchat/bubblerules.h"
 #include "internalchat/composerrules.h"
 #include "internalchat/memberssheetrules.h"
 #include "internalchat/mentionstyle.h"
@@ -98,9 +97,6 @@ TEST(ComposerRules, PickReplacesTheQueryAndTagAddsAnAt)
     } tags[] = {{u""_s, u"@"_s}, {u"chào"_s, u"chào @"_s}, {u"chào\n"_s, u"chào\n @"_s}, {u"chào "_s, u"chào @"_s}};
     for (const auto& t : tags)
         EXPECT_EQ(InternalComposerRules::tagged(t.draft), t.tagged) << t.draft.toStdString();
-
-    EXPECT_TRUE(InternalComposerRules::canSend(u" a "_s));
-    EXPECT_FALSE(InternalComposerRules::canSend(u" \n\t "_s));
 }
 
 TEST(ComposerRules, TheTagItemNeedsAGroupOrTwoMembers)
@@ -142,83 +138,6 @@ TEST(ComposerRules, PastedPicturesAreNumberedWithoutGaps)
     // Picked photos keep their places: one that delivered nothing uses its number up.
     EXPECT_EQ(namesOf(InternalComposerRules::numberedByPosition({QByteArray("a"), std::nullopt, QByteArray("c")}, 7)),
               (QStringList{u"photo-7-1.jpg"_s, u"photo-7-3.jpg"_s}));
-}
-
-InternalMessage messageOf(const QString& type, const QString& sender, const QString& content,
-                          std::optional<QList<QString>> urls = std::nullopt, bool deleted = false)
-{
-    InternalMessage m;
-    m.id = u"m-1"_s;
-    m.type = type;
-    m.senderId = sender;
-    m.content = content;
-    m.mediaUrls = std::move(urls);
-    m.deleted = deleted;
-    return m;
-}
-
-QStringList titlesOf(const QList<InternalBubbleRules::MenuItem>& items)
-{
-    QStringList titles;
-    for (const auto& item : items)
-        titles.append(item.title);
-    return titles;
-}
-
-TEST(BubbleRules, TheMenuOfEachKindOfMessage)
-{
-    const QList<QString> two{u"https://a/1.jpg"_s, u"https://a/2.jpg"_s};
-    const struct {
-        const char* name;
-        InternalMessage message;
-        QStringList titles;
-    } cases[] = {
-        {"a colleague's text", messageOf(u"text"_s, u"u-an"_s, u"hi"_s), {u"Thả cảm xúc"_s, u"Trả lời"_s, u"Sao chép"_s}},
-        {"my text", messageOf(u"text"_s, u"u-me"_s, u"hi"_s),
-         {u"Thả cảm xúc"_s, u"Trả lời"_s, u"Sao chép"_s, u"Xóa tin của bạn"_s}},
-        {"images with a caption", messageOf(u"image"_s, u"u-an"_s, u"ảnh"_s, two),
-         {u"Thả cảm xúc"_s, u"Trả lời"_s, u"Sao chép ảnh"_s, u"Sao chép chữ"_s}},
-        {"images without a caption", messageOf(u"image"_s, u"u-an"_s, u""_s, two),
-         {u"Thả cảm xúc"_s, u"Trả lời"_s, u"Sao chép ảnh"_s}},
-        {"an image message without images", messageOf(u"image"_s, u"u-an"_s, u"x"_s),
-         {u"Thả cảm xúc"_s, u"Trả lời"_s, u"Sao chép chữ"_s}},
-        {"my file", messageOf(u"file"_s, u"u-me"_s, u""_s), {u"Thả cảm xúc"_s, u"Trả lời"_s, u"Xóa tin của bạn"_s}},
-        {"a message without sender is nobody's", messageOf(u"text"_s, QString(), u"x"_s),
-         {u"Thả cảm xúc"_s, u"Trả lời"_s, u"Sao chép"_s}},
-        {"a deleted message has no menu", messageOf(u"text"_s, u"u-me"_s, u"x"_s, std::nullopt, true), {}},
-    };
-    for (const auto& c : cases) {
-        InternalMessage message = c.message;
-        if (message.senderId == QString())
-            message.senderId.reset();
-        EXPECT_EQ(titlesOf(InternalBubbleRules::menu(message, u"u-me"_s)), c.titles) << c.name;
-    }
-    const auto mine = InternalBubbleRules::menu(messageOf(u"text"_s, u"u-me"_s, u"hi"_s), u"u-me"_s);
-    EXPECT_TRUE(mine.last().destructive);
-    EXPECT_EQ(mine.last().symbol, u"trash"_s);
-}
-
-TEST(BubbleRules, ThePaletteMarksMyReaction)
-{
-    const QStringList marked = InternalBubbleRules::paletteTitles(u"\u2764\uFE0F"_s);
-    ASSERT_EQ(marked.size(), 8);
-    EXPECT_EQ(marked[1], u"\u2764\uFE0F  ✓"_s);
-    EXPECT_EQ(marked.filter(u"✓"_s).size(), 1);
-    EXPECT_EQ(InternalBubbleRules::paletteTitles(std::nullopt), QStringList(InternalReaction::palette()));
-}
-
-TEST(BubbleRules, OnlyAClearlyHorizontalDragToTheRightMovesTheRow)
-{
-    using namespace InternalBubbleRules;
-    EXPECT_EQ(dragOffset(0, 30, 5, false, false), 30);
-    EXPECT_EQ(dragOffset(0, 80, 0, false, false), 70) << "capped";
-    EXPECT_EQ(dragOffset(20, -10, 0, false, false), 20) << "left: unchanged";
-    EXPECT_EQ(dragOffset(20, 30, 20, false, false), 20) << "|dy| × 1.5 not below |dx|";
-    EXPECT_EQ(dragOffset(0, 30, 19.9, false, false), 30);
-    EXPECT_EQ(dragOffset(0, 30, 0, true, false), 0) << "deleted";
-    EXPECT_EQ(dragOffset(0, 30, 0, false, true), 0) << "system";
-    EXPECT_FALSE(repliesOnRelease(54.9));
-    EXPECT_TRUE(repliesOnRelease(55));
 }
 
 TEST(MembersSheet, WhoSeesWhat)

@@ -218,11 +218,8 @@ TEST(InternalMessageRows, DayLabelHighlightAndReminderCreator)
     EXPECT_EQ(InternalMessageRows::at(messages, 1, context).creator, u""_s);
 }
 
-TEST(InternalChatAttachments, PhotoNamesAndMimeTypes)
+TEST(InternalChatAttachments, MimeTypes)
 {
-    EXPECT_EQ(InternalChatAttachments::photoFileName(1765950000, 1), u"photo-1765950000-1.jpg"_s);
-    EXPECT_EQ(InternalChatAttachments::photoFileName(1765950000, 3), u"photo-1765950000-3.jpg"_s);
-
     const struct {
         QString file;
         QString type;

@@ -121,4 +121,36 @@ TEST_F(InternalRowModel, AMessageMovedToAnotherDayIsLabelledByIt)
     EXPECT_EQ(view.rows(), view.read());
 }
 
+// Each row carries its menu and palette as the screen draws them: delete on my own message only, my reaction
+// marked, and a message deleted by a refresh loses its menu with a signal.
+TEST_F(InternalRowModel, EachRowCarriesItsMenuAndPalette)
+{
+    InternalMessage mine = message(u"a1"_s, 0, u"u-me"_s);
+    InternalMessage theirs = message(u"a2"_s, 1, u"u-an"_s);
+    theirs.reactions = QList<InternalMessage::Reaction>{{InternalReaction::palette()[2], {u"u-me"_s}}};
+    loadWith({mine, theirs}, true);
+    ManualClock clock(minute(10));
+    InternalMessageRowModel list;
+    list.setClock(clock);
+    list.setChat(model.get());
+    RowMirror view(&list);
+    const auto menuOf = [&](int row) { return list.index(row, 0).data(InternalMessageRowModel::MenuActionsRole).toStringList(); };
+
+    EXPECT_EQ(menuOf(0), (QStringList{u"react"_s, u"reply"_s, u"copy"_s, u"delete"_s}));
+    EXPECT_EQ(menuOf(1), (QStringList{u"react"_s, u"reply"_s, u"copy"_s}));
+    EXPECT_EQ(list.index(0, 0).data(InternalMessageRowModel::DeleteTitleRole).toString(), u"Xóa tin của bạn"_s);
+    const QStringList titles = list.index(1, 0).data(InternalMessageRowModel::PaletteTitlesRole).toStringList();
+    EXPECT_EQ(titles[2], InternalReaction::palette()[2] + u"  ✓"_s);
+    EXPECT_EQ(titles.filter(u"✓"_s).size(), 1);
+    EXPECT_EQ(list.index(0, 0).data(InternalMessageRowModel::PaletteRole).toStringList(),
+              QStringList(InternalReaction::palette()));
+
+    mine.deleted = true;
+    auto refresh = model->refresh();
+    service->answer(next() - 1, pageOf({mine, theirs}, true));
+    await(std::move(refresh));
+    EXPECT_TRUE(menuOf(0).isEmpty());
+    EXPECT_EQ(view.rows(), view.read()) << "the menu changed without a signal";
+}
+
 } // namespace

@@ -112,7 +112,7 @@ Item {
 
             // No menu and no drag.
             mouseClick(bubble, 100, bubble.height / 2, Qt.RightButton)
-            compare(findChild(bubble, "bubbleMenu"), null)
+            compare(findChild(bubble, "messageMenu"), null)
             mouseDrag(bubble, 100, bubble.height / 2, 80, 0)
             compare(bubble.dragX, 0)
             compare(list.replies.length, 0)
@@ -377,10 +377,10 @@ Item {
         }
 
         function openMenu(bubble) {
-            tryVerify(() => findChild(bubble, "bubbleMenu") === null, 5000, "the last menu is gone")
+            tryVerify(() => findChild(bubble, "messageMenu") === null, 5000, "the last menu is gone")
             mouseClick(findChild(bubble, "bubble"), 10, 10, Qt.RightButton)
             let menu = null
-            tryVerify(() => (menu = findChild(bubble, "bubbleMenu")) !== null && menu.opened)
+            tryVerify(() => (menu = findChild(bubble, "messageMenu")) !== null && menu.opened)
             waitForItemPolished(menu.contentItem)
             return menu
         }
@@ -405,18 +405,18 @@ Item {
             compare(palette.itemAt(0).text, "👍")
             palette.itemAt(1).triggered()
             compare(list.reactions, ["❤️"], "the bare emoji")
-            tryVerify(() => findChild(bubble, "bubbleMenu") === null)
+            tryVerify(() => findChild(bubble, "messageMenu") === null)
 
             harness.setClipboardText("trước")
             menu = openMenu(bubble)
             menu.itemAt(2).triggered()
             compare(harness.clipboardText(), "Chép @An nhé")
-            tryVerify(() => findChild(bubble, "bubbleMenu") === null)
+            tryVerify(() => findChild(bubble, "messageMenu") === null)
 
             menu = openMenu(bubble)
             menu.itemAt(3).triggered()
             compare(list.deletions, [text])
-            tryVerify(() => findChild(bubble, "bubbleMenu") === null)
+            tryVerify(() => findChild(bubble, "messageMenu") === null)
 
             menu = openMenu(bubble)
             menu.itemAt(1).triggered()

@@ -442,7 +442,7 @@ Item {
             bubble.replyRequested()
             compare(chat.model.replyingToId, asked)
             verify(chat.composer.focused)
-            tryVerify(() => findChild(chat, "replyBanner").visible)
+            tryVerify(() => findChild(chat, "replyBar").visible)
 
             bubble.reacted("👍")
             tryVerify(() => SessionHarness.requestCount("PUT", "/api/internal-chats/*/messages/" + asked + "/reactions") === 1)
@@ -483,7 +483,7 @@ Item {
             compare(sent.content, "em mo")
             compare(sent.reply_to_id, asked)
             tryCompare(chat.messageList.list, "count", 2)
-            verify(!findChild(chat, "replyBanner").visible)
+            verify(!findChild(chat, "replyBar").visible)
         }
 
         function test_chooseAFileOpensTheFileChooser() {

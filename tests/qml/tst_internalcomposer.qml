@@ -180,7 +180,7 @@ Item {
         function test_replyBannerAndCancel() {
             const quoted = harness.post(everyone, "u-an", "Mai giao bánh nhé")
             const c = make(everyone)
-            const banner = findChild(c.composer, "replyBanner")
+            const banner = findChild(c.composer, "replyBar")
             verify(!banner.visible)
             c.chat.replyToMessage(quoted)
             verify(banner.visible)
@@ -213,7 +213,7 @@ Item {
             compare(body.content, "@Nguyễn An và trực")
             compare(body.mentions, ["u-an"], "an erased name is not sent")
             compare(body.reply_to_id, quoted)
-            verify(!findChild(c.composer, "replyBanner").visible)
+            verify(!findChild(c.composer, "replyBar").visible)
         }
 
         // A failed send gives back the text, the picked colleagues and the reply: the retry sends what the first
@@ -248,7 +248,7 @@ Item {
             tryCompare(c.state, "draft", data.content)
             compare(JSON.stringify(c.state.pendingMentions), picked, "the picked colleagues come back")
             compare(c.chat.replyingToId, data.reply ? quoted : "", "the reply stays")
-            compare(findChild(c.composer, "replyBanner").visible, data.reply)
+            compare(findChild(c.composer, "replyBar").visible, data.reply)
             const first = harness.lastBody("POST", "/api/internal-chats/*/messages")
             harness.fail("POST", "/api/internal-chats/*/messages", 0, "")
             c.chat.dismissError()

@@ -2,21 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import Marovelle
 
-// The messages of an open internal chat, oldest at the top: "Tải tin cũ hơn" while older pages exist, a day
-// label above the first message of each day, then a system notice, a reminder card or a bubble per message,
-// and the bottom anchor. A newer last message (and the composer taking the focus) brings the end into view; an
-// older page does not move the list. The jump to a replied-to message centres it (the controller asks).
+// The messages of an open chat, oldest at the top: "Tải tin cũ hơn" while older pages exist, the chat's row
+// per message (its delegate) and the bottom anchor; the first load's spinner and the jump-to-newest button over
+// them. The list follows its end: a newer last message (and the composer taking the focus) brings the end into
+// view when the chat calls `scrollToBottom`; an older page arriving above leaves what the member reads where it
+// is; `centre(row)` puts a row in the middle (a jump to a quoted message) and stops following.
 Item {
     id: root
 
-    // Given by the chat screen: its controller (the model and the rows) and its composer's state (the focus).
-    property InternalChatController controller
-    property InternalComposerState composer
-    readonly property InternalChatViewModel model: controller ? controller.model : null
+    property var rows
+    property Component delegate
+    property bool hasOlder: false
+    property bool loading: false
     readonly property alias list: list
 
-    // A picture in a bubble was tapped: the screen shows it full window.
-    signal imageTapped(string url)
+    signal olderRequested()
 
     objectName: "messageArea"
 
@@ -29,6 +29,11 @@ Item {
         // At once, so that rows not laid out yet are laid out from the end, and again after this change's rows.
         keepAtEnd()
         afterLayout.restart()
+    }
+
+    function centre(row: int) {
+        followsEnd = false
+        list.positionViewAtIndex(row, ListView.Center)
     }
 
     // After the rows of this change are laid out. A timer of the list's own, not Qt.callLater: a change that
@@ -44,28 +49,15 @@ Item {
             list.positionViewAtEnd()
     }
 
-    Connections {
-        target: root.controller
-        function onNewestMessageIdChanged() { root.scrollToBottom() }
-        function onCentreRequested(row) {
-            root.followsEnd = false
-            list.positionViewAtIndex(row, ListView.Center)
-        }
-    }
-    Connections {
-        target: root.composer
-        function onFocusedChanged() { if (root.composer.focused) root.scrollToBottom() }
-    }
-
     ListView {
         id: list
         objectName: "messageList"
         anchors.fill: parent
         clip: true
         spacing: 4
-        model: root.controller ? root.controller.rows : null
-        // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again; a row takes all
-        // it shows from its message (InternalMessageRow).
+        model: root.rows
+        // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again: a row takes all it
+        // shows from its message.
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
@@ -80,27 +72,22 @@ Item {
                 id: olderButton
                 objectName: "loadOlder"
                 anchors.centerIn: parent
-                visible: root.model !== null && root.model.hasMore
+                visible: root.hasOlder
                 flat: true
                 text: "Tải tin cũ hơn"
                 font.pixelSize: 13
-                onClicked: root.model.beginLoadOlder()
+                onClicked: root.olderRequested()
             }
         }
         footer: BottomAnchor {}
-        delegate: InternalMessageRow {
-            // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
-            x: 12
-            width: ListView.view.width - 24
-            controller: root.controller
-            composer: root.composer
-            onImageTapped: (url) => root.imageTapped(url)
-        }
+        delegate: root.delegate
         onHeightChanged: if (atYEnd) root.scrollToBottom()
         onContentHeightChanged: root.keepAtEnd()
         onMovementStarted: root.followsEnd = false
         onMovementEnded: if (atYEnd) root.followsEnd = true
-        Component.onCompleted: positionViewAtEnd()
+        onAtYEndChanged: if (atYEnd && !moving) root.followsEnd = true
+        // A chat opened with its rows already (from its cache) starts at its newest message.
+        Component.onCompleted: root.keepAtEnd()
     }
 
     // Scrolled up, an older page arriving above leaves what the member reads where it is.
@@ -112,7 +99,7 @@ Item {
     BusyIndicator {
         objectName: "loadingSpinner"
         anchors.centerIn: parent
-        running: root.model !== null && root.model.isLoading
+        running: root.loading
         visible: running
     }
 

@@ -1,0 +1,27 @@
+#include "chatcomposerrules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle::ChatComposerRules {
+
+bool canSend(const QString& draft)
+{
+    return !draft.trimmed().isEmpty();
+}
+
+QString oneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+QString photoFileName(qint64 stamp, std::optional<int> number)
+{
+    const QString numbered = number ? u"-"_s + QString::number(*number) : QString();
+    return u"photo-"_s + QString::number(stamp) + numbered + u".jpg"_s;
+}
+
+} // namespace marovelle::ChatComposerRules

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace marovelle {
+
+// The composer's decisions that both chats share: whether a draft can be sent, a text made one line for a
+// one-line bar, and how a picked photo is shrunk and named for the upload.
+namespace ChatComposerRules {
+
+// The longest side and JPEG quality a picked photo is re-encoded with.
+constexpr double photoMaxDimension = 2000;
+constexpr double photoQuality = 0.82;
+
+// Something is left once white space and line breaks are taken off both ends.
+bool canSend(const QString& draft);
+// Every line and paragraph break a space: a one-line bar would hide what follows a break.
+QString oneLine(QString text);
+// "photo-<stamp>.jpg", or "photo-<stamp>-<number>.jpg" for one of a batch; the stamp is whole seconds since
+// 1970. Each chat's service has always received its own form.
+QString photoFileName(qint64 stamp, std::optional<int> number = std::nullopt);
+
+} // namespace ChatComposerRules
+
+} // namespace marovelle

@@ -1,0 +1,189 @@
+// Both chats' open-chat controllers on the kit's ChatScreenController: the first load, then a refresh after
+// every sleep on the hub, paced by the connection state and woken by the chat's own events only, and no loop
+// while the window is hidden. Each row drives one chat's adapter over its own endpoints on the fake service.
+
+#include "conversations/chatcontroller.h"
+#include "conversations/chatviewmodel.h"
+#include "conversations/inboxviewmodel.h"
+#include "fakes/conversationreplies.h"
+#include "fakes/corereplies.h"
+#include "fakes/internalchatstore.h"
+#include "internalchat/apiinternalchatservice.h"
+#include "internalchat/internalchatcontroller.h"
+#include "session/sessiontestfixture.h"
+#include "shell/shellfakes.h"
+
+using namespace Qt::StringLiterals;
+using namespace marovelle;
+using namespace marovelle::testing;
+using std::chrono::seconds;
+
+namespace {
+
+// A signed-in session on the fake service with both chats' endpoints: the customer chat's fixed replies and
+// an internal group chat of the signed-in member holding one message.
+class ChatScreenControllerTest : public SessionTest {
+public:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        fakes::ConversationReplies::install(service);
+        makeSession();
+        session->start();
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+        await(session->signInWithEmail(email(), password()));
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+        ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
+        const QString me = fakes::CoreReplies::userId();
+        const QString workspace = session->workspaceId();
+        store = fakes::InternalChatStore::install(service, me, fakes::InternalChatStore::Uploads::Skip);
+        store->addUser(workspace, DirectoryUser{me, u"Lan"_s, std::nullopt, std::nullopt});
+        store->addUser(workspace, DirectoryUser{u"u-an"_s, u"An"_s, std::nullopt, std::nullopt});
+        internalChat = store->addChat(workspace, u"group"_s, u"Bếp"_s, {{me, u"member"_s}, {u"u-an"_s, u"admin"_s}});
+        store->post(internalChat, u"u-an"_s, u"Hết bột chưa?"_s);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        QCoreApplication::processEvents();
+        SessionTest::TearDown();
+    }
+
+    MainViewServices services()
+    {
+        MainViewServices made;
+        made.clock = &clock;
+        made.cache = cache.get();
+        made.realtime = &hub;
+        return made;
+    }
+    Session& signedIn() { return *session; }
+    int reads(const QString& path) const { return int(service.requestsTo("GET", path).size()); }
+    bool sleepsReach(int count) { return spinUntil([&] { return int(hub.sleeps.size()) >= count; }); }
+
+    FakeHub hub{clock};
+    std::shared_ptr<fakes::InternalChatStore> store;
+    QString internalChat;
+    std::unique_ptr<InboxViewModel> inbox = std::make_unique<InboxViewModel>(nullptr, nullptr, std::nullopt);
+    std::unique_ptr<InternalChatListViewModel> internalList;
+    std::unique_ptr<ChatScreenController> screen;
+};
+
+// One chat's screen as a row of the table drives it.
+struct ScreenDriver {
+    const char* name;
+    std::function<ChatScreenController*(ChatScreenControllerTest&)> open;
+    std::function<QString(ChatScreenControllerTest&)> messagesPath;
+    std::function<int(ChatScreenControllerTest&)> loaded; // messages the chat's model holds
+    RealtimeTopic topic;
+    RealtimeTopic otherTopic;
+};
+
+const ScreenDriver screenDrivers[] = {
+    {"customer",
+     [](ChatScreenControllerTest& t) -> ChatScreenController* {
+         auto chat = std::make_unique<ChatController>(t.services(), nullptr);
+         chat->setInbox(t.inbox.get());
+         chat->setConversationId(fakes::ConversationReplies::conversationId());
+         chat->setSession(&t.signedIn());
+         t.screen = std::move(chat);
+         return t.screen.get();
+     },
+     [](ChatScreenControllerTest&) {
+         return u"/api/conversations/"_s + fakes::ConversationReplies::conversationId() + u"/messages"_s;
+     },
+     [](ChatScreenControllerTest& t) { return int(static_cast<ChatController*>(t.screen.get())->model()->messages().size()); },
+     RealtimeTopic::Conversations, RealtimeTopic::InternalChat},
+    {"internal",
+     [](ChatScreenControllerTest& t) -> ChatScreenController* {
+         t.internalList = std::make_unique<InternalChatListViewModel>(
+             std::make_shared<APIInternalChatService>(t.signedIn().api()), nullptr, std::nullopt);
+         auto chat = std::make_unique<InternalChatController>(t.services());
+         chat->setList(t.internalList.get());
+         chat->setChatId(t.internalChat);
+         chat->setSession(&t.signedIn());
+         t.screen = std::move(chat);
+         return t.screen.get();
+     },
+     [](ChatScreenControllerTest& t) { return u"/api/internal-chats/"_s + t.internalChat + u"/messages"_s; },
+     [](ChatScreenControllerTest& t) {
+         return int(static_cast<InternalChatController*>(t.screen.get())->model()->messages().size());
+     },
+     RealtimeTopic::InternalChat, RealtimeTopic::Conversations},
+};
+
+TEST_F(ChatScreenControllerTest, LoadsThenRefreshesAfterEverySleepByConnectionState)
+{
+    for (const ScreenDriver& chat : screenDrivers) {
+        SCOPED_TRACE(chat.name);
+        hub.sleeps.clear();
+        hub.isConnected = false;
+        ChatScreenController* screen = chat.open(*this);
+        ASSERT_TRUE(sleepsReach(1));
+        EXPECT_GT(chat.loaded(*this), 0);
+        EXPECT_FALSE(screen->newestMessageId().isEmpty());
+        EXPECT_EQ(hub.sleeps.last().topics, QList<RealtimeTopic>{chat.topic});
+        const QString path = chat.messagesPath(*this);
+        const struct {
+            const char* name;
+            bool connected;
+            seconds period;
+        } states[] = {{"offline", false, seconds(3)}, {"connected", true, seconds(30)}};
+        int sleeps = 1;
+        for (const auto& state : states) {
+            SCOPED_TRACE(state.name);
+            hub.isConnected = state.connected;
+            const int before = reads(path);
+            clock.advance(hub.sleeps.last().duration);
+            // The next sleep starts with the refresh; the refresh's request follows.
+            ASSERT_TRUE(sleepsReach(++sleeps));
+            ASSERT_TRUE(service.waitForRequestsTo("GET", path, before + 1));
+            EXPECT_EQ(hub.sleeps.last().duration, state.period);
+        }
+        this->screen.reset();
+    }
+}
+
+// An event of the chat's own topic wakes the loop at once; another chat's events leave it asleep.
+TEST_F(ChatScreenControllerTest, OnlyTheChatsOwnEventsWakeIt)
+{
+    for (const ScreenDriver& chat : screenDrivers) {
+        SCOPED_TRACE(chat.name);
+        hub.sleeps.clear();
+        chat.open(*this);
+        ASSERT_TRUE(sleepsReach(1));
+        const QString path = chat.messagesPath(*this);
+        const int before = reads(path);
+        hub.announce(chat.otherTopic);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hub.sleeps.size(), 1);
+        hub.announce(chat.topic);
+        ASSERT_TRUE(sleepsReach(2));
+        ASSERT_TRUE(service.waitForRequestsTo("GET", path, before + 1));
+        screen.reset();
+    }
+}
+
+// A hidden window stops the loop: time passes without a refresh; shown again, the chat refreshes at once.
+TEST_F(ChatScreenControllerTest, AHiddenWindowStopsTheLoop)
+{
+    for (const ScreenDriver& chat : screenDrivers) {
+        SCOPED_TRACE(chat.name);
+        hub.sleeps.clear();
+        ChatScreenController* screen = chat.open(*this);
+        ASSERT_TRUE(sleepsReach(1));
+        const QString path = chat.messagesPath(*this);
+        screen->setWindowVisibility(QWindow::Hidden);
+        const int before = reads(path);
+        clock.advance(seconds(60));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reads(path), before);
+        EXPECT_EQ(hub.sleeps.size(), 1);
+        screen->setWindowVisibility(QWindow::Windowed);
+        ASSERT_TRUE(service.waitForRequestsTo("GET", path, before + 1));
+        ASSERT_TRUE(sleepsReach(2));
+        this->screen.reset();
+    }
+}
+
+} // namespace
