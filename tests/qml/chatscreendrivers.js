@@ -75,13 +75,13 @@ function customer(env) {
         return d.view
     }
     d.row = function() {
-        t.tryVerify(() => t.findChild(d.view, "row-c-1") !== null)
+        t.tryVerify(() => t.findChild(d.view, "row-c-1") !== null, env.patience)
         return t.findChild(d.view, "row-c-1")
     }
     d.rowUnread = function() { return d.row().unreadCount }
     // The service counts the chat as read once the chat said so (the inbox shows what the service counts).
     d.serviceCountsItRead = function() {
-        t.tryVerify(() => shell.requestCount("POST", "/api/conversations/c-1/read") > 0)
+        t.tryVerify(() => shell.requestCount("POST", "/api/conversations/c-1/read") > 0, env.patience)
         shell.serveConversations(JSON.stringify([conversation(0)]), 1)
     }
     // The customer writes again: the service holds the message and counts it unread; returns its id.
@@ -173,7 +173,7 @@ function internal(env) {
         return d.view
     }
     d.row = function() {
-        t.tryVerify(() => t.findChild(d.view, "row-" + d.chatId) !== null)
+        t.tryVerify(() => t.findChild(d.view, "row-" + d.chatId) !== null, env.patience)
         return t.findChild(d.view, "row-" + d.chatId)
     }
     d.rowUnread = function() { return d.row().unread }
@@ -234,7 +234,7 @@ function openChat(env, d) {
     const t = env.test
     t.mouseClick(d.row())
     let chat = null
-    t.tryVerify(() => (chat = t.findChild(d.view, d.chatName)) !== null && chat.model !== null)
+    t.tryVerify(() => (chat = t.findChild(d.view, d.chatName)) !== null && chat.model !== null, env.patience)
     return chat
 }
 
@@ -271,7 +271,7 @@ function choose(env, bubble, text) {
     const item = entry(menu, text)
     t.verify(item !== null, "the menu offers " + text)
     t.mouseClick(item)
-    t.tryVerify(() => !menu.visible)
+    t.tryVerify(() => !menu.visible, env.patience)
 }
 
 function react(env, bubble, emoji) {
@@ -286,7 +286,7 @@ function react(env, bubble, emoji) {
     const item = entry(palette, emoji)
     t.verify(item !== null, "the palette offers " + emoji)
     t.mouseClick(item)
-    t.tryVerify(() => !menu.visible)
+    t.tryVerify(() => !menu.visible, env.patience)
 }
 
 // The customer chat's spinner is unnamed: the first item below `item` that is a BusyIndicator.

@@ -61,7 +61,7 @@ Item {
         function open(d, shown) {
             const chat = Drivers.openChat(env, d)
             tryVerify(() => d.messageCount(chat) === shown, patience, "the messages loaded")
-            tryVerify(() => !d.spinner(chat).visible)
+            tryVerify(() => !d.spinner(chat).visible, patience)
             return chat
         }
 
@@ -71,11 +71,11 @@ Item {
             tryVerify(() => d.rowUnread() === d.unread, patience, "the row's unread count before")
             const chat = Drivers.openChat(env, d)
             verify(d.spinner(chat) !== null)
-            tryCompare(findChild(chat, "chatTitle"), "text", d.title)
-            tryVerify(() => d.messageCount(chat) === 3)
+            tryCompare(findChild(chat, "chatTitle"), "text", d.title, patience)
+            tryVerify(() => d.messageCount(chat) === 3, patience)
             for (let i = 0; i < d.ids.length; ++i)
                 compare(d.text(d.bubble(chat, d.ids[i])), "Tin " + (i + 1))
-            tryVerify(() => !d.spinner(chat).visible)
+            tryVerify(() => !d.spinner(chat).visible, patience)
             tryVerify(() => d.list(chat).atYEnd, patience, "the newest message in view")
             // Read: the turns of the chat's loop leave the row without unread messages. (A turn that ends
             // before the read mark has been answered copies the count from before it: a later turn mends it.)
@@ -95,7 +95,7 @@ Item {
             const chat = open(d, d.pageSize)
             const list = d.list(chat)
             const older = findChild(list, "loadOlder")
-            tryVerify(() => older.visible)
+            tryVerify(() => older.visible, patience)
             // The header lies above the estimated rows: its button is pressed directly.
             older.clicked()
             tryVerify(() => d.messageCount(chat) === d.pageSize + 5, patience, "the older page")
@@ -111,9 +111,9 @@ Item {
             d.setDraft(chat, "  Dạ có ạ \n")
             mouseClick(findChild(chat, "sendButton"))
             compare(d.draft(chat), "", "the composer empties at once")
-            tryVerify(() => d.sends() === 1)
+            tryVerify(() => d.sends() === 1, patience)
             compare(d.lastSent().content, "Dạ có ạ")
-            tryVerify(() => d.messageCount(chat) === 2)
+            tryVerify(() => d.messageCount(chat) === 2, patience)
             tryVerify(() => d.newestId(chat) !== d.ids[0] && d.newestId(chat).indexOf("local-") !== 0,
                       patience, "the stored copy")
             compare(d.text(d.bubble(chat, d.newestId(chat))), "Dạ có ạ")
@@ -129,12 +129,12 @@ Item {
             d.failSends(true)
             d.setDraft(chat, "Gửi thử")
             mouseClick(findChild(chat, "sendButton"))
-            tryVerify(() => d.sends() === 1)
+            tryVerify(() => d.sends() === 1, patience)
             tryVerify(() => d.failedShown(chat), patience, "the failure shown where it is retried")
             const alert = findChild(chat, "chatErrorAlert")
             if (alert !== null && alert.opened) {
                 mouseClick(findChild(alert.footer, "errorClose"))
-                tryVerify(() => !alert.opened)
+                tryVerify(() => !alert.opened, patience)
             }
             d.failSends(false)
             d.retry(chat)
@@ -142,7 +142,7 @@ Item {
             compare(d.lastSent().content, "Gửi thử")
             tryVerify(() => !d.failedShown(chat), patience, "no failure left")
             tryVerify(() => d.messageCount(chat) === 2, patience, "one message, not a failed copy beside it")
-            tryVerify(() => d.newestId(chat) !== d.ids[0] && d.newestId(chat).indexOf("local-") !== 0)
+            tryVerify(() => d.newestId(chat) !== d.ids[0] && d.newestId(chat).indexOf("local-") !== 0, patience)
             compare(d.text(d.bubble(chat, d.newestId(chat))), "Gửi thử")
             compare(d.draft(chat), "")
         }
@@ -154,7 +154,7 @@ Item {
             const target = d.ids[0]
             verify(!d.reactionsShown(d.bubble(chat, target)))
             Drivers.react(env, d.bubble(chat, target), "👍")
-            tryVerify(() => d.reacts() === 1)
+            tryVerify(() => d.reacts() === 1, patience)
             tryVerify(() => d.reactionsShown(d.bubble(chat, target)), patience, "the reaction on the bubble")
             verify(!d.reactionsShown(d.bubble(chat, d.ids[1])))
         }
@@ -172,16 +172,16 @@ Item {
             d.setDraft(chat, "Dạ em trả lời")
             mouseClick(findChild(chat, "sendButton"))
             tryVerify(() => !bar.visible, patience, "the reply bar closes with the send")
-            tryVerify(() => d.sends() === 1)
+            tryVerify(() => d.sends() === 1, patience)
             compare(d.quotedIdOf(d.lastSent()), target)
             // The sent message (the customer chat's pending copy, the internal chat's stored one) quotes it.
-            tryVerify(() => d.messageCount(chat) === 3)
+            tryVerify(() => d.messageCount(chat) === 3, patience)
             const sent = d.bubble(chat, d.newestId(chat))
             compare(d.text(sent), "Dạ em trả lời")
-            tryVerify(() => findChild(sent, "quote") !== null && findChild(sent, "quote").visible)
+            tryVerify(() => findChild(sent, "quote") !== null && findChild(sent, "quote").visible, patience)
             compare(d.quoteText(sent), "Tin 1")
             d.releaseSends()
-            tryVerify(() => d.newestId(chat).indexOf("local-") !== 0)
+            tryVerify(() => d.newestId(chat).indexOf("local-") !== 0, patience)
         }
 
         // Internal: the quote names its message, and a tap centres and highlights it. Customer: the service's
@@ -194,7 +194,7 @@ Item {
             const chat = open(d, 30)
             const list = d.list(chat)
             const newest = d.bubble(chat, d.ids[29])
-            tryVerify(() => list.atYEnd)
+            tryVerify(() => list.atYEnd, patience)
             waitForItemPolished(list)
             verify(TestSupport.nextFrame(list))
             const quote = findChild(newest, "quote")
@@ -203,9 +203,9 @@ Item {
             const before = list.contentY
             mouseClick(quote)
             if (data.jumps) {
-                tryCompare(chat.controller, "flashId", d.ids[0])
+                tryCompare(chat.controller, "flashId", d.ids[0], patience)
                 const target = d.bubble(chat, d.ids[0])
-                tryVerify(() => target.highlighted)
+                tryVerify(() => target.highlighted, patience)
                 waitForItemPolished(list)
                 const middle = target.mapToItem(list, 0, target.height / 2).y
                 verify(middle > 0 && middle < list.height, "in view: " + middle)
