@@ -35,6 +35,10 @@ Item {
     required property string footer
     required property string timeText
     required property var corners
+    required property var menuActions
+    required property string deleteTitle
+    required property var reactionPalette
+    required property var paletteTitles
 
     readonly property bool isMessage: kind === "message"
 
@@ -80,18 +84,20 @@ Item {
         quoteText: row.quoteText
         orderId: row.orderId
         orderNumber: row.orderNumber
-        // A day row has neither (undefined).
+        // A day row has none of these (undefined).
         reactionTexts: row.reactionTexts
         reactionsName: row.reactionsName
         isPending: row.isPending
         footer: row.footer
         timeText: row.timeText
         corners: row.corners
+        menuActions: row.menuActions
+        deleteTitle: row.deleteTitle
+        reactionPalette: row.reactionPalette
+        paletteTitles: row.paletteTitles
         showsAvatar: !row.chat.controller.isGroup
         avatarName: row.chat.controller.displayName
         avatarUrl: row.chat.controller.contactAvatar
-        canReply: row.chat.controller.canReply
-        canReact: row.chat.controller.canReply
         canEditOrder: row.chat.controller.canManageOrders && ChatToolSheets.offers("order")
         onImageTapped: (address) => row.chat.viewing = address
         onRetryRequested: row.chat.model.beginResend(row.messageId)

@@ -43,26 +43,16 @@ Item {
     property bool showsAvatar: false
     property string avatarName
     property string avatarUrl
-    property bool canReply: false
-    property bool canReact: false
     property bool canEditOrder: false
     // Where the parts few messages have come from: one set for the whole list.
     property MessageBubbleParts parts
 
-    // What the context menu offers, in its order.
-    readonly property var menuActions: {
-        const actions = []
-        if (!isPending && canReply)
-            actions.push("reply")
-        if (!isPending && canReact)
-            actions.push("react")
-        if (messageType === "text")
-            actions.push("copy")
-        if (!isPending)
-            actions.push("delete")
-        return actions
-    }
-    readonly property var reactionEmoji: ["❤️", "👍", "😆", "😮", "😢", "😡"]
+    // The context menu as the chat's rows decide it: its actions in order, the delete entry's title and the
+    // reactions (the emoji sent, and as the submenu titles them).
+    property var menuActions: []
+    property string deleteTitle
+    property var reactionPalette: []
+    property var paletteTitles: []
     readonly property real maxColumnWidth: Math.max(0, Math.min(560, width - 56 - 6 - (showsAvatar ? 34 : 0)))
     readonly property color foreground: isAgent ? "white" : "black"
     readonly property bool hasReactions: (reactionTexts ?? []).length > 0
@@ -84,27 +74,11 @@ Item {
     implicitHeight: topSpace + Math.max(keepsAvatarRoom ? 28 : 0, column.height)
 
     // The menu open on this bubble, if any.
-    property Menu menu: null
-
-    function openMenu(x, y) {
-        if (menuActions.length === 0)
-            return
-        const titles = { reply: "Trả lời", react: "Thả cảm xúc", copy: "Sao chép", delete: "Xóa (chỉ phía bạn)" }
-        const menu = Qt.createComponent("../chatkit/MessageMenu.qml").createObject(root, {
-            entries: menuActions.map(action => ({ action: action, title: titles[action] })),
-            paletteTitles: reactionEmoji,
-            emoji: reactionEmoji
-        }) as MessageMenu
-        menu.chosen.connect(root.act)
-        menu.reacted.connect(root.reacted)
-        root.menu = menu
-        menu.popup(root, x, y)
-    }
+    readonly property alias menu: menuArea.menu
 
     // The row goes to the list's pool, to come back with another message: a menu opened on this one closes.
     function release() {
-        if (root.menu)
-            root.menu.close()
+        menuArea.close()
     }
 
     function act(action) {
@@ -116,9 +90,13 @@ Item {
             deleteRequested()
     }
 
-    ContextMenuArea {
+    MessageMenuArea {
+        id: menuArea
         anchors.fill: parent
-        onRequested: (x, y) => root.openMenu(x, y)
+        onRequested: (x, y) => menuArea.show(x, y, ChatKit.menuItems(root.menuActions ?? [], root.deleteTitle),
+                                             root.paletteTitles, root.reactionPalette)
+        onChosen: action => root.act(action)
+        onReacted: emoji => root.reacted(emoji)
     }
 
     // A slot for one of MessageBubbleParts: loaded only while `active`; what it loads reads `bubble`.

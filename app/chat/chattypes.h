@@ -42,6 +42,13 @@ struct ChatViewModelForeign {
     QML_UNCREATABLE("The chat controller makes its model")
 };
 
+// What both chats' models show alike.
+struct ChatModelBaseForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ChatModelBase)
+    QML_ANONYMOUS
+};
+
 // Both chats' sends in flight, as their composers read them.
 struct SendProgressForeign {
     Q_GADGET

@@ -36,22 +36,9 @@ ChatListRowFrame {
         color: root.status === "pending" ? "orange" : "green"
         Accessible.name: root.statusName
     }
-    badge: Rectangle {
+    badge: UnreadBadge {
         objectName: root.unread ? "badge" : "badgePlaceholder"
-        implicitWidth: root.unread ? Math.max(badgeLabel.implicitWidth + 14, height) : 1
-        implicitHeight: root.unread ? badgeLabel.implicitHeight + 4 : 18
-        radius: height / 2
-        color: root.unread ? Theme.blue : "transparent"
-        Label {
-            id: badgeLabel
-            objectName: "badgeText"
-            visible: root.unread
-            anchors.centerIn: parent
-            text: root.badgeText
-            textFormat: Text.PlainText
-            font.pixelSize: 12
-            font.weight: Font.Bold
-            color: "white"
-        }
+        shown: root.unread
+        text: root.badgeText
     }
 }

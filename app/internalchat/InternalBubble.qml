@@ -71,10 +71,16 @@ Item {
     }
 
     // Beneath the row's content, so that the chips, the quote and the pictures take their own clicks first.
-    ContextMenuArea {
+    // The menu of the message as it is now; deleted messages have none.
+    MessageMenuArea {
+        id: menuArea
         anchors.fill: parent
         enabled: !root.isDeleted
-        onRequested: (x, y) => root.openMenu(x, y)
+        onRequested: (x, y) => menuArea.show(x, y, InternalChatPieces.menuItems(root.chat, root.messageId ?? ""),
+                                             InternalChatPieces.paletteTitles(root.chat, root.messageId ?? ""),
+                                             InternalChatPieces.palette())
+        onChosen: action => root.act(action)
+        onReacted: emoji => root.reacted(emoji)
     }
 
     // Slides right under the indicator while dragged.
@@ -212,31 +218,14 @@ Item {
     }
 
     // The menu open on this message, if any.
-    property Menu menu: null
-
-    // The menu of the message as it is now; deleted messages have none.
-    function openMenu(x, y) {
-        const entries = InternalChatPieces.menuItems(root.chat, root.messageId ?? "")
-        if (entries.length === 0)
-            return
-        const menu = Qt.createComponent("../chatkit/MessageMenu.qml").createObject(root, {
-            entries: entries,
-            paletteTitles: InternalChatPieces.paletteTitles(root.chat, root.messageId ?? ""),
-            emoji: InternalChatPieces.palette()
-        }) as MessageMenu
-        menu.chosen.connect(root.act)
-        menu.reacted.connect(root.reacted)
-        root.menu = menu
-        menu.popup(root, x, y)
-    }
+    readonly property alias menu: menuArea.menu
 
     // The row goes to the list's pool, to come back with another message: a drag under way ends without a
     // reply and an open menu closes.
     function release() {
         springBack.stop()
         root.dragX = 0
-        if (root.menu)
-            root.menu.close()
+        menuArea.close()
     }
 
     function act(action) {

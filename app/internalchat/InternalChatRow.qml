@@ -82,23 +82,11 @@ ChatListRowFrame {
                 color: "white"
             }
         }
-        Rectangle {
+        UnreadBadge {
             objectName: "countBadge"
             visible: root.unread > 0
-            width: Math.max(countText.implicitWidth + 14, height)
-            height: countText.implicitHeight + 4
-            radius: height / 2
+            text: root.badgeText
             color: root.isMuted ? "gray" : Theme.blue
-            Label {
-                id: countText
-                objectName: "badgeText"
-                anchors.centerIn: parent
-                text: root.badgeText
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.Bold
-                color: "white"
-            }
         }
     }
 }

@@ -40,9 +40,9 @@ QCoro::Task<> ChatViewModel::react(Message message, QString icon)
     Message shown = messages()[at];
     const QList<MessageReaction> rollback = shown.reactions;
     shown.reactions = toggledReaction(rollback, icon);
-    m_messages.setRow(at, shown);
+    m_flow.list().setRow(at, shown);
 
-    auto reactCall = m_load.run(
+    auto reactCall = work().run(
         u"ChatViewModel.react"_s,
         [service = m_service, id = m_conversation.id, messageId = message.id, icon] {
             return service->react(id, messageId, icon);
@@ -52,7 +52,7 @@ QCoro::Task<> ChatViewModel::react(Message message, QString icon)
     if (const qsizetype now = indexOf(message.id); now >= 0) {
         Message updated = messages()[now];
         updated.reactions = confirmed ? *confirmed : rollback;
-        m_messages.setRow(now, updated);
+        m_flow.list().setRow(now, updated);
     }
     if (confirmed)
         persist();
@@ -61,22 +61,22 @@ QCoro::Task<> ChatViewModel::react(Message message, QString icon)
 QCoro::Task<> ChatViewModel::deleteMessage(Message message)
 {
     if (MessageListModel::isLocal(message)) {
-        removeMessages(message.id); // never stored at the service: nothing to ask
+        m_flow.remove(message.id); // never stored at the service: nothing to ask
         co_return;
     }
-    auto deleteCall = m_load.run(
+    auto deleteCall = work().run(
         u"ChatViewModel.deleteMessage"_s,
         [service = m_service, id = m_conversation.id, messageId = message.id] {
             return service->deleteMessage(id, messageId);
         },
         LoadState::Busy::Quiet);
     if (co_await std::move(deleteCall))
-        removeMessages(message.id);
+        m_flow.remove(message.id);
 }
 
 QCoro::Task<> ChatViewModel::setStatus(ConversationStatus status)
 {
-    auto statusCall = m_load.run(
+    auto statusCall = work().run(
         u"ChatViewModel.setStatus"_s,
         [service = m_service, id = m_conversation.id, status] { return service->setStatus(id, status); },
         LoadState::Busy::Quiet);
@@ -94,7 +94,7 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
         setErrorMessage(u"Tên không được để trống và tối đa "_s + QString::number(maxContactNameLength) + u" ký tự"_s);
         co_return false;
     }
-    auto renameCall = m_load.run(
+    auto renameCall = work().run(
         u"ChatViewModel.rename"_s,
         [service = m_service, id = m_conversation.id, name = *normalized] { return service->renameContact(id, name); },
         LoadState::Busy::Quiet);
@@ -109,63 +109,48 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
-void ChatViewModel::beginLoad()
-{
-    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
-}
-
-void ChatViewModel::beginRefresh()
-{
-    m_load.launch([this]() -> QCoro::Task<> { co_await refresh(); });
-}
-
-void ChatViewModel::beginLoadOlder()
-{
-    m_load.launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
-}
-
 void ChatViewModel::beginSend(const QString& text)
 {
-    m_launch([this, text]() -> QCoro::Task<> { co_await send(text); });
+    launcher()([this, text]() -> QCoro::Task<> { co_await send(text); });
 }
 
 void ChatViewModel::beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
 {
-    m_launch([this, data, filename, mimeType]() -> QCoro::Task<> { co_await sendImage(data, filename, mimeType); });
+    launcher()([this, data, filename, mimeType]() -> QCoro::Task<> { co_await sendImage(data, filename, mimeType); });
 }
 
 void ChatViewModel::beginResend(const QString& messageId)
 {
     if (const std::optional<Message> message = findMessage(messageId)) {
-        m_launch([this, message = *message]() -> QCoro::Task<> { co_await resend(message); });
+        launcher()([this, message = *message]() -> QCoro::Task<> { co_await resend(message); });
     }
 }
 
 void ChatViewModel::beginReact(const QString& messageId, const QString& icon)
 {
     if (const std::optional<Message> message = findMessage(messageId)) {
-        m_launch([this, message = *message, icon]() -> QCoro::Task<> { co_await react(message, icon); });
+        launcher()([this, message = *message, icon]() -> QCoro::Task<> { co_await react(message, icon); });
     }
 }
 
 void ChatViewModel::beginDelete(const QString& messageId)
 {
     if (const std::optional<Message> message = findMessage(messageId)) {
-        m_launch([this, message = *message]() -> QCoro::Task<> { co_await deleteMessage(message); });
+        launcher()([this, message = *message]() -> QCoro::Task<> { co_await deleteMessage(message); });
     }
 }
 
 void ChatViewModel::beginSetStatus(const QString& status)
 {
     if (const std::optional<ConversationStatus> value = json::fromRawValue<ConversationStatus>(status)) {
-        m_launch([this, value = *value]() -> QCoro::Task<> { co_await setStatus(value); });
+        launcher()([this, value = *value]() -> QCoro::Task<> { co_await setStatus(value); });
     }
 }
 
 void ChatViewModel::beginRename(const QString& name)
 {
     auto done = whileAlive(this, [this](bool saved) { Q_EMIT renamed(saved); });
-    m_launch([this, name, done]() -> QCoro::Task<> { done(co_await rename(name)); });
+    launcher()([this, name, done]() -> QCoro::Task<> { done(co_await rename(name)); });
 }
 
 void ChatViewModel::replyTo(const QString& messageId)

@@ -49,7 +49,7 @@ QCoro::Task<> ChatViewModel::send(QString text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         co_return;
-    const std::optional<Message> replied = m_replyingTo;
+    const std::optional<Message> replied = replyingTo();
     setReplyingTo(std::nullopt); // the reply bar closes as soon as the member sends
     std::optional<MessageMetadata> quote;
     std::optional<QString> replyTo;
@@ -67,9 +67,9 @@ QCoro::Task<> ChatViewModel::deliver(Message local, QString type, std::optional<
                                      std::optional<QString> replyTo)
 {
     const QString localId = local.id;
-    appendMessage(local);
-    const LoadState::BusyHold sending = m_sending.holdSending();
-    auto sendCall = m_load.run(
+    m_flow.append(local);
+    const LoadState::BusyHold sendingHeld = sending()->holdSending();
+    auto sendCall = work().run(
         u"ChatViewModel.send"_s,
         [service = m_service, id = m_conversation.id, content = local.content, type = std::move(type),
          mediaUrl = std::move(mediaUrl), replyTo = std::move(replyTo)] {
@@ -89,25 +89,9 @@ void ChatViewModel::replace(const QString& localId, const Message& stored)
     if (at < 0)
         return; // deleted meanwhile, or a load replaced the list: the next refresh brings the stored copy
     if (indexOf(stored.id) >= 0)
-        m_messages.setRange(at, at + 1, {}); // a refresh already merged the stored copy
+        m_flow.list().setRange(at, at + 1, {}); // a refresh already merged the stored copy
     else
-        m_messages.setRange(at, at + 1, {stored});
-}
-
-void ChatViewModel::removeMessages(const QString& id)
-{
-    // Runs of copies from the end, so that the places before stay valid; the rest of the list is not touched.
-    for (qsizetype end = messages().size(); end > 0;) {
-        if (messages()[end - 1].id != id) {
-            --end;
-            continue;
-        }
-        qsizetype first = end - 1;
-        while (first > 0 && messages()[first - 1].id == id)
-            --first;
-        m_messages.setRange(first, end, {});
-        end = first;
-    }
+        m_flow.list().setRange(at, at + 1, {stored});
 }
 
 void ChatViewModel::markFailed(const QString& localId)
@@ -118,26 +102,26 @@ void ChatViewModel::markFailed(const QString& localId)
     Message failed = messages()[at];
     failed.isPending = false;
     failed.status = MessageStatus::Failed;
-    m_messages.setRow(at, failed);
+    m_flow.list().setRow(at, failed);
 }
 
 QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QString mimeType)
 {
     Message local = localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt);
     const QString localId = local.id;
-    appendMessage(local);
-    const LoadState::BusyHold sending = m_sending.holdSending();
-    m_sending.startUpload();
+    m_flow.append(local);
+    const LoadState::BusyHold sendingHeld = sending()->holdSending();
+    sending()->startUpload();
 
     // Reports may come from any thread; each one hops to the GUI thread. A report that arrives after this
     // send ended (no progress shown), or after the model went, is dropped.
-    auto report = whileAlive(&m_sending, [progress = &m_sending](double fraction) { progress->advanceUpload(fraction); });
+    auto report = whileAlive(sending(), [progress = sending()](double fraction) { progress->advanceUpload(fraction); });
     ProgressHandler progress = [report](double fraction) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [report, fraction] { report(fraction); }, Qt::QueuedConnection);
     };
     const QString where = u"ChatViewModel.sendImage"_s;
-    auto uploadCall = m_load.run(
+    auto uploadCall = work().run(
         where,
         [service = m_service, data = std::move(data), filename = std::move(filename), mimeType = std::move(mimeType),
          progress = std::move(progress)] { return service->uploadImage(data, filename, mimeType, progress); },
@@ -146,7 +130,7 @@ QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QStrin
     std::optional<Message> stored;
     // The photo's message is sent only while the chat is still there (run() ends the work otherwise).
     if (uploaded) {
-        auto sendCall = m_load.run(
+        auto sendCall = work().run(
             where,
             [service = m_service, id = m_conversation.id, url = uploaded->url] {
                 const QString type = u"image"_s;
@@ -159,7 +143,7 @@ QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QStrin
         replace(localId, *stored);
     else
         markFailed(localId);
-    m_sending.endUpload();
+    sending()->endUpload();
 }
 
 QCoro::Task<> ChatViewModel::resend(Message message)
@@ -167,7 +151,7 @@ QCoro::Task<> ChatViewModel::resend(Message message)
     // The photo of a failed image is not kept, so only text can go again.
     if (message.status != MessageStatus::Failed || message.messageType != u"text")
         co_return;
-    removeMessages(message.id);
+    m_flow.remove(message.id);
     Message local = localMessage(message.content, u"text"_s, std::nullopt);
     const QString type = u"text"_s;
     co_await deliver(std::move(local), type, std::nullopt, std::nullopt);

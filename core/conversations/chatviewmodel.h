@@ -3,12 +3,7 @@
 #include "chatservice.h"
 #include "conversation.h"
 #include "messagelistmodel.h"
-#include "chat/sendprogress.h"
-#include "foundation/loadstate.h"
-#include "foundation/worklauncher.h"
-
-#include <QObject>
-#include <QPointer>
+#include "chat/chatflow.h"
 
 #include <memory>
 #include <optional>
@@ -18,15 +13,41 @@ namespace marovelle {
 class Clock;
 class ListCache;
 
+// The customer chat as the kit's flow sees it: pages counted by number and total, newest first on the
+// wire; messages of this device (an id starting "local-") kept last.
+struct CustomerChat {
+    using Message = marovelle::Message;
+    using List = MessageListModel;
+    using Page = ChatPage<Message>;
+    static constexpr const char* name = "ChatViewModel";
+    static constexpr bool listInOrder = true;
+    static constexpr bool olderFailureShown = true;
+    static constexpr int pageSize = 40;
+    static QString idOf(const Message& m) { return m.id; }
+    static QDateTime timeOf(const Message& m) { return m.createdAt; }
+    static bool isLocal(const Message& m) { return MessageListModel::isLocal(m); }
+    // A page that is not full is the whole chat.
+    static bool wholeChat(const Page& page)
+    {
+        return page.messages.size() < pageSize || page.messages.size() >= page.total.value_or(0);
+    }
+    QCoro::Task<Page> newest() const { return older({}, 1); }
+    QCoro::Task<Page> older(QString cursor, int pageNumber) const;
+    void took(const Page&) {}
+
+    std::shared_ptr<ChatService> service;
+    QString conversationId;
+};
+
 // One open customer conversation: its messages (oldest first, local ones last), paging back, read marking,
 // optimistic sending with photo upload and resend, reactions, deletion, status and contact rename.
 //
-// Reads (load, refresh, loadOlder) belong to the screen and end with it. What the user started (send, photo,
-// resend, react, delete, status, rename) runs through the launcher to its end even after the screen closes;
-// its result lands here only while the model exists. Every wait may let other operations change the list,
-// so each operation looks its message up by id again afterwards. No operation throws: failures are reported
-// under "ChatViewModel.<operation>" and, where the user must see them, land in errorMessage.
-class ChatViewModel : public QObject {
+// What the user started (send, photo, resend, react, delete, status, rename) runs through the launcher to its
+// end even after the screen closes; its result lands here only while the model exists. Every wait may let
+// other operations change the list, so each operation looks its message up by id again afterwards. No
+// operation throws: failures are reported under "ChatViewModel.<operation>" and, where the user must see
+// them, land in errorMessage.
+class ChatViewModel : public ChatModelBase {
     Q_OBJECT
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
     Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
@@ -37,17 +58,9 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QString contactPhone READ contactPhoneText NOTIFY conversationChanged)
     Q_PROPERTY(QString customerId READ customerIdText NOTIFY conversationChanged)
     Q_PROPERTY(marovelle::MessageListModel* messages READ messageModel CONSTANT)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
-    Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY hasOlderChanged)
-    // The composer's sends in flight and the photo upload's share.
-    Q_PROPERTY(marovelle::SendProgress* sending READ sending CONSTANT)
-    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString replyingToId READ replyingToId NOTIFY replyingToChanged)
 
 public:
-    static constexpr int pageSize = 40;
+    static constexpr int pageSize = CustomerChat::pageSize;
     // The contact name rule's limit, the same as a customer's name.
     static constexpr int maxContactNameLength = 100;
     static QString cacheKey(const QString& conversationId) { return QStringLiteral("chat-") + conversationId; }
@@ -56,8 +69,7 @@ public:
                   QObject* parent = nullptr);
     ~ChatViewModel() override;
 
-    // Where user-started work runs (processWorkLauncher() unless set) and the clock of new local messages.
-    void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
+    // The clock of new local messages.
     void setClock(Clock& clock) { m_clock = &clock; }
 
     const Conversation& conversation() const { return m_conversation; }
@@ -70,39 +82,15 @@ public:
     // The newest message an AI order draft can start from: not waiting for the service and not failed
     // (either side, with or without a status); empty when there is none.
     Q_INVOKABLE QString orderDraftSourceId() const;
-    const QList<Message>& messages() const { return m_messages.rows(); }
-    MessageListModel* messageModel() { return &m_messages; }
-    bool isLoading() const { return m_load.isBusy(); }
-    bool isLoadingOlder() const { return m_older.isBusy(); }
-    bool hasOlder() const { return m_hasOlder; }
-    SendProgress* sending() { return &m_sending; }
-    bool isSending() const { return m_sending.isSending(); }
-    const std::optional<double>& uploadProgress() const { return m_sending.uploadProgress(); }
-    bool isUploading() const { return m_sending.isUploading(); }
-    const std::optional<QString>& errorMessage() const { return m_load.error(); }
-    QString errorText() const { return m_load.errorText(); }
-    bool hasError() const { return m_load.hasError(); }
-    void setErrorMessage(std::optional<QString> text) { m_load.setError(std::move(text)); }
-    const std::optional<Message>& replyingTo() const { return m_replyingTo; }
-    QString replyingToId() const { return m_replyingTo ? m_replyingTo->id : QString(); }
-    void setReplyingTo(std::optional<Message> message);
+    const QList<Message>& messages() const { return m_flow.messages(); }
+    MessageListModel* messageModel() { return &m_flow.list(); }
+    const std::optional<Message>& replyingTo() const { return m_flow.replyingTo(); }
+    void setReplyingTo(std::optional<Message> message) { m_flow.setReplyingTo(std::move(message)); }
 
-    // --- Loading and merging (chatviewmodel.cpp) --------------------------------------------------------
-    QCoro::Task<> load();
-    QCoro::Task<> refresh();
-    QCoro::Task<> loadOlder();
-    // The shown list with a fresh newest page (oldest first) merged in: the page's copies replace theirs,
-    // shown messages the service no longer lists go (unless older than a full page reaches), local ones stay
-    // and sort last.
-    static QList<Message> merge(const QList<Message>& existing, const QList<Message>& latestPage, bool pageWasFull);
-    // The same merge as the part that changes: merge() is existing[0, from) followed by `tail`. Only the end
-    // of the shown list is walked (the messages the page may replace, drop or sort before), so a refresh of a
-    // long chat costs the page, not the chat.
-    struct MergedTail {
-        qsizetype from = 0;
-        QList<Message> tail;
-    };
-    static MergedTail mergeTail(const QList<Message>& existing, const QList<Message>& latestPage, bool pageWasFull);
+    // --- Loading (chatviewmodel.cpp) --------------------------------------------------------------------
+    QCoro::Task<> load() override;
+    QCoro::Task<> refresh() override;
+    QCoro::Task<> loadOlder() override { return m_flow.loadOlder(); }
 
     // --- Sending (chatsending.cpp) ----------------------------------------------------------------------
     QCoro::Task<> send(QString text);
@@ -116,10 +104,7 @@ public:
     // True when the service saved the name.
     QCoro::Task<bool> rename(QString name);
 
-    // What the screen calls: reads end with the model, the rest runs through the launcher.
-    Q_INVOKABLE void beginLoad();
-    Q_INVOKABLE void beginRefresh();
-    Q_INVOKABLE void beginLoadOlder();
+    // What the screen calls: runs through the launcher.
     Q_INVOKABLE void beginSend(const QString& text);
     Q_INVOKABLE void beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType);
     Q_INVOKABLE void beginResend(const QString& messageId);
@@ -130,29 +115,17 @@ public:
     Q_INVOKABLE void beginRename(const QString& name);
     Q_INVOKABLE void replyTo(const QString& messageId);
     Q_INVOKABLE void cancelReply() { setReplyingTo(std::nullopt); }
-    Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
 
 Q_SIGNALS:
     void conversationChanged();
-    void isLoadingChanged();
-    void isLoadingOlderChanged();
-    void hasOlderChanged();
-    void isSendingChanged();
-    void uploadProgressChanged();
-    void errorMessageChanged();
-    void replyingToChanged();
     void renamed(bool saved);
 
 private:
-    std::optional<Message> findMessage(const QString& id) const;
-    qsizetype indexOf(const QString& id) const;
-    void setMessages(const QList<Message>& messages) { m_messages.setRows(messages); }
-    // One message after the shown ones, which are neither copied nor compared.
-    void appendMessage(const Message& message) { m_messages.setRange(messages().size(), messages().size(), {message}); }
+    std::optional<Message> findMessage(const QString& id) const { return m_flow.find(id); }
+    qsizetype indexOf(const QString& id) const { return m_flow.indexOf(id); }
     void persist();
     QCoro::Task<> markReadIfNeeded(bool force);
     void setConversation(Conversation conversation);
-    void setHasOlder(bool value);
 
     MessageMetadata quoteMetadata(const Message& message) const;
     Message localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const;
@@ -160,23 +133,13 @@ private:
                           std::optional<QString> replyTo);
     void replace(const QString& localId, const Message& stored);
     void markFailed(const QString& localId);
-    void removeMessages(const QString& id);
 
     Conversation m_conversation;
     std::shared_ptr<ChatService> m_service;
     ListCache* m_cache = nullptr;
     Clock* m_clock = nullptr;
-    WorkLauncher m_launch;
-    MessageListModel m_messages;
-    bool m_hasOlder = false;
-    SendProgress m_sending;
-    std::optional<Message> m_replyingTo;
-    int m_olderPage = 1;
     std::optional<QString> m_lastReadContactMessageId;
-    LoadState m_older; // busy while an older page loads; its failure shows through m_load
-    // Every operation's failure text, shown as errorMessage. Last: its work ends first, while the members it
-    // might touch still exist.
-    LoadState m_load;
+    ChatFlow<CustomerChat> m_flow;
 };
 
 } // namespace marovelle

@@ -1,6 +1,5 @@
 #include "inboxviewmodel.h"
 
-#include "foundation/listcache.h"
 #include "foundation/trimming.h"
 
 #include <QSet>
@@ -11,15 +10,13 @@ namespace marovelle {
 
 InboxViewModel::InboxViewModel(std::shared_ptr<ChatService> service, ListCache* cache,
                                std::optional<QString> cacheKey, QObject* parent)
-    : QObject(parent), m_service(std::move(service)), m_cache(cache), m_cacheKey(std::move(cacheKey))
+    : QObject(parent), m_service(std::move(service)),
+      m_rows(m_conversations, cache, std::move(cacheKey), &Conversation::unread,
+             [this] { Q_EMIT totalUnreadChanged(); })
 {
     connect(&m_load, &LoadState::busyChanged, this, &InboxViewModel::isLoadingChanged);
     connect(&m_load, &LoadState::errorChanged, this, &InboxViewModel::errorMessageChanged);
     connect(&m_more, &LoadState::busyChanged, this, &InboxViewModel::isLoadingMoreChanged);
-    if (m_cache && m_cacheKey) {
-        if (auto cached = m_cache->load<QList<Conversation>>(*m_cacheKey))
-            m_conversations.setRows(*cached);
-    }
 }
 
 InboxViewModel::~InboxViewModel() = default;
@@ -52,7 +49,7 @@ QCoro::Task<> InboxViewModel::reload()
     if (*m_generation != token)
         co_return; // a newer reload owns the list and the loading flag
     if (page && *page) {
-        setRows((*page)->data);
+        m_rows.setRows((*page)->data);
         m_page = 1;
         setHasMore((*page)->data.size() < (*page)->total);
         m_load.clearError();
@@ -78,7 +75,7 @@ QCoro::Task<> InboxViewModel::refreshInBackground()
     const Paged<Conversation>& page = **fetched;
     const QList<Conversation> merged = mergeFirstPage(conversations(), page.data, page.total);
     if (merged != conversations()) {
-        setRows(merged);
+        m_rows.setRows(merged);
         persist();
     }
     if (m_page == 1)
@@ -107,7 +104,7 @@ QCoro::Task<> InboxViewModel::loadMore()
         if (!listed.contains(c.id))
             rows.append(c);
     }
-    setRows(rows);
+    m_rows.setRows(rows);
     ++m_page;
     setHasMore(rows.size() < page->total);
 }
@@ -115,24 +112,6 @@ QCoro::Task<> InboxViewModel::loadMore()
 void InboxViewModel::applyContactName(const QString& id, const QString& name)
 {
     apply([&](Conversation& c) { c.contactName = name.isEmpty() ? std::nullopt : std::optional(name); }, id);
-}
-
-void InboxViewModel::apply(const std::function<void(Conversation&)>& change, const QString& id)
-{
-    const QList<Conversation>& rows = conversations();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i].id != id)
-            continue;
-        Conversation copy = rows[i];
-        change(copy);
-        if (copy == rows[i])
-            return;
-        const qint64 unreadBefore = totalUnread();
-        m_conversations.setRow(i, copy);
-        if (totalUnread() != unreadBefore)
-            Q_EMIT totalUnreadChanged();
-        return;
-    }
 }
 
 QList<Conversation> InboxViewModel::mergeFirstPage(const QList<Conversation>& existing,
@@ -180,14 +159,6 @@ void InboxViewModel::setSearch(const QString& search)
     Q_EMIT searchChanged();
 }
 
-int InboxViewModel::totalUnread() const
-{
-    qint64 sum = 0;
-    for (const Conversation& c : conversations())
-        sum += c.unread();
-    return int(sum);
-}
-
 void InboxViewModel::beginReload()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
@@ -203,19 +174,10 @@ void InboxViewModel::beginLoadMore()
     m_load.launch([this]() -> QCoro::Task<> { co_await loadMore(); });
 }
 
-void InboxViewModel::setRows(const QList<Conversation>& rows)
-{
-    const int unreadBefore = totalUnread();
-    m_conversations.setRows(rows);
-    if (totalUnread() != unreadBefore)
-        Q_EMIT totalUnreadChanged();
-}
-
 void InboxViewModel::persist()
 {
-    if (!m_cache || !m_cacheKey || m_status || !trimSpacesAndTabs(m_search).isEmpty())
-        return;
-    m_cache->save(conversations().mid(0, pageSize), *m_cacheKey);
+    if (!m_status && trimSpacesAndTabs(m_search).isEmpty())
+        m_rows.save(conversations().mid(0, pageSize));
 }
 
 void InboxViewModel::setHasMore(bool value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chatservice.h"
+#include "chat/cachedrows.h"
 #include "conversationlistmodel.h"
 #include "foundation/loadstate.h"
 
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace marovelle {
-
-class ListCache;
 
 // The inbox of one workspace: conversations page by page with a status filter and a search, a background
 // refresh that merges the first page into what is listed, and the unfiltered first page kept in the list cache
@@ -55,13 +54,13 @@ public:
     const QString& search() const { return m_search; }
     // Only stored: the screen reloads when the search is submitted or cleared.
     void setSearch(const QString& search);
-    int totalUnread() const;
+    int totalUnread() const { return m_rows.total(); }
 
     QCoro::Task<> reload();
     QCoro::Task<> refreshInBackground();
     QCoro::Task<> loadMore();
     // Runs `change` on a copy of the listed conversation with that id; a copy equal to the row changes nothing.
-    void apply(const std::function<void(Conversation&)>& change, const QString& id);
+    void apply(const std::function<void(Conversation&)>& change, const QString& id) { m_rows.apply(change, id); }
     // The contact name a chat saved, into its row at once (empty: none).
     Q_INVOKABLE void applyContactName(const QString& id, const QString& name);
 
@@ -85,14 +84,12 @@ Q_SIGNALS:
     void totalUnreadChanged();
 
 private:
-    void setRows(const QList<Conversation>& rows);
     void persist();
     void setHasMore(bool value);
 
     std::shared_ptr<ChatService> m_service;
-    ListCache* m_cache = nullptr;
-    std::optional<QString> m_cacheKey;
     ConversationListModel m_conversations;
+    CachedRows<Conversation> m_rows; // the conversations above, with the inbox's disk copy
     bool m_hasMore = false;
     std::optional<ConversationStatus> m_status;
     QString m_search;

@@ -1,6 +1,5 @@
 #include "unreadfeedviewmodel.h"
 
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -8,7 +7,8 @@ using namespace Qt::StringLiterals;
 namespace marovelle {
 
 UnreadFeedViewModel::UnreadFeedViewModel(std::shared_ptr<ChatService> service, QObject* parent)
-    : QObject(parent), m_service(std::move(service))
+    : QObject(parent), m_service(std::move(service)),
+      m_rows(m_items, nullptr, std::nullopt, &Conversation::unread, [this] { Q_EMIT totalMessagesChanged(); })
 {
     connect(&m_load, &LoadState::busyChanged, this, &UnreadFeedViewModel::isLoadingChanged);
     connect(&m_load, &LoadState::errorChanged, this, &UnreadFeedViewModel::errorMessageChanged);
@@ -33,12 +33,7 @@ QCoro::Task<> UnreadFeedViewModel::refresh()
     }
     if (!page)
         co_return;
-    const QList<Conversation> sorted = unreadSorted(page->data);
-    m_items.setRows(sorted);
-    qint64 total = 0;
-    for (const Conversation& c : sorted)
-        total += c.unread();
-    setTotalMessages(int(total));
+    m_rows.setRows(unreadSorted(page->data));
     m_load.clearError();
 }
 
@@ -58,14 +53,6 @@ QList<Conversation> UnreadFeedViewModel::unreadSorted(const QList<Conversation>&
         return a.lastMessageAt && *a.lastMessageAt > *b.lastMessageAt;
     });
     return unread;
-}
-
-void UnreadFeedViewModel::setTotalMessages(int value)
-{
-    if (m_totalMessages == value)
-        return;
-    m_totalMessages = value;
-    Q_EMIT totalMessagesChanged();
 }
 
 } // namespace marovelle

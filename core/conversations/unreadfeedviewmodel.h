@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chatservice.h"
+#include "chat/cachedrows.h"
 #include "conversationlistmodel.h"
 #include "foundation/loadstate.h"
 
@@ -31,7 +32,7 @@ public:
 
     const QList<Conversation>& items() const { return m_items.rows(); }
     ConversationListModel* itemModel() { return &m_items; }
-    int totalMessages() const { return m_totalMessages; }
+    int totalMessages() const { return m_rows.total(); }
     bool isLoading() const { return m_load.isBusy(); }
     const std::optional<QString>& errorMessage() const { return m_load.error(); }
     QString errorText() const { return m_load.errorText(); }
@@ -51,11 +52,9 @@ Q_SIGNALS:
     void errorMessageChanged();
 
 private:
-    void setTotalMessages(int value);
-
     std::shared_ptr<ChatService> m_service;
     ConversationListModel m_items;
-    int m_totalMessages = 0;
+    CachedRows<Conversation> m_rows; // the items above, kept nowhere on disk
     LoadState m_load; // last: its work ends first, while the members it might touch still exist
 };
 

@@ -29,7 +29,7 @@ QCoro::Task<> InternalChatViewModel::react(InternalMessage message, QString emoj
 {
     if (message.isDeleted() || message.isSystem())
         co_return;
-    auto reactCall = m_load.run(
+    auto reactCall = work().run(
         u"InternalChatViewModel.react"_s,
         [service = m_service, chatId = m_summary.id, messageId = message.id, chosen = std::optional<QString>(emoji)] {
             return service->reactInternalMessage(chatId, messageId, chosen);
@@ -80,7 +80,7 @@ QList<InternalChatMember> InternalChatViewModel::mentionCandidates(const QString
 
 QCoro::Task<> InternalChatViewModel::deleteMessage(InternalMessage message)
 {
-    auto deleteCall = m_load.run(
+    auto deleteCall = work().run(
         u"InternalChatViewModel.deleteMessage"_s,
         [service = m_service, chatId = m_summary.id, messageId = message.id] {
             return service->deleteInternalMessage(chatId, messageId);

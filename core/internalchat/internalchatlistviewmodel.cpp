@@ -1,7 +1,5 @@
 #include "internalchatlistviewmodel.h"
 
-#include "foundation/listcache.h"
-
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -9,15 +7,14 @@ namespace marovelle {
 InternalChatListViewModel::InternalChatListViewModel(std::shared_ptr<InternalChatService> service,
                                                      ListCache* cache, std::optional<QString> cacheKey,
                                                      QObject* parent)
-    : QObject(parent), m_service(std::move(service)), m_cache(cache), m_cacheKey(std::move(cacheKey)),
-      m_launch(processWorkLauncher())
+    : QObject(parent), m_service(std::move(service)), m_launch(processWorkLauncher()),
+      // Muted chats stay out of the badge.
+      m_rows(m_chats, cache, std::move(cacheKey),
+             [](const InternalChatSummary& row) { return row.isMuted() ? 0 : row.unread(); },
+             [this] { Q_EMIT unreadTotalChanged(); })
 {
     connect(&m_load, &LoadState::busyChanged, this, &InternalChatListViewModel::isLoadingChanged);
     connect(&m_load, &LoadState::errorChanged, this, &InternalChatListViewModel::errorMessageChanged);
-    if (m_cache && m_cacheKey) {
-        if (auto cached = m_cache->load<QList<InternalChatSummary>>(*m_cacheKey))
-            setRows(*cached);
-    }
 }
 
 InternalChatListViewModel::~InternalChatListViewModel() = default;
@@ -30,28 +27,10 @@ QCoro::Task<> InternalChatListViewModel::reload()
     const std::optional<QList<InternalChatSummary>> rows = co_await std::move(reloadCall);
     if (!rows)
         co_return;
-    setRows(*rows);
+    m_rows.setRows(*rows);
     // Written on every success, also when nothing changed: the file's age says when the list was fetched.
-    if (m_cache && m_cacheKey)
-        m_cache->save(*rows, *m_cacheKey);
+    m_rows.save(*rows);
     m_load.clearError();
-}
-
-void InternalChatListViewModel::apply(const std::function<void(InternalChatSummary&)>& change, const QString& chatId)
-{
-    const QList<InternalChatSummary>& rows = chats();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i].id != chatId)
-            continue;
-        InternalChatSummary edited = rows[i];
-        change(edited);
-        if (edited == rows[i])
-            return;
-        QList<InternalChatSummary> next = rows;
-        next[i] = std::move(edited);
-        setRows(next);
-        return;
-    }
 }
 
 InternalChatSummary InternalChatListViewModel::summary(const InternalChatDetail& detail)
@@ -134,20 +113,6 @@ void InternalChatListViewModel::beginOpenDirect(const QString& userId)
 void InternalChatListViewModel::clearUnread(const QString& chatId)
 {
     apply([](InternalChatSummary& row) { row.unreadCount = 0; }, chatId);
-}
-
-void InternalChatListViewModel::setRows(const QList<InternalChatSummary>& rows)
-{
-    m_chats.setRows(rows);
-    int total = 0;
-    for (const InternalChatSummary& row : rows) {
-        if (!row.isMuted())
-            total += row.unread();
-    }
-    if (total != m_unreadTotal) {
-        m_unreadTotal = total;
-        Q_EMIT unreadTotalChanged();
-    }
 }
 
 } // namespace marovelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/cachedrows.h"
 #include "foundation/cancellation.h"
 #include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace marovelle {
-
-class ListCache;
 
 // The signed-in member's internal chats in one workspace: the cached rows at once, then the service's on
 // every reload (the main view's loop calls it), the disk copy kept current, the unread badge, and creating a
@@ -44,13 +43,16 @@ public:
     QString errorText() const { return m_load.errorText(); }
     bool hasError() const { return m_load.hasError(); }
     // Unread messages of the chats that are not muted.
-    int unreadTotal() const { return m_unreadTotal; }
+    int unreadTotal() const { return m_rows.total(); }
     const std::shared_ptr<InternalChatService>& service() const { return m_service; }
 
     // Never throws; failures other than cancellation are reported and shown.
     QCoro::Task<> reload();
     // Edits the first row with that id; an edit that leaves it equal changes nothing.
-    void apply(const std::function<void(InternalChatSummary&)>& change, const QString& chatId);
+    void apply(const std::function<void(InternalChatSummary&)>& change, const QString& chatId)
+    {
+        m_rows.apply(change, chatId);
+    }
     // A list row for a chat that the list does not hold yet.
     static InternalChatSummary summary(const InternalChatDetail& detail);
     // Both throw the service's error unchanged; a failed reload afterwards leaves the row made from the detail.
@@ -73,14 +75,11 @@ Q_SIGNALS:
 private:
     QCoro::Task<InternalChatSummary> rowFor(InternalChatDetail detail);
     void launchRequest(QString where, std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request);
-    void setRows(const QList<InternalChatSummary>& rows);
 
     std::shared_ptr<InternalChatService> m_service;
-    ListCache* m_cache = nullptr;
-    std::optional<QString> m_cacheKey;
     WorkLauncher m_launch;
     InternalChatListModel m_chats;
-    int m_unreadTotal = 0;
+    CachedRows<InternalChatSummary> m_rows; // the chats above, with the list's disk copy
     LoadState m_requests; // a new chat asked for: its failure goes out with failed(), reported
     LoadState m_load;     // last: its work ends first, while the members it might touch still exist
 };

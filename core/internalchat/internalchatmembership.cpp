@@ -15,7 +15,7 @@ const QString memberRole = u"member"_s;
 
 QCoro::Task<> InternalChatViewModel::add(QList<QString> userIds)
 {
-    auto addCall = m_load.run(
+    auto addCall = work().run(
         u"InternalChatViewModel.add"_s,
         [service = m_service, chatId = m_summary.id, userIds = std::move(userIds)] {
             return service->addMembers(chatId, userIds);
@@ -28,7 +28,7 @@ QCoro::Task<> InternalChatViewModel::add(QList<QString> userIds)
 
 QCoro::Task<> InternalChatViewModel::remove(QString userId)
 {
-    auto removeCall = m_load.run(
+    auto removeCall = work().run(
         u"InternalChatViewModel.remove"_s,
         [service = m_service, chatId = m_summary.id, userId = std::move(userId)] {
             return service->removeMember(chatId, userId);
@@ -41,7 +41,7 @@ QCoro::Task<> InternalChatViewModel::remove(QString userId)
 
 QCoro::Task<> InternalChatViewModel::setRole(QString userId, bool admin)
 {
-    auto roleCall = m_load.run(
+    auto roleCall = work().run(
         u"InternalChatViewModel.setRole"_s,
         [service = m_service, chatId = m_summary.id, userId = std::move(userId), role = admin ? adminRole : memberRole] {
             return service->setMemberRole(chatId, userId, role);
@@ -56,7 +56,7 @@ QCoro::Task<> InternalChatViewModel::afterMembershipChange()
 {
     // The members shown stay as they were when the detail fails; the refresh below still brings the event's
     // message.
-    auto detailCall = m_load.run(
+    auto detailCall = work().run(
         u"InternalChatViewModel.detail"_s,
         [service = m_service, chatId = m_summary.id] {
             return optionally([service, chatId] { return service->internalChatDetail(chatId); });
@@ -70,7 +70,7 @@ QCoro::Task<> InternalChatViewModel::afterMembershipChange()
 
 QCoro::Task<> InternalChatViewModel::rename(QString name)
 {
-    auto renameCall = m_load.run(
+    auto renameCall = work().run(
         u"InternalChatViewModel.rename"_s,
         [service = m_service, chatId = m_summary.id, name = std::move(name)] { return service->renameChat(chatId, name); },
         LoadState::Busy::Quiet);
@@ -81,7 +81,7 @@ QCoro::Task<> InternalChatViewModel::rename(QString name)
 QCoro::Task<> InternalChatViewModel::toggleMute()
 {
     const bool muted = !isMuted();
-    auto muteCall = m_load.run(
+    auto muteCall = work().run(
         u"InternalChatViewModel.toggleMute"_s,
         [service = m_service, chatId = m_summary.id, muted] { return service->setChatMuted(chatId, muted); },
         LoadState::Busy::Quiet);
@@ -95,7 +95,7 @@ QCoro::Task<> InternalChatViewModel::toggleMute()
 
 QCoro::Task<bool> InternalChatViewModel::leave()
 {
-    auto leaveCall = m_load.run(
+    auto leaveCall = work().run(
         u"InternalChatViewModel.leave"_s,
         [service = m_service, chatId = m_summary.id, myId = m_myId] { return service->removeMember(chatId, myId); },
         LoadState::Busy::Quiet);
@@ -104,24 +104,9 @@ QCoro::Task<bool> InternalChatViewModel::leave()
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
-void InternalChatViewModel::beginLoad()
-{
-    m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
-}
-
-void InternalChatViewModel::beginRefresh()
-{
-    m_load.launch([this]() -> QCoro::Task<> { co_await refresh(); });
-}
-
-void InternalChatViewModel::beginLoadOlder()
-{
-    m_load.launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
-}
-
 void InternalChatViewModel::beginEnsureLoaded(const QString& messageId)
 {
-    m_load.launch([this, messageId]() -> QCoro::Task<> {
+    work().launch([this, messageId]() -> QCoro::Task<> {
         const bool found = co_await ensureLoaded(messageId);
         Q_EMIT messageFound(messageId, found);
     });
@@ -130,62 +115,62 @@ void InternalChatViewModel::beginEnsureLoaded(const QString& messageId)
 void InternalChatViewModel::beginSend(const QString& text, const QStringList& mentions)
 {
     auto done = whileAlive(this, [this](bool accepted) { Q_EMIT sent(accepted); });
-    m_launch([this, text, mentions, done]() -> QCoro::Task<> { done(co_await send(text, mentions)); });
+    launcher()([this, text, mentions, done]() -> QCoro::Task<> { done(co_await send(text, mentions)); });
 }
 
 void InternalChatViewModel::beginSendFile(const QByteArray& data, const QString& filename, const QString& mimeType)
 {
-    m_launch([this, data, filename, mimeType]() -> QCoro::Task<> { co_await sendFile(data, filename, mimeType); });
+    launcher()([this, data, filename, mimeType]() -> QCoro::Task<> { co_await sendFile(data, filename, mimeType); });
 }
 
 void InternalChatViewModel::beginSendImages(QList<ImageItem> items)
 {
-    m_launch([this, items = std::move(items)]() -> QCoro::Task<> { co_await sendImages(items); });
+    launcher()([this, items = std::move(items)]() -> QCoro::Task<> { co_await sendImages(items); });
 }
 
 void InternalChatViewModel::beginReact(const QString& messageId, const QString& emoji)
 {
     if (const std::optional<InternalMessage> message = findMessage(messageId)) {
-        m_launch([this, message = *message, emoji]() -> QCoro::Task<> { co_await react(message, emoji); });
+        launcher()([this, message = *message, emoji]() -> QCoro::Task<> { co_await react(message, emoji); });
     }
 }
 
 void InternalChatViewModel::beginDelete(const QString& messageId)
 {
     if (const std::optional<InternalMessage> message = findMessage(messageId)) {
-        m_launch([this, message = *message]() -> QCoro::Task<> { co_await deleteMessage(message); });
+        launcher()([this, message = *message]() -> QCoro::Task<> { co_await deleteMessage(message); });
     }
 }
 
 void InternalChatViewModel::beginAdd(const QStringList& userIds)
 {
-    m_launch([this, userIds]() -> QCoro::Task<> { co_await add(userIds); });
+    launcher()([this, userIds]() -> QCoro::Task<> { co_await add(userIds); });
 }
 
 void InternalChatViewModel::beginRemove(const QString& userId)
 {
-    m_launch([this, userId]() -> QCoro::Task<> { co_await remove(userId); });
+    launcher()([this, userId]() -> QCoro::Task<> { co_await remove(userId); });
 }
 
 void InternalChatViewModel::beginSetRole(const QString& userId, bool admin)
 {
-    m_launch([this, userId, admin]() -> QCoro::Task<> { co_await setRole(userId, admin); });
+    launcher()([this, userId, admin]() -> QCoro::Task<> { co_await setRole(userId, admin); });
 }
 
 void InternalChatViewModel::beginRename(const QString& name)
 {
-    m_launch([this, name]() -> QCoro::Task<> { co_await rename(name); });
+    launcher()([this, name]() -> QCoro::Task<> { co_await rename(name); });
 }
 
 void InternalChatViewModel::beginToggleMute()
 {
-    m_launch([this]() -> QCoro::Task<> { co_await toggleMute(); });
+    launcher()([this]() -> QCoro::Task<> { co_await toggleMute(); });
 }
 
 void InternalChatViewModel::beginLeave()
 {
     auto done = whileAlive(this, [this](bool ended) { Q_EMIT left(ended); });
-    m_launch([this, done]() -> QCoro::Task<> { done(co_await leave()); });
+    launcher()([this, done]() -> QCoro::Task<> { done(co_await leave()); });
 }
 
 void InternalChatViewModel::replyToMessage(const QString& messageId)

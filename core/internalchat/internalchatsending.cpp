@@ -17,11 +17,11 @@ QCoro::Task<bool> InternalChatViewModel::send(QString text, QList<QString> menti
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || isSending())
         co_return false;
-    const LoadState::BusyHold sending = m_sending.holdSending();
-    auto sendCall = m_load.run(
+    const LoadState::BusyHold sendingHeld = sending()->holdSending();
+    auto sendCall = work().run(
         u"InternalChatViewModel.send"_s,
         [service = m_service, chatId = m_summary.id, trimmed,
-         replyToId = m_replyTo ? std::optional<QString>(m_replyTo->id) : std::nullopt,
+         replyToId = replyTo() ? std::optional<QString>(replyTo()->id) : std::nullopt,
          mentions = std::move(mentions)] {
             return service->sendInternalMessage(chatId, u"text"_s, trimmed, std::nullopt, std::nullopt, replyToId,
                                                 mentions);
@@ -39,9 +39,9 @@ QCoro::Task<> InternalChatViewModel::sendFile(QByteArray data, QString filename,
 {
     if (isSending())
         co_return;
-    const LoadState::BusyHold sending = m_sending.holdSending();
-    m_sending.startUpload();
-    auto sendCall = m_load.run(
+    const LoadState::BusyHold sendingHeld = sending()->holdSending();
+    sending()->startUpload();
+    auto sendCall = work().run(
         u"InternalChatViewModel.sendFile"_s,
         [service = m_service, chatId = m_summary.id, data = std::move(data), filename = std::move(filename),
          mimeType = std::move(mimeType), progress = progressReporter()]() -> QCoro::Task<InternalMessage> {
@@ -58,7 +58,7 @@ QCoro::Task<> InternalChatViewModel::sendFile(QByteArray data, QString filename,
         LoadState::Busy::Quiet);
     if (const std::optional<InternalMessage> stored = co_await std::move(sendCall))
         append(*stored);
-    m_sending.endUpload();
+    sending()->endUpload();
 }
 
 QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
@@ -67,14 +67,14 @@ QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
         co_return;
     if (items.size() > maxImagesPerMessage)
         items.resize(maxImagesPerMessage);
-    const LoadState::BusyHold sending = m_sending.holdSending();
-    m_sending.startUpload();
+    const LoadState::BusyHold sendingHeld = sending()->holdSending();
+    sending()->startUpload();
 
     QList<qint64> sizes;
     for (const ImageItem& item : items)
         sizes.append(item.data.size());
     const auto overall = std::make_shared<UploadProgressAggregator>(sizes, progressReporter());
-    auto sendCall = m_load.run(
+    auto sendCall = work().run(
         u"InternalChatViewModel.sendImages"_s,
         [service = m_service, chatId = m_summary.id, items, overall]() -> QCoro::Task<InternalMessage> {
             // One slot per item, so the addresses come out in the items' order whatever order the uploads end in.
@@ -98,15 +98,7 @@ QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
         LoadState::Busy::Quiet);
     if (const std::optional<InternalMessage> stored = co_await std::move(sendCall))
         append(*stored);
-    m_sending.endUpload();
-}
-
-void InternalChatViewModel::append(const InternalMessage& message)
-{
-    if (indexOf(message.id) >= 0)
-        return; // a refresh brought it in while the request was in flight
-    // One row after the others, which are not compared again.
-    m_messages.setRange(messages().size(), messages().size(), {message});
+    sending()->endUpload();
 }
 
 ProgressHandler InternalChatViewModel::progressReporter()
@@ -114,7 +106,7 @@ ProgressHandler InternalChatViewModel::progressReporter()
     // Reports come from any thread; each one hops to the GUI thread and finds the bar only while the model
     // exists. They may arrive out of order and after the upload ended: the bar only moves forward, and only
     // while an upload runs.
-    auto report = whileAlive(&m_sending, [progress = &m_sending](double fraction) { progress->advanceUpload(fraction); });
+    auto report = whileAlive(sending(), [progress = sending()](double fraction) { progress->advanceUpload(fraction); });
     return [report](double fraction) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [report, fraction] { report(fraction); }, Qt::QueuedConnection);

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "chat/sendprogress.h"
-#include "foundation/loadstate.h"
-#include "foundation/worklauncher.h"
+#include "chat/chatflow.h"
 #include "internalchatservice.h"
 #include "internalmessagelistmodel.h"
 
 #include <QMap>
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
 
 #include <functional>
@@ -16,6 +12,32 @@
 #include <optional>
 
 namespace marovelle {
+
+class InternalChatViewModel;
+
+// The internal chat as the kit's flow sees it: pages by cursor (the oldest shown message), oldest first on
+// the wire, with the users they name; nothing local, and a list not trusted to be in time order (a sent
+// message lands at the end whatever its time).
+struct InternalChat {
+    using Message = InternalMessage;
+    using List = InternalMessageListModel;
+    using Page = ChatPage<InternalMessage, QMap<QString, ChatUser>>;
+    static constexpr const char* name = "InternalChatViewModel";
+    static constexpr bool listInOrder = false;
+    static constexpr bool olderFailureShown = false;
+    static QString idOf(const InternalMessage& m) { return m.id; }
+    static QDateTime timeOf(const InternalMessage& m) { return m.createdAt; }
+    static bool isLocal(const InternalMessage&) { return false; }
+    static bool wholeChat(const Page&) { return false; }
+    QCoro::Task<Page> newest() const { return page(std::nullopt); }
+    QCoro::Task<Page> older(QString cursor, int) const { return page(std::move(cursor)); }
+    QCoro::Task<Page> page(std::optional<QString> before) const;
+    void took(const Page& page);
+
+    std::shared_ptr<InternalChatService> service;
+    QString chatId;
+    InternalChatViewModel* model = nullptr;
+};
 
 // One open internal chat: the row it was opened from, its detail, the loaded messages (oldest first) with the
 // users they name, and the flags the chat screen shows. Nothing is optimistic: every change waits for the
@@ -27,7 +49,7 @@ namespace marovelle {
 // operations change the list, so each looks its message up by id again afterwards; overlapping replies each
 // apply their own answer, the last wins. No operation throws; a failure the member must see is reported once
 // and lands in errorMessage; a cancellation is silent everywhere.
-class InternalChatViewModel : public QObject {
+class InternalChatViewModel : public ChatModelBase {
     Q_OBJECT
     Q_PROPERTY(QString chatId READ chatId CONSTANT)
     Q_PROPERTY(QString myId READ myId CONSTANT)
@@ -39,13 +61,7 @@ class InternalChatViewModel : public QObject {
     // load.
     Q_PROPERTY(QVariantList members READ memberList NOTIFY detailChanged)
     Q_PROPERTY(marovelle::InternalMessageListModel* messages READ messageModel CONSTANT)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    // The composer's send in flight and the upload's share.
-    Q_PROPERTY(marovelle::SendProgress* sending READ sending CONSTANT)
-    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString replyingToId READ replyingToId NOTIFY replyToChanged)
+    Q_PROPERTY(bool hasMore READ hasOlder NOTIFY hasOlderChanged)
 
 public:
     // The most images one image message carries.
@@ -64,29 +80,16 @@ public:
                           QObject* parent = nullptr);
     ~InternalChatViewModel() override;
 
-    // Where user-started work runs: processWorkLauncher() unless set.
-    void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
-
     // --- State (internalchatviewmodel.cpp) --------------------------------------------------------------
     const InternalChatSummary& summary() const { return m_summary; }
     QString chatId() const { return m_summary.id; }
     const std::optional<InternalChatDetail>& detail() const { return m_detail; }
-    const QList<InternalMessage>& messages() const { return m_messages.rows(); }
-    InternalMessageListModel* messageModel() { return &m_messages; }
+    const QList<InternalMessage>& messages() const { return m_flow.messages(); }
+    InternalMessageListModel* messageModel() { return &m_flow.list(); }
     const QMap<QString, ChatUser>& users() const { return m_users; }
-    bool hasMore() const { return m_hasMore; }
-    bool isLoading() const { return m_load.isBusy(); }
-    SendProgress* sending() { return &m_sending; }
-    bool isSending() const { return m_sending.isSending(); }
-    const std::optional<double>& uploadProgress() const { return m_sending.uploadProgress(); }
-    bool isUploading() const { return m_sending.isUploading(); }
-    const std::optional<QString>& errorMessage() const { return m_load.error(); }
-    QString errorText() const { return m_load.errorText(); }
-    bool hasError() const { return m_load.hasError(); }
-    void setErrorMessage(std::optional<QString> text) { m_load.setError(std::move(text)); }
-    const std::optional<InternalMessage>& replyTo() const { return m_replyTo; }
-    QString replyingToId() const { return m_replyTo ? m_replyTo->id : QString(); }
-    void setReplyTo(std::optional<InternalMessage> message);
+    bool hasMore() const { return hasOlder(); }
+    const std::optional<InternalMessage>& replyTo() const { return m_flow.replyingTo(); }
+    void setReplyTo(std::optional<InternalMessage> message) { m_flow.setReplyingTo(std::move(message)); }
     const QString& myId() const { return m_myId; }
     // The service the chat talks to (the people picker lists the directory through it).
     const std::shared_ptr<InternalChatService>& service() const { return m_service; }
@@ -103,23 +106,12 @@ public:
     Q_INVOKABLE QString photoUrl(const QString& userId) const { return photo(userId).value_or(QString()); }
 
     // --- Loading and paging (internalchatviewmodel.cpp) -------------------------------------------------
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
     QCoro::Task<> markRead();
-    QCoro::Task<> refresh();
-    // The loaded list with a fresh newest page (oldest first) merged in: what is older than the page's first
-    // message and not in it stays, then the page follows.
-    static QList<InternalMessage> merge(const QList<InternalMessage>& existing, const QList<InternalMessage>& fresh);
-    // The same merge as the part that changes: merge() is existing[0, from) followed by `tail`, where `from` is
-    // the first loaded message the merge does not keep in place. In a list in order that is within the page's
-    // reach of the end, so a refresh of a long chat rebuilds the page, not the chat.
-    struct MergedTail {
-        qsizetype from = 0;
-        QList<InternalMessage> tail;
-    };
-    static MergedTail mergeTail(const QList<InternalMessage>& existing, const QList<InternalMessage>& fresh);
-    QCoro::Task<> loadOlder();
+    QCoro::Task<> refresh() override;
+    QCoro::Task<> loadOlder() override { return m_flow.loadOlder(); }
     // Pages back (at most maxPagesToFind pages) until the message is loaded; whether it is.
-    QCoro::Task<bool> ensureLoaded(QString messageId);
+    QCoro::Task<bool> ensureLoaded(QString messageId) { return m_flow.ensureLoaded(std::move(messageId), maxPagesToFind); }
 
     // --- Sending (internalchatsending.cpp) --------------------------------------------------------------
     // True when the service took the message.
@@ -145,9 +137,6 @@ public:
     QCoro::Task<bool> leave();
 
     // What the screen calls: reads end with the model, the rest runs through the launcher.
-    Q_INVOKABLE void beginLoad();
-    Q_INVOKABLE void beginRefresh();
-    Q_INVOKABLE void beginLoadOlder();
     // Ends with messageFound(id, found).
     Q_INVOKABLE void beginEnsureLoaded(const QString& messageId);
     // Ends with sent(accepted).
@@ -165,49 +154,34 @@ public:
     Q_INVOKABLE void beginLeave();
     Q_INVOKABLE void replyToMessage(const QString& messageId);
     Q_INVOKABLE void cancelReply() { setReplyTo(std::nullopt); }
-    Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
 
 Q_SIGNALS:
     void detailChanged();
     void usersChanged();
-    void hasMoreChanged();
-    void isLoadingChanged();
-    void isSendingChanged();
-    void uploadProgressChanged();
-    void errorMessageChanged();
-    void replyToChanged();
     void messageFound(const QString& messageId, bool found);
     void sent(bool accepted);
     void left(bool done);
 
 private:
-    qsizetype indexOf(const QString& id) const;
-    std::optional<InternalMessage> findMessage(const QString& id) const;
-    void setMessages(const QList<InternalMessage>& messages) { m_messages.setRows(messages); }
+    friend struct InternalChat;
+    qsizetype indexOf(const QString& id) const { return m_flow.indexOf(id); }
+    std::optional<InternalMessage> findMessage(const QString& id) const { return m_flow.find(id); }
     void mergeUsers(const QMap<QString, ChatUser>& users);
     void setDetail(std::optional<InternalChatDetail> detail);
-    void setHasMore(bool value);
     // Adds a stored message at the end unless a refresh brought it in meanwhile.
-    void append(const InternalMessage& message);
+    void append(const InternalMessage& message) { m_flow.append(message); }
     // Reports land here on the GUI thread, and only while the model exists.
     ProgressHandler progressReporter();
     // Runs `change` on the loaded message with that id, when there is one.
-    void editMessage(const QString& id, const std::function<void(InternalMessage&)>& change);
+    void editMessage(const QString& id, const std::function<void(InternalMessage&)>& change) { m_flow.edit(id, change); }
     QCoro::Task<> afterMembershipChange();
 
     InternalChatSummary m_summary;
     std::shared_ptr<InternalChatService> m_service;
     QString m_myId;
-    WorkLauncher m_launch;
     std::optional<InternalChatDetail> m_detail;
-    InternalMessageListModel m_messages;
     QMap<QString, ChatUser> m_users;
-    bool m_hasMore = false;
-    SendProgress m_sending;
-    std::optional<InternalMessage> m_replyTo;
-    // Every operation's failure text, shown as errorMessage. Last: its work ends first, while the members it
-    // might touch still exist.
-    LoadState m_load;
+    ChatFlow<InternalChat> m_flow;
 };
 
 } // namespace marovelle

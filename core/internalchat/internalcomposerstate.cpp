@@ -37,7 +37,7 @@ void InternalComposerState::setChat(InternalChatViewModel* chat)
             connect(chat, &InternalChatViewModel::detailChanged, this, &InternalComposerState::candidatesChanged),
             connect(chat, &InternalChatViewModel::detailChanged, this, &InternalComposerState::chatStateChanged),
             connect(chat, &InternalChatViewModel::usersChanged, this, &InternalComposerState::chatStateChanged),
-            connect(chat, &InternalChatViewModel::replyToChanged, this, &InternalComposerState::chatStateChanged),
+            connect(chat, &InternalChatViewModel::replyingToChanged, this, &InternalComposerState::chatStateChanged),
         };
     }
     Q_EMIT chatChanged();

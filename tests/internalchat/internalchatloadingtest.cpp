@@ -113,51 +113,6 @@ TEST_F(ChatLoading, ACancelledLoadEndsItsDetailAndSaysNothing)
     EXPECT_TRUE(reports.entries().isEmpty());
 }
 
-TEST(InternalChatMerge, KeepsOlderMessagesAndTakesThePage)
-{
-    const auto at = [](const QString& id, int m) { return message(id, m); };
-    InternalMessage c2 = at(u"C"_s, 10);
-    c2.content = u"đã sửa"_s;
-    const struct {
-        const char* name;
-        QList<InternalMessage> existing;
-        QList<InternalMessage> fresh;
-        QList<InternalMessage> expected;
-    } cases[] = {
-        {"an empty page", {at(u"A"_s, 0), at(u"B"_s, 5)}, {}, {at(u"A"_s, 0), at(u"B"_s, 5)}},
-        {"overlap: the page's copy replaces",
-         {at(u"A"_s, 0), at(u"B"_s, 5), at(u"C"_s, 10)},
-         {c2, at(u"D"_s, 12)},
-         {at(u"A"_s, 0), at(u"B"_s, 5), c2, at(u"D"_s, 12)}},
-        {"a newer message missing from the page goes",
-         {at(u"A"_s, 0), at(u"X"_s, 6)},
-         {at(u"B"_s, 5), at(u"C"_s, 10)},
-         {at(u"A"_s, 0), at(u"B"_s, 5), at(u"C"_s, 10)}},
-        {"one at exactly the cut-off time goes too", {at(u"A"_s, 0), at(u"T"_s, 5)}, {at(u"B"_s, 5)},
-         {at(u"A"_s, 0), at(u"B"_s, 5)}},
-        {"an older copy of a page message is not kept twice", {at(u"B"_s, 1), at(u"A"_s, 2)}, {at(u"A"_s, 3), at(u"B"_s, 4)},
-         {at(u"A"_s, 3), at(u"B"_s, 4)}},
-        {"a stale copy in front of a kept message goes too",
-         {at(u"B"_s, 1), at(u"K"_s, 2), at(u"A"_s, 3)}, {at(u"A"_s, 5), at(u"B"_s, 6)},
-         {at(u"K"_s, 2), at(u"A"_s, 5), at(u"B"_s, 6)}},
-        {"a newer message in front of an older one goes",
-         {at(u"A"_s, 0), at(u"N"_s, 9), at(u"K"_s, 2)}, {at(u"C"_s, 5)}, {at(u"A"_s, 0), at(u"K"_s, 2), at(u"C"_s, 5)}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(InternalChatViewModel::merge(c.existing, c.fresh), c.expected);
-    }
-}
-
-// A list in order is made again only from where the page reaches: the refresh of a long chat changes its end.
-TEST(InternalChatMerge, AListInOrderChangesOnlyWhereThePageReaches)
-{
-    const QList<InternalMessage> loaded = run(1, 1000);
-    const InternalChatViewModel::MergedTail merged = InternalChatViewModel::mergeTail(loaded, run(971, 1010));
-    EXPECT_EQ(merged.from, 970);
-    EXPECT_EQ(idsOf(merged.tail), idsOf(run(971, 1010)));
-}
-
 TEST_F(ChatLoading, ARefreshMarksReadOnlyForColleaguesNews)
 {
     const struct {

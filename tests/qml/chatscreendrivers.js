@@ -204,7 +204,7 @@ function internal(env) {
     d.spinner = function(chat) { return t.findChild(chat, "loadingSpinner") }
     d.draft = function(chat) { return chat.composer.draft }
     d.setDraft = function(chat, text) { chat.composer.draft = text }
-    d.replyBar = function(chat) { return t.findChild(chat, "replyBanner") }
+    d.replyBar = function(chat) { return t.findChild(chat, "replyBar") }
     d.newestId = function(chat) { return chat.controller.newestMessageId }
 
     d.sends = function() { return sessions.requestCount("POST", sends) }

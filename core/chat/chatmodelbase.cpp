@@ -1,0 +1,57 @@
+#include "chatmodelbase.h"
+
+namespace marovelle {
+
+ChatModelBase::ChatModelBase(QObject* parent)
+    : QObject(parent), m_launch(processWorkLauncher()), m_load(std::make_unique<LoadState>())
+{
+    connect(m_load.get(), &LoadState::busyChanged, this, &ChatModelBase::isLoadingChanged);
+    connect(m_load.get(), &LoadState::errorChanged, this, &ChatModelBase::errorMessageChanged);
+    connect(&m_older, &LoadState::busyChanged, this, &ChatModelBase::isLoadingOlderChanged);
+    connect(&m_sending, &SendProgress::isSendingChanged, this, &ChatModelBase::isSendingChanged);
+    connect(&m_sending, &SendProgress::uploadProgressChanged, this, &ChatModelBase::uploadProgressChanged);
+}
+
+ChatModelBase::~ChatModelBase()
+{
+    endWork();
+}
+
+const std::optional<QString>& ChatModelBase::errorMessage() const
+{
+    static const std::optional<QString> none;
+    return m_load ? m_load->error() : none; // none once the work ended with the model
+}
+
+void ChatModelBase::setHasOlder(bool value)
+{
+    if (m_hasOlder == value)
+        return;
+    m_hasOlder = value;
+    Q_EMIT hasOlderChanged();
+}
+
+void ChatModelBase::setReplyingToId(const QString& id)
+{
+    if (m_replyingToId == id)
+        return;
+    m_replyingToId = id;
+    Q_EMIT replyingToChanged();
+}
+
+void ChatModelBase::beginLoad()
+{
+    work().launch([this]() -> QCoro::Task<> { co_await load(); });
+}
+
+void ChatModelBase::beginRefresh()
+{
+    work().launch([this]() -> QCoro::Task<> { co_await refresh(); });
+}
+
+void ChatModelBase::beginLoadOlder()
+{
+    work().launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
+}
+
+} // namespace marovelle

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "sendprogress.h"
+#include "foundation/loadstate.h"
+#include "foundation/worklauncher.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace marovelle {
+
+// What both chats' view models show alike: loading, older pages, sends in flight with the upload's share,
+// the failure text and the message being replied to. The record-typed work (ChatFlow, chatflow.h) sets it;
+// each chat's model derives from it and owns its flow.
+//
+// Reads (load, refresh, loadOlder) belong to the screen and end with the model; what the user started runs
+// through the launcher to its end even after the screen closed. Every failure the member must see lands in
+// errorMessage.
+class ChatModelBase : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
+    Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY hasOlderChanged)
+    // The composer's sends in flight and the upload's share.
+    Q_PROPERTY(marovelle::SendProgress* sending READ sending CONSTANT)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString replyingToId READ replyingToId NOTIFY replyingToChanged)
+
+public:
+    explicit ChatModelBase(QObject* parent = nullptr);
+    ~ChatModelBase() override;
+
+    // Where user-started work runs: processWorkLauncher() unless set.
+    void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
+    const WorkLauncher& launcher() const { return m_launch; }
+
+    bool isLoading() const { return m_load && m_load->isBusy(); }
+    bool isLoadingOlder() const { return m_older.isBusy(); }
+    // Whether the service holds messages older than the ones shown.
+    bool hasOlder() const { return m_hasOlder; }
+    void setHasOlder(bool value);
+    SendProgress* sending() { return &m_sending; }
+    bool isSending() const { return m_sending.isSending(); }
+    const std::optional<double>& uploadProgress() const { return m_sending.uploadProgress(); }
+    bool isUploading() const { return m_sending.isUploading(); }
+    const std::optional<QString>& errorMessage() const;
+    QString errorText() const { return errorMessage().value_or(QString()); }
+    bool hasError() const { return errorMessage().has_value(); }
+    void setErrorMessage(std::optional<QString> text) { m_load->setError(std::move(text)); }
+    const QString& replyingToId() const { return m_replyingToId; }
+    void setReplyingToId(const QString& id);
+
+    // Every operation runs through here (foundation/loadstate.h); older pages hold their own busy flag.
+    LoadState& work() { return *m_load; }
+    LoadState& olderPages() { return m_older; }
+
+    virtual QCoro::Task<> load() = 0;
+    virtual QCoro::Task<> refresh() = 0;
+    virtual QCoro::Task<> loadOlder() = 0;
+
+    // What the screen calls: reads end with the model.
+    Q_INVOKABLE void beginLoad();
+    Q_INVOKABLE void beginRefresh();
+    Q_INVOKABLE void beginLoadOlder();
+    Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
+
+Q_SIGNALS:
+    void isLoadingChanged();
+    void isLoadingOlderChanged();
+    void hasOlderChanged();
+    void isSendingChanged();
+    void uploadProgressChanged();
+    void errorMessageChanged();
+    void replyingToChanged();
+
+protected:
+    // Ends the model's work while the chat's own members still exist: the first thing a chat's destructor
+    // does, as the work may touch them on its way out.
+    void endWork() { m_load.reset(); }
+
+private:
+    WorkLauncher m_launch;
+    bool m_hasOlder = false;
+    QString m_replyingToId;
+    SendProgress m_sending;
+    LoadState m_older; // busy while an older page loads; its failure shows through the work's state
+    std::unique_ptr<LoadState> m_load;
+};
+
+} // namespace marovelle
