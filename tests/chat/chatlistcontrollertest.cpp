@@ -14,6 +14,8 @@
 #include "session/sessiontestfixture.h"
 #include "shell/shellfakes.h"
 
+#include <QSignalSpy>
+
 using namespace Qt::StringLiterals;
 using namespace marovelle;
 using namespace marovelle::testing;
