@@ -32,6 +32,8 @@ InternalChatController::~InternalChatController()
     leave();
     if (!m_model)
         return;
+    // What came in while the chat was open was read here, even when the list reloaded meanwhile.
+    zeroUnread();
     disconnect(m_model.get(), nullptr, this, nullptr);
     m_rows.setChat(nullptr);
 }
@@ -122,7 +124,13 @@ ChatScreenController::ChatSteps InternalChatController::steps()
 
 void InternalChatController::loaded()
 {
-    // Once per run: later refreshes of the run leave the row alone. The mention count stays.
+    // Once per run: later refreshes of the run leave the row alone.
+    zeroUnread();
+}
+
+void InternalChatController::zeroUnread()
+{
+    // The mention count stays.
     if (m_list)
         m_list->apply([](InternalChatSummary& row) { row.unreadCount = 0; }, m_model->chatId());
 }

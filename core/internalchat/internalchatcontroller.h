@@ -20,9 +20,9 @@ class WorkspaceContext;
 // The logic of one open internal chat that its screen binds to, on the kit's ChatScreenController (the loop on
 // internal-chat events). It makes the chat's InternalChatViewModel (from the row the list screen opened, the
 // session's API client and the signed-in member's id) and the rows its list draws, and zeroes the chat's
-// unread count in the list once per run of the loop, after its first load. It also performs the jump to a replied-to message with its
-// highlight, sends a chosen file, and closes the chat once its member left the group. Picked photos are the
-// composer's (InternalComposerState).
+// unread count in the list once per run of the loop, after its first load, and when the member leaves it. It
+// also performs the jump to a replied-to message with its highlight, sends a chosen file, and closes the chat
+// once its member left the group. Picked photos are the composer's (InternalComposerState).
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
 class InternalChatController : public marovelle::ChatScreenController {
     Q_OBJECT
@@ -81,6 +81,7 @@ private:
     ChatSteps makeModel() override;
     ChatSteps steps();
     void loaded() override;
+    void zeroUnread();
     QCoro::Task<> jumpTo(QString messageId);
 
     QPointer<InternalChatListViewModel> m_list;

@@ -234,9 +234,7 @@ Item {
             Drivers.leave(env, d)
             tryVerify(() => findChild(d.view, d.chatName) === null, patience, "the chat screen is gone")
             tryVerify(() => d.sleepers() === d.listSleepers, patience, "the chat's loop stopped")
-            const unread = d.rowUnread()
-            expectFail("internal", "the internal chat zeroes its row when its loop starts, not when the member leaves")
-            compare(unread, 0, "the row of the chat just read")
+            compare(d.rowUnread(), 0, "the row of the chat just read")
         }
     }
 }
