@@ -68,7 +68,7 @@ struct CustomerChat {
 // other operations change the list, so each operation looks its message up by id again afterwards. No
 // operation throws: failures are reported under "ChatViewModel.<operation>" and, where the user must see
 // them, land in errorMessage.
-class ChatViewModel : public ChatModelBase {
+class ChatViewModel : public marovelle::ChatModelBase { // qualified: the QML type registrar reads the base by this name
     Q_OBJECT
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
     Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)

@@ -62,7 +62,7 @@ struct InternalChat {
 // operations change the list, so each looks its message up by id again afterwards; overlapping replies each
 // apply their own answer, the last wins. No operation throws; a failure the member must see is reported once
 // and lands in errorMessage; a cancellation is silent everywhere.
-class InternalChatViewModel : public ChatModelBase {
+class InternalChatViewModel : public marovelle::ChatModelBase { // qualified for the QML type registrar
     Q_OBJECT
     Q_PROPERTY(QString chatId READ chatId CONSTANT)
     Q_PROPERTY(QString myId READ myId CONSTANT)
