@@ -3,10 +3,12 @@
 #include "chatmerge.h"
 #include "chatmodelbase.h"
 #include "chatpage.h"
+#include "foundation/cancellation.h"
 
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace marovelle {
@@ -211,8 +213,26 @@ public:
     // the model is gone.
     QCoro::Task<bool> ensureLoaded(QString id, int maxPages)
     {
-        for (int pages = 0; pages < maxPages && indexOf(id) < 0 && m_model.hasOlder(); ++pages)
+        for (int pages = 0; pages < maxPages && indexOf(id) < 0 && m_model.hasOlder();) {
+            if (m_model.isLoadingOlder()) {
+                // The page the list asked for is on its way: it may hold the message, and is not asked twice.
+                // Its end (landed, failed or cancelled with its screen) flips the flag.
+                auto connection = std::make_shared<QMetaObject::Connection>();
+                Suspension landed(
+                    [this, connection](Suspension::Completion done) {
+                        *connection = QObject::connect(&m_model, &ChatModelBase::isLoadingOlderChanged, &m_model,
+                                                       [connection, done] {
+                                                           QObject::disconnect(*connection);
+                                                           done();
+                                                       });
+                    },
+                    [connection] { QObject::disconnect(*connection); });
+                co_await landed;
+                continue;
+            }
             co_await loadOlder();
+            ++pages;
+        }
         co_return indexOf(id) >= 0;
     }
 

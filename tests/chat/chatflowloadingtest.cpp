@@ -139,6 +139,23 @@ TYPED_TEST(ChatFlowLoading, FindingAMessageStopsAfterItsPages)
     EXPECT_EQ(*this->model->flow.chat().pagesTaken, 16) << "the chat heard of every page it took";
 }
 
+// A quote tapped while the list is fetching an older page: the search waits for that page instead of giving up
+// at once, and asks for the next one only after it.
+TYPED_TEST(ChatFlowLoading, FindingAMessageWaitsForTheOlderPageOnItsWay)
+{
+    this->loadWith(testRun(1000, 1001), 2000);
+    auto older = this->model->flow.loadOlder();
+    const int olderCall = this->next() - 1;
+    auto find = this->model->flow.ensureLoaded(u"old2"_s, 15);
+    EXPECT_EQ(this->next(), olderCall + 1) << "the page on its way is not asked for twice";
+
+    this->service->answer(olderCall, testPage({testMessage(u"old1"_s, 999)}, 2000));
+    await(std::move(older));
+    ASSERT_TRUE(spinUntil([this, olderCall] { return this->next() == olderCall + 2; }));
+    this->service->answer(olderCall + 1, testPage({testMessage(u"old2"_s, 998)}, 2000));
+    EXPECT_TRUE(await(std::move(find)));
+}
+
 // Reads the screen started end with the model, whatever they wait for.
 TYPED_TEST(ChatFlowLoading, ReadsEndWithTheModel)
 {
