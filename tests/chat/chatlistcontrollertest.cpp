@@ -2,17 +2,13 @@
 // wide or compact and taken, and the stack of pushed chats. Each row drives one chat's adapter over its own
 // endpoints on the fake service.
 
+#include "bothchatssession.h"
 #include "conversations/inboxcontroller.h"
 #include "conversations/inboxviewmodel.h"
-#include "fakes/conversationreplies.h"
-#include "fakes/corereplies.h"
-#include "fakes/internalchatstore.h"
 #include "fakes/reportcapture.h"
 #include "internalchat/apiinternalchatservice.h"
 #include "internalchat/internalchatscontroller.h"
 #include "push/pushrouter.h"
-#include "session/sessiontestfixture.h"
-#include "shell/shellfakes.h"
 
 #include <QSignalSpy>
 
@@ -22,27 +18,14 @@ using namespace marovelle::testing;
 
 namespace {
 
-// A signed-in session on the fake service with both chats' endpoints: the customer chat's fixed replies and
-// the internal chat's store with two chats of the signed-in member.
-class ChatListControllerTest : public SessionTest {
+// Both chats' endpoints with two internal group chats of the signed-in member.
+class ChatListControllerTest : public BothChatsSession {
 public:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        fakes::ConversationReplies::install(service);
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
-        ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
-        const QString me = fakes::CoreReplies::userId();
-        const QString workspace = session->workspaceId();
-        store = fakes::InternalChatStore::install(service, me, fakes::InternalChatStore::Uploads::Skip);
-        store->addUser(workspace, DirectoryUser{me, u"Lan"_s, std::nullopt, std::nullopt});
-        store->addUser(workspace, DirectoryUser{u"u-an"_s, u"An"_s, std::nullopt, std::nullopt});
-        store->addChat(workspace, u"group"_s, u"Cả tiệm"_s, {{me, u"admin"_s}, {u"u-an"_s, u"member"_s}});
-        internalChat = store->addChat(workspace, u"group"_s, u"Bếp"_s, {{me, u"member"_s}, {u"u-an"_s, u"admin"_s}});
+        BothChatsSession::SetUp();
+        addGroup(u"Cả tiệm"_s, u"admin"_s, u"member"_s);
+        internalChat = addGroup(u"Bếp"_s, u"member"_s, u"admin"_s);
     }
     void TearDown() override
     {
@@ -50,23 +33,11 @@ public:
         internal.reset();
         internalList.reset();
         QCoreApplication::processEvents();
-        SessionTest::TearDown();
-    }
-
-    MainViewServices services()
-    {
-        MainViewServices made;
-        made.clock = &clock;
-        made.cache = cache.get();
-        made.realtime = &hub;
-        return made;
+        BothChatsSession::TearDown();
     }
 
     PushRouter& push() { return session->pushRouter(); }
-    Session& signedIn() { return *session; }
 
-    FakeHub hub{clock};
-    std::shared_ptr<fakes::InternalChatStore> store;
     QString internalChat;
     std::unique_ptr<InboxController> inbox;
     std::unique_ptr<InternalChatListViewModel> internalList;

@@ -2,16 +2,12 @@
 // every sleep on the hub, paced by the connection state and woken by the chat's own events only, and no loop
 // while the window is hidden. Each row drives one chat's adapter over its own endpoints on the fake service.
 
+#include "bothchatssession.h"
 #include "conversations/chatcontroller.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
-#include "fakes/conversationreplies.h"
-#include "fakes/corereplies.h"
-#include "fakes/internalchatstore.h"
 #include "internalchat/apiinternalchatservice.h"
 #include "internalchat/internalchatcontroller.h"
-#include "session/sessiontestfixture.h"
-#include "shell/shellfakes.h"
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -20,49 +16,25 @@ using std::chrono::seconds;
 
 namespace {
 
-// A signed-in session on the fake service with both chats' endpoints: the customer chat's fixed replies and
-// an internal group chat of the signed-in member holding one message.
-class ChatScreenControllerTest : public SessionTest {
+// Both chats' endpoints with an internal group chat of the signed-in member holding one message.
+class ChatScreenControllerTest : public BothChatsSession {
 public:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        fakes::ConversationReplies::install(service);
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
-        ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
-        const QString me = fakes::CoreReplies::userId();
-        const QString workspace = session->workspaceId();
-        store = fakes::InternalChatStore::install(service, me, fakes::InternalChatStore::Uploads::Skip);
-        store->addUser(workspace, DirectoryUser{me, u"Lan"_s, std::nullopt, std::nullopt});
-        store->addUser(workspace, DirectoryUser{u"u-an"_s, u"An"_s, std::nullopt, std::nullopt});
-        internalChat = store->addChat(workspace, u"group"_s, u"Bếp"_s, {{me, u"member"_s}, {u"u-an"_s, u"admin"_s}});
+        BothChatsSession::SetUp();
+        internalChat = addGroup(u"Bếp"_s, u"member"_s, u"admin"_s);
         store->post(internalChat, u"u-an"_s, u"Hết bột chưa?"_s);
     }
     void TearDown() override
     {
         screen.reset();
         QCoreApplication::processEvents();
-        SessionTest::TearDown();
+        BothChatsSession::TearDown();
     }
 
-    MainViewServices services()
-    {
-        MainViewServices made;
-        made.clock = &clock;
-        made.cache = cache.get();
-        made.realtime = &hub;
-        return made;
-    }
-    Session& signedIn() { return *session; }
     int reads(const QString& path) const { return int(service.requestsTo("GET", path).size()); }
     bool sleepsReach(int count) { return spinUntil([&] { return int(hub.sleeps.size()) >= count; }); }
 
-    FakeHub hub{clock};
-    std::shared_ptr<fakes::InternalChatStore> store;
     QString internalChat;
     std::unique_ptr<InboxViewModel> inbox = std::make_unique<InboxViewModel>(nullptr, nullptr, std::nullopt);
     std::unique_ptr<InternalChatListViewModel> internalList;

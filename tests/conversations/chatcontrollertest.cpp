@@ -26,12 +26,7 @@ protected:
     {
         SessionTest::SetUp();
         fakes::ConversationReplies::install(service);
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
-        ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(signInToWorkspace());
         inbox = std::make_unique<InboxViewModel>(nullptr, nullptr, std::nullopt);
         Conversation row = fakes::ConversationReplies::conversation();
         row.unreadCount = 4;

@@ -32,6 +32,19 @@ Message at(const QString& id, const QDateTime& when, SenderType sender = SenderT
 const QDateTime noon = QDateTime(QDate(2024, 5, 2), QTime(12, 0), zone);
 const QDateTime now = QDateTime(QDate(2024, 5, 2), QTime(18, 0), zone);
 
+// The rows of a chat's messages at a fixed time of day, in the shop's zone.
+struct RowsOfMessages {
+    RowsOfMessages()
+    {
+        rows.setClock(clock);
+        rows.setZone(zone);
+        rows.setSource(&messages);
+    }
+    ManualClock clock{now};
+    MessageListModel messages;
+    ChatRowModel rows;
+};
+
 // A compact picture of the rows: "D:label" for a separator, "id[fl]" with first/last marks and ":status".
 QStringList shape(const QList<ChatRow>& rows)
 {
@@ -174,12 +187,9 @@ TEST(ChatRowModel, AppendInsertsAndChangesOnlyTheAffectedRows)
 
 TEST(ChatRowModel, SenderNamesOnlyInGroupsAboveContactRuns)
 {
-    ManualClock clock(now);
-    MessageListModel messages;
-    ChatRowModel rows;
-    rows.setClock(clock);
-    rows.setZone(zone);
-    rows.setSource(&messages);
+    RowsOfMessages chat;
+    MessageListModel& messages = chat.messages;
+    ChatRowModel& rows = chat.rows;
     messages.setRows({at(u"a"_s, noon, SenderType::Contact, u"Hoa"_s), at(u"b"_s, noon.addSecs(5), SenderType::Contact, u"Hoa"_s),
                       at(u"c"_s, noon.addSecs(9), SenderType::Agent, u"Lan"_s)});
     const auto shows = [&](int row) { return rows.index(row).data(ChatRowModel::ShowsSenderNameRole).toBool(); };
@@ -194,12 +204,9 @@ TEST(ChatRowModel, SenderNamesOnlyInGroupsAboveContactRuns)
 // day row has none.
 TEST(ChatRowModel, TheMenuFollowsTheRightToReply)
 {
-    ManualClock clock(now);
-    MessageListModel messages;
-    ChatRowModel rows;
-    rows.setClock(clock);
-    rows.setZone(zone);
-    rows.setSource(&messages);
+    RowsOfMessages chat;
+    MessageListModel& messages = chat.messages;
+    ChatRowModel& rows = chat.rows;
     Message pending = at(u"b"_s, noon.addSecs(5));
     pending.isPending = true;
     messages.setRows({at(u"a"_s, noon, SenderType::Contact), pending});
@@ -395,12 +402,9 @@ TEST(ChatRowModel, TheRowsAroundAChangeAreSignalledWithIt)
 // A change at the end of a long chat signals only the rows at its end.
 TEST(ChatRowModel, ANewMessageInALongChatTouchesOnlyTheEnd)
 {
-    ManualClock clock(now);
-    MessageListModel messages;
-    ChatRowModel rows;
-    rows.setClock(clock);
-    rows.setZone(zone);
-    rows.setSource(&messages);
+    RowsOfMessages chat;
+    MessageListModel& messages = chat.messages;
+    ChatRowModel& rows = chat.rows;
     QList<Message> list;
     for (int i = 0; i < 2000; ++i)
         list.append(at(u"m%1"_s.arg(i), noon.addSecs(qint64(i - 2000) * 400), SenderType::Contact));

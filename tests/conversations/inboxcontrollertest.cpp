@@ -22,12 +22,7 @@ protected:
     {
         SessionTest::SetUp();
         fakes::ConversationReplies::install(service);
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
-        ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(signInToWorkspace());
     }
     void TearDown() override
     {

@@ -60,12 +60,7 @@ protected:
         service.on("GET", u"/api/customers/c-1"_s,
                    FakeReply::json(R"({"id":"c-1","name":"Lan","address":"12 Hàng Bạc","conversations":[]})"));
         service.on("GET", u"/api/customer-fields"_s, FakeReply::json("[]"));
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
-        ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(signInToWorkspace());
         listService = std::make_unique<APIOrderListService>(session->api());
         list = std::make_unique<OrdersViewModel>(*listService, clock);
         await(list->reload());

@@ -118,6 +118,18 @@ protected:
         await(identityClient->signIn(IdentityCredential::emailPassword(email(), password())));
     }
 
+    // A new session, started and signed in by email, once its workspace is chosen. Asserts inside: call it
+    // through ASSERT_NO_FATAL_FAILURE.
+    void signInToWorkspace()
+    {
+        makeSession();
+        session->start();
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+        await(session->signInWithEmail(email(), password()));
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+        ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
+    }
+
     bool reachesPhase(Session::Phase phase, int timeoutMs = 30000)
     {
         return spinUntil([&] { return session->phase() == phase; }, timeoutMs);
