@@ -80,11 +80,15 @@ Rectangle {
         name: "InternalChatScreenshots"
         when: windowShown
 
+        // What a wait may take in the sanitized build on a loaded machine before it counts as failed (the
+        // default five seconds ran out once for the mention pop-up there).
+        readonly property int patience: 20000
+
         function save(item, name) {
             verify(TestSupport.nextFrame(item))
             let saved = false
             item.grabToImage(result => { saved = result.saveToFile(TestSupport.screenshotPath(name)) })
-            tryVerify(() => saved, 5000, name)
+            tryVerify(() => saved, patience, name)
         }
 
         function test_bubbles() {
@@ -107,7 +111,7 @@ Rectangle {
             harness.add(chatId, { senderId: "u-an", type: "file", mediaUrl: "https://cdn.example.vn/noibo/bao-gia-thang-5.pdf", fileName: "bao-gia-thang-5.pdf" })
             harness.add(chatId, { senderId: "u-lan", content: "Tin này sẽ bị xóa", deleted: true })
             const list = createTemporaryObject(listComponent, root, { chat: harness.open(chatId) })
-            tryVerify(() => list.count >= 6 && list.count === list.chat.messages.rowCount())
+            tryVerify(() => list.count >= 6 && list.count === list.chat.messages.rowCount(), patience)
             list.positionViewAtBeginning()
             save(root, "internalchat-bubbles")
         }
@@ -120,7 +124,7 @@ Rectangle {
             const composer = createTemporaryObject(composerComponent, root, { composer: state })
             chat.replyToMessage(quoted)
             state.draft = "Để anh @"
-            tryVerify(() => findChild(composer, "mentionPopup").visible)
+            tryVerify(() => findChild(composer, "mentionPopup").visible, patience)
             root.height = 520
             save(root, "internalchat-composer")
             root.height = 980
@@ -130,14 +134,14 @@ Rectangle {
             const chatId = harness.makeChat("group", "Cả tiệm", ["u-lan", "u-an", "u-binh", "u-chi"], ["u-lan", "u-an"])
             const sheet = createTemporaryObject(membersComponent, root, { chat: harness.open(chatId) })
             sheet.open()
-            tryVerify(() => sheet.opened)
+            tryVerify(() => sheet.opened, patience)
             save(root, "internalchat-members")
         }
 
         function test_pickerInGroupMode() {
             const sheet = createTemporaryObject(pickerComponent, root, { mode: "group", chatList: harness.chatList() })
             sheet.open()
-            tryVerify(() => sheet.opened && !sheet.picker.loading)
+            tryVerify(() => sheet.opened && !sheet.picker.loading, patience)
             sheet.picker.name = "Ca sáng"
             sheet.picker.toggle("u-an")
             sheet.picker.toggle("u-chi")
