@@ -1,4 +1,5 @@
 #include "foundation/launchedwork.h"
+#include "leakcheck.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -48,5 +49,6 @@ int main(int argc, char** argv)
                      marovelle::runningLaunchedWork());
         return 1;
     }
+    marovelle::testing::checkLeaksNow();
     return status;
 }

@@ -1,6 +1,7 @@
 // The main of the tests against a real registrar. Before anything else (and before any thread exists) the
 // process moves into a network namespace of its own with only loopback up. Without the capability (not root)
 // every test skips, saying why.
+#include "leakcheck.h"
 #include "peerenvironment.h"
 
 #include <QGuiApplication>
@@ -24,5 +25,7 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("marovelle-tests"));
     ::testing::InitGoogleTest(&argc, argv);
     marovelle::testing::letCancelledWorkEndAfterEachTest();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    marovelle::testing::checkLeaksNow();
+    return status;
 }
