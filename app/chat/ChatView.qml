@@ -73,8 +73,6 @@ Page {
         inbox: root.inbox
         conversationId: root.conversationId
         windowVisibility: root.Window.window ? root.Window.window.visibility : Window.Windowed
-        // A new newest message (sent, received, or the list filling) shows the end of the list.
-        onNewestMessageIdChanged: messages.scrollToBottom()
     }
 
     // A closed tool sheet or order sheet may have posted messages: refresh once.
@@ -142,10 +140,7 @@ Page {
             id: messages
             Layout.fillWidth: true
             Layout.fillHeight: true
-            rows: chatController.rows
-            hasOlder: root.model !== null && root.model.hasOlder
-            loading: root.model !== null && root.model.isLoading
-            onOlderRequested: root.model.beginLoadOlder()
+            controller: chatController
             delegate: ChatRowDelegate {
                 width: ListView.view.width
                 chat: root

@@ -4,19 +4,18 @@ import Marovelle
 
 // The messages of an open chat, oldest at the top: "Tải tin cũ hơn" while older pages exist, the chat's row
 // per message (its delegate) and the bottom anchor; the first load's spinner and the jump-to-newest button over
-// them. The list follows its end: a newer last message (and the composer taking the focus) brings the end into
-// view when the chat calls `scrollToBottom`; an older page arriving above leaves what the member reads where it
-// is; `centre(row)` puts a row in the middle (a jump to a quoted message) and stops following.
+// them. The list follows its end: a newer last message brings the end into view (as does the composer taking
+// the focus, when the chat calls `scrollToBottom`); an older page arriving above leaves what the member reads
+// where it is; `centre(row)` puts a row in the middle (a jump to a quoted message, when the chat's controller
+// asks) and stops following.
 Item {
     id: root
 
-    property var rows
+    // The open chat's screen controller: its rows, its model (older pages, the first load), its newest message.
+    property var controller
     property Component delegate
-    property bool hasOlder: false
-    property bool loading: false
+    readonly property var model: root.controller ? root.controller.model : null
     readonly property alias list: list
-
-    signal olderRequested()
 
     objectName: "messageArea"
 
@@ -44,6 +43,13 @@ Item {
         onTriggered: root.keepAtEnd()
     }
 
+    Connections {
+        target: root.controller
+        ignoreUnknownSignals: true
+        function onNewestMessageIdChanged() { root.scrollToBottom() }
+        function onCentreRequested(row: int) { root.centre(row) }
+    }
+
     function keepAtEnd() {
         if (followsEnd)
             list.positionViewAtEnd()
@@ -55,7 +61,7 @@ Item {
         anchors.fill: parent
         clip: true
         spacing: 4
-        model: root.rows
+        model: root.controller ? root.controller.rows : null
         // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again: a row takes all it
         // shows from its message.
         reuseItems: true
@@ -72,11 +78,11 @@ Item {
                 id: olderButton
                 objectName: "loadOlder"
                 anchors.centerIn: parent
-                visible: root.hasOlder
+                visible: root.model !== null && root.model.hasOlder
                 flat: true
                 text: "Tải tin cũ hơn"
                 font.pixelSize: 13
-                onClicked: root.olderRequested()
+                onClicked: root.model.beginLoadOlder()
             }
         }
         footer: BottomAnchor {}
@@ -99,7 +105,7 @@ Item {
     BusyIndicator {
         objectName: "loadingSpinner"
         anchors.centerIn: parent
-        running: root.loading
+        running: root.model !== null && root.model.isLoading
         visible: running
     }
 

@@ -119,10 +119,7 @@ Page {
             id: messages
             Layout.fillWidth: true
             Layout.fillHeight: true
-            rows: chatController.rows
-            hasOlder: root.model !== null && root.model.hasMore
-            loading: root.model !== null && root.model.isLoading
-            onOlderRequested: root.model.beginLoadOlder()
+            controller: chatController
             delegate: InternalMessageRow {
                 // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
                 x: 12
@@ -132,13 +129,7 @@ Page {
                 bubbleParts: root.bubbleParts
                 onImageTapped: (url) => root.viewing = url
             }
-            // A newer last message and the composer taking the focus bring the end into view; a jump to a
-            // quoted message centres it.
-            Connections {
-                target: chatController
-                function onNewestMessageIdChanged() { messages.scrollToBottom() }
-                function onCentreRequested(row) { messages.centre(row) }
-            }
+            // The composer taking the focus brings the end into view.
             Connections {
                 target: composerState
                 function onFocusedChanged() { if (composerState.focused) messages.scrollToBottom() }
