@@ -160,6 +160,11 @@ InternalChatViewModel* InternalChatHarness::open(const QString& chatId, bool loa
     return m_models.back().get();
 }
 
+void InternalChatHarness::addColleague(const QString& userId, const QString& name)
+{
+    m_store->addUser(u"ws-own"_s, {userId, name, std::nullopt, std::nullopt});
+}
+
 InternalMessageRowModel* InternalChatHarness::rows(InternalChatViewModel* chat)
 {
     auto rows = std::make_unique<InternalMessageRowModel>();

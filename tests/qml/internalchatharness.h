@@ -63,6 +63,8 @@ public:
     Q_INVOKABLE int requestCount(const QString& method, const QString& path) const;
     Q_INVOKABLE QString lastBody(const QString& method, const QString& path) const;
     Q_INVOKABLE bool waitForRequests(const QString& method, const QString& path, int count);
+    // A colleague who joins the workspace's directory from now on.
+    Q_INVOKABLE void addColleague(const QString& userId, const QString& name);
     // The user ids of a chat's members on the service.
     Q_INVOKABLE QStringList memberIds(const QString& chatId) const;
     // The type of the chat's newest message on the service.

@@ -325,6 +325,22 @@ Item {
             return offset
         }
 
+        // A sender the chat does not know yet gets a name once the chat hears of them (here: with the users of
+        // a reaction's answer), on rows already made.
+        function test_namesFollowTheChatsUsers() {
+            const chatId = harness.makeChat("group", "Người mới", ["u-lan", "u-an"], [])
+            const reacted = harness.add(chatId, { senderId: "u-an", content: "Chào",
+                                                  reactions: [{ emoji: "🔥", userIds: ["u-moi"] }] })
+            const fromNewcomer = harness.post(chatId, "u-moi", "Em mới vào ạ")
+            const list = show(chatId)
+            const bubble = row(list, fromNewcomer)
+            compare(findChild(bubble, "senderName").text, "Người dùng đã xóa")
+            harness.addColleague("u-moi", "Trần Mới")
+            list.chat.beginReact(reacted, "👍")
+            tryCompare(findChild(bubble, "senderName"), "text", "Trần Mới")
+            compare(findChild(bubble, "senderAvatar").name, "Trần Mới")
+        }
+
         function test_swipeToReply() {
             const id = harness.post(group, "u-an", "Vuốt em đi")
             const list = show(group)
