@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/chatscreencontroller.h"
-#include "conversations/chatrowmodel.h"
+#include "conversations/customerrows.h"
 #include "ui/replybanner.h"
 
 #include <QPointer>
@@ -96,7 +96,7 @@ private:
     PlatformPushCoordinator* m_push = nullptr;
     QPointer<InboxViewModel> m_inbox;
     std::shared_ptr<ChatViewModel> m_model;
-    ChatRowModel m_rows;
+    CustomerRowModel m_rows;
     ReplyBanner m_reply;
 };
 
