@@ -16,6 +16,7 @@ import Marovelle
 //   replyToPreview, replyToDeleted, isDeleted, createdAt, reactions, mentions
 //   showName        a colleague's name above the bubble, and 6 points more on top (also for one's own)
 //   highlighted     tinted yellow (after a jump to this message)
+//   menuActions, deleteTitle, reactionPalette, paletteTitles   the context menu as the chat's rows decide it
 //   dragX           the row's horizontal offset while dragged (0 at rest)
 // Signals:
 //   imageTapped(url), jumpRequested(messageId)   from the bubble
@@ -44,6 +45,10 @@ Item {
     property var mentions: []
     property bool showName: false
     property bool highlighted: false
+    property var menuActions: []
+    property string deleteTitle
+    property var reactionPalette: []
+    property var paletteTitles: []
     property real dragX: 0
 
     signal imageTapped(string url)
@@ -76,9 +81,8 @@ Item {
         id: menuArea
         anchors.fill: parent
         enabled: !root.isDeleted
-        onRequested: (x, y) => menuArea.show(x, y, InternalChatPieces.menuItems(root.chat, root.messageId ?? ""),
-                                             InternalChatPieces.paletteTitles(root.chat, root.messageId ?? ""),
-                                             InternalChatPieces.palette())
+        onRequested: (x, y) => menuArea.show(x, y, ChatKit.menuItems(root.menuActions ?? [], root.deleteTitle),
+                                             root.paletteTitles ?? [], root.reactionPalette ?? [])
         onChosen: action => root.act(action)
         onReacted: emoji => root.reacted(emoji)
     }

@@ -40,6 +40,10 @@ Column {
     required property var reminderTitle
     required property var reminderDescription
     required property var reminderRepeatText
+    required property var menuActions
+    required property string deleteTitle
+    required property var reactionPalette
+    required property var paletteTitles
 
     // A picture of the bubble was tapped: the screen shows it full window.
     signal imageTapped(string url)
@@ -104,6 +108,10 @@ Column {
         mentions: row.mentions
         showName: row.showName
         highlighted: row.highlighted
+        menuActions: row.menuActions
+        deleteTitle: row.deleteTitle
+        reactionPalette: row.reactionPalette
+        paletteTitles: row.paletteTitles
         onImageTapped: (url) => row.imageTapped(url)
         onReplyRequested: {
             if (!row.chat)

@@ -4,11 +4,9 @@
 #include "internalmemberslayout.h"
 #include "internalmentionhtml.h"
 #include "internalmessagelinks.h"
-#include "internalmessagemenu.h"
 
 #include "formatting/format.h"
 #include "chat/chatbubblerules.h"
-#include "internalchat/internalchatviewmodel.h"
 #include "internalchat/memberssheetrules.h"
 #include "theme/theme.h"
 
@@ -20,9 +18,9 @@
 
 // The one name under which the internal chat's bubbles, composer and sheets reach the rules and platform
 // actions they need. It holds nothing itself: each group is in the file of its job (internalmentionhtml.h,
-// internalmessagemenu.h, internalmemberslayout.h, internalmessagelinks.h, internalchatclipboard.h), and the
-// rules they present live in core/ (ChatBubbleRules for the menu, palette and swipe to reply; MembersSheetLayout;
-// MentionStyle).
+// internalmemberslayout.h, internalmessagelinks.h, internalchatclipboard.h), and the rules they present live
+// in core/ (ChatBubbleRules for the swipe to reply; MembersSheetLayout; MentionStyle). The message menu comes
+// with the chat's rows.
 class InternalChatPieces : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,18 +45,6 @@ public:
     {
         return InternalMentionHtml::of(content, mentions, mine, myId);
     }
-
-    // The menu of a loaded message: {action, title, destructive} each; empty for a deleted one.
-    Q_INVOKABLE static QVariantList menuItems(marovelle::InternalChatViewModel* chat, const QString& messageId)
-    {
-        return InternalMessageMenu::items(chat, messageId);
-    }
-    // The palette entries' titles, my reaction's marked.
-    Q_INVOKABLE static QStringList paletteTitles(marovelle::InternalChatViewModel* chat, const QString& messageId)
-    {
-        return InternalMessageMenu::paletteTitles(chat, messageId);
-    }
-    Q_INVOKABLE static QStringList palette() { return marovelle::InternalReaction::palette(); }
 
     // The swipe to reply: the bubble's offset as the drag goes on, and whether letting go there replies.
     Q_INVOKABLE static double dragOffset(double current, double dx, double dy, bool deleted, bool system)

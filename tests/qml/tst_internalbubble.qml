@@ -19,6 +19,7 @@ Item {
         ListView {
             id: list
             property InternalChatViewModel chat
+            property var rows
             property bool showNames: true
             property var replies: []
             property var reactions: []
@@ -27,7 +28,7 @@ Item {
             property var taps: []
             anchors.fill: parent
             spacing: 4
-            model: list.chat ? list.chat.messages : null
+            model: list.rows
             // The message list's way of making a row: every role under its name, rows handed on to other
             // messages as they scroll in.
             reuseItems: true
@@ -54,6 +55,10 @@ Item {
                 createdAt: model.createdAt
                 reactions: model.reactions
                 mentions: model.mentions
+                menuActions: model.menuActions
+                deleteTitle: model.deleteTitle
+                reactionPalette: model.reactionPalette
+                paletteTitles: model.paletteTitles
                 showName: list.showNames
                 onReplyRequested: list.replies = list.replies.concat([model.messageId])
                 onReacted: (emoji) => list.reactions = list.reactions.concat([emoji])
@@ -78,7 +83,7 @@ Item {
 
         function show(chatId) {
             const chat = harness.open(chatId)
-            const list = createTemporaryObject(listComponent, root, { chat: chat })
+            const list = createTemporaryObject(listComponent, root, { chat: chat, rows: harness.rows(chat) })
             tryVerify(() => list.count === chat.messages.rowCount())
             return list
         }
