@@ -83,7 +83,6 @@ Page {
     // A closed tool sheet or order sheet may have posted messages: refresh once.
     onToolChanged: if (tool === "") chatController.refreshOnce()
     onEditOrderIdChanged: if (editOrderId === "") chatController.refreshOnce()
-    onComposerFocusedChanged: if (composerFocused) messages.scrollToBottom()
     onViewingChanged: viewer.url = viewing
 
     header: ToolBar {
@@ -146,6 +145,7 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             controller: chatController
+            composer: composerState
             delegate: ChatRowDelegate {
                 width: ListView.view.width
                 chat: root

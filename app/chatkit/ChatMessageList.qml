@@ -4,15 +4,16 @@ import Marovelle
 
 // The messages of an open chat, oldest at the top: "Tải tin cũ hơn" while older pages exist, the chat's row
 // per message (its delegate) and the bottom anchor; the first load's spinner and the jump-to-newest button over
-// them. The list follows its end: a newer last message brings the end into view (as does the composer taking
-// the focus, when the chat calls `scrollToBottom`); an older page arriving above leaves what the member reads
-// where it is; `centre(row)` puts a row in the middle (a jump to a quoted message, when the chat's controller
-// asks) and stops following.
+// them. The list follows its end: a newer last message and the composer taking the focus bring the end into
+// view (`scrollToBottom`); an older page arriving above leaves what the member reads where it is; `centre(row)`
+// puts a row in the middle (a jump to a quoted message, when the chat's controller asks) and stops following.
 Item {
     id: root
 
     // The open chat's screen controller: its rows, its model (older pages, the first load), its newest message.
     property var controller
+    // The chat's composer state (its focus).
+    property var composer
     property Component delegate
     readonly property var model: root.controller ? root.controller.model : null
     readonly property alias list: list
@@ -48,6 +49,10 @@ Item {
         ignoreUnknownSignals: true
         function onNewestMessageIdChanged() { root.scrollToBottom() }
         function onCentreRequested(row: int) { root.centre(row) }
+    }
+    Connections {
+        target: root.composer
+        function onFocusedChanged() { if (root.composer.focused) root.scrollToBottom() }
     }
 
     function keepAtEnd() {

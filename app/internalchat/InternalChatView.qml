@@ -120,6 +120,7 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             controller: chatController
+            composer: composerState
             delegate: InternalMessageRow {
                 // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
                 x: 12
@@ -128,11 +129,6 @@ Page {
                 composer: composerState
                 bubbleParts: root.bubbleParts
                 onImageTapped: (url) => root.viewing = url
-            }
-            // The composer taking the focus brings the end into view.
-            Connections {
-                target: composerState
-                function onFocusedChanged() { if (composerState.focused) messages.scrollToBottom() }
             }
         }
 
