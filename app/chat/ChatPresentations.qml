@@ -34,10 +34,11 @@ Item {
             root.chat.tool = ""
             root.chat.composerFocused = true
         }
-        // The composer's own send: trimmed, and quoting the message of the reply bar.
+        // Sent as the composer sends: trimmed, and quoting the message of the reply bar.
         onSendText: text => {
             root.chat.tool = ""
-            root.chat.controller.sendDraft(text)
+            if (root.model)
+                root.model.beginSend(text)
         }
         onToolChanged: if (root.chat.tool !== tool) root.chat.tool = tool
         onEditOrderIdChanged: if (root.chat.editOrderId !== editOrderId) root.chat.editOrderId = editOrderId

@@ -16,8 +16,8 @@ Page {
 
     // View state: the composer's text and focus, the picture on screen, the message waiting for the delete
     // confirmation, the order being edited, the tool sheet on screen and the rename dialog with its text.
-    property alias draft: composer.draft
-    property alias composerFocused: composer.focused
+    property alias draft: composerState.draft
+    property alias composerFocused: composerState.focused
     property string viewing
     property string confirmDeleteId
     property string editOrderId
@@ -60,6 +60,7 @@ Page {
     // What the list's bubbles load when their message has it, made once for all of them.
     readonly property MessageBubbleParts bubbleParts: MessageBubbleParts {}
     readonly property alias controller: chatController
+    readonly property alias composer: composerState
     readonly property ChatViewModel model: chatController.model
     readonly property alias list: messages.list
     property alias followsEnd: messages.followsEnd
@@ -75,6 +76,10 @@ Page {
         windowVisibility: root.Window.window ? root.Window.window.visibility : Window.Windowed
         // A new newest message (sent, received, or the list filling) shows the end of the list.
         onNewestMessageIdChanged: messages.scrollToBottom()
+    }
+    ConversationComposerState {
+        id: composerState
+        controller: chatController
     }
 
     // A closed tool sheet or order sheet may have posted messages: refresh once.
@@ -152,11 +157,14 @@ Page {
             }
         }
 
-        ChatComposer {
-            id: composer
+        // The draft empties for good as it goes: a failed message is sent again from its bubble.
+        ComposerFrame {
             Layout.fillWidth: true
-            controller: chatController
+            composer: composerState
+            canReply: chatController.canReply
+            uploadLabel: "Đang gửi ảnh…"
             leading: root.toolsMenu
+            onReplyCancelled: if (root.model) root.model.cancelReply()
         }
     }
 

@@ -7,7 +7,6 @@
 #include "chat/sendprogress.h"
 #include "conversations/chatcontroller.h"
 #include "ui/jumptonewest.h"
-#include "ui/replybanner.h"
 #include "ui/screencontroller.h"
 #include "ui/uploadprogress.h"
 
@@ -63,11 +62,11 @@ struct ScreenControllerForeign {
     QML_ANONYMOUS
 };
 
-// A composer's reply bar.
-struct ReplyBannerForeign {
+// The chat screen makes one per open chat and hands it to the composer.
+struct ConversationComposerStateForeign {
     Q_GADGET
-    QML_FOREIGN(marovelle::ReplyBanner)
-    QML_ANONYMOUS
+    QML_FOREIGN(marovelle::ConversationComposerState)
+    QML_NAMED_ELEMENT(ConversationComposerState)
 };
 
 struct ChatRowModelForeign {

@@ -7,21 +7,14 @@ import Marovelle
 // The bottom of a chat screen, top to bottom: the upload bar while something uploads, the reply bar while a
 // message is replied to, the chat's part above the input (the mention pop-up), and the input row: the chat's
 // leading tools, the photo button, the text field and the send button. A member who may only read sees a
-// one-line notice instead. Clicks inside keep the keyboard focus. The field shows `draft` and takes `focused`;
-// what the member types, where the focus goes, a send, a cancelled reply and picked photos go to the chat.
+// one-line notice instead. Clicks inside keep the keyboard focus. The draft, the focus, the reply bar, the
+// send and picked photos are the chat's composer state; a cancelled reply goes to the chat.
 Item {
     id: root
 
-    property string draft
-    property bool focused: false
-    property bool canSend: false
+    property ChatComposerState composer
     property bool canReply: true
-    property bool uploading: false
-    property real uploadProgress: 0
     property string uploadLabel
-    property bool replying: false
-    property string replyTitle
-    property string replyPreview
     // The reply bar as a card on the screen's ground (else it spans the bar), with its cancel button's name.
     property bool replyBoxed: false
     property string cancelReplyName: "Bỏ trả lời"
@@ -30,11 +23,11 @@ Item {
     // Several photos at once, or one.
     property bool picksSeveralPhotos: false
 
-    signal typed(string text)
-    signal focusMoved(bool focused)
-    signal sendRequested()
     signal replyCancelled()
-    signal photosPicked(var files)
+
+    readonly property string draft: root.composer ? root.composer.draft : ""
+    readonly property bool focused: root.composer !== null && root.composer.focused
+    readonly property bool canSend: root.composer !== null && root.composer.canSend
 
     implicitHeight: column.implicitHeight
 
@@ -47,6 +40,10 @@ Item {
         Qt.callLater(root.caretToEnd) // qmllint disable type
     }
     onFocusedChanged: if (field.focused !== focused) field.focused = focused
+    function send() {
+        if (root.composer)
+            root.composer.sendDraft()
+    }
     function caretToEnd() {
         field.editor.cursorPosition = field.editor.length
     }
@@ -63,9 +60,9 @@ Item {
 
         UploadProgressBar {
             objectName: "uploadBar"
-            visible: root.uploading
+            visible: root.composer !== null && root.composer.sending !== null && root.composer.sending.isUploading
             Layout.fillWidth: true
-            progress: root.uploadProgress
+            progress: root.composer && root.composer.sending ? root.composer.sending.uploadProgress : 0
             label: root.uploadLabel
         }
         Label {
@@ -81,11 +78,11 @@ Item {
         }
         ReplyBar {
             objectName: "replyBar"
-            visible: root.canReply && root.replying
+            visible: root.canReply && root.composer !== null && root.composer.replying
             Layout.fillWidth: true
             boxed: root.replyBoxed
-            title: root.replyTitle
-            preview: root.replyPreview
+            title: root.composer ? root.composer.replyTitle : ""
+            preview: root.composer ? root.composer.replyPreview : ""
             cancelName: root.cancelReplyName
             onCancelled: root.replyCancelled()
         }
@@ -142,9 +139,9 @@ Item {
                         placeholder: "Nhắn tin"
                         canSend: root.canSend
                         // Not bound: the field writes its own text and focus, which would end a binding.
-                        onTextChanged: root.typed(field.text)
-                        onFocusedChanged: root.focusMoved(field.focused)
-                        onSend: root.sendRequested()
+                        onTextChanged: if (root.composer && root.composer.draft !== field.text) root.composer.draft = field.text
+                        onFocusedChanged: if (root.composer && root.composer.focused !== field.focused) root.composer.focused = field.focused
+                        onSend: root.send()
                     }
                 }
                 ToolButton {
@@ -154,7 +151,7 @@ Item {
                     implicitHeight: 38
                     enabled: root.canSend
                     Accessible.name: "Gửi"
-                    onClicked: root.sendRequested()
+                    onClicked: root.send()
                     contentItem: Item {
                         SymbolIcon {
                             objectName: "sendIcon"
@@ -176,6 +173,6 @@ Item {
         title: "Gửi ảnh"
         fileMode: root.picksSeveralPhotos ? FileDialog.OpenFiles : FileDialog.OpenFile
         nameFilters: ["Ảnh (*.jpg *.jpeg *.png *.heic *.heif *.webp *.gif *.bmp)"]
-        onAccepted: root.photosPicked(photoPicker.selectedFiles)
+        onAccepted: if (root.composer) root.composer.choosePhotos(photoPicker.selectedFiles)
     }
 }

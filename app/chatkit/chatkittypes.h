@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/chatbubblerules.h"
+#include "chat/chatcomposerstate.h"
 #include "chat/chatlistcontroller.h"
 #include "chat/chatscreencontroller.h"
 
@@ -60,4 +61,12 @@ struct ChatListControllerForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::ChatListController)
     QML_ANONYMOUS
+};
+
+// What the kit's composer binds to; each chat's screen makes its own kind.
+struct ChatComposerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ChatComposerState)
+    QML_NAMED_ELEMENT(ChatComposerState)
+    QML_UNCREATABLE("Each chat's screen makes its own composer state")
 };

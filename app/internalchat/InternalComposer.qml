@@ -15,33 +15,18 @@ import Marovelle
 ComposerFrame {
     id: root
 
-    property InternalComposerState composer
-    readonly property InternalChatViewModel chat: root.composer ? root.composer.chat : null
+    readonly property InternalComposerState internal: root.composer as InternalComposerState
 
-    canSend: root.composer !== null && root.composer.canSend
-    uploading: root.chat !== null && root.chat.sending.isUploading
-    uploadProgress: root.chat ? root.chat.sending.uploadProgress : 0
     uploadLabel: "Đang gửi…"
-    replying: root.composer !== null && root.composer.replying
-    replyTitle: root.composer ? root.composer.replyTitle : ""
-    replyPreview: root.composer ? root.composer.replyPreview : ""
     replyBoxed: true
     cancelReplyName: "Hủy trả lời"
     picksSeveralPhotos: true
-
-    draft: root.composer ? root.composer.draft : ""
-    focused: root.composer !== null && root.composer.focused
-    onTyped: text => { if (root.composer && root.composer.draft !== text) root.composer.draft = text }
-    onFocusMoved: hasFocus => { if (root.composer && root.composer.focused !== hasFocus) root.composer.focused = hasFocus }
-
-    onSendRequested: root.composer.sendDraft()
-    onReplyCancelled: if (root.chat) root.chat.cancelReply()
-    onPhotosPicked: files => root.composer.choosePhotos(files)
+    onReplyCancelled: if (root.internal && root.internal.chat) root.internal.chat.cancelReply()
 
     above: MentionPopup {
         objectName: "mentionPopup"
         visible: candidates.length > 0
-        composer: root.composer
+        composer: root.internal
     }
 
     leading: ToolButton {
@@ -59,8 +44,8 @@ ComposerFrame {
     // The menu's items are decided when it opens: the paste item only while the clipboard holds a picture.
     function openAttachMenu(button: Item) {
         const menu = attachMenuComponent.createObject(root, {
-            offersPaste: root.composer.clipboardHasImages(),
-            offersTag: root.composer.offersTag
+            offersPaste: root.internal.clipboardHasImages(),
+            offersTag: root.internal.offersTag
         })
         // The linter knows the made menu only as a QObject.
         menu.popup(button, 0, -menu.implicitHeight) // qmllint disable type
@@ -92,11 +77,11 @@ ComposerFrame {
             objectName: attachEntry.kind
             onTriggered: {
                 if (attachEntry.kind === "chooseFile")
-                    root.composer.importing = true
+                    root.internal.importing = true
                 else if (attachEntry.kind === "pasteImages")
-                    root.composer.pasteImages()
+                    root.internal.pasteImages()
                 else
-                    root.composer.tag()
+                    root.internal.tag()
             }
         }
     }

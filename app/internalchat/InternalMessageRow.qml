@@ -12,12 +12,12 @@ Column {
     // The chat screen's parts the row reaches; the list hands them down and empties them before it goes.
     property InternalChatController controller
     property InternalComposerState composer
+    property BubbleParts bubbleParts
     readonly property InternalChatViewModel chat: row.controller ? row.controller.model : null
 
-    // The message's roles (InternalMessageRowModel).
+    // The message's roles (InternalMessageRowModel): the bubble reads them all.
+    required property var model
     required property var messageId
-    required property var senderId
-    required property string type
     required property string kind
     required property bool showsDay
     required property string dayLabel
@@ -25,25 +25,10 @@ Column {
     required property bool highlighted
     required property string creator
     required property var content
-    required property var mediaUrl
-    required property var fileName
-    required property var imageUrls
-    required property bool hasReply
-    required property var replyToId
-    required property var replyToSenderId
-    required property var replyToPreview
-    required property bool replyToDeleted
-    required property bool isDeleted
     required property var createdAt
-    required property var reactions
-    required property var mentions
     required property var reminderTitle
     required property var reminderDescription
     required property var reminderRepeatText
-    required property var menuActions
-    required property string deleteTitle
-    required property var reactionPalette
-    required property var paletteTitles
 
     // A picture of the bubble was tapped: the screen shows it full window.
     signal imageTapped(string url)
@@ -90,28 +75,10 @@ Column {
         visible: row.kind !== "system" && row.kind !== "reminder"
         width: row.width
         chat: row.chat
-        messageId: row.messageId
-        senderId: row.senderId
-        type: row.type
-        content: row.content
-        mediaUrl: row.mediaUrl
-        fileName: row.fileName
-        imageUrls: row.imageUrls
-        hasReply: row.hasReply
-        replyToId: row.replyToId
-        replyToSenderId: row.replyToSenderId
-        replyToPreview: row.replyToPreview
-        replyToDeleted: row.replyToDeleted
-        isDeleted: row.isDeleted
-        createdAt: row.createdAt
-        reactions: row.reactions
-        mentions: row.mentions
+        frameParts: row.bubbleParts
+        message: row.model
         showName: row.showName
         highlighted: row.highlighted
-        menuActions: row.menuActions
-        deleteTitle: row.deleteTitle
-        reactionPalette: row.reactionPalette
-        paletteTitles: row.paletteTitles
         onImageTapped: (url) => row.imageTapped(url)
         onReplyRequested: {
             if (!row.chat)

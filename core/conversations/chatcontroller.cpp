@@ -8,8 +8,6 @@
 #include "conversations/inboxviewmodel.h"
 #include "formatting/format.h"
 #include "foundation/clock.h"
-#include "foundation/threadpool.h"
-#include "media/imagecompressor.h"
 #include "push/platformpushcoordinator.h"
 #include "push/pushrouter.h"
 #include "realtime/offlinerealtimehub.h"
@@ -17,7 +15,6 @@
 #include "workspace/workspacecontext.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
@@ -30,9 +27,6 @@ ChatController::ChatController(MainViewServices services, PlatformPushCoordinato
     : ChatScreenController(parent)
 {
     setServices(services, push);
-    // The reply's title names the contact: both changes show anew.
-    connect(this, &ChatController::replyChanged, this, &ChatController::showReply);
-    connect(this, &ChatController::conversationChanged, this, &ChatController::showReply);
     connect(this, &ChatController::permissionsChanged, this, [this] { m_rows.setCanReply(canReply()); });
 }
 
@@ -97,7 +91,6 @@ ChatScreenController::ChatSteps ChatController::makeModel()
     m_model->setClock(clock());
     m_model->setLauncher(launcher());
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, &ChatController::conversationChanged);
-    connect(m_model.get(), &ChatViewModel::replyingToChanged, this, &ChatController::replyChanged);
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] { m_rows.setGroup(isGroup()); });
     m_rows.setGroup(isGroup());
     m_rows.setSource(m_model->messageModel());
@@ -113,7 +106,6 @@ ChatScreenController::ChatSteps ChatController::makeModel()
         });
     }
     Q_EMIT conversationChanged();
-    Q_EMIT replyChanged();
     std::shared_ptr<ChatViewModel> model = m_model;
     return {model->messageModel(),
             [model] { return model->messages().isEmpty() ? QString() : model->messages().last().id; },
@@ -177,59 +169,6 @@ bool ChatController::canManageOrders() const
     return session() && session()->permissions().can(u"orders:manage");
 }
 
-bool ChatController::replying() const
-{
-    return m_model && m_model->replyingTo().has_value();
-}
-
-QString ChatController::replyTitle() const
-{
-    if (!replying())
-        return {};
-    return MessageBubbleRules::replyTitle(*m_model->replyingTo(), displayName());
-}
-
-QString ChatController::replyPreview() const
-{
-    return replying() ? MessageBubbleRules::replyPreview(*m_model->replyingTo()) : QString();
-}
-
-bool ChatController::canSend(const QString& draft)
-{
-    return ChatComposerRules::canSend(draft);
-}
-
-bool ChatController::sendDraft(const QString& draft)
-{
-    if (!m_model || !canSend(draft))
-        return false;
-    m_model->beginSend(draft.trimmed());
-    return true;
-}
-
-void ChatController::sendPhoto(const QUrl& file)
-{
-    if (!m_model || !session() || !file.isLocalFile())
-        return;
-    const QDateTime now = clock().now();
-    // Through the session: the photo reaches the chat even when the screen closes meanwhile.
-    session()->launch([model = m_model, path = file.toLocalFile(), now]() -> QCoro::Task<> {
-        auto reading = onThreadPool([path] {
-            QFile picked(path);
-            return picked.open(QIODevice::ReadOnly) ? picked.readAll() : QByteArray();
-        });
-        QByteArray bytes = co_await std::move(reading);
-        if (bytes.isEmpty())
-            co_return;
-        auto compressing = ImageCompressor::compress(std::move(bytes), ChatComposerRules::photoMaxDimension,
-                                                     ChatComposerRules::photoQuality);
-        ImageCompressor::Result jpeg = co_await std::move(compressing);
-        const QString name = ChatComposerRules::photoFileName(now.toSecsSinceEpoch());
-        const QString type = u"image/jpeg"_s;
-        co_await model->sendImage(std::move(jpeg.data), name, type);
-    });
-}
-
 void ChatController::copyMessage(const QString& messageId)
 {
     if (!m_model)
@@ -251,6 +190,56 @@ void ChatController::refreshOnce()
 ListCache* ChatController::cache() const
 {
     return services().cache ? services().cache : &FileListCache::shared();
+}
+
+void ConversationComposerState::setController(ChatController* controller)
+{
+    if (m_controller == controller)
+        return;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    if (controller) {
+        connect(controller, &ChatController::modelChanged, this, [this] { watch(m_controller->model()); });
+        // The reply's title names the contact.
+        connect(controller, &ChatController::conversationChanged, this, &ConversationComposerState::replyChanged);
+    }
+    watch(controller ? controller->model() : nullptr);
+    Q_EMIT controllerChanged();
+}
+
+ChatComposerState::ReplyTexts ConversationComposerState::replyTexts() const
+{
+    const auto* chat = static_cast<const ChatViewModel*>(chatModel()); // only the controller's model is watched
+    const Message& quoted = *chat->replyingTo();
+    return {MessageBubbleRules::replyTitle(quoted, chat->conversation().displayName()),
+            MessageBubbleRules::replyPreview(quoted)};
+}
+
+std::function<QCoro::Task<bool>()> ConversationComposerState::sendOf(const QString& text)
+{
+    return [chat = m_controller ? m_controller->sharedModel() : nullptr, text]() -> QCoro::Task<bool> {
+        if (!chat)
+            co_return false;
+        QCoro::Task<bool> sending = chat->send(text);
+        co_return co_await std::move(sending);
+    };
+}
+
+void ConversationComposerState::choosePhotos(const QList<QUrl>& files)
+{
+    if (files.isEmpty() || !m_controller || !m_controller->model())
+        return;
+    const qint64 stamp = Clock::system().now().toSecsSinceEpoch();
+    launch([chat = m_controller->sharedModel(), file = files.first(), stamp]() -> QCoro::Task<> {
+        auto shrinking = shrunkPhoto(file);
+        QByteArray jpeg = co_await std::move(shrinking);
+        if (jpeg.isEmpty())
+            co_return;
+        const QString name = ChatComposerRules::photoFileName(stamp);
+        const QString type = u"image/jpeg"_s;
+        co_await chat->sendImage(std::move(jpeg), name, type);
+    });
 }
 
 } // namespace marovelle

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "chat/chatcomposerstate.h"
 #include "chat/chatscreencontroller.h"
 #include "conversations/customerrows.h"
-#include "ui/replybanner.h"
 
 #include <QPointer>
-#include <QUrl>
 
 #include <memory>
 
@@ -39,8 +38,6 @@ class ChatController : public marovelle::ChatScreenController {
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY conversationChanged)
     Q_PROPERTY(bool canReply READ canReply NOTIFY permissionsChanged)
     Q_PROPERTY(bool canManageOrders READ canManageOrders NOTIFY permissionsChanged)
-    // The composer's reply bar: replying, its title and the quoted text.
-    Q_PROPERTY(marovelle::ReplyBanner* reply READ reply CONSTANT)
 
 public:
     explicit ChatController(QObject* parent = nullptr);
@@ -57,6 +54,8 @@ public:
     void setConversationId(const QString& id) { setChatId(id); }
 
     ChatViewModel* model() const { return m_model.get(); }
+    // For work that must reach the chat after the screen closed.
+    const std::shared_ptr<ChatViewModel>& sharedModel() const { return m_model; }
     ChatRowModel* rows() { return &m_rows; }
     QString displayName() const;
     QString channelLabel() const;
@@ -65,16 +64,6 @@ public:
     bool isGroup() const;
     bool canReply() const;
     bool canManageOrders() const;
-    ReplyBanner* reply() { return &m_reply; }
-    bool replying() const;
-    QString replyTitle() const;
-    QString replyPreview() const;
-
-    Q_INVOKABLE static bool canSend(const QString& draft);
-    // Starts sending the trimmed text; false (and nothing sent) when nothing is left of it.
-    Q_INVOKABLE bool sendDraft(const QString& draft);
-    // Reads, scales and sends a picked picture file; a file that cannot be read is dropped silently.
-    Q_INVOKABLE void sendPhoto(const QUrl& file);
     // The whole text of a message onto the clipboard.
     Q_INVOKABLE void copyMessage(const QString& messageId);
     // One refresh, for a sheet of the chat that closed.
@@ -84,20 +73,43 @@ Q_SIGNALS:
     void inboxChanged();
     void conversationChanged();
     void permissionsChanged();
-    void replyChanged();
 
 private:
     ChatSteps makeModel() override;
     void sessionSet() override;
     std::function<QCoro::Task<>()> turn() override;
-    void showReply() { m_reply.show(replying(), replyTitle(), replyPreview()); }
     ListCache* cache() const;
 
     PlatformPushCoordinator* m_push = nullptr;
     QPointer<InboxViewModel> m_inbox;
     std::shared_ptr<ChatViewModel> m_model;
     CustomerRowModel m_rows;
-    ReplyBanner m_reply;
+};
+
+// The customer chat's composer over its screen's controller: the reply bar names the contact, one picked
+// photo goes at a time, and a sent draft is gone for good (a failed message stays in the list and is sent
+// again from its bubble). Text and photo reach the chat even when the screen closes meanwhile.
+class ConversationComposerState : public marovelle::ChatComposerState { // qualified for the QML type registrar
+    Q_OBJECT
+    Q_PROPERTY(marovelle::ChatController* controller READ controller WRITE setController NOTIFY controllerChanged)
+
+public:
+    using ChatComposerState::ChatComposerState;
+
+    ChatController* controller() const { return m_controller; }
+    void setController(ChatController* controller);
+    // The first file; one that cannot be read is dropped silently.
+    void choosePhotos(const QList<QUrl>& files) override;
+
+Q_SIGNALS:
+    void controllerChanged();
+
+protected:
+    std::function<QCoro::Task<bool>()> sendOf(const QString& text) override;
+    ReplyTexts replyTexts() const override;
+
+private:
+    QPointer<ChatController> m_controller;
 };
 
 } // namespace marovelle

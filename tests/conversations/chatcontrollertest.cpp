@@ -177,25 +177,4 @@ TEST_F(ChatControllerTest, CapabilitiesAskedOnlyWhileUnknown)
     EXPECT_EQ(capabilities.asks, before + 1);
 }
 
-TEST_F(ChatControllerTest, ClosingMidPhotoSendStillPostsTheMessage)
-{
-    QTemporaryDir files;
-    const QString path = files.filePath(u"banh.png"_s);
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkYellow);
-    ASSERT_TRUE(picture.save(path));
-
-    fakes::ReplyGate upload;
-    service.on("PUT", u"/storage/*"_s, fakes::FakeReply::json(200, "{}").heldBy(upload));
-    ChatController& chat = open();
-    ASSERT_TRUE(sleepsReach(1));
-    chat.sendPhoto(QUrl::fromLocalFile(path));
-    ASSERT_TRUE(upload.waitForArrivals(1));
-    const QString name = QString::fromUtf8(service.requestsTo("PUT", u"/storage/*"_s).last().path).section(u'/', -1);
-    EXPECT_TRUE(QRegularExpression(u"^photo-\\d{10}\\.jpg$"_s).match(name).hasMatch()) << name.toStdString();
-    close(chat);
-    upload.release();
-    ASSERT_TRUE(service.waitForRequestsTo("POST", messagesPath, 1));
-}
-
 } // namespace

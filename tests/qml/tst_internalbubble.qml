@@ -20,6 +20,7 @@ Item {
             id: list
             property InternalChatViewModel chat
             property var rows
+            readonly property BubbleParts parts: BubbleParts {}
             property bool showNames: true
             property var replies: []
             property var reactions: []
@@ -39,26 +40,8 @@ Item {
                 objectName: "row_" + model.messageId
                 width: ListView.view.width
                 chat: list.chat
-                messageId: model.messageId
-                senderId: model.senderId
-                type: model.type
-                content: model.content
-                mediaUrl: model.mediaUrl
-                fileName: model.fileName
-                imageUrls: model.imageUrls
-                hasReply: model.hasReply
-                replyToId: model.replyToId
-                replyToSenderId: model.replyToSenderId
-                replyToPreview: model.replyToPreview
-                replyToDeleted: model.replyToDeleted
-                isDeleted: model.isDeleted
-                createdAt: model.createdAt
-                reactions: model.reactions
-                mentions: model.mentions
-                menuActions: model.menuActions
-                deleteTitle: model.deleteTitle
-                reactionPalette: model.reactionPalette
-                paletteTitles: model.paletteTitles
+                frameParts: list.parts
+                message: model
                 showName: list.showNames
                 onReplyRequested: list.replies = list.replies.concat([model.messageId])
                 onReacted: (emoji) => list.reactions = list.reactions.concat([emoji])
@@ -249,9 +232,10 @@ Item {
                     const row = list.itemAtIndex(i)
                     if (row === null)
                         continue
-                    const f = byId[row.messageId]
+                    const id = row.message.messageId
+                    const f = byId[id]
                     verify(f !== undefined)
-                    const tag = row.messageId + ": "
+                    const tag = id + ": "
                     const deleted = f.deleted === true
                     compare(visibleChild(row, "deletedText"), deleted, tag + "deleted")
                     compare(visibleChild(row, "bodyText"), !deleted && f.content !== "", tag + "text")
@@ -268,8 +252,8 @@ Item {
                         entry = { row: row, ids: [] }
                         shown.push(entry)
                     }
-                    if (entry.ids.indexOf(row.messageId) < 0)
-                        entry.ids.push(row.messageId)
+                    if (entry.ids.indexOf(id) < 0)
+                        entry.ids.push(id)
                 }
             }
             check()

@@ -22,6 +22,7 @@ Rectangle {
             id: list
             property InternalChatViewModel chat
             property var rows
+            readonly property BubbleParts parts: BubbleParts {}
             anchors.fill: parent
             anchors.margins: 12
             spacing: 4
@@ -30,26 +31,8 @@ Rectangle {
                 required property var model
                 width: ListView.view.width
                 chat: list.chat
-                messageId: model.messageId
-                senderId: model.senderId
-                type: model.type
-                content: model.content
-                mediaUrl: model.mediaUrl
-                fileName: model.fileName
-                imageUrls: model.imageUrls
-                hasReply: model.hasReply
-                replyToId: model.replyToId
-                replyToSenderId: model.replyToSenderId
-                replyToPreview: model.replyToPreview
-                replyToDeleted: model.replyToDeleted
-                isDeleted: model.isDeleted
-                createdAt: model.createdAt
-                reactions: model.reactions
-                mentions: model.mentions
-                menuActions: model.menuActions
-                deleteTitle: model.deleteTitle
-                reactionPalette: model.reactionPalette
-                paletteTitles: model.paletteTitles
+                frameParts: list.parts
+                message: model
                 showName: model.showName
             }
         }

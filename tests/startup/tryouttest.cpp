@@ -193,7 +193,11 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     auto* chatController = chat->property("controller").value<ChatController*>();
     ASSERT_TRUE(chatController && chatController->model());
     ASSERT_TRUE(spinUntil([&] { return !chatController->model()->messages().isEmpty(); }, 30000));
-    ASSERT_TRUE(chatController->sendDraft(u"  Dạ shop đây ạ "_s));
+    auto* composer = chat->property("composer").value<ChatComposerState*>();
+    ASSERT_TRUE(composer);
+    composer->setDraft(u"  Dạ shop đây ạ "_s);
+    composer->sendDraft();
+    ASSERT_EQ(composer->draft(), QString()) << "sent";
     EXPECT_TRUE(spinUntil([&] {
         const QList<Message>& messages = chatController->model()->messages();
         return !messages.isEmpty() && messages.last().content == u"Dạ shop đây ạ"_s && !messages.last().isPending
