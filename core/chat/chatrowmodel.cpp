@@ -144,8 +144,13 @@ QList<ChatRow> ChatRowModel::rowsBetween(qsizetype first, qsizetype last, bool f
         const bool startsDay = i == 0 || !day.isValid() || day != dayAt(i - 1);
         if (startsDay && !m_daysAsRows)
             row.dayLabel = Format::dayLabel(timeAt(i), now, m_zone);
-        else if (startsDay && (i > first || fromTop))
-            rows.append({u"day-"_s + row.id, true, Format::dayLabel(timeAt(i), now, m_zone)});
+        else if (startsDay && (i > first || fromTop)) {
+            ChatRow day;
+            day.id = u"day-"_s + row.id;
+            day.isDay = true;
+            day.dayLabel = Format::dayLabel(timeAt(i), now, m_zone);
+            rows.append(std::move(day));
+        }
         row.first = i == 0 || !joins(i - 1);
         row.last = i + 1 >= count || !joins(i);
         if (m_statusTarget == row.id)

@@ -1,7 +1,6 @@
 #include "internalmessagerowmodel.h"
 
 #include "internalchatviewmodel.h"
-#include "internalmessagerows.h"
 
 #include <QVariantMap>
 
@@ -43,14 +42,21 @@ QString InternalMessageRowModel::kindAt(qsizetype i) const
     return at(i).isReminder() ? u"reminder"_s : u"bubble"_s;
 }
 
-ChatBubbleRules::MenuFacts InternalMessageRowModel::menuFactsAt(qsizetype i) const
+ChatBubbleRules::MenuFacts InternalMessageRowModel::menuFacts(const InternalMessage& message, const QString& myId)
 {
-    return InternalMessageRows::menuFacts(at(i), m_chat->myId());
+    ChatBubbleRules::MenuFacts facts;
+    facts.gone = message.isDeleted();
+    facts.isText = message.type == u"text";
+    facts.hasImage = message.type == u"image" && !message.imageUrls().isEmpty();
+    facts.hasCaption = message.type == u"image" && !message.content.isEmpty();
+    facts.canDelete = message.senderId && *message.senderId == myId;
+    facts.reactFirst = true;
+    return facts;
 }
 
-QString InternalMessageRowModel::deleteTitle() const
+ChatBubbleRules::MenuFacts InternalMessageRowModel::menuFactsAt(qsizetype i) const
 {
-    return InternalMessageRows::deleteTitle;
+    return menuFacts(at(i), m_chat->myId());
 }
 
 std::optional<QString> InternalMessageRowModel::myReactionAt(qsizetype i) const

@@ -43,13 +43,18 @@ public:
     // The chat whose messages are listed; null empties the list.
     void setChat(InternalChatViewModel* chat);
 
+    // The menu: none for a deleted message, the palette before the reply, the copies the message has
+    // something for, and delete on one's own messages only.
+    static ChatBubbleRules::MenuFacts menuFacts(const InternalMessage& message, const QString& myId);
+    static inline const QString deleteMessageTitle = QStringLiteral("Xóa tin của bạn");
+
 protected:
     QString idAt(qsizetype i) const override { return at(i).id; }
     QDateTime timeAt(qsizetype i) const override { return at(i).createdAt; }
     bool joins(qsizetype i) const override;
     QString kindAt(qsizetype i) const override;
     ChatBubbleRules::MenuFacts menuFactsAt(qsizetype i) const override;
-    QString deleteTitle() const override;
+    QString deleteTitle() const override { return deleteMessageTitle; }
     QList<QString> palette() const override { return InternalReaction::palette(); }
     std::optional<QString> myReactionAt(qsizetype i) const override;
     QVariant messageData(qsizetype i, const ChatRow& row, int role) const override;

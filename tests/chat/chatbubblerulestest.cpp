@@ -4,7 +4,7 @@
 #include "chat/chatbubblerules.h"
 #include "chat/chatcomposerrules.h"
 #include "conversations/messagebubblerules.h"
-#include "internalchat/internalmessagerows.h"
+#include "internalchat/internalmessagerowmodel.h"
 #include "media/imagecompressor.h"
 
 #include <QBuffer>
@@ -54,9 +54,9 @@ QStringList titlesOf(const QStringList& actions, const QString& deleteTitle)
 TEST(ChatBubbleRules, TheMenuOfEachKindOfMessageInBothChats)
 {
     const auto customer = [](const Message& m, bool canReply) { return MessageBubbleRules::menuFacts(m, canReply); };
-    const auto internal = [](const InternalMessage& m) { return InternalMessageRows::menuFacts(m, u"u-me"_s); };
+    const auto internal = [](const InternalMessage& m) { return InternalMessageRowModel::menuFacts(m, u"u-me"_s); };
     const QString customerDelete = MessageBubbleRules::deleteTitle;
-    const QString internalDelete = InternalMessageRows::deleteTitle;
+    const QString internalDelete = InternalMessageRowModel::deleteMessageTitle;
     const QList<QString> two{u"https://a/1.jpg"_s, u"https://a/2.jpg"_s};
     const struct {
         const char* name;

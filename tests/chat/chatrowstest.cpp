@@ -138,7 +138,14 @@ private:
         setUp(m, clock);
         m.setChat(&chat);
     }
-    InternalChatViewModel chat{InternalChatSummary{.id = u"c1"_s, .type = u"group"_s}, nullptr, u"u-me"_s};
+    static InternalChatSummary group()
+    {
+        InternalChatSummary summary;
+        summary.id = u"c1"_s;
+        summary.type = u"group"_s;
+        return summary;
+    }
+    InternalChatViewModel chat{group(), nullptr, u"u-me"_s};
     InternalMessageRowModel model;
 };
 
@@ -183,7 +190,11 @@ QStringList shape(const ChatRowModel& rows)
 
 Spec at(const QString& id, const QDateTime& when, const QString& sender = u"Hoa"_s)
 {
-    return Spec{.id = id, .at = when, .sender = sender};
+    Spec spec;
+    spec.id = id;
+    spec.at = when;
+    spec.sender = sender;
+    return spec;
 }
 
 // What each chat makes of the same messages; `internal` empty when it is the customer chat's picture.
