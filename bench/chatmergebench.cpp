@@ -1,10 +1,12 @@
-// A refresh of a long chat: a fresh page of 40 messages (30 already shown, 10 of them changed, and 10 new)
-// merged into 10,000 shown messages through the chat model, as the open chat's loop does every few seconds.
-// The counters are the list model's signals per merge: rows inserted and changed, never a reset.
+// An open chat of 10,000 shown messages, in both chats: the refresh loop merging a fresh newest page of 40
+// (30 of them shown already, 10 of those changed, and 10 new), as the open chat does every few seconds, and
+// in the internal chat a scroll to the top putting an older page of 40 in front. The counters are the
+// message list's signals per operation: rows inserted and changed in place, never a reset.
 
 #include "conversations/chatviewmodel.h"
 #include "fixedchatservice.h"
 #include "foundation/listcache.h"
+#include "internalchat/internalchatviewmodel.h"
 
 #include <QAbstractItemModel>
 
@@ -16,8 +18,61 @@ using namespace marovelle;
 
 namespace {
 
-// Hands every model the same long chat and forgets what it is given.
-class FixedCache final : public ListCache {
+constexpr int mergeShown = 10000;
+
+struct MergeCounts {
+    int inserted = 0, removed = 0, changed = 0, moved = 0, resets = 0, runs = 0;
+
+    void watch(QAbstractItemModel* rows)
+    {
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            inserted += last - first + 1;
+        });
+        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            removed += last - first + 1;
+        });
+        QObject::connect(rows, &QAbstractItemModel::rowsMoved, [this] { ++moved; });
+        QObject::connect(rows, &QAbstractItemModel::dataChanged, [this] { ++changed; });
+        QObject::connect(rows, &QAbstractItemModel::modelReset, [this] { ++resets; });
+    }
+    void report(benchmark::State& state) const
+    {
+        const double n = std::max(runs, 1);
+        state.counters["rows_inserted"] = inserted / n;
+        state.counters["rows_changed"] = changed / n;
+        state.counters["rows_removed"] = removed / n;
+        state.counters["rows_moved"] = moved / n;
+        state.counters["resets"] = resets / n;
+    }
+};
+
+// Times `operation` on a model `make` gives (untimed), which answers at once, so the operation is done when
+// it returns; `fault` says what is wrong with the list it left, if anything.
+template <class Make, class Operation, class Fault>
+void measureMerge(benchmark::State& state, Make make, Operation operation, Fault fault)
+{
+    MergeCounts counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = make();
+        counts.watch(model->messageModel());
+        state.ResumeTiming();
+
+        operation(*model);
+        ++counts.runs;
+
+        state.PauseTiming();
+        if (const char* wrong = fault(*model))
+            state.SkipWithError(wrong);
+        model.reset();
+        state.ResumeTiming();
+    }
+    counts.report(state);
+}
+
+// --- The customer chat: it starts from the cache, which hands every model the same long chat.
+
+class FixedChatCache final : public ListCache {
 public:
     QByteArray stored;
     std::optional<QByteArray> loadData(const QString&) override { return stored; }
@@ -27,60 +82,125 @@ public:
     void storeLater(std::function<QByteArray()>, const QString&) override {}
 };
 
-
 void BM_ChatRefresh_Merge40Into10000(benchmark::State& state)
 {
-    constexpr int shown = 10000;
     QList<Message> history;
-    for (int i = 1; i <= shown; ++i)
+    for (int i = 1; i <= mergeShown; ++i)
         history.append(chatBenchMessage(i));
-    FixedCache cache;
+    FixedChatCache cache;
     cache.stored = json::encode(history, json::Keys::CacheFile);
 
     auto service = std::make_shared<FixedChatService>();
     QList<Message> page;
-    for (int i = shown - 29; i <= shown + 10; ++i) {
+    for (int i = mergeShown - 29; i <= mergeShown + 10; ++i) {
         Message m = chatBenchMessage(i);
-        if (i > shown - 10 && i <= shown)
+        if (i > mergeShown - 10 && i <= mergeShown)
             m.status = MessageStatus::Read; // seen by the customer since
         page.prepend(m); // newest first
     }
-    service->page = Paged<Message>{page, shown + 10, 1, 40};
+    service->page = Paged<Message>{page, mergeShown + 10, 1, 40};
 
-    int inserted = 0, removed = 0, changed = 0, moved = 0, resets = 0, merges = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Conversation conversation;
-        conversation.id = QStringLiteral("c-1");
-        auto model = std::make_unique<ChatViewModel>(conversation, service, &cache);
-        QAbstractItemModel* rows = model->messageModel();
-        QObject::connect(rows, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
-            inserted += last - first + 1;
+    Conversation conversation;
+    conversation.id = QStringLiteral("c-1");
+    measureMerge(
+        state, [&] { return std::make_unique<ChatViewModel>(conversation, service, &cache); },
+        [](ChatViewModel& model) { model.refresh(); },
+        [](ChatViewModel& model) {
+            return model.messages().size() != mergeShown + 10 ? "the merge lost or duplicated messages" : nullptr;
         });
-        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int last) {
-            removed += last - first + 1;
-        });
-        QObject::connect(rows, &QAbstractItemModel::rowsMoved, [&] { ++moved; });
-        QObject::connect(rows, &QAbstractItemModel::dataChanged, [&] { ++changed; });
-        QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
-        state.ResumeTiming();
+}
 
-        model->refresh(); // the service answers at once, so the refresh is done when this returns
-        ++merges;
+// --- The internal chat: it is loaded from a service that answers at once from fixed data.
 
-        state.PauseTiming();
-        if (model->messages().size() != shown + 10)
-            state.SkipWithError("the merge lost or duplicated messages");
-        model.reset();
-        state.ResumeTiming();
+class FixedInternalChatService final : public InternalChatService {
+public:
+    InternalMessagesPage page;
+    QCoro::Task<QList<InternalChatSummary>> internalChats() override { co_return QList<InternalChatSummary>{}; }
+    QCoro::Task<InternalUnreadSummary> internalUnreadSummary() override { co_return InternalUnreadSummary{}; }
+    QCoro::Task<QList<DirectoryUser>> internalDirectory() override { co_return QList<DirectoryUser>{}; }
+    QCoro::Task<InternalChatDetail> createGroup(QString, QList<QString>) override { co_return InternalChatDetail{}; }
+    QCoro::Task<InternalChatDetail> openDirectChat(QString) override { co_return InternalChatDetail{}; }
+    QCoro::Task<InternalChatDetail> internalChatDetail(QString) override { co_return InternalChatDetail{}; }
+    QCoro::Task<InternalChatDetail> renameChat(QString, QString) override { co_return InternalChatDetail{}; }
+    QCoro::Task<> setChatMuted(QString, bool) override { co_return; }
+    QCoro::Task<> addMembers(QString, QList<QString>) override { co_return; }
+    QCoro::Task<> removeMember(QString, QString) override { co_return; }
+    QCoro::Task<> setMemberRole(QString, QString, QString) override { co_return; }
+    QCoro::Task<InternalMessagesPage> internalMessages(QString, std::optional<QString>) override
+    {
+        co_return InternalMessagesPage(page);
     }
-    state.counters["rows_inserted"] = double(inserted) / std::max(merges, 1);
-    state.counters["rows_changed"] = double(changed) / std::max(merges, 1);
-    state.counters["rows_removed"] = double(removed) / std::max(merges, 1);
-    state.counters["rows_moved"] = double(moved) / std::max(merges, 1);
-    state.counters["resets"] = double(resets) / std::max(merges, 1);
+    using InternalChatService::sendInternalMessage;
+    QCoro::Task<InternalMessage> sendInternalMessage(QString, QString, QString, std::optional<QString>,
+                                                     std::optional<QString>, std::optional<QString>) override
+    {
+        co_return InternalMessage{};
+    }
+    QCoro::Task<> deleteInternalMessage(QString, QString) override { co_return; }
+    QCoro::Task<> markInternalChatRead(QString) override { co_return; }
+    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString, ProgressHandler) override { co_return UploadResult{}; }
+};
+
+QList<InternalMessage> internalBenchMessages(int first, int last)
+{
+    QList<InternalMessage> out;
+    for (int i = first; i <= last; ++i) {
+        InternalMessage m;
+        m.id = QStringLiteral("m%1").arg(i);
+        m.chatId = QStringLiteral("c-1");
+        m.senderId = i % 3 == 0 ? QStringLiteral("u-me") : QStringLiteral("u-an");
+        m.type = QStringLiteral("text");
+        m.content = QStringLiteral("Tin nhắn số %1 về ca làm chiều nay").arg(i);
+        m.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + qint64(i) * 30, Qt::UTC);
+        out.append(m);
+    }
+    return out;
+}
+
+// A model showing messages 40001 … 50000 (the ids leave room for older pages), more to page back to; the
+// service then hands out `next`.
+auto loadedInternalChat(const std::shared_ptr<FixedInternalChatService>& service, QList<InternalMessage> next)
+{
+    return [service, next = std::move(next)] {
+        InternalChatSummary row;
+        row.id = QStringLiteral("c-1");
+        row.type = QStringLiteral("group");
+        auto model = std::make_unique<InternalChatViewModel>(row, service, QStringLiteral("u-me"));
+        service->page = InternalMessagesPage{internalBenchMessages(40001, 40000 + mergeShown), true, {}};
+        model->load();
+        service->page = InternalMessagesPage{next, true, {}};
+        return model;
+    };
+}
+
+void BM_InternalChat_Merge40Into10000(benchmark::State& state)
+{
+    QList<InternalMessage> fresh = internalBenchMessages(40000 + mergeShown - 29, 40000 + mergeShown + 10);
+    for (int i = 20; i < 30; ++i)
+        fresh[i].reactions = QList<InternalMessage::Reaction>{{QStringLiteral("👍"), {QStringLiteral("u-an")}}};
+    measureMerge(
+        state, loadedInternalChat(std::make_shared<FixedInternalChatService>(), fresh),
+        [](InternalChatViewModel& model) { model.refresh(); },
+        [](InternalChatViewModel& model) {
+            return model.messages().size() != mergeShown + 10 ? "the merge lost or duplicated messages" : nullptr;
+        });
+}
+
+void BM_InternalChat_PrependOlder40(benchmark::State& state)
+{
+    const QList<InternalMessage> older = internalBenchMessages(40001 - 40, 40000);
+    measureMerge(
+        state, loadedInternalChat(std::make_shared<FixedInternalChatService>(), older),
+        [](InternalChatViewModel& model) { model.loadOlder(); },
+        [&older](InternalChatViewModel& model) {
+            return model.messages().size() != mergeShown + 40 || model.messages().first().id != older.first().id
+                       ? "the older page did not land in front"
+                       : nullptr;
+        });
 }
 
 } // namespace
 
 BENCHMARK(BM_ChatRefresh_Merge40Into10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InternalChat_Merge40Into10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InternalChat_PrependOlder40)->Unit(benchmark::kMillisecond);

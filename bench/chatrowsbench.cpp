@@ -3,7 +3,7 @@
 // signals per operation: the append inserts its row and changes only the rows whose run flag or status text
 // moved, never a reset.
 
-#include "conversations/chatrowmodel.h"
+#include "conversations/customerrows.h"
 #include "conversations/messagelistmodel.h"
 #include "foundation/clock.h"
 
@@ -80,7 +80,7 @@ void BM_ChatRows_Build10000(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         MessageListModel source;
-        ChatRowModel rows;
+        CustomerRowModel rows;
         rows.setClock(clock);
         rows.setSource(&source);
         counters.watch(&rows);
@@ -109,7 +109,7 @@ void appendOneMore(benchmark::State& state, const Append& append)
     // The 10,000 rows are made once: every pass appends and then, with the timer paused, takes the message
     // out again (at the end of the list, as cheap as the append), so a pass costs about what it measures.
     MessageListModel source;
-    ChatRowModel rows;
+    CustomerRowModel rows;
     rows.setClock(clock);
     rows.setSource(&source);
     source.setRows(messages);

@@ -40,7 +40,6 @@ set(MAROVELLE_UNITY_EXCLUDE
     tests/fakes/sip/kamailiopeer.cpp
     tests/qml/testsupport.cpp
     bench/chatrowsbench.cpp # message()
-    bench/internalchatmergebench.cpp # message()
 )
 
 function(marovelle_unity_build target)

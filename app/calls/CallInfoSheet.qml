@@ -208,27 +208,15 @@ Item {
         width: Math.min(parent ? parent.width - 40 : 360, 360)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "rotateConfirm"
-                text: "Cấp lại"
-                palette.buttonText: "#ff3b30"
-                // Qt 6.4's tooling does not know the roles DialogButtonBox takes over from the platform's
-                // dialogs.
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-                onClicked: {
-                    confirmRotate.close()
-                    // The engine's own work: it goes on when this sheet closes.
-                    CallEngine.refreshInfo(true)
-                }
-            }
-            Button {
-                objectName: "rotateCancel"
-                text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
+        footer: ConfirmButtons {
+            cancelName: "rotateCancel"
+            actionName: "rotateConfirm"
+            actionText: "Cấp lại"
+            destructive: true
+            onConfirmed: {
+                confirmRotate.close()
+                // The engine's own work: it goes on when this sheet closes.
+                CallEngine.refreshInfo(true)
             }
         }
     }

@@ -7,38 +7,11 @@ Item {
     id: row
 
     required property var chat
+    // The row's roles (ChatRowModel): the bubble reads them all.
+    required property var model
     required property string kind
     required property string dayLabel
     required property string messageId
-    required property bool isAgent
-    required property bool firstInRun
-    required property bool lastInRun
-    required property string statusText
-    required property string body
-    required property string bodyText
-    required property string content
-    required property string messageType
-    required property string mediaUrl
-    required property string linkSymbol
-    required property string bankAmountText
-    required property bool isBarePicture
-    required property bool showsSenderName
-    required property string senderName
-    required property bool hasQuote
-    required property string quoteTitle
-    required property string quoteText
-    required property string orderId
-    required property string orderNumber
-    required property var reactionTexts
-    required property string reactionsName
-    required property bool isPending
-    required property string footer
-    required property string timeText
-    required property var corners
-    required property var menuActions
-    required property string deleteTitle
-    required property var reactionPalette
-    required property var paletteTitles
 
     readonly property bool isMessage: kind === "message"
 
@@ -64,37 +37,7 @@ Item {
         x: 12
         width: row.width - 24
         parts: row.chat.bubbleParts
-        messageId: row.messageId
-        isAgent: row.isAgent
-        firstInRun: row.firstInRun
-        lastInRun: row.lastInRun
-        statusText: row.statusText
-        body: row.body
-        bodyText: row.bodyText
-        content: row.content
-        messageType: row.messageType
-        mediaUrl: row.mediaUrl
-        linkSymbol: row.linkSymbol
-        bankAmountText: row.bankAmountText
-        isBarePicture: row.isBarePicture
-        showsSenderName: row.showsSenderName
-        senderName: row.senderName
-        hasQuote: row.hasQuote
-        quoteTitle: row.quoteTitle
-        quoteText: row.quoteText
-        orderId: row.orderId
-        orderNumber: row.orderNumber
-        // A day row has none of these (undefined).
-        reactionTexts: row.reactionTexts
-        reactionsName: row.reactionsName
-        isPending: row.isPending
-        footer: row.footer
-        timeText: row.timeText
-        corners: row.corners
-        menuActions: row.menuActions
-        deleteTitle: row.deleteTitle
-        reactionPalette: row.reactionPalette
-        paletteTitles: row.paletteTitles
+        message: row.model
         showsAvatar: !row.chat.controller.isGroup
         avatarName: row.chat.controller.displayName
         avatarUrl: row.chat.controller.contactAvatar

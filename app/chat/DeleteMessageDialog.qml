@@ -35,27 +35,16 @@ Dialog {
         wrapMode: Text.WordWrap
     }
 
-    footer: DialogButtonBox {
-        // "Hủy" first and the action after it, in every alert of the app (the platform's own
-        // order differs between desktops).
-        buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-        Button {
-            objectName: "deleteCancel"
-            text: "Hủy"
-            // Qt 6.4's tooling does not know the roles DialogButtonBox takes over from the platform's dialogs.
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-        }
-        Button {
-            objectName: "deleteConfirm"
-            text: "Xóa (chỉ phía bạn)"
-            palette.buttonText: "#ff3b30"
-            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-            onClicked: {
-                const id = root.messageId
-                root.close()
-                if (id !== "")
-                    root.deleteConfirmed(id)
-            }
+    footer: ConfirmButtons {
+        cancelName: "deleteCancel"
+        actionName: "deleteConfirm"
+        actionText: "Xóa (chỉ phía bạn)"
+        destructive: true
+        onConfirmed: {
+            const id = root.messageId
+            root.close()
+            if (id !== "")
+                root.deleteConfirmed(id)
         }
     }
 }

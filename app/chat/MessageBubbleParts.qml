@@ -2,35 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Marovelle
 
-// The parts of a customer chat's bubble that a message may or may not have, made once per chat list and
-// shared by all its bubbles: a bubble loads a part into one of its slots only when its message has it, and
+// The parts of a customer chat's bubble that a message may or may not have (beside the frame's own), made
+// once per chat list and shared by all its bubbles: a bubble loads a part into one of its slots only when its message has it, and
 // the part reads what it shows from the bubble of that slot (the Loader it is loaded into, which carries a
 // `bubble` property). A list of thousands of rows thus makes no Component of its own per row.
-QtObject {
+BubbleParts {
     id: parts
-
-    // The contact's avatar, on the last row of a run.
-    readonly property Component avatar: Component {
-        AvatarView {
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            name: bubble.avatarName
-            url: bubble.avatarUrl
-            size: 28
-        }
-    }
-
-    readonly property Component senderName: Component {
-        Label {
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            objectName: "senderName"
-            text: bubble.senderName
-            textFormat: Text.PlainText
-            font.pixelSize: 12
-            color: Theme.secondaryLabel
-        }
-    }
 
     // The quoted message; it fills the width the bubble's body gives it.
     readonly property Component quote: Component {
@@ -51,7 +28,7 @@ QtObject {
                 Label {
                     objectName: "quoteTitle"
                     width: quoteColumn.width
-                    text: quote.bubble.quoteTitle
+                    text: quote.bubble.message.quoteTitle
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.bold: true
@@ -61,7 +38,7 @@ QtObject {
                 Label {
                     objectName: "quoteText"
                     width: quoteColumn.width
-                    text: quote.bubble.quoteText
+                    text: quote.bubble.message.quoteText
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     maximumLineCount: 2
@@ -90,7 +67,7 @@ QtObject {
                 anchors.fill: parent
                 // Never drawn larger than 240 × 320: decoded at that, not at the photo's full size.
                 fitSize: Qt.size(240, 320)
-                source: pictureBody.bubble.mediaUrl
+                source: pictureBody.bubble.message.mediaUrl
                 fillMode: CachedImage.PreserveAspectFit
             }
             Loader {
@@ -106,7 +83,7 @@ QtObject {
                 sourceComponent: parts.pictureFailure
             }
             TapHandler {
-                onTapped: pictureBody.bubble.imageTapped(pictureBody.bubble.mediaUrl)
+                onTapped: pictureBody.bubble.imageTapped(pictureBody.bubble.message.mediaUrl)
             }
         }
     }
@@ -132,11 +109,11 @@ QtObject {
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
             spacing: 6
-            SymbolIcon { width: 16; height: 16; name: linkBody.bubble.linkSymbol; color: linkBody.bubble.foreground }
+            SymbolIcon { width: 16; height: 16; name: linkBody.bubble.message.linkSymbol; color: linkBody.bubble.foreground }
             Label {
                 objectName: "linkLabel"
                 width: Math.min(implicitWidth, linkBody.bubble.maxColumnWidth - 46)
-                text: linkBody.bubble.bodyText
+                text: linkBody.bubble.message.bodyText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -145,7 +122,7 @@ QtObject {
                 color: linkBody.bubble.foreground
                 TapHandler {
                     // Only http and https get this far (the rules show anything else as text).
-                    onTapped: Qt.openUrlExternally(linkBody.bubble.mediaUrl)
+                    onTapped: Qt.openUrlExternally(linkBody.bubble.message.mediaUrl)
                 }
             }
         }
@@ -158,7 +135,7 @@ QtObject {
             readonly property var bubble: slot.bubble
             spacing: 6
             SymbolIcon { width: 16; height: 16; name: "phone"; color: callBody.bubble.foreground }
-            Label { text: callBody.bubble.bodyText; textFormat: Text.PlainText; color: callBody.bubble.foreground }
+            Label { text: callBody.bubble.message.bodyText; textFormat: Text.PlainText; color: callBody.bubble.foreground }
         }
     }
 
@@ -173,7 +150,7 @@ QtObject {
                 SymbolIcon { width: 18; height: 18; name: "banknote"; color: bankBody.bubble.foreground }
                 Label {
                     objectName: "bankAmount"
-                    text: bankBody.bubble.bankAmountText
+                    text: bankBody.bubble.message.bankAmountText
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     color: bankBody.bubble.foreground
@@ -181,7 +158,7 @@ QtObject {
             }
             Label {
                 width: Math.min(implicitWidth, bankBody.bubble.maxColumnWidth - 24)
-                text: bankBody.bubble.bodyText
+                text: bankBody.bubble.message.bodyText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
@@ -203,13 +180,13 @@ QtObject {
             color: "white"
             border.color: Qt.rgba(0, 0, 0, 0.18)
             Accessible.role: Accessible.StaticText
-            Accessible.name: reactions.bubble.reactionsName
+            Accessible.name: reactions.bubble.message.reactionsName
             Row {
                 id: pills
                 anchors.centerIn: parent
                 spacing: 3
                 Repeater {
-                    model: reactions.bubble.reactionTexts
+                    model: reactions.bubble.message.reactionTexts
                     Label {
                         required property string modelData
                         text: modelData
@@ -228,10 +205,10 @@ QtObject {
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
             objectName: "editOrderButton"
-            text: "Chỉnh sửa đơn " + editOrder.bubble.orderNumber
+            text: "Chỉnh sửa đơn " + editOrder.bubble.message.orderNumber
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            onClicked: editOrder.bubble.editOrderRequested(editOrder.bubble.orderId)
+            onClicked: editOrder.bubble.editOrderRequested(editOrder.bubble.message.orderId)
         }
     }
 
@@ -263,20 +240,20 @@ QtObject {
             rightPadding: 4
             spacing: 4
             Label {
-                visible: info.bubble.lastInRun
-                text: info.bubble.timeText
+                visible: info.bubble.message.lastInRun
+                text: info.bubble.message.timeText
                 font.pixelSize: 11
                 color: Theme.secondaryLabel
             }
             Loader {
-                active: info.bubble.isPending
+                active: info.bubble.message.isPending
                 visible: active
                 sourceComponent: parts.smallBusy
             }
             Label {
                 objectName: "statusLabel"
-                visible: !info.bubble.isPending && info.bubble.statusText !== ""
-                text: "· " + info.bubble.statusText
+                visible: !info.bubble.message.isPending && info.bubble.message.statusText !== ""
+                text: "· " + info.bubble.message.statusText
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.secondaryLabel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "session/session.h" // complete for the inherited constructors and destructor
-#include "conversations/chatrowmodel.h"
+#include "conversations/customerrows.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "chat/sendprogress.h"

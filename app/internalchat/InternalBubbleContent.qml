@@ -8,11 +8,8 @@ import Marovelle
 // are never interpreted: plain text, or rich text built from escaped text for the mentions.
 //
 // Properties:
-//   chat            InternalChatViewModel: myId, name(of:)
-//   senderId, type, content, mediaUrl, fileName, imageUrls, hasReply, replyToId, replyToSenderId,
-//   replyToPreview, replyToDeleted, isDeleted, mentions
-//                   the message, as the roles of InternalMessageListModel name them (absent values may be
-//                   left undefined)
+//   chat, mine, myId, namesRevision   from the bubble (InternalBubble)
+//   message         the message's roles (InternalMessageRowModel; absent values may be undefined)
 //   maxWidth        the widest the bubble may be (the row's message column)
 // Signals:
 //   imageTapped(url)          an image was tapped: the screen shows it full window
@@ -21,45 +18,27 @@ Item {
     id: root
 
     property InternalChatViewModel chat
-    property var senderId
-    property var type: "text"
-    property var content: ""
-    property var mediaUrl
-    property var fileName
-    property var imageUrls: []
-    property bool hasReply: false
-    property var replyToId
-    property var replyToSenderId
-    property var replyToPreview
-    property bool replyToDeleted: false
-    property bool isDeleted: false
-    property var mentions: []
+    property var message: ({})
+    property bool mine
+    property string myId
+    property int namesRevision
     property real maxWidth: 560
 
     signal imageTapped(string url)
     signal jumpRequested(string messageId)
 
-    readonly property string sender: root.senderId ?? ""
-    readonly property string myId: root.chat ? root.chat.myId : ""
-    readonly property bool mine: root.sender !== "" && root.sender === root.myId
-    readonly property string text: root.content ?? ""
-    readonly property var urls: InternalChatPieces.validImageUrls(root.type === "image" ? (root.imageUrls ?? []) : [])
-    readonly property string link: InternalChatPieces.fileLink(root.mediaUrl ?? "")
-    readonly property string html: root.styled(root.text, root.mentions, root.mine, root.myId)
+    readonly property bool isDeleted: root.message.isDeleted ?? false
+    readonly property string type: root.message.type ?? "text"
+    readonly property string text: root.message.content ?? ""
+    readonly property var urls: InternalChatPieces.validImageUrls(root.type === "image" ? (root.message.imageUrls ?? []) : [])
+    readonly property string link: InternalChatPieces.fileLink(root.message.mediaUrl ?? "")
+    readonly property string html: root.styled(root.text, root.message.mentions, root.mine, root.myId)
     readonly property color foreground: root.mine ? "white" : "black"
     readonly property real innerMax: Math.max(0, root.maxWidth - 24)
     readonly property bool showsText: (root.type !== "image" && root.type !== "file") || root.text !== ""
-    // Names follow the chat's users and members as they load.
-    property int namesRevision: 0
 
     implicitWidth: root.isDeleted ? deleted.implicitWidth : Math.min(root.maxWidth, column.implicitWidth + 24)
     implicitHeight: root.isDeleted ? deleted.implicitHeight : column.implicitHeight + 16
-
-    Connections {
-        target: root.chat
-        function onUsersChanged() { root.namesRevision++ }
-        function onDetailChanged() { root.namesRevision++ }
-    }
 
     // Left without types on purpose: Qt 6.4's compiled form of this call drops the mentions list, the
     // interpreted one keeps it.
@@ -115,7 +94,7 @@ Item {
 
         // The quote: the quoted sender and the preview, a bar along its leading edge; tapping jumps to it.
         Loader {
-            active: !root.isDeleted && root.hasReply
+            active: !root.isDeleted && (root.message.hasReply ?? false)
             visible: active
             sourceComponent: Item {
                 id: quote
@@ -136,7 +115,7 @@ Item {
                     Label {
                         objectName: "quoteName"
                         width: parent.width
-                        text: { root.namesRevision; return root.chat ? root.chat.name(root.replyToSenderId ?? "") : "" }
+                        text: root.namesRevision >= 0 && root.chat ? root.chat.name(root.message.replyToSenderId ?? "") : ""
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -146,10 +125,10 @@ Item {
                     Label {
                         objectName: "quotePreview"
                         width: parent.width
-                        text: root.replyToDeleted ? "Tin nhắn đã bị xóa" : (root.replyToPreview ?? "")
+                        text: root.message.replyToDeleted ? "Tin nhắn đã bị xóa" : (root.message.replyToPreview ?? "")
                         textFormat: Text.PlainText
                         font.pixelSize: 12
-                        font.italic: root.replyToDeleted
+                        font.italic: root.message.replyToDeleted ?? false
                         maximumLineCount: 2
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
@@ -158,7 +137,7 @@ Item {
                 }
                 TapHandler {
                     onTapped: {
-                        const id = root.replyToId ?? ""
+                        const id = root.message.replyToId ?? ""
                         if (id !== "")
                             root.jumpRequested(id)
                     }
@@ -265,7 +244,7 @@ Item {
                 Label {
                     objectName: "fileName"
                     width: Math.min(implicitWidth, root.innerMax - 22)
-                    text: root.fileName ?? "Tệp đính kèm"
+                    text: root.message.fileName ?? "Tệp đính kèm"
                     textFormat: Text.PlainText
                     font.pixelSize: 16
                     font.underline: true

@@ -27,6 +27,8 @@ Page {
     readonly property alias composer: composerState
     readonly property InternalChatViewModel model: chatController.model
     readonly property alias messageList: messages
+    // What the list's rows load when shown, made once for all of them.
+    readonly property BubbleParts bubbleParts: BubbleParts {}
 
     signal backRequested()
 
@@ -127,6 +129,7 @@ Page {
                 width: ListView.view.width - 24
                 controller: chatController
                 composer: composerState
+                bubbleParts: root.bubbleParts
                 onImageTapped: (url) => root.viewing = url
             }
             // A newer last message and the composer taking the focus bring the end into view; a jump to a

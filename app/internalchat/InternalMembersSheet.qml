@@ -414,20 +414,10 @@ Dialog {
             text: sheet.newName
             onTextEdited: sheet.newName = text
         }
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "renameCancel"
-                text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-            Button {
-                objectName: "renameSave"
-                text: "Lưu"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
-            }
+        footer: ConfirmButtons {
+            cancelName: "renameCancel"
+            actionName: "renameSave"
+            actionText: "Lưu"
         }
         onAccepted: sheet.chat.beginRename(sheet.newName)
     }
@@ -446,24 +436,14 @@ Dialog {
             wrapMode: Text.Wrap
             text: "Rời nhóm này? Bạn sẽ không đọc được tin trong nhóm nữa."
         }
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "leaveCancel"
-                text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-            Button {
-                objectName: "leaveConfirm"
-                text: "Rời nhóm"
-                palette.buttonText: "#ff3b30"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-                onClicked: {
-                    leavePrompt.close()
-                    sheet.chat.beginLeave()
-                }
+        footer: ConfirmButtons {
+            cancelName: "leaveCancel"
+            actionName: "leaveConfirm"
+            actionText: "Rời nhóm"
+            destructive: true
+            onConfirmed: {
+                leavePrompt.close()
+                sheet.chat.beginLeave()
             }
         }
     }

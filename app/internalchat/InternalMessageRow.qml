@@ -12,12 +12,12 @@ Column {
     // The chat screen's parts the row reaches; the list hands them down and empties them before it goes.
     property InternalChatController controller
     property InternalComposerState composer
+    property BubbleParts bubbleParts
     readonly property InternalChatViewModel chat: row.controller ? row.controller.model : null
 
-    // The message's roles (InternalMessageRowModel).
+    // The message's roles (InternalMessageRowModel): the bubble reads them all.
+    required property var model
     required property var messageId
-    required property var senderId
-    required property string type
     required property string kind
     required property bool showsDay
     required property string dayLabel
@@ -25,18 +25,7 @@ Column {
     required property bool highlighted
     required property string creator
     required property var content
-    required property var mediaUrl
-    required property var fileName
-    required property var imageUrls
-    required property bool hasReply
-    required property var replyToId
-    required property var replyToSenderId
-    required property var replyToPreview
-    required property bool replyToDeleted
-    required property bool isDeleted
     required property var createdAt
-    required property var reactions
-    required property var mentions
     required property var reminderTitle
     required property var reminderDescription
     required property var reminderRepeatText
@@ -86,22 +75,8 @@ Column {
         visible: row.kind !== "system" && row.kind !== "reminder"
         width: row.width
         chat: row.chat
-        messageId: row.messageId
-        senderId: row.senderId
-        type: row.type
-        content: row.content
-        mediaUrl: row.mediaUrl
-        fileName: row.fileName
-        imageUrls: row.imageUrls
-        hasReply: row.hasReply
-        replyToId: row.replyToId
-        replyToSenderId: row.replyToSenderId
-        replyToPreview: row.replyToPreview
-        replyToDeleted: row.replyToDeleted
-        isDeleted: row.isDeleted
-        createdAt: row.createdAt
-        reactions: row.reactions
-        mentions: row.mentions
+        frameParts: row.bubbleParts
+        message: row.model
         showName: row.showName
         highlighted: row.highlighted
         onImageTapped: (url) => row.imageTapped(url)

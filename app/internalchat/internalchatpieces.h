@@ -4,11 +4,8 @@
 #include "internalmemberslayout.h"
 #include "internalmentionhtml.h"
 #include "internalmessagelinks.h"
-#include "internalmessagemenu.h"
 
 #include "formatting/format.h"
-#include "chat/chatbubblerules.h"
-#include "internalchat/internalchatviewmodel.h"
 #include "internalchat/memberssheetrules.h"
 #include "theme/theme.h"
 
@@ -20,25 +17,20 @@
 
 // The one name under which the internal chat's bubbles, composer and sheets reach the rules and platform
 // actions they need. It holds nothing itself: each group is in the file of its job (internalmentionhtml.h,
-// internalmessagemenu.h, internalmemberslayout.h, internalmessagelinks.h, internalchatclipboard.h), and the
-// rules they present live in core/ (ChatBubbleRules for the menu, palette and swipe to reply; MembersSheetLayout;
-// MentionStyle).
+// internalmemberslayout.h, internalmessagelinks.h, internalchatclipboard.h), and the rules they present live
+// in core/ (MembersSheetLayout; MentionStyle). The message menu comes with the chat's rows, the swipe to reply
+// is the kit's (ChatKit).
 class InternalChatPieces : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     // The members sheet's accent.
     Q_PROPERTY(QColor orange READ orange CONSTANT)
-    // The swipe to reply: how far a bubble must be dragged to reply, and how far before it moves at all.
-    Q_PROPERTY(double replyThreshold READ replyThreshold CONSTANT)
-    Q_PROPERTY(double dragStart READ dragStart CONSTANT)
 
 public:
     using QObject::QObject;
 
     static QColor orange() { return marovelle::Theme::named(marovelle::Theme::Named::Orange); }
-    static double replyThreshold() { return marovelle::ChatBubbleRules::replyThreshold; }
-    static double dragStart() { return marovelle::ChatBubbleRules::dragStart; }
 
     // The content as rich text with its mentions ({userId, name} each) highlighted, every character of the
     // message escaped; empty when nothing is highlighted (show the content as plain text then).
@@ -46,28 +38,6 @@ public:
                                            const QString& myId)
     {
         return InternalMentionHtml::of(content, mentions, mine, myId);
-    }
-
-    // The menu of a loaded message: {action, title, destructive} each; empty for a deleted one.
-    Q_INVOKABLE static QVariantList menuItems(marovelle::InternalChatViewModel* chat, const QString& messageId)
-    {
-        return InternalMessageMenu::items(chat, messageId);
-    }
-    // The palette entries' titles, my reaction's marked.
-    Q_INVOKABLE static QStringList paletteTitles(marovelle::InternalChatViewModel* chat, const QString& messageId)
-    {
-        return InternalMessageMenu::paletteTitles(chat, messageId);
-    }
-    Q_INVOKABLE static QStringList palette() { return marovelle::InternalReaction::palette(); }
-
-    // The swipe to reply: the bubble's offset as the drag goes on, and whether letting go there replies.
-    Q_INVOKABLE static double dragOffset(double current, double dx, double dy, bool deleted, bool system)
-    {
-        return marovelle::ChatBubbleRules::dragOffset(current, dx, dy, !deleted && !system);
-    }
-    Q_INVOKABLE static bool repliesOnRelease(double offset)
-    {
-        return marovelle::ChatBubbleRules::repliesOnRelease(offset);
     }
 
     // {title, management, membersHeader, leave, footer}

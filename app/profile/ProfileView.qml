@@ -318,21 +318,10 @@ Item {
             }
         }
 
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "renameCancel"
-                text: "Hủy"
-                // Qt 6.4's tooling does not know the roles DialogButtonBox takes over from the platform's dialogs.
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-            Button {
-                objectName: "renameSave"
-                text: "Lưu"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
-            }
+        footer: ConfirmButtons {
+            cancelName: "renameCancel"
+            actionName: "renameSave"
+            actionText: "Lưu"
         }
         // The name goes as typed; the session checks and normalises it.
         onAccepted: editor.saveName()

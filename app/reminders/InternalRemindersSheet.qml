@@ -252,27 +252,16 @@ Popup {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: reminderId = ""
 
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "deleteCancel"
-                text: "Hủy"
-                // Qt 6.4's tooling does not know the roles DialogButtonBox takes over from the platform's dialogs.
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-            Button {
-                objectName: "deleteConfirm"
-                text: "Xóa"
-                palette.buttonText: "#ff3b30"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-                onClicked: {
-                    const id = deleteDialog.reminderId
-                    deleteDialog.close()
-                    if (id !== "" && sheet.model)
-                        sheet.model.beginDelete(id)
-                }
+        footer: ConfirmButtons {
+            cancelName: "deleteCancel"
+            actionName: "deleteConfirm"
+            actionText: "Xóa"
+            destructive: true
+            onConfirmed: {
+                const id = deleteDialog.reminderId
+                deleteDialog.close()
+                if (id !== "" && sheet.model)
+                    sheet.model.beginDelete(id)
             }
         }
     }

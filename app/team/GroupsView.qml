@@ -266,24 +266,14 @@ Page {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
         }
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "deleteCancel"
-                text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-            Button {
-                objectName: "deleteConfirm"
-                text: "Xóa"
-                palette.buttonText: "#ff3b30"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-                onClicked: {
-                    screen.deleteGroup(deleteDialog.groupId)
-                    deleteDialog.close()
-                }
+        footer: ConfirmButtons {
+            cancelName: "deleteCancel"
+            actionName: "deleteConfirm"
+            actionText: "Xóa"
+            destructive: true
+            onConfirmed: {
+                screen.deleteGroup(deleteDialog.groupId)
+                deleteDialog.close()
             }
         }
         onClosed: groupId = ""

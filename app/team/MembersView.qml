@@ -256,24 +256,14 @@ Page {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
         }
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "removeCancel"
-                text: "Hủy"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-            Button {
-                objectName: "removeConfirm"
-                text: "Xóa"
-                palette.buttonText: "#ff3b30"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-                onClicked: {
-                    screen.remove(removeDialog.memberId)
-                    removeDialog.close()
-                }
+        footer: ConfirmButtons {
+            cancelName: "removeCancel"
+            actionName: "removeConfirm"
+            actionText: "Xóa"
+            destructive: true
+            onConfirmed: {
+                screen.remove(removeDialog.memberId)
+                removeDialog.close()
             }
         }
         onClosed: memberId = ""

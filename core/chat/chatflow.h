@@ -19,35 +19,37 @@ namespace marovelle {
 // state, so its coroutines end once the model is gone.
 //
 // `Chat` (the chat's traits, held by value) supplies:
-//  - types Message, List (the chat's RecordListModel of messages) and Page (a ChatPage of Message);
-//  - static name (the where-tag's class), idOf, timeOf, isLocal, listInOrder (chatmerge.h), olderFailureShown,
-//    wholeChat(page) (a newest page that is the whole chat);
-//  - newest() and older(cursor, pageNumber), tasks of a Page that hold what they need (they may outlive the
-//    model), and took(page), told of every page the list took;
+//  - types Message (a record with an `id` and a `createdAt`), List (the chat's RecordListModel of messages)
+//    and Page (a ChatPage of Message);
+//  - listInOrder (chatmerge.h), olderFailureShown, wholeChat(page) (a newest page that is the whole chat);
+//  - older(cursor, pageNumber), a task of a Page that holds what it needs (it may outlive the model): the
+//    newest page is older({}, 1); and took(page), told of every page the list took;
 //  - for sending: optimistic (below), sendText(text, replyToId, mentions), a task of the stored message, and
-//    for an optimistic chat localText(text, repliedMessage), resendable(message) (the text a failed message
-//    sends again, if any) and markFailed(message);
+//    for an optimistic chat isLocal(message) (chatmerge.h), localText(text, repliedMessage),
+//    resendable(message) (the text a failed message sends again, if any) and markFailed(message);
 //  - for reactions: takesReaction(message), reactsAtOnce, type Reacted (the service's answer), react(id,
 //    emoji), applyReaction(message, answer) and reacted(answer); a chat that reacts at once also
 //    toggle(message, emoji) and reactionsOf(message), the answer it rolls back to;
 //  - for deletion: deleteMessage(id), a task, and keepsDeleted with markDeleted(message).
-template <class Chat> class ChatFlow {
+template <class Chat> class ChatFlow final : public ChatFlowActions {
 public:
     using Message = typename Chat::Message;
     using Page = typename Chat::Page;
 
-    ChatFlow(ChatModelBase& model, Chat chat) : m_model(model), m_chat(std::move(chat)) {}
+    ChatFlow(ChatModelBase& model, Chat chat) : m_model(model), m_chat(std::move(chat)) { m_model.m_actions = this; }
+    ChatFlow(const ChatFlow&) = delete;
+    ChatFlow& operator=(const ChatFlow&) = delete;
 
     Chat& chat() { return m_chat; }
     typename Chat::List& list() { return m_list; }
     const QList<Message>& messages() const { return m_list.rows(); }
-    QString where(const char* operation) const { return QLatin1StringView(Chat::name) + u'.' + QLatin1StringView(operation); }
+    QString where(const char* operation) const { return m_model.where(operation); }
 
     qsizetype indexOf(const QString& id) const
     {
         const QList<Message>& list = messages();
         for (qsizetype i = 0; i < list.size(); ++i) {
-            if (Chat::idOf(list[i]) == id)
+            if (list[i].id == id)
                 return i;
         }
         return -1;
@@ -70,19 +72,19 @@ public:
     // One message after the shown ones (unless a refresh brought it in meanwhile), which are not compared.
     void append(const Message& message)
     {
-        if (indexOf(Chat::idOf(message)) < 0)
+        if (indexOf(message.id) < 0)
             m_list.setRange(messages().size(), messages().size(), {message});
     }
     // Every copy of a message, in runs from the end so that the places before stay valid.
     void remove(const QString& id)
     {
         for (qsizetype end = messages().size(); end > 0;) {
-            if (Chat::idOf(messages()[end - 1]) != id) {
+            if (messages()[end - 1].id != id) {
                 --end;
                 continue;
             }
             qsizetype first = end - 1;
-            while (first > 0 && Chat::idOf(messages()[first - 1]) == id)
+            while (first > 0 && messages()[first - 1].id == id)
                 --first;
             m_list.setRange(first, end, {});
             end = first;
@@ -93,7 +95,7 @@ public:
     void setReplyingTo(std::optional<Message> message)
     {
         m_replyingTo = std::move(message);
-        m_model.setReplyingToId(m_replyingTo ? Chat::idOf(*m_replyingTo) : QString());
+        m_model.setReplyingToId(m_replyingTo ? m_replyingTo->id : QString());
     }
 
     // The newest page in place of the shown list, the chat's local messages after it (replacing them would
@@ -105,13 +107,13 @@ public:
         const LoadState::BusyHold busy = work.holdBusy(messages().isEmpty() ? LoadState::Busy::Shown
                                                                              : LoadState::Busy::Quiet);
         QCoro::Task<std::optional<Page>> loadCall =
-            work.run(where("load"), [chat = m_chat] { return chat.newest(); }, LoadState::Busy::Quiet);
+            work.run(where("load"), [chat = m_chat] { return chat.older({}, 1); }, LoadState::Busy::Quiet);
         std::optional<Page> page = co_await std::move(loadCall);
         if (!page)
             co_return std::nullopt;
         QList<Message> loaded = page->messages;
         for (const Message& message : messages()) {
-            if (Chat::isLocal(message))
+            if (isLocal<Chat>(message))
                 loaded.append(message);
         }
         m_list.setRows(loaded);
@@ -133,7 +135,7 @@ public:
     {
         QCoro::Task<std::optional<std::optional<Page>>> refreshCall = m_model.work().run(
             where("refresh"),
-            [chat = m_chat, where = where("refresh")] { return reported(where, [chat] { return chat.newest(); }); },
+            [chat = m_chat, where = where("refresh")] { return reported(where, [chat] { return chat.older({}, 1); }); },
             LoadState::Busy::Quiet);
         std::optional<std::optional<Page>> fetched = co_await std::move(refreshCall);
         if (!fetched || !*fetched)
@@ -146,9 +148,9 @@ public:
         QSet<QString> known;
         known.reserve(messages().size() - merged.from);
         for (qsizetype i = merged.from; i < messages().size(); ++i)
-            known.insert(Chat::idOf(messages()[i]));
+            known.insert(messages()[i].id);
         for (const Message& message : merged.tail) {
-            if (!known.contains(Chat::idOf(message)))
+            if (!known.contains(message.id))
                 result.news.append(message);
         }
         result.changed = m_list.setRange(merged.from, messages().size(), merged.tail);
@@ -164,13 +166,13 @@ public:
 
     // The next older page in front of the shown messages, which stay as they are and are not compared; one
     // at a time. A failure keeps the place, so the next call asks for the same page.
-    QCoro::Task<> loadOlder()
+    QCoro::Task<> loadOlder() override
     {
         if (!m_model.hasOlder() || m_model.isLoadingOlder() || messages().isEmpty())
             co_return;
         const LoadState::BusyHold older = m_model.olderPages().holdBusy();
         const QString where = this->where("loadOlder");
-        const auto fetch = [chat = m_chat, cursor = Chat::idOf(messages().first()), next = m_olderPage + 1] {
+        const auto fetch = [chat = m_chat, cursor = messages().first().id, next = m_olderPage + 1] {
             return chat.older(cursor, next);
         };
         std::optional<Page> page;
@@ -191,16 +193,16 @@ public:
         QSet<QString> onPage;
         onPage.reserve(page->messages.size());
         for (const Message& message : page->messages)
-            onPage.insert(Chat::idOf(message));
+            onPage.insert(message.id);
         QSet<QString> shown;
         for (const Message& message : messages()) {
-            if (onPage.contains(Chat::idOf(message)))
-                shown.insert(Chat::idOf(message));
+            if (onPage.contains(message.id))
+                shown.insert(message.id);
         }
         QList<Message> unseen;
         unseen.reserve(page->messages.size());
         for (const Message& message : page->messages) {
-            if (!shown.contains(Chat::idOf(message)))
+            if (!shown.contains(message.id))
                 unseen.append(message);
         }
         m_list.setRange(0, 0, unseen);
@@ -247,7 +249,7 @@ public:
         if (trimmed.isEmpty())
             co_return false;
         const std::optional<Message> replied = m_replyingTo;
-        const std::optional<QString> replyTo = replied ? std::optional(Chat::idOf(*replied)) : std::nullopt;
+        const std::optional<QString> replyTo = replied ? std::optional(replied->id) : std::nullopt;
         std::optional<Message> local;
         if constexpr (Chat::optimistic) {
             setReplyingTo(std::nullopt);
@@ -270,7 +272,7 @@ public:
         const std::optional<QString> text = Chat::resendable(failed);
         if (!text)
             co_return false;
-        remove(Chat::idOf(failed));
+        remove(failed.id);
         QCoro::Task<bool> delivery = deliver(where("send"), m_chat.localText(*text, std::nullopt), false,
                                              [chat = m_chat, text = *text] { return chat.sendText(text, {}, {}); });
         co_return co_await std::move(delivery);
@@ -287,7 +289,7 @@ public:
             if (m_model.isSending())
                 co_return false;
         }
-        const QString localId = local ? Chat::idOf(*local) : QString();
+        const QString localId = local ? local->id : QString();
         if (local)
             append(*local);
         SendProgress* progress = m_model.sending();
@@ -320,7 +322,7 @@ public:
     {
         if (!Chat::takesReaction(message))
             co_return;
-        const QString id = Chat::idOf(message);
+        const QString id = message.id;
         std::optional<typename Chat::Reacted> rollback;
         if constexpr (Chat::reactsAtOnce) {
             const qsizetype at = indexOf(id);
@@ -331,8 +333,8 @@ public:
             Chat::toggle(shown, emoji);
             m_list.setRow(at, shown);
         }
-        QCoro::Task<std::optional<typename Chat::Reacted>> reactCall = m_model.work().run(
-            where("react"), [chat = m_chat, id, emoji] { return chat.react(id, emoji); }, LoadState::Busy::Quiet);
+        QCoro::Task<std::optional<typename Chat::Reacted>> reactCall =
+            m_model.run("react", [chat = m_chat, id, emoji] { return chat.react(id, emoji); });
         const std::optional<typename Chat::Reacted> answer = co_await std::move(reactCall);
         if (!answer && !rollback)
             co_return;
@@ -346,14 +348,13 @@ public:
     // or, in a chat that keeps deleted messages, marked so in its place.
     QCoro::Task<> deleteMessage(Message message)
     {
-        const QString id = Chat::idOf(message);
-        if (Chat::isLocal(message)) {
+        const QString id = message.id;
+        if (isLocal<Chat>(message)) {
             remove(id);
             co_return;
         }
         QCoro::Task<bool> deleteCall =
-            m_model.work().run(where("deleteMessage"), [chat = m_chat, id] { return chat.deleteMessage(id); },
-                               LoadState::Busy::Quiet);
+            m_model.run("deleteMessage", [chat = m_chat, id] { return chat.deleteMessage(id); });
         if (!co_await std::move(deleteCall))
             co_return;
         if constexpr (Chat::keepsDeleted)
@@ -361,6 +362,19 @@ public:
         else
             remove(id);
     }
+
+    // --- The screen's entry points (ChatModelBase): the message looked up by id, the work run by the launcher.
+    void beginReact(const QString& messageId, const QString& emoji) override
+    {
+        if (std::optional<Message> message = find(messageId))
+            m_model.launch([this, message = *message, emoji] { return react(message, emoji); });
+    }
+    void beginDelete(const QString& messageId) override
+    {
+        if (std::optional<Message> message = find(messageId))
+            m_model.launch([this, message = *message] { return deleteMessage(message); });
+    }
+    void cancelReply() override { setReplyingTo(std::nullopt); }
 
 private:
     // The stored copy in the place of the local message; none when a refresh brought it in already. A local
@@ -370,14 +384,14 @@ private:
         const qsizetype at = indexOf(localId);
         if (at < 0)
             return;
-        m_list.setRange(at, at + 1, indexOf(Chat::idOf(stored)) >= 0 ? QList<Message>{} : QList<Message>{stored});
+        m_list.setRange(at, at + 1, indexOf(stored.id) >= 0 ? QList<Message>{} : QList<Message>{stored});
     }
 
     // Only what the service stored counts against its total: a failed local message would otherwise end
     // paging one page early.
     qsizetype storedCount() const
     {
-        return std::count_if(messages().cbegin(), messages().cend(), [](const Message& m) { return !Chat::isLocal(m); });
+        return std::count_if(messages().cbegin(), messages().cend(), [](const Message& m) { return !isLocal<Chat>(m); });
     }
 
     ChatModelBase& m_model;

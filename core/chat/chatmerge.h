@@ -10,6 +10,15 @@
 
 namespace marovelle {
 
+// Whether a message was made here and is not stored yet: only an optimistic chat (chatflow.h) has such.
+template <class Chat, class M> bool isLocal(const M& m)
+{
+    if constexpr (Chat::optimistic)
+        return Chat::isLocal(m);
+    else
+        return false;
+}
+
 // The shown list with a fresh newest page merged in, as the part that changes: the result is
 // existing[0, from) followed by `tail`, so a refresh of a long chat rebuilds the page's reach, not the chat.
 template <class M> struct MergedTail {
@@ -20,7 +29,7 @@ template <class M> struct MergedTail {
 // Merges the newest page (oldest first) into the shown list. Shown messages older than the page's first one
 // and not on it stay; the page's copies win; what the page no longer lists within its reach goes. A page
 // that holds the whole chat (`wholeChat`) leaves nothing of the service's but itself. The chat's local
-// messages (Chat::isLocal: made here, not stored yet) always stay.
+// messages (isLocal above) always stay.
 //
 // Chat::listInOrder says whether the shown list can be trusted to be in time order (local messages last):
 // then only its end is walked, the page's copies replace theirs in place and the tail is sorted again. A
@@ -32,12 +41,12 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
     QHash<QString, qsizetype> onPage; // the last occurrence of an id wins
     onPage.reserve(page.size());
     for (qsizetype i = 0; i < page.size(); ++i)
-        onPage.insert(Chat::idOf(page[i]), i);
+        onPage.insert(page[i].id, i);
     const std::optional<QDateTime> cutOff =
-        !page.isEmpty() && !wholeChat ? std::optional(Chat::timeOf(page.first())) : std::nullopt;
+        !page.isEmpty() && !wholeChat ? std::optional(page.first().createdAt) : std::nullopt;
     // Without a page to reach back, the chat's own list stays unless the page is the whole chat.
     const auto stays = [&](const M& m) {
-        return !onPage.contains(Chat::idOf(m)) && (cutOff ? Chat::timeOf(m) < *cutOff : !wholeChat);
+        return !onPage.contains(m.id) && (cutOff ? m.createdAt < *cutOff : !wholeChat);
     };
 
     MergedTail<M> merged;
@@ -47,11 +56,11 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
         if (cutOff) {
             QDateTime oldest = *cutOff;
             for (const M& m : page)
-                oldest = std::min(oldest, Chat::timeOf(m));
+                oldest = std::min(oldest, m.createdAt);
             merged.from = existing.size();
             while (merged.from > 0) {
                 const M& m = existing[merged.from - 1];
-                if (!Chat::isLocal(m) && !onPage.contains(Chat::idOf(m)) && Chat::timeOf(m) < oldest)
+                if (!isLocal<Chat>(m) && !onPage.contains(m.id) && m.createdAt < oldest)
                     break;
                 --merged.from;
             }
@@ -65,22 +74,22 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
     QSet<QString> taken;
     for (qsizetype i = merged.from; i < existing.size(); ++i) {
         const M& m = existing[i];
-        if (Chat::isLocal(m) || stays(m)) {
+        if (isLocal<Chat>(m) || stays(m)) {
             tail.append(m);
-        } else if (const auto found = onPage.constFind(Chat::idOf(m)); Chat::listInOrder && found != onPage.cend()) {
+        } else if (const auto found = onPage.constFind(m.id); Chat::listInOrder && found != onPage.cend()) {
             tail.append(page[*found]);
-            taken.insert(Chat::idOf(m));
+            taken.insert(m.id);
         }
     }
     for (const M& m : page) {
-        if (!taken.contains(Chat::idOf(m)))
+        if (!taken.contains(m.id))
             tail.append(m);
     }
     if constexpr (Chat::listInOrder) {
         std::stable_sort(tail.begin(), tail.end(), [](const M& a, const M& b) {
-            if (Chat::isLocal(a) != Chat::isLocal(b))
-                return Chat::isLocal(b);
-            return Chat::timeOf(a) < Chat::timeOf(b);
+            if (isLocal<Chat>(a) != isLocal<Chat>(b))
+                return isLocal<Chat>(b);
+            return a.createdAt < b.createdAt;
         });
     }
     return merged;

@@ -25,6 +25,14 @@ const std::optional<QString>& ChatModelBase::errorMessage() const
     return m_load ? m_load->error() : none; // none once the work ended with the model
 }
 
+QString ChatModelBase::where(const char* operation) const
+{
+    QString name = QString::fromLatin1(metaObject()->className()); // without its namespace
+    if (const qsizetype at = name.lastIndexOf(u"::"); at >= 0)
+        name.remove(0, at + 2);
+    return name + u'.' + QLatin1StringView(operation);
+}
+
 void ChatModelBase::setHasOlder(bool value)
 {
     if (m_hasOlder == value)

@@ -12,6 +12,19 @@
 
 namespace marovelle {
 
+// The screen's entry points that act on the shown messages, answered by the chat's flow (ChatFlow,
+// chatflow.h) over its own records.
+class ChatFlowActions {
+public:
+    virtual QCoro::Task<> loadOlder() = 0;
+    virtual void beginReact(const QString& messageId, const QString& emoji) = 0;
+    virtual void beginDelete(const QString& messageId) = 0;
+    virtual void cancelReply() = 0;
+
+protected:
+    ~ChatFlowActions() = default;
+};
+
 // What both chats' view models show alike: loading, older pages, sends in flight with the upload's share,
 // the failure text and the message being replied to. The record-typed work (ChatFlow, chatflow.h) sets it;
 // each chat's model derives from it and owns its flow.
@@ -37,6 +50,11 @@ public:
     // Where user-started work runs: processWorkLauncher() unless set.
     void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
     const WorkLauncher& launcher() const { return m_launch; }
+    // Runs what the user started through the launcher: `start` gives its task.
+    template <class Start> void launch(Start start)
+    {
+        m_launch([start = std::move(start)]() -> QCoro::Task<> { co_await start(); });
+    }
 
     bool isLoading() const { return m_load && m_load->isBusy(); }
     bool isLoadingOlder() const { return m_older.isBusy(); }
@@ -60,16 +78,29 @@ public:
     // Every operation runs through here (foundation/loadstate.h); older pages hold their own busy flag.
     LoadState& work() { return *m_load; }
     LoadState& olderPages() { return m_older; }
+    // "<the chat model's class>.<operation>": where a failure is reported.
+    QString where(const char* operation) const;
+    // One of the chat's own operations, without a spinner: its failure shown and reported under where().
+    template <class Op> auto run(const char* operation, Op&& op)
+    {
+        return m_load->run(where(operation), std::forward<Op>(op), LoadState::Busy::Quiet);
+    }
 
     virtual QCoro::Task<> load() = 0;
     virtual QCoro::Task<> refresh() = 0;
-    virtual QCoro::Task<> loadOlder() = 0;
+    QCoro::Task<> loadOlder() { return m_actions->loadOlder(); }
 
-    // What the screen calls: reads end with the model.
+    // What the screen calls: reads end with the model, the rest runs through the launcher.
     Q_INVOKABLE void beginLoad();
     Q_INVOKABLE void beginRefresh();
     Q_INVOKABLE void beginLoadOlder();
     Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
+    Q_INVOKABLE void beginReact(const QString& messageId, const QString& emoji)
+    {
+        m_actions->beginReact(messageId, emoji);
+    }
+    Q_INVOKABLE void beginDelete(const QString& messageId) { m_actions->beginDelete(messageId); }
+    Q_INVOKABLE void cancelReply() { m_actions->cancelReply(); }
 
 Q_SIGNALS:
     void isLoadingChanged();
@@ -86,6 +117,9 @@ protected:
     void endWork() { m_load.reset(); }
 
 private:
+    template <class Chat> friend class ChatFlow;
+
+    ChatFlowActions* m_actions = nullptr; // the chat's flow, a member of the chat's model
     WorkLauncher m_launch;
     bool m_hasOlder = false;
     QString m_replyingToId;

@@ -2,7 +2,7 @@
 
 #include "chat/chatcomposerstate.h"
 #include "chat/chatscreencontroller.h"
-#include "conversations/chatrowmodel.h"
+#include "conversations/customerrows.h"
 
 #include <QPointer>
 
@@ -83,7 +83,7 @@ private:
     PlatformPushCoordinator* m_push = nullptr;
     QPointer<InboxViewModel> m_inbox;
     std::shared_ptr<ChatViewModel> m_model;
-    ChatRowModel m_rows;
+    CustomerRowModel m_rows;
 };
 
 // The customer chat's composer over its screen's controller: the reply bar names the contact, one picked

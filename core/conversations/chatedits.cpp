@@ -40,10 +40,8 @@ QCoro::Task<> CustomerChat::deleteMessage(QString messageId) const
 
 QCoro::Task<> ChatViewModel::setStatus(ConversationStatus status)
 {
-    auto statusCall = work().run(
-        u"ChatViewModel.setStatus"_s,
-        [service = m_service, id = m_conversation.id, status] { return service->setStatus(id, status); },
-        LoadState::Busy::Quiet);
+    auto statusCall =
+        run("setStatus", [service = m_service, id = m_conversation.id, status] { return service->setStatus(id, status); });
     if (!co_await std::move(statusCall))
         co_return;
     Conversation changed = m_conversation;
@@ -58,10 +56,9 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
         setErrorMessage(u"Tên không được để trống và tối đa "_s + QString::number(maxContactNameLength) + u" ký tự"_s);
         co_return false;
     }
-    auto renameCall = work().run(
-        u"ChatViewModel.rename"_s,
-        [service = m_service, id = m_conversation.id, name = *normalized] { return service->renameContact(id, name); },
-        LoadState::Busy::Quiet);
+    auto renameCall = run("rename", [service = m_service, id = m_conversation.id, name = *normalized] {
+        return service->renameContact(id, name);
+    });
     const std::optional<QString> saved = co_await std::move(renameCall);
     if (!saved)
         co_return false;
@@ -73,41 +70,16 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
-void ChatViewModel::beginSend(const QString& text)
-{
-    launcher()([this, text]() -> QCoro::Task<> { co_await send(text); });
-}
-
-void ChatViewModel::beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
-{
-    launcher()([this, data, filename, mimeType]() -> QCoro::Task<> { co_await sendImage(data, filename, mimeType); });
-}
-
 void ChatViewModel::beginResend(const QString& messageId)
 {
-    if (const std::optional<Message> message = findMessage(messageId)) {
-        launcher()([this, message = *message]() -> QCoro::Task<> { co_await resend(message); });
-    }
-}
-
-void ChatViewModel::beginReact(const QString& messageId, const QString& icon)
-{
-    if (const std::optional<Message> message = findMessage(messageId)) {
-        launcher()([this, message = *message, icon]() -> QCoro::Task<> { co_await react(message, icon); });
-    }
-}
-
-void ChatViewModel::beginDelete(const QString& messageId)
-{
-    if (const std::optional<Message> message = findMessage(messageId)) {
-        launcher()([this, message = *message]() -> QCoro::Task<> { co_await deleteMessage(message); });
-    }
+    if (const std::optional<Message> message = m_flow.find(messageId))
+        launch([this, message = *message] { return m_flow.resend(message); });
 }
 
 void ChatViewModel::beginSetStatus(const QString& status)
 {
     if (const std::optional<ConversationStatus> value = json::fromRawValue<ConversationStatus>(status)) {
-        launcher()([this, value = *value]() -> QCoro::Task<> { co_await setStatus(value); });
+        launch([this, value = *value] { return setStatus(value); });
     }
 }
 
@@ -115,11 +87,6 @@ void ChatViewModel::beginRename(const QString& name)
 {
     auto done = whileAlive(this, [this](bool saved) { Q_EMIT renamed(saved); });
     launcher()([this, name, done]() -> QCoro::Task<> { done(co_await rename(name)); });
-}
-
-void ChatViewModel::replyTo(const QString& messageId)
-{
-    setReplyingTo(findMessage(messageId));
 }
 
 } // namespace marovelle

@@ -71,7 +71,7 @@ QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QStrin
 {
     Message local = localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt);
     QCoro::Task<bool> delivery = m_flow.deliver(
-        u"ChatViewModel.sendImage"_s, std::move(local), true,
+        where("sendImage"), std::move(local), true,
         [service = m_service, id = m_conversation.id, data = std::move(data), filename = std::move(filename),
          mimeType = std::move(mimeType), progress = uploadReporter(),
          alive = QPointer<ChatViewModel>(this)]() -> QCoro::Task<Message> {

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 namespace marovelle {
 
 QCoro::Task<CustomerChat::Page> CustomerChat::older(QString, int pageNumber) const
@@ -84,12 +82,9 @@ QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
     m_lastReadContactMessageId = newest;
     // A failure is dropped: not sent again until a newer customer message arrives, as the marker above
     // already moved.
-    auto markCall = work().run(
-        u"ChatViewModel.markRead"_s,
-        [service = m_service, id = m_conversation.id] {
-            return optionally([service, id] { return service->markRead(id); });
-        },
-        LoadState::Busy::Quiet);
+    auto markCall = run("markRead", [service = m_service, id = m_conversation.id] {
+        return optionally([service, id] { return service->markRead(id); });
+    });
     const std::optional<bool> heard = co_await std::move(markCall);
     if (!heard)
         co_return; // cancelled

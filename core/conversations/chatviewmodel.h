@@ -21,22 +21,18 @@ struct CustomerChat {
     using List = MessageListModel;
     using Page = ChatPage<Message>;
     using Reacted = QList<MessageReaction>;
-    static constexpr const char* name = "ChatViewModel";
     static constexpr bool listInOrder = true;
     static constexpr bool olderFailureShown = true;
     static constexpr bool optimistic = true;
     static constexpr bool reactsAtOnce = true;
     static constexpr bool keepsDeleted = false;
     static constexpr int pageSize = 40;
-    static QString idOf(const Message& m) { return m.id; }
-    static QDateTime timeOf(const Message& m) { return m.createdAt; }
     static bool isLocal(const Message& m) { return MessageListModel::isLocal(m); }
     // A page that is not full is the whole chat.
     static bool wholeChat(const Page& page)
     {
         return page.messages.size() < pageSize || page.messages.size() >= page.total.value_or(0);
     }
-    QCoro::Task<Page> newest() const { return older({}, 1); }
     QCoro::Task<Page> older(QString cursor, int pageNumber) const;
     void took(const Page&) {}
 
@@ -107,35 +103,32 @@ public:
     MessageListModel* messageModel() { return &m_flow.list(); }
     const std::optional<Message>& replyingTo() const { return m_flow.replyingTo(); }
     void setReplyingTo(std::optional<Message> message) { m_flow.setReplyingTo(std::move(message)); }
+    // Paging, sending (each shown at once as a local message that the stored copy replaces or that ends
+    // failed), resending, reactions (shown at once, then confirmed or rolled back) and deletion.
+    ChatFlow<CustomerChat>& flow() { return m_flow; }
 
     // --- Loading (chatviewmodel.cpp) --------------------------------------------------------------------
     QCoro::Task<> load() override;
     QCoro::Task<> refresh() override;
-    QCoro::Task<> loadOlder() override { return m_flow.loadOlder(); }
 
     // --- Sending (chatsending.cpp) and edits (chatedits.cpp) ---------------------------------------------
-    // Each shown at once as a local message that the stored copy replaces or that ends failed.
     QCoro::Task<bool> send(QString text) { return m_flow.sendText(std::move(text)); }
     QCoro::Task<> sendImage(QByteArray data, QString filename, QString mimeType);
-    QCoro::Task<bool> resend(Message message) { return m_flow.resend(std::move(message)); }
-    // Shown at once, then confirmed or rolled back.
-    QCoro::Task<> react(Message message, QString icon) { return m_flow.react(std::move(message), std::move(icon)); }
-    QCoro::Task<> deleteMessage(Message message) { return m_flow.deleteMessage(std::move(message)); }
     QCoro::Task<> setStatus(ConversationStatus status);
     // True when the service saved the name.
     QCoro::Task<bool> rename(QString name);
 
     // What the screen calls: runs through the launcher.
-    Q_INVOKABLE void beginSend(const QString& text);
-    Q_INVOKABLE void beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType);
+    Q_INVOKABLE void beginSend(const QString& text) { launch([this, text] { return send(text); }); }
+    Q_INVOKABLE void beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
+    {
+        launch([this, data, filename, mimeType] { return sendImage(data, filename, mimeType); });
+    }
     Q_INVOKABLE void beginResend(const QString& messageId);
-    Q_INVOKABLE void beginReact(const QString& messageId, const QString& icon);
-    Q_INVOKABLE void beginDelete(const QString& messageId);
     Q_INVOKABLE void beginSetStatus(const QString& status);
     // Ends with renamed(saved).
     Q_INVOKABLE void beginRename(const QString& name);
-    Q_INVOKABLE void replyTo(const QString& messageId);
-    Q_INVOKABLE void cancelReply() { setReplyingTo(std::nullopt); }
+    Q_INVOKABLE void replyTo(const QString& messageId) { setReplyingTo(m_flow.find(messageId)); }
 
 Q_SIGNALS:
     void conversationChanged();
@@ -143,8 +136,6 @@ Q_SIGNALS:
 
 private:
     friend struct CustomerChat;
-    std::optional<Message> findMessage(const QString& id) const { return m_flow.find(id); }
-    qsizetype indexOf(const QString& id) const { return m_flow.indexOf(id); }
     void persist();
     QCoro::Task<> markReadIfNeeded(bool force);
     void setConversation(Conversation conversation);

@@ -20,8 +20,8 @@ QCoro::Task<InternalMessage> InternalChat::sendText(QString text, std::optional<
 QCoro::Task<> InternalChatViewModel::sendFile(QByteArray data, QString filename, QString mimeType)
 {
     QCoro::Task<bool> delivery = m_flow.deliver(
-        u"InternalChatViewModel.sendFile"_s, std::nullopt, true,
-        [service = m_service, chatId = m_summary.id, data = std::move(data), filename = std::move(filename),
+        where("sendFile"), std::nullopt, true,
+        [service = m_service, chatId = chatId(), data = std::move(data), filename = std::move(filename),
          mimeType = std::move(mimeType), progress = uploadReporter()]() -> QCoro::Task<InternalMessage> {
             // Exactly "image/" in lower case: anything else goes as a file.
             const QString kind = mimeType.startsWith(u"image/"_s) ? u"image"_s : u"file"_s;
@@ -47,8 +47,8 @@ QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
         sizes.append(item.data.size());
     const auto overall = std::make_shared<UploadProgressAggregator>(sizes, uploadReporter());
     QCoro::Task<bool> delivery = m_flow.deliver(
-        u"InternalChatViewModel.sendImages"_s, std::nullopt, true,
-        [service = m_service, chatId = m_summary.id, items, overall]() -> QCoro::Task<InternalMessage> {
+        where("sendImages"), std::nullopt, true,
+        [service = m_service, chatId = chatId(), items, overall]() -> QCoro::Task<InternalMessage> {
             // One slot per item, so the addresses come out in the items' order whatever order the uploads end in.
             const auto urls = std::make_shared<QList<QString>>(items.size());
             {

@@ -11,8 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-QCoro::Task<InternalChat::Page> InternalChat::page(std::optional<QString> before) const
+QCoro::Task<InternalChat::Page> InternalChat::older(QString cursor, int) const
 {
+    std::optional<QString> before = cursor.isEmpty() ? std::nullopt : std::optional(std::move(cursor));
     QCoro::Task<InternalMessagesPage> fetch = service->internalMessages(chatId, std::move(before));
     InternalMessagesPage page = co_await std::move(fetch);
     co_return Page{std::move(page.messages), page.hasMore, std::nullopt, std::move(page.users)};
@@ -109,23 +110,19 @@ std::optional<QString> InternalChatViewModel::photo(const std::optional<QString>
 
 QCoro::Task<> InternalChatViewModel::load()
 {
-    auto service = m_service;
-    const QString chatId = m_summary.id;
-    const QString where = u"InternalChatViewModel.load"_s;
     const LoadState::BusyHold busy = work().holdBusy(messages().isEmpty() ? LoadState::Busy::Shown : LoadState::Busy::Quiet);
 
     // The detail comes alongside the page and is always awaited, whatever the page does.
     auto fetched = std::make_shared<std::optional<InternalChatDetail>>();
     TaskGroup detailFetch(TaskGroup::Policy::WaitForAll);
-    detailFetch.add([service, chatId, fetched]() -> QCoro::Task<> {
+    detailFetch.add([service = m_service, chatId = chatId(), fetched]() -> QCoro::Task<> {
         // No detail this time: an earlier one stays.
         auto detailCall = optionally([service, chatId] { return service->internalChatDetail(chatId); });
         *fetched = co_await std::move(detailCall);
     });
 
-    // Whatever the page does, the detail is awaited.
     const std::optional<InternalChat::Page> page = co_await m_flow.load();
-    auto detailWait = work().run(where, [&detailFetch] { return detailFetch.wait(); }, LoadState::Busy::Quiet);
+    auto detailWait = run("load", [&detailFetch] { return detailFetch.wait(); });
     const bool heard = co_await std::move(detailWait);
     // A cancelled load (its page or its detail) stops here.
     if (!heard)
@@ -133,46 +130,40 @@ QCoro::Task<> InternalChatViewModel::load()
     CancelScope::throwIfCancelled();
     if (*fetched)
         setDetail(*fetched);
-    // A read mark that did not arrive is sent again by the next load or news.
-    auto markCall = work().run(
-        where, [service, chatId] { return optionally([service, chatId] { return service->markInternalChatRead(chatId); }); },
-        LoadState::Busy::Quiet);
-    co_await std::move(markCall);
-}
-
-QCoro::Task<> InternalChatViewModel::markRead()
-{
-    auto markCall = optionally(
-        [service = m_service, chatId = m_summary.id] { return service->markInternalChatRead(chatId); });
-    co_await std::move(markCall);
+    co_await markRead();
 }
 
 QCoro::Task<> InternalChatViewModel::refresh()
 {
-    auto service = m_service;
-    const QString chatId = m_summary.id;
-    const QString where = u"InternalChatViewModel.refresh"_s;
     const std::optional<ChatFlow<InternalChat>::Refreshed> refreshed = co_await m_flow.refresh();
     if (!refreshed || !refreshed->changed)
         co_return;
-    const bool newsFromOthers = std::any_of(refreshed->news.cbegin(), refreshed->news.cend(),
-                                            [&](const InternalMessage& m) { return m.senderId != m_myId && !m.isSystem(); });
-    if (newsFromOthers) {
-        auto markCall = work().run(
-            where, [service, chatId] { return optionally([service, chatId] { return service->markInternalChatRead(chatId); }); },
-            LoadState::Busy::Quiet);
-        co_await std::move(markCall);
-    }
+    const QList<InternalMessage>& news = refreshed->news;
+    const auto fromOthers = [this](const InternalMessage& m) { return m.senderId != m_myId && !m.isSystem(); };
+    if (std::any_of(news.cbegin(), news.cend(), fromOthers))
+        co_await markRead();
     // A system message (someone joined, left, was renamed) may mean the members or the name changed.
     const QList<InternalMessage>& page = refreshed->page.messages;
-    if (std::any_of(page.cbegin(), page.cend(), [](const InternalMessage& m) { return m.isSystem(); })) {
-        auto detailCall = work().run(
-            where, [service, chatId] { return optionally([service, chatId] { return service->internalChatDetail(chatId); }); },
-            LoadState::Busy::Quiet);
-        const std::optional<std::optional<InternalChatDetail>> detail = co_await std::move(detailCall);
-        if (detail && *detail)
-            setDetail(std::move(**detail));
-    }
+    if (std::any_of(page.cbegin(), page.cend(), [](const InternalMessage& m) { return m.isSystem(); }))
+        co_await fetchDetail();
+}
+
+QCoro::Task<> InternalChatViewModel::markRead()
+{
+    auto markCall = run("markRead", [service = m_service, chatId = chatId()] {
+        return optionally([service, chatId] { return service->markInternalChatRead(chatId); });
+    });
+    co_await std::move(markCall);
+}
+
+QCoro::Task<> InternalChatViewModel::fetchDetail()
+{
+    auto detailCall = run("detail", [service = m_service, chatId = chatId()] {
+        return optionally([service, chatId] { return service->internalChatDetail(chatId); });
+    });
+    const std::optional<std::optional<InternalChatDetail>> detail = co_await std::move(detailCall);
+    if (detail && *detail)
+        setDetail(std::move(**detail));
 }
 
 void InternalChatViewModel::mergeUsers(const QMap<QString, ChatUser>& users)

@@ -23,19 +23,14 @@ struct InternalChat {
     using List = InternalMessageListModel;
     using Page = ChatPage<InternalMessage, QMap<QString, ChatUser>>;
     using Reacted = ReactionResult;
-    static constexpr const char* name = "InternalChatViewModel";
     static constexpr bool listInOrder = false;
     static constexpr bool olderFailureShown = false;
     static constexpr bool optimistic = false;
     static constexpr bool reactsAtOnce = false;
     static constexpr bool keepsDeleted = true;
-    static QString idOf(const InternalMessage& m) { return m.id; }
-    static QDateTime timeOf(const InternalMessage& m) { return m.createdAt; }
-    static bool isLocal(const InternalMessage&) { return false; }
     static bool wholeChat(const Page&) { return false; }
-    QCoro::Task<Page> newest() const { return page(std::nullopt); }
-    QCoro::Task<Page> older(QString cursor, int) const { return page(std::move(cursor)); }
-    QCoro::Task<Page> page(std::optional<QString> before) const;
+    // The page before the cursor, the newest without one.
+    QCoro::Task<Page> older(QString cursor, int) const;
     void took(const Page& page) const;
 
     QCoro::Task<InternalMessage> sendText(QString text, std::optional<QString> replyTo, QList<QString> mentions) const;
@@ -102,7 +97,9 @@ public:
     const QMap<QString, ChatUser>& users() const { return m_users; }
     bool hasMore() const { return hasOlder(); }
     const std::optional<InternalMessage>& replyTo() const { return m_flow.replyingTo(); }
-    void setReplyTo(std::optional<InternalMessage> message) { m_flow.setReplyingTo(std::move(message)); }
+    // Paging, sending (nothing shown before the service stored it, one thing at a time), reactions (the
+    // service's answer shows) and deletion (marked in place).
+    ChatFlow<InternalChat>& flow() { return m_flow; }
     const QString& myId() const { return m_myId; }
     // The service the chat talks to (the people picker lists the directory through it).
     const std::shared_ptr<InternalChatService>& service() const { return m_service; }
@@ -120,9 +117,7 @@ public:
 
     // --- Loading and paging (internalchatviewmodel.cpp) -------------------------------------------------
     QCoro::Task<> load() override;
-    QCoro::Task<> markRead();
     QCoro::Task<> refresh() override;
-    QCoro::Task<> loadOlder() override { return m_flow.loadOlder(); }
     // Pages back (at most maxPagesToFind pages) until the message is loaded; whether it is.
     QCoro::Task<bool> ensureLoaded(QString messageId) { return m_flow.ensureLoaded(std::move(messageId), maxPagesToFind); }
 
@@ -133,12 +128,10 @@ public:
     QCoro::Task<> sendImages(QList<ImageItem> items);
 
     // --- Reactions, mentions, deletion (internalchatedits.cpp) ------------------------------------------
-    QCoro::Task<> react(InternalMessage message, QString emoji) { return m_flow.react(std::move(message), std::move(emoji)); }
     // The mention being typed at the end of the composer's text, without its "@"; none when there is none.
     static std::optional<QString> mentionQuery(const QString& text);
     // The members (but the signed-in user) whose name or e-mail holds the query, accents and case aside.
     QList<InternalChatMember> mentionCandidates(const QString& query) const;
-    QCoro::Task<> deleteMessage(InternalMessage message) { return m_flow.deleteMessage(std::move(message)); }
 
     // --- Membership (internalchatmembership.cpp) --------------------------------------------------------
     QCoro::Task<> add(QList<QString> userIds);
@@ -154,19 +147,25 @@ public:
     Q_INVOKABLE void beginEnsureLoaded(const QString& messageId);
     // Ends with sent(accepted).
     Q_INVOKABLE void beginSend(const QString& text, const QStringList& mentions);
-    Q_INVOKABLE void beginSendFile(const QByteArray& data, const QString& filename, const QString& mimeType);
-    void beginSendImages(QList<ImageItem> items);
-    Q_INVOKABLE void beginReact(const QString& messageId, const QString& emoji);
-    Q_INVOKABLE void beginDelete(const QString& messageId);
-    Q_INVOKABLE void beginAdd(const QStringList& userIds);
-    Q_INVOKABLE void beginRemove(const QString& userId);
-    Q_INVOKABLE void beginSetRole(const QString& userId, bool admin);
-    Q_INVOKABLE void beginRename(const QString& name);
-    Q_INVOKABLE void beginToggleMute();
+    Q_INVOKABLE void beginSendFile(const QByteArray& data, const QString& filename, const QString& mimeType)
+    {
+        launch([this, data, filename, mimeType] { return sendFile(data, filename, mimeType); });
+    }
+    void beginSendImages(QList<ImageItem> items)
+    {
+        launch([this, items = std::move(items)] { return sendImages(items); });
+    }
+    Q_INVOKABLE void beginAdd(const QStringList& userIds) { launch([this, userIds] { return add(userIds); }); }
+    Q_INVOKABLE void beginRemove(const QString& userId) { launch([this, userId] { return remove(userId); }); }
+    Q_INVOKABLE void beginSetRole(const QString& userId, bool admin)
+    {
+        launch([this, userId, admin] { return setRole(userId, admin); });
+    }
+    Q_INVOKABLE void beginRename(const QString& name) { launch([this, name] { return rename(name); }); }
+    Q_INVOKABLE void beginToggleMute() { launch([this] { return toggleMute(); }); }
     // Ends with left(done).
     Q_INVOKABLE void beginLeave();
-    Q_INVOKABLE void replyToMessage(const QString& messageId);
-    Q_INVOKABLE void cancelReply() { setReplyTo(std::nullopt); }
+    Q_INVOKABLE void replyToMessage(const QString& messageId) { m_flow.setReplyingTo(m_flow.find(messageId)); }
 
 Q_SIGNALS:
     void detailChanged();
@@ -177,15 +176,14 @@ Q_SIGNALS:
 
 private:
     friend struct InternalChat;
-    qsizetype indexOf(const QString& id) const { return m_flow.indexOf(id); }
-    std::optional<InternalMessage> findMessage(const QString& id) const { return m_flow.find(id); }
     void mergeUsers(const QMap<QString, ChatUser>& users);
     void setDetail(std::optional<InternalChatDetail> detail);
-    // Adds a stored message at the end unless a refresh brought it in meanwhile.
-    void append(const InternalMessage& message) { m_flow.append(message); }
-    // Runs `change` on the loaded message with that id, when there is one.
-    void editMessage(const QString& id, const std::function<void(InternalMessage&)>& change) { m_flow.edit(id, change); }
-    QCoro::Task<> afterMembershipChange();
+    // The service's detail in place of the shown one; a failure keeps the shown one.
+    QCoro::Task<> fetchDetail();
+    // A read mark that did not arrive is sent again by the next load or news.
+    QCoro::Task<> markRead();
+    // A change of members runs `change`, then shows the new members and the event's message.
+    QCoro::Task<> changeMembers(const char* operation, std::function<QCoro::Task<>()> change);
 
     InternalChatSummary m_summary;
     std::shared_ptr<InternalChatService> m_service;

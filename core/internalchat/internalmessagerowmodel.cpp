@@ -1,143 +1,128 @@
 #include "internalmessagerowmodel.h"
 
 #include "internalchatviewmodel.h"
-#include "foundation/clock.h"
+#include "internalmessagerows.h"
+
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
 
 namespace marovelle {
-
-InternalMessageRowModel::InternalMessageRowModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
 void InternalMessageRowModel::setChat(InternalChatViewModel* chat)
 {
     if (m_chat)
         disconnect(m_chat, nullptr, this, nullptr);
-    if (sourceModel())
-        disconnect(sourceModel(), nullptr, this, nullptr);
     m_chat = chat;
-    m_days.clear();
-    setSourceModel(chat ? chat->messageModel() : nullptr);
-    if (!chat)
-        return;
-    // An insertion changes the row after it (its day label and run); a removal the row now in its place.
-    // Told from the source, after this proxy has passed the change on: a view that hears of a changed row
-    // before it hears of the insertion refreshes the row that sat at that place before (the wrong message).
-    connect(chat->messageModel(), &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int, int last) { touch(last + 1, last + 1); });
-    connect(chat->messageModel(), &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int) { touch(first, first); });
-    connect(chat->messageModel(), &QAbstractItemModel::rowsMoved, this, &InternalMessageRowModel::touchAll);
-    // A changed message (a deletion, a new type or sender) also changes the run of the one after it.
-    connect(chat->messageModel(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex& bottom) { touch(bottom.row() + 1, bottom.row() + 1); });
-    // The kind of chat and the names come with the detail and the pages' users.
-    connect(chat, &InternalChatViewModel::detailChanged, this, &InternalMessageRowModel::touchAll);
-    connect(chat, &InternalChatViewModel::usersChanged, this, &InternalMessageRowModel::touchAll);
-}
-
-void InternalMessageRowModel::setFlashId(std::optional<QString> id)
-{
-    if (m_flashId == id)
-        return;
-    const int before = m_flashId ? indexOf(*m_flashId) : -1;
-    m_flashId = std::move(id);
-    const int after = m_flashId ? indexOf(*m_flashId) : -1;
-    touch(before, before);
-    touch(after, after);
-    Q_EMIT flashIdChanged();
-}
-
-int InternalMessageRowModel::indexOf(const QString& messageId) const
-{
-    if (!m_chat)
-        return -1;
-    const QList<InternalMessage>& messages = m_chat->messages();
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        if (messages[i].id == messageId)
-            return int(i);
+    if (chat) {
+        // The kind of chat and the names come with the detail and the pages' users.
+        connect(chat, &InternalChatViewModel::detailChanged, this, [this] {
+            setGroup(m_chat->isGroup());
+            touchAll();
+        });
+        connect(chat, &InternalChatViewModel::usersChanged, this, &InternalMessageRowModel::touchAll);
+        setGroup(chat->isGroup());
     }
-    return -1;
+    follow(chat ? chat->messageModel() : nullptr);
 }
 
-InternalMessageRow InternalMessageRowModel::rowAt(int row) const
+const InternalMessage& InternalMessageRowModel::at(qsizetype i) const
 {
-    if (!m_chat)
-        return {};
-    InternalMessageRows::Context context;
-    context.isGroup = m_chat->isGroup();
-    context.flashId = m_flashId;
-    QPointer<InternalChatViewModel> chat = m_chat;
-    context.nameOf = [chat](const std::optional<QString>& id) { return chat ? chat->name(id) : QString(); };
-    context.now = (m_clock ? *m_clock : Clock::system()).now();
-    context.zone = m_zone;
-    context.dayOf = [this](const InternalMessage& message) { return dayOf(message); };
-    return InternalMessageRows::at(m_chat->messages(), row, context);
+    return m_chat->messages()[i];
 }
 
-QDate InternalMessageRowModel::dayOf(const InternalMessage& message) const
+bool InternalMessageRowModel::joins(qsizetype i) const
 {
-    auto it = m_days.find(message.id);
-    if (it == m_days.end() || it->at != message.createdAt)
-        it = m_days.insert(message.id, {message.createdAt, message.createdAt.toTimeZone(m_zone).date()});
-    return it->day;
+    return !at(i).isSystem() && at(i).senderId == at(i + 1).senderId;
 }
 
-QVariant InternalMessageRowModel::data(const QModelIndex& index, int role) const
+QString InternalMessageRowModel::kindAt(qsizetype i) const
 {
-    if (role < ShowsDayRole || !index.isValid())
-        return QIdentityProxyModel::data(index, role);
-    if (role >= MenuActionsRole)
-        return menuData(index.row(), role);
-    const InternalMessageRow row = rowAt(index.row());
+    if (at(i).isSystem())
+        return u"system"_s;
+    return at(i).isReminder() ? u"reminder"_s : u"bubble"_s;
+}
+
+ChatBubbleRules::MenuFacts InternalMessageRowModel::menuFactsAt(qsizetype i) const
+{
+    return InternalMessageRows::menuFacts(at(i), m_chat->myId());
+}
+
+QString InternalMessageRowModel::deleteTitle() const
+{
+    return InternalMessageRows::deleteTitle;
+}
+
+std::optional<QString> InternalMessageRowModel::myReactionAt(qsizetype i) const
+{
+    return at(i).myReaction(m_chat->myId());
+}
+
+QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, int role) const
+{
+    const InternalMessage& m = at(i);
+    const auto& reply = m.replyTo;
+    const auto& reminder = m.reminder;
     switch (role) {
-    case ShowsDayRole: return row.showsDay;
-    case DayLabelRole: return row.dayLabel;
-    case KindRole: return InternalMessageRow::kindName(row.kind);
-    case ShowNameRole: return row.showName;
-    case HighlightedRole: return row.highlighted;
-    case CreatorRole: return row.creator;
+    case SenderIdRole: return optionalValue(m.senderId);
+    case TypeRole: return m.type;
+    case Qt::DisplayRole:
+    case ContentRole: return m.content;
+    case MediaUrlRole: return optionalValue(m.mediaUrl);
+    case ImageUrlsRole: return QStringList(m.imageUrls());
+    case FileNameRole: return optionalValue(m.fileName);
+    case ReplyToIdRole: return reply ? optionalValue(reply->messageId) : QVariant();
+    case ReplyToSenderIdRole: return reply ? optionalValue(reply->senderId) : QVariant();
+    case ReplyToPreviewRole: return reply ? optionalValue(reply->preview) : QVariant();
+    case ReplyToDeletedRole: return reply && reply->deleted.value_or(false);
+    case HasReplyRole: return reply.has_value();
+    case ReminderTitleRole: return reminder ? QVariant(reminder->title) : QVariant();
+    case ReminderDescriptionRole: return reminder ? optionalValue(reminder->description) : QVariant();
+    case ReminderRepeatTextRole: return reminder ? optionalValue(reminder->repeatText) : QVariant();
+    case IsDeletedRole: return m.isDeleted();
+    case ReactionsRole: {
+        QVariantList reactions;
+        for (const InternalMessage::Reaction& r : m.reactions.value_or(QList<InternalMessage::Reaction>{})) {
+            reactions.append(QVariantMap{{u"emoji"_s, r.emoji},
+                                         {u"count"_s, int(r.userIds.size())},
+                                         {u"userIds"_s, QStringList(r.userIds)}});
+        }
+        return reactions;
+    }
+    case MentionsRole: {
+        QVariantList mentions;
+        for (const InternalMessage::Mention& mention : m.mentions.value_or(QList<InternalMessage::Mention>{}))
+            mentions.append(QVariantMap{{u"userId"_s, mention.userId}, {u"name"_s, mention.name}});
+        return mentions;
+    }
+    case ShowNameRole: return isGroup() && row.first && !m.isSystem() && !m.isReminder();
+    case CreatorRole:
+        return m.isReminder() && reminder && reminder->createdBy ? m_chat->name(reminder->createdBy) : QString();
     default: return {};
     }
 }
 
-QVariant InternalMessageRowModel::menuData(int row, int role) const
+QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
 {
-    if (!m_chat || row >= m_chat->messages().size())
-        return {};
-    const InternalMessage& message = m_chat->messages()[row];
-    switch (role) {
-    case MenuActionsRole: return ChatBubbleRules::menu(InternalMessageRows::menuFacts(message, m_chat->myId()));
-    case DeleteTitleRole: return InternalMessageRows::deleteTitle;
-    case PaletteRole: return QStringList(InternalReaction::palette());
-    case PaletteTitlesRole:
-        return ChatBubbleRules::paletteTitles(InternalReaction::palette(), message.myReaction(m_chat->myId()));
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> InternalMessageRowModel::roleNames() const
-{
-    QHash<int, QByteArray> names = InternalMessageListModel().roleNames();
-    names.insert(ShowsDayRole, "showsDay");
-    names.insert(DayLabelRole, "dayLabel");
-    names.insert(KindRole, "kind");
-    names.insert(ShowNameRole, "showName");
-    names.insert(HighlightedRole, "highlighted");
-    names.insert(CreatorRole, "creator");
-    names.insert(MenuActionsRole, "menuActions");
-    names.insert(DeleteTitleRole, "deleteTitle");
-    names.insert(PaletteRole, "reactionPalette");
-    names.insert(PaletteTitlesRole, "paletteTitles");
-    return names;
-}
-
-void InternalMessageRowModel::touch(int first, int last)
-{
-    first = std::max(first, 0);
-    last = std::min(last, rowCount() - 1);
-    if (first > last)
-        return;
-    Q_EMIT dataChanged(index(first, 0), index(last, 0),
-                       {ShowsDayRole, DayLabelRole, KindRole, ShowNameRole, HighlightedRole, CreatorRole});
+    return {{SenderIdRole, "senderId"},
+            {TypeRole, "type"},
+            {ContentRole, "content"},
+            {MediaUrlRole, "mediaUrl"},
+            {ImageUrlsRole, "imageUrls"},
+            {FileNameRole, "fileName"},
+            {ReplyToIdRole, "replyToId"},
+            {ReplyToSenderIdRole, "replyToSenderId"},
+            {ReplyToPreviewRole, "replyToPreview"},
+            {ReplyToDeletedRole, "replyToDeleted"},
+            {HasReplyRole, "hasReply"},
+            {ReminderTitleRole, "reminderTitle"},
+            {ReminderDescriptionRole, "reminderDescription"},
+            {ReminderRepeatTextRole, "reminderRepeatText"},
+            {IsDeletedRole, "isDeleted"},
+            {ReactionsRole, "reactions"},
+            {MentionsRole, "mentions"},
+            {ShowNameRole, "showName"},
+            {CreatorRole, "creator"}};
 }
 
 } // namespace marovelle

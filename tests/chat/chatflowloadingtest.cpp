@@ -3,6 +3,8 @@
 
 #include "testchat.h"
 
+#include "fakes/reportcapture.h"
+
 using namespace Qt::StringLiterals;
 using namespace marovelle;
 using namespace marovelle::testing;
@@ -12,8 +14,6 @@ namespace {
 template <class Chat> class ChatFlowLoading : public ChatFlowTest<Chat> {};
 TYPED_TEST_SUITE(ChatFlowLoading, BothChats, ChatNames);
 
-// (customer ChatLoading.FirstLoadPagesAndMarksRead, internal ChatLoading.TheFirstLoadFetches… "over loaded
-// messages a load shows no loading state")
 TYPED_TEST(ChatFlowLoading, LoadingShowsOnlyOverAnEmptyListAndThePageReplacesIt)
 {
     QSignalSpy loading(this->model.get(), &ChatModelBase::isLoadingChanged);
@@ -33,8 +33,8 @@ TYPED_TEST(ChatFlowLoading, LoadingShowsOnlyOverAnEmptyListAndThePageReplacesIt)
     EXPECT_FALSE(this->model->hasOlder());
 }
 
-// (customer ChatLoading.ARefreshTellsWhetherOlderPagesExist, internal
-// ChatLoading.HasMoreFollowsTheNewestPageOnlyWhenItCoversTheList)
+// A chat that starts from what it showed last is refreshed, never loaded: the refresh is where it learns of
+// older pages.
 TYPED_TEST(ChatFlowLoading, ARefreshTellsWhetherOlderPagesExist)
 {
     const struct {
@@ -49,21 +49,25 @@ TYPED_TEST(ChatFlowLoading, ARefreshTellsWhetherOlderPagesExist)
         {"a newer page over fewer shown, 40 of 45", testRun(1, 3), testRun(6, 45), 45, true},
         // Counted, the shown list decides; by cursor, a newest page shorter than the list says nothing.
         {"three pages shown, the newest says no more", testRun(1, 60), testRun(41, 60), 20, !this->optimistic},
+        // Reaching back past everything shown, the page leaves only itself, and then it decides.
+        {"a newest page reaching back past the shown list", testRun(41, 60), testRun(0, 19), 20, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         this->make();
         this->loadWith(c.shown, 1000);
         ASSERT_TRUE(this->model->hasOlder());
+        QSignalSpy older(this->model.get(), &ChatModelBase::hasOlderChanged);
         auto refresh = this->model->refresh();
         this->service->answer(this->next() - 1, testPage(c.page, c.total));
         await(std::move(refresh));
         EXPECT_EQ(this->model->hasOlder(), c.hasOlder);
+        EXPECT_EQ(older.count(), c.hasOlder ? 0 : 1) << "told only of a change";
     }
 }
 
-// (customer ChatLoading.LoadOlderPutsUnseenMessagesInFrontAndRetriesTheSamePage, internal
-// ChatLoading.OlderPagesGoInFrontWithoutDuplicates, ChatLoading.AFailedRefreshIsReportedAndChangesNothing)
+// An optimistic chat shows an older page's failure, a confirmed one only reports it: the next scroll to the
+// top asks again.
 TYPED_TEST(ChatFlowLoading, OlderPagesGoInFrontOnceAndAFailureKeepsThePlace)
 {
     this->loadWith(testRun(41, 80), 100);
@@ -98,11 +102,15 @@ TYPED_TEST(ChatFlowLoading, OlderPagesGoInFrontOnceAndAFailureKeepsThePlace)
 }
 
 // A refresh of a long chat merges the page into the end of the list: the rows above the page are neither
-// replaced nor compared (customer ChatLoading.ARefreshOfALongChatTouchesOnlyItsEnd, internal
-// InternalChatMerge.AListInOrderChangesOnlyWhereThePageReaches).
+// replaced nor compared, and an optimistic chat's failed local message stays last.
 TYPED_TEST(ChatFlowLoading, ARefreshOfALongChatTouchesOnlyItsEnd)
 {
     this->loadWith(testRun(1, 400), 410);
+    if (this->optimistic) {
+        auto send = this->model->flow.sendText(u"Dạ"_s);
+        this->service->fail(this->next() - 1, std::runtime_error("Mất mạng"));
+        await(std::move(send));
+    }
     int lowest = int(this->shown().size());
     const auto note = [&](int row) { lowest = std::min(lowest, row); };
     TestMessages* list = &this->model->flow.list();
@@ -119,11 +127,28 @@ TYPED_TEST(ChatFlowLoading, ARefreshOfALongChatTouchesOnlyItsEnd)
     EXPECT_GE(lowest, 369);
     QStringList expected = testIds(testRun(1, 410));
     expected.removeOne(u"m375"_s);
+    if (this->optimistic)
+        expected.append(u"local-1"_s);
     EXPECT_EQ(testIds(this->shown()), expected);
     EXPECT_EQ(this->shown()[369].content, u"đã sửa"_s);
 }
 
-// (internal ChatLoading.FindingAQuotedMessageStopsAfterFifteenPages)
+// A refresh is a background read: its failure is reported under the chat's refresh, never shown, and
+// changes nothing.
+TYPED_TEST(ChatFlowLoading, AFailedRefreshIsReportedAndChangesNothing)
+{
+    this->loadWith(testRun(1, 2), 3);
+    fakes::ReportCapture reports;
+    auto refresh = this->model->refresh();
+    this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
+    await(std::move(refresh));
+    EXPECT_FALSE(this->model->hasError());
+    EXPECT_TRUE(this->model->hasOlder());
+    EXPECT_EQ(testIds(this->shown()), testIds(testRun(1, 2)));
+    ASSERT_EQ(reports.entries().size(), 1);
+    EXPECT_TRUE(reports.entries().first().extras.value(u"where"_s).endsWith(u".refresh"_s));
+}
+
 TYPED_TEST(ChatFlowLoading, FindingAMessageStopsAfterItsPages)
 {
     this->loadWith(testRun(1000, 1001), 2000);

@@ -4,6 +4,8 @@
 
 #include "testchat.h"
 
+#include "fakes/reportcapture.h"
+
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -46,8 +48,8 @@ public:
 };
 TYPED_TEST_SUITE(ChatFlowSending, BothChats, ChatNames);
 
-// (customer ChatSending.TheLocalMessageMakesWayForTheStoredCopy, internal
-// ChatSending.AMessageARefreshBroughtFirstIsNotAddedTwice)
+// An optimistic chat's local message makes way for the stored copy; a confirmed chat adds the stored message
+// only unless a refresh brought it first.
 TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
 {
     const struct {
@@ -93,7 +95,6 @@ TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
     }
 }
 
-// (customer ChatSending.BlankTextSendsNothing, internal ChatSending.BlanksSendNothingAndTextGoesTrimmed)
 TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
 {
     this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
@@ -103,21 +104,22 @@ TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
     EXPECT_EQ(this->model->replyingToId(), u"m1"_s);
 }
 
-// The reply bar closes at once in an optimistic chat, and only once the message is stored in a confirmed one
-// (customer ChatSending.ARepliedMessageIsQuoted, internal ChatSending.AReplyIsSentAndClearedOnlyOnSuccess); a
-// failure shows, and an optimistic chat keeps the failed text to send again (customer
-// ChatSending.AFailedTextGoesAgainAtTheEnd).
+// The reply bar closes at once in an optimistic chat, and only once the message is stored in a confirmed one;
+// a failure shows and is reported once, and an optimistic chat keeps the failed text to send again.
 TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
 {
     this->loadWith({testMessage(u"m1"_s, 1)}, 1);
     QSignalSpy reply(this->model.get(), &ChatModelBase::replyingToChanged);
     this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
+    fakes::ReportCapture reports;
     auto failing = this->send(u"Bánh xong rồi ạ"_s);
     EXPECT_EQ(this->service->calls().last().replyTo, u"m1"_s);
     EXPECT_EQ(this->model->replyingToId(), this->optimistic ? QString() : u"m1"_s);
     this->service->fail(this->next() - 1, std::runtime_error("Máy chủ bận"));
     EXPECT_FALSE(await(std::move(failing)));
     EXPECT_EQ(this->model->errorMessage(), u"Máy chủ bận"_s);
+    ASSERT_EQ(reports.entries().size(), 1);
+    EXPECT_TRUE(reports.entries().first().extras.value(u"where"_s).endsWith(u".send"_s));
     EXPECT_FALSE(this->model->isSending());
     EXPECT_EQ(this->model->replyingToId(), this->optimistic ? QString() : u"m1"_s);
     if constexpr (TypeParam::optimistic) {
@@ -144,7 +146,7 @@ TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
     EXPECT_EQ(reply.count(), 2);
 }
 
-// (internal ChatSending.OneSendAtATime; the customer chat sends on while an earlier send waits)
+// An optimistic chat sends on while an earlier send waits.
 TYPED_TEST(ChatFlowSending, AConfirmedChatSendsOneThingAtATime)
 {
     auto first = this->sendUpload();
@@ -166,8 +168,7 @@ TYPED_TEST(ChatFlowSending, AConfirmedChatSendsOneThingAtATime)
 }
 
 // Reports come from any thread and hop to the GUI thread; the share only moves forward, and a report after the
-// send ended is dropped (customer ChatSending.APhotoShowsItsProgressUntilTheSendEnds, internal
-// ChatSending.ProgressIsWeightedByBytesAndNeverMovesBack).
+// send ended is dropped.
 TYPED_TEST(ChatFlowSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
 {
     QList<std::optional<double>> seen;
@@ -194,8 +195,6 @@ TYPED_TEST(ChatFlowSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
     EXPECT_EQ(testIds(this->shown()), QStringList{u"p1"_s});
 }
 
-// (customer ChatSending.WhatTheUserStartedOutlivesTheScreen, internal
-// ChatSending.WorkTheScreenStartedEndsAfterTheModelIsGoneWithoutTouchingIt)
 TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
 {
     CancelScope outliving;
@@ -212,8 +211,7 @@ TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
     EXPECT_FALSE(this->service->wasCancelled(0));
 }
 
-// Only what the service stored counts against its total (customer ChatLoading.HasOlderCountsOnlyStoredMessages),
-// and a failed local message survives a load (customer ChatLoading.AFailedLocalMessageSurvivesTheFirstLoad).
+// Only what the service stored counts against its total, and a failed local message survives a load.
 TYPED_TEST(ChatFlowSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
 {
     if constexpr (TypeParam::optimistic) {
@@ -239,8 +237,7 @@ template <class Chat> class ChatFlowEdits : public ChatFlowTest<Chat> {};
 TYPED_TEST_SUITE(ChatFlowEdits, BothChats, ChatNames);
 
 // An optimistic chat toggles at once and rolls back a failure; a confirmed one shows the service's answer
-// only; overlapping answers each land, the last wins (customer ChatEdits reactions, internal ChatEdits
-// reactions).
+// only; overlapping answers each land, the last wins, and a failure arriving last rolls back to what it saw.
 TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
 {
     TestMessage m1 = testMessage(u"m1"_s, 1);
@@ -254,6 +251,7 @@ TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
     this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
     await(std::move(failing));
     EXPECT_EQ(this->shown()[0].reactions, before) << "rolled back, or never changed";
+    EXPECT_EQ(this->model->errorMessage(), u"Hỏng"_s);
 
     auto first = this->model->flow.react(m1, u"❤️"_s);
     auto second = this->model->flow.react(m1, u"😂"_s);
@@ -264,31 +262,43 @@ TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
     await(std::move(first));
     EXPECT_EQ(this->shown()[0].reactions, QStringList{u"❤️"_s}) << "the last answer wins";
     EXPECT_EQ(*this->model->flow.chat().answersHeard, 2);
+
+    const QStringList seen = this->shown()[0].reactions;
+    auto failingLast = this->model->flow.react(this->shown()[0], u"👍"_s);
+    auto answered = this->model->flow.react(this->shown()[0], u"😂"_s);
+    this->service->answer(this->next() - 1, QStringList{u"😂"_s});
+    await(std::move(answered));
+    this->service->fail(this->next() - 2, std::runtime_error("Hỏng"));
+    await(std::move(failingLast));
+    EXPECT_EQ(this->shown()[0].reactions, this->optimistic ? seen : QStringList{u"😂"_s})
+        << "its own copy from before, or the answer that came";
 }
 
-// (customer ChatEdits: local and pending messages take no reaction; internal ChatEdits: deleted and system
-// messages take none)
+// What the chat says takes no reaction (a message on its way, a deleted one) asks the service nothing.
 TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
 {
-    TestMessage pending = testMessage(u"local-9"_s, 1);
+    TestMessage pending = testMessage(u"m1"_s, 1);
     pending.pending = true;
     TestMessage deleted = testMessage(u"m2"_s, 2);
     deleted.deleted = true;
+    this->loadWith({pending, deleted}, 2);
+    const int calls = this->next();
     for (const TestMessage& m : {pending, deleted})
         await(this->model->flow.react(m, u"❤️"_s));
-    EXPECT_TRUE(this->service->calls().isEmpty());
+    EXPECT_EQ(this->next(), calls);
+    EXPECT_EQ(this->shown(), (QList<TestMessage>{pending, deleted})) << "nor shows anything";
 }
 
 // An optimistic chat removes a deleted message (a local one without asking); a confirmed one marks it deleted
-// in its place (customer ChatEdits deletion, internal ChatEdits deletion).
+// in its place. Either only once the service confirmed: a refusal shows.
 TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
 {
     this->loadWith(testRun(1, 3), 3);
     auto failing = this->model->flow.deleteMessage(this->shown()[1]);
     this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
     await(std::move(failing));
-    EXPECT_EQ(testIds(this->shown()), testIds(testRun(1, 3)));
-    EXPECT_TRUE(this->model->hasError());
+    EXPECT_EQ(this->shown(), testRun(1, 3)) << "neither removed nor marked";
+    EXPECT_EQ(this->model->errorMessage(), u"Hỏng"_s);
 
     auto deleting = this->model->flow.deleteMessage(this->shown()[1]);
     this->service->answer(this->next() - 1);
@@ -307,6 +317,37 @@ TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
         EXPECT_TRUE(this->shown()[1].deleted);
         EXPECT_EQ(this->shown()[1].content, QString());
     }
+}
+
+// The screen's entry points find their message by id, and what they started runs on after the model is gone.
+TYPED_TEST(ChatFlowEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel)
+{
+    this->loadWith(testRun(1, 2), 2);
+    this->model->flow.setReplyingTo(this->shown()[0]);
+    this->model->cancelReply();
+    EXPECT_EQ(this->model->replyingToId(), QString());
+    EXPECT_FALSE(this->model->flow.replyingTo());
+
+    CancelScope outliving;
+    this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });
+    const int calls = this->next();
+    this->model->beginReact(u"nowhere"_s, u"❤️"_s);
+    this->model->beginDelete(u"nowhere"_s);
+    EXPECT_EQ(this->next(), calls) << "no such message: nothing asked";
+    this->model->beginReact(u"m1"_s, u"❤️"_s);
+    this->model->beginDelete(u"m2"_s);
+    ASSERT_EQ(this->next(), calls + 2);
+    EXPECT_EQ(this->service->calls()[calls].emoji, u"❤️"_s);
+    EXPECT_EQ(this->service->calls()[calls].messageId, u"m1"_s);
+    EXPECT_EQ(this->service->calls()[calls + 1].operation, u"remove"_s);
+    EXPECT_EQ(this->service->calls()[calls + 1].messageId, u"m2"_s);
+    this->tester.reset();
+    this->model.reset();
+    this->service->answer(calls, QStringList{u"❤️"_s});
+    this->service->answer(calls + 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(this->service->wasCancelled(calls));
+    EXPECT_FALSE(this->service->wasCancelled(calls + 1));
 }
 
 } // namespace

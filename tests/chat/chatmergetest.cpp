@@ -60,7 +60,7 @@ TEST(ChatMerge, BothChatsTakeTheNewestPageAsTheyDo)
         bool wholeChat;
         QStringList expected;
     } cases[] = {
-        // The internal chat (InternalChatMerge.KeepsOlderMessagesAndTakesThePage).
+        // The internal chat keeps older messages and takes the page.
         {"internal: an empty page", Which::Internal, {{u"A"_s, 0}, {u"B"_s, 5}}, {}, false, {u"A"_s, u"B"_s}},
         {"internal: overlap, the page's copy replaces", Which::Internal, {{u"A"_s, 0}, {u"B"_s, 5}, {u"C"_s, 10}},
          {{u"C"_s, 10}, {u"D"_s, 12}}, false, {u"A"_s, u"B"_s, u"C'"_s, u"D'"_s}},
@@ -77,7 +77,7 @@ TEST(ChatMerge, BothChatsTakeTheNewestPageAsTheyDo)
         {"internal: a message id that starts like a local one is the service's", Which::Internal,
          {{u"local-1"_s, 9}}, {{u"B"_s, 5}}, false, {u"B'"_s}},
 
-        // The customer chat (ChatLoading.RefreshMergesTheNewestPage).
+        // The customer chat.
         {"customer: a full page keeps older absent messages and drops newer ones", Which::Customer,
          {{u"old"_s, 5}, {u"gone"_s, 70}, {u"m61"_s, 61}, {u"m62"_s, 62}, {u"local-a"_s, 0}},
          {{u"m61"_s, 61}, {u"m62"_s, 62}, {u"m63"_s, 63}}, false,
@@ -103,8 +103,8 @@ TEST(ChatMerge, BothChatsTakeTheNewestPageAsTheyDo)
     }
 }
 
-// A list in order is made again only from where the page reaches: the refresh of a long chat changes its end
-// (InternalChatMerge.AListInOrderChangesOnlyWhereThePageReaches), in both chats.
+// A list in order is made again only from where the page reaches: the refresh of a long chat changes its end,
+// in both chats.
 template <class Chat> void expectOnlyTheEndChanges()
 {
     using M = typename Chat::Message;

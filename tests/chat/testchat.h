@@ -116,20 +116,16 @@ template <bool Optimistic> struct TestChat {
     using Message = TestMessage;
     using List = TestMessages;
     using Page = TestPage;
-    static constexpr const char* name = Optimistic ? "OptimisticChat" : "ConfirmedChat";
     static constexpr bool optimistic = Optimistic;
     static constexpr bool listInOrder = Optimistic;
     static constexpr bool olderFailureShown = Optimistic;
     static constexpr int pageSize = 40;
-    static QString idOf(const TestMessage& m) { return m.id; }
-    static QDateTime timeOf(const TestMessage& m) { return m.createdAt; }
     static bool isLocal(const TestMessage& m) { return Optimistic && m.id.startsWith(QStringLiteral("local-")); }
     static bool wholeChat(const Page& page)
     {
         return Optimistic && (page.messages.size() < pageSize || page.messages.size() >= page.total.value_or(0));
     }
     // An optimistic chat's service counts its messages; a confirmed one's says whether older ones exist.
-    QCoro::Task<Page> newest() const { return older({}, 1); }
     QCoro::Task<Page> older(QString cursor, int pageNumber) const
     {
         QCoro::Task<TestPage> fetch = service->messages(std::move(cursor), pageNumber);
@@ -210,7 +206,6 @@ public:
         const auto refreshed = co_await flow.refresh();
         Q_UNUSED(refreshed);
     }
-    QCoro::Task<> loadOlder() override { return flow.loadOlder(); }
 
     ChatFlow<Chat> flow;
 };

@@ -17,94 +17,31 @@ public:
     }
 };
 
-TEST_F(ChatSending, TheLocalMessageMakesWayForTheStoredCopy)
-{
-    const struct {
-        const char* name;
-        std::function<void(ChatSending&)> meanwhile; // runs while the send waits
-        QStringList expected;
-    } cases[] = {
-        {"replaced in place", {}, {u"m1"_s, u"m-9"_s}},
-        {"a refresh already merged the stored copy",
-         [](ChatSending& t) {
-             t.answerReadMarking();
-             auto refresh = t.model->refresh();
-             t.service->answer(t.service->indexOf(u"messages"_s),
-                               pageOf(QList<Message>{message(u"m1"_s, 1), t.stored(u"m-9"_s, u"Dạ"_s)}, 2));
-             await(std::move(refresh));
-         },
-         {u"m1"_s, u"m-9"_s}},
-        {"the local message was deleted meanwhile",
-         [](ChatSending& t) { await(t.model->deleteMessage(t.model->messages().last())); }, {u"m1"_s}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        *service = fakes::MemoryChatService();
-        makeFrom({message(u"m1"_s, 1)});
-        auto send = model->send(u"  Dạ\n"_s);
-        ASSERT_EQ(model->messages().size(), 2);
-        const Message local = model->messages().last();
-        EXPECT_TRUE(local.id.startsWith(u"local-"_s));
-        EXPECT_EQ(local.id.size(), 6 + 36);
-        EXPECT_EQ(local.content, u"Dạ"_s);
-        EXPECT_TRUE(local.isPending);
-        EXPECT_EQ(local.createdAt, clock.now());
-        EXPECT_TRUE(model->isSending());
-        if (c.meanwhile)
-            c.meanwhile(*this);
-        const fakes::MemoryChatService::Call call = service->calls()[service->indexOf(u"sendMessage"_s)];
-        EXPECT_EQ(call.content, u"Dạ"_s);
-        EXPECT_EQ(call.type, u"text"_s);
-        service->answer(service->indexOf(u"sendMessage"_s), stored(u"m-9"_s, u"Dạ"_s));
-        await(std::move(send));
-        EXPECT_EQ(idsOf(model->messages()), c.expected);
-        EXPECT_FALSE(model->isSending());
-        model.reset();
-    }
-}
-
-TEST_F(ChatSending, AFailedTextGoesAgainAtTheEnd)
+// Only a failed text goes again (an image's photo is not kept), as a new local message at the clock's time.
+TEST_F(ChatSending, AFailedTextGoesAgainAsANewLocalMessage)
 {
     makeFrom({message(u"m1"_s, 1)});
     auto send = model->send(u"Bánh xong rồi ạ"_s);
     service->fail(0, APIError(500, u"Máy chủ bận"_s));
     await(std::move(send));
     const Message failed = model->messages().last();
-    EXPECT_EQ(failed.status, MessageStatus::Failed);
-    EXPECT_FALSE(failed.isPending);
-    EXPECT_EQ(model->errorMessage(), u"Máy chủ bận"_s);
-
-    // Not failed, or an image: nothing happens.
-    await(model->resend(model->messages().first()));
+    ASSERT_EQ(failed.status, MessageStatus::Failed);
     Message image = failed;
     image.messageType = u"image"_s;
-    await(model->resend(image));
+    EXPECT_FALSE(await(model->flow().resend(image)));
     EXPECT_EQ(service->calls().size(), 1);
 
     clock.advance(std::chrono::minutes(2));
-    auto resend = model->resend(failed);
-    ASSERT_EQ(model->messages().size(), 2);
+    auto resend = model->flow().resend(failed);
     const Message again = model->messages().last();
     EXPECT_NE(again.id, failed.id);
-    EXPECT_TRUE(again.isPending);
-    EXPECT_EQ(again.content, failed.content);
     EXPECT_EQ(again.createdAt, clock.now());
-    EXPECT_EQ(service->calls()[1].replyToMessageId, std::nullopt);
     service->answer(1, stored(u"m-10"_s, failed.content));
-    await(std::move(resend));
-    EXPECT_EQ(idsOf(model->messages()), (QStringList{u"m1"_s, u"m-10"_s}));
+    EXPECT_TRUE(await(std::move(resend)));
 }
 
-TEST_F(ChatSending, BlankTextSendsNothing)
-{
-    make();
-    model->setReplyingTo(message(u"m1"_s, 1));
-    await(model->send(u" \n\t "_s));
-    EXPECT_TRUE(model->messages().isEmpty());
-    EXPECT_TRUE(service->calls().isEmpty());
-    EXPECT_TRUE(model->replyingTo().has_value());
-}
-
+// The local text is the agent's, "local-" and a fresh id, at the clock's time, and quotes what it answers; the
+// reply bar closes at once.
 TEST_F(ChatSending, ARepliedMessageIsQuoted)
 {
     Message fromContactImage = message(u"c-img"_s, 1);
@@ -140,9 +77,18 @@ TEST_F(ChatSending, ARepliedMessageIsQuoted)
         *service = fakes::MemoryChatService();
         make(c.conversation);
         model->setReplyingTo(c.replied);
-        auto send = model->send(u"Dạ có ạ"_s);
+        auto send = model->send(u"  Dạ có ạ\n"_s);
         EXPECT_FALSE(model->replyingTo().has_value()) << "the reply bar closes at once";
         const Message local = model->messages().last();
+        EXPECT_TRUE(local.id.startsWith(u"local-"_s));
+        EXPECT_EQ(local.id.size(), 6 + 36);
+        EXPECT_EQ(local.senderType, SenderType::Agent);
+        EXPECT_EQ(local.content, u"Dạ có ạ"_s);
+        EXPECT_EQ(local.messageType, u"text"_s);
+        EXPECT_TRUE(local.isPending);
+        EXPECT_EQ(local.createdAt, clock.now());
+        EXPECT_EQ(service->calls()[0].content, u"Dạ có ạ"_s);
+        EXPECT_EQ(service->calls()[0].type, u"text"_s);
         ASSERT_TRUE(local.metadata.has_value());
         EXPECT_EQ(local.metadata->replyToPreview, c.preview);
         EXPECT_EQ(local.metadata->replyToSenderName, c.sender);
@@ -154,32 +100,26 @@ TEST_F(ChatSending, ARepliedMessageIsQuoted)
     }
 }
 
-TEST_F(ChatSending, APhotoShowsItsProgressUntilTheSendEnds)
+// A photo shows as a local image (it answers nothing) while it uploads, then goes as the address the upload
+// gave; a failed upload sends nothing and the local image ends failed.
+TEST_F(ChatSending, APhotoGoesAsTheAddressItsUploadGave)
 {
     for (const bool uploadFails : {false, true}) {
         SCOPED_TRACE(uploadFails ? "the upload fails" : "success");
         *service = fakes::MemoryChatService();
         make();
         model->setReplyingTo(message(u"m1"_s, 1));
-        QList<std::optional<double>> seen;
-        QObject::connect(model.get(), &ChatViewModel::uploadProgressChanged, model.get(),
-                [&] { seen.append(model->uploadProgress()); });
         auto send = model->sendImage("jpeg-bytes", u"photo.jpg"_s, u"image/jpeg"_s);
         const Message local = model->messages().last();
         EXPECT_EQ(local.content, u"[Hình ảnh]"_s);
         EXPECT_EQ(local.messageType, u"image"_s);
         EXPECT_EQ(local.mediaUrl, std::nullopt);
         EXPECT_TRUE(model->replyingTo().has_value()) << "a photo does not answer";
-        EXPECT_EQ(model->uploadProgress(), 0.0);
+        EXPECT_EQ(model->uploadProgress(), 0.0) << "its upload's share shows";
 
         const fakes::MemoryChatService::Call upload = service->calls()[0];
         EXPECT_EQ(upload.data, "jpeg-bytes");
         EXPECT_EQ(upload.filename, u"photo.jpg"_s);
-        for (const double fraction : {0.2, 0.1, 0.5}) {
-            upload.progress(fraction);
-            QCoreApplication::processEvents();
-        }
-        EXPECT_EQ(seen, (QList<std::optional<double>>{0.0, 0.2, 0.5}));
         if (uploadFails) {
             service->fail(0, APIError(403, u"Liên kết tải lên đã hết hạn hoặc không hợp lệ, hãy thử lại"_s));
         } else {
@@ -192,10 +132,6 @@ TEST_F(ChatSending, APhotoShowsItsProgressUntilTheSendEnds)
             service->answer(1, stored(u"m-img"_s, u"https://cdn.example.vn/p.jpg"_s));
         }
         await(std::move(send));
-        EXPECT_EQ(model->uploadProgress(), std::nullopt);
-        EXPECT_FALSE(model->isSending());
-        upload.progress(0.9); // after the end: dropped
-        QCoreApplication::processEvents();
         EXPECT_EQ(model->uploadProgress(), std::nullopt);
         EXPECT_EQ(service->count(u"sendMessage"_s), uploadFails ? 0 : 1);
         EXPECT_EQ(model->messages().last().status, uploadFails ? std::optional(MessageStatus::Failed)

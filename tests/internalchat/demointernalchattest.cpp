@@ -65,7 +65,7 @@ TEST_F(DemoInternalChatTest, TheBadgeCountsTheUnmutedUnreadMessages)
     EXPECT_TRUE(await(chat.send(u"@Đặng Dũng nhập thêm dâu nhé"_s, {u"u-dung"_s})));
     EXPECT_EQ(chat.messages().last().mentions->first().name, u"Đặng Dũng"_s);
     EXPECT_EQ(chat.messages().last().replyTo->preview, u"@Nguyễn Thị Lan chị duyệt giúp em mẫu tờ rơi với"_s);
-    await(chat.react(chat.messages()[today + 2], u"👍"_s));
+    await(chat.flow().react(chat.messages()[today + 2], u"👍"_s));
     EXPECT_EQ(chat.messages()[today + 2].myReaction(u"u-lan"_s), u"👍"_s);
 
     // The oldest page begins with the group's creation.

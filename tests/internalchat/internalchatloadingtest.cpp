@@ -74,11 +74,6 @@ TEST_F(ChatLoading, TheFirstLoadFetchesTheDetailAlongsideAndMarksReadLast)
     EXPECT_EQ(loading.count(), 2);
     EXPECT_TRUE(model->hasMore());
     EXPECT_EQ(model->title(), u"Cả tiệm"_s);
-
-    // Over loaded messages a load shows no loading state.
-    loadWith(run(2, 4));
-    EXPECT_EQ(loading.count(), 2);
-    EXPECT_EQ(idsOf(model->messages()), (QStringList{u"m2"_s, u"m3"_s, u"m4"_s})) << "the page replaces the list";
 }
 
 TEST_F(ChatLoading, AFailedPageStillTakesTheDetailAndMarksRead)
@@ -169,49 +164,7 @@ TEST_F(ChatLoading, AnUnchangedRefreshFetchesNoDetailButTakesUsersAndPaging)
     EXPECT_FALSE(model->hasMore());
 }
 
-TEST_F(ChatLoading, HasMoreFollowsTheNewestPageOnlyWhenItCoversTheList)
-{
-    loadWith(run(41, 60), true);
-    for (int page = 0; page < 2; ++page) {
-        auto older = model->loadOlder();
-        service->answer(next() - 1, pageOf(run(21 - page * 20, 40 - page * 20), true));
-        await(std::move(older));
-    }
-    ASSERT_EQ(model->messages().size(), 60);
-    auto refresh = model->refresh();
-    service->answer(next() - 1, pageOf(run(41, 60), false));
-    await(std::move(refresh));
-    EXPECT_TRUE(model->hasMore()) << "older pages lie beyond the newest one";
-
-    // A newest page that starts before everything loaded leaves only itself, and then it decides.
-    auto covering = model->refresh();
-    service->answer(next() - 1, pageOf(run(0, 19), false));
-    await(std::move(covering));
-    ASSERT_EQ(model->messages().size(), 20);
-    EXPECT_FALSE(model->hasMore());
-}
-
-TEST_F(ChatLoading, OlderPagesGoInFrontWithoutDuplicates)
-{
-    loadWith(run(5, 8), false);
-    auto none = model->loadOlder();
-    await(std::move(none));
-    EXPECT_EQ(service->count(u"internalMessages"_s), 1) << "nothing older to ask for";
-
-    loadWith(run(5, 8), true);
-    const qsizetype inserted = rows->inserted.count();
-    auto older = model->loadOlder();
-    EXPECT_EQ(service->calls().last().before, u"m5"_s);
-    QList<InternalMessage> page = run(3, 5); // m5 is loaded already
-    service->answer(next() - 1, pageOf(page, false, {{u"u-binh"_s, ChatUser{u"Bình"_s, {}, {}}}}));
-    await(std::move(older));
-    EXPECT_EQ(idsOf(model->messages()),
-              (QStringList{u"m3"_s, u"m4"_s, u"m5"_s, u"m6"_s, u"m7"_s, u"m8"_s}));
-    EXPECT_EQ(rows->inserted.count(), inserted + 1) << "one insertion in front";
-    EXPECT_FALSE(model->hasMore());
-    EXPECT_EQ(model->name(u"u-binh"_s), u"Bình"_s);
-}
-
+// A quote tapped in the chat pages back at most fifteen pages to find its message.
 TEST_F(ChatLoading, FindingAQuotedMessageStopsAfterFifteenPages)
 {
     loadWith(run(1000, 1001), true);
@@ -224,21 +177,7 @@ TEST_F(ChatLoading, FindingAQuotedMessageStopsAfterFifteenPages)
     };
     EXPECT_FALSE(await(model->ensureLoaded(u"nowhere"_s)));
     EXPECT_EQ(served, 15);
-    EXPECT_TRUE(await(model->ensureLoaded(u"old3"_s)));
-    EXPECT_EQ(served, 15) << "already loaded: nothing fetched";
-}
-
-TEST_F(ChatLoading, AFailedRefreshIsReportedAndChangesNothing)
-{
-    fakes::ReportCapture reports;
-    loadWith(run(1, 2), true);
-    auto refresh = model->refresh();
-    service->fail(next() - 1, APIError(500, u"Hỏng"_s));
-    await(std::move(refresh));
-    EXPECT_FALSE(model->hasError());
-    EXPECT_TRUE(model->hasMore());
-    ASSERT_EQ(reports.entries().size(), 1);
-    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"InternalChatViewModel.refresh"_s);
+    EXPECT_EQ(service->calls().last().before, u"old14"_s) << "each page before the oldest shown";
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 // The rules the internal chat screens draw by: which chats a search keeps, a row's preview, badge and
-// emphasis, what each loaded message's row shows, and how picked photos and a chosen file are named, typed
-// and size-checked.
+// emphasis, and how picked photos and a chosen file are named, typed and size-checked.
 
 #include "internalchattestsupport.h"
 #include "internalchat/internalchatattachments.h"
 #include "internalchat/internalchatlistrules.h"
-#include "internalchat/internalmessagerows.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -118,104 +116,6 @@ TEST(InternalChatListRules, BadgeAndEmphasis)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(InternalChatListRules::isEmphasised(chatRow(u"c"_s, c.unread, c.muted)), c.emphasised);
     }
-}
-
-// The rows of a list of messages: "D" a day label, then "b" bubble, "B" bubble with the sender's name,
-// "s" system notice, "r" reminder card.
-QString shapeOf(const QList<InternalMessage>& messages, bool group)
-{
-    InternalMessageRows::Context context;
-    context.isGroup = group;
-    context.now = messages.isEmpty() ? QDateTime() : messages.last().createdAt;
-    context.zone = QTimeZone::utc();
-    QString shape;
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        const InternalMessageRow row = InternalMessageRows::at(messages, i, context);
-        if (row.showsDay)
-            shape += u'D';
-        switch (row.kind) {
-        case InternalMessageRow::Kind::System: shape += u's'; break;
-        case InternalMessageRow::Kind::Reminder: shape += u'r'; break;
-        case InternalMessageRow::Kind::Bubble: shape += row.showName ? u'B' : u'b'; break;
-        }
-    }
-    return shape;
-}
-
-InternalMessage at(const QString& id, const QDateTime& when, std::optional<QString> sender,
-                   const QString& type = u"text"_s)
-{
-    InternalMessage m = message(id, 0, sender.value_or(QString()), type);
-    m.senderId = std::move(sender);
-    m.createdAt = when;
-    return m;
-}
-
-TEST(InternalMessageRows, DayLabelsAndRunsOfSenders)
-{
-    const QDateTime evening(QDate(2026, 12, 16), QTime(23, 59), QTimeZone::utc());
-    const QDateTime midnight(QDate(2026, 12, 17), QTime(0, 0), QTimeZone::utc());
-    const QString an = u"u-an"_s;
-    const QString binh = u"u-binh"_s;
-    const struct {
-        const char* name;
-        QList<InternalMessage> messages;
-        bool group;
-        QString shape;
-    } cases[] = {
-        {"the only message has a day label", {at(u"1"_s, evening, an)}, true, u"DB"_s},
-        {"one minute apart across midnight",
-         {at(u"1"_s, evening, an), at(u"2"_s, midnight, binh)}, true, u"DBDB"_s},
-        {"a run goes on across a day label",
-         {at(u"1"_s, evening, an), at(u"2"_s, midnight, an), at(u"3"_s, midnight, an)}, true, u"DBDbb"_s},
-        {"a system notice ends a run",
-         {at(u"1"_s, evening, an), at(u"2"_s, evening, std::nullopt, u"system"_s), at(u"3"_s, evening, an)},
-         true, u"DBsB"_s},
-        {"two messages without sender are one run",
-         {at(u"1"_s, evening, std::nullopt), at(u"2"_s, evening, std::nullopt)}, true, u"DBb"_s},
-        {"an absent sender differs from a present one",
-         {at(u"1"_s, evening, std::nullopt), at(u"2"_s, evening, an)}, true, u"DBB"_s},
-        {"a reminder card and the bubble after it",
-         {at(u"1"_s, evening, an), at(u"2"_s, evening, an, u"reminder"_s), at(u"3"_s, evening, an)}, true,
-         u"DBrb"_s},
-        {"direct chats name nobody",
-         {at(u"1"_s, evening, an), at(u"2"_s, evening, std::nullopt, u"system"_s), at(u"3"_s, midnight, binh)},
-         false, u"DbsDb"_s},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(shapeOf(c.messages, c.group), c.shape);
-    }
-
-    // An older page in front: the first bubble keeps its name only when the one now before it is another's.
-    const QList<InternalMessage> newest{at(u"3"_s, midnight, an), at(u"4"_s, midnight, an)};
-    EXPECT_EQ(shapeOf(newest, true), u"DBb"_s);
-    EXPECT_EQ(shapeOf(QList<InternalMessage>{at(u"2"_s, midnight, an)} + newest, true), u"DBbb"_s);
-    EXPECT_EQ(shapeOf(QList<InternalMessage>{at(u"2"_s, midnight, binh)} + newest, true), u"DBBb"_s);
-}
-
-TEST(InternalMessageRows, DayLabelHighlightAndReminderCreator)
-{
-    const QDateTime now(QDate(2026, 12, 17), QTime(9, 0), QTimeZone::utc());
-    QList<InternalMessage> messages{at(u"1"_s, now.addDays(-1), u"u-an"_s), at(u"2"_s, now, u"u-an"_s),
-                                    at(u"3"_s, now, u"u-an"_s, u"reminder"_s), at(u"4"_s, now, u"u-an"_s, u"reminder"_s)};
-    messages[2].reminder = InternalMessage::ReminderInfo{};
-    messages[2].reminder->createdBy = u"u-thu"_s;
-    messages[3].reminder = InternalMessage::ReminderInfo{};
-    InternalMessageRows::Context context;
-    context.isGroup = true;
-    context.flashId = u"2"_s;
-    context.now = now;
-    context.zone = QTimeZone::utc();
-    context.nameOf = [](const std::optional<QString>& id) { return id == u"u-thu"_s ? u"Lê Thu"_s : u"?"_s; };
-
-    EXPECT_EQ(InternalMessageRows::at(messages, 0, context).dayLabel, u"Hôm qua"_s);
-    EXPECT_EQ(InternalMessageRows::at(messages, 1, context).dayLabel, u"Hôm nay"_s);
-    EXPECT_FALSE(InternalMessageRows::at(messages, 0, context).highlighted);
-    EXPECT_TRUE(InternalMessageRows::at(messages, 1, context).highlighted);
-    EXPECT_EQ(InternalMessageRows::at(messages, 2, context).creator, u"Lê Thu"_s);
-    EXPECT_EQ(InternalMessageRows::at(messages, 3, context).creator, u""_s) << "a reminder without its creator";
-    EXPECT_EQ(InternalMessageRows::at(messages, 1, context).creator, u""_s);
 }
 
 TEST(InternalChatAttachments, MimeTypes)

@@ -37,12 +37,9 @@ public:
     }
 };
 
-TEST_F(ChatSending, BlanksSendNothingAndTextGoesTrimmed)
+TEST_F(ChatSending, TextGoesWithItsMentionsUnchanged)
 {
-    EXPECT_FALSE(await(model->send(u" \n\t "_s, {u"u-an"_s})));
-    EXPECT_TRUE(service->calls().isEmpty());
-
-    auto send = model->send(u"\n  Chào  cả nhà \n"_s, {u"u-an"_s, u"u-an"_s});
+    auto send = model->send(u"Chào  cả nhà"_s, {u"u-an"_s, u"u-an"_s});
     const auto& call = service->calls().first();
     EXPECT_EQ(call.operation, u"sendInternalMessageMentioning"_s);
     EXPECT_EQ(call.type, u"text"_s);
@@ -54,59 +51,20 @@ TEST_F(ChatSending, BlanksSendNothingAndTextGoesTrimmed)
     EXPECT_EQ(idsOf(model->messages()), QStringList{u"s1"_s});
 }
 
-TEST_F(ChatSending, AReplyIsSentAndClearedOnlyOnSuccess)
-{
-    fakes::ReportCapture reports;
-    loadWith(run(1, 2));
-    model->replyToMessage(u"m1"_s);
-    auto failing = model->send(u"Dạ"_s, {});
-    EXPECT_EQ(service->calls().last().replyToId, u"m1"_s);
-    service->fail(next() - 1, APIError(500, u"Không gửi được"_s));
-    EXPECT_FALSE(await(std::move(failing)));
-    EXPECT_EQ(model->errorMessage(), u"Không gửi được"_s);
-    EXPECT_EQ(model->replyingToId(), u"m1"_s);
-    EXPECT_FALSE(model->isSending());
-    ASSERT_EQ(reports.entries().size(), 1) << "a failed send is shown and reported once";
-    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"InternalChatViewModel.send"_s);
-
-    auto sending = model->send(u"Dạ"_s, {});
-    service->answer(next() - 1, stored(u"s1"_s));
-    EXPECT_TRUE(await(std::move(sending)));
-    EXPECT_FALSE(model->replyTo());
-}
-
-TEST_F(ChatSending, OneSendAtATime)
+// A batch of images waits for no other send, and an empty one does nothing at all.
+TEST_F(ChatSending, ImagesGoOnlyWhenNothingElseIsSending)
 {
     auto images = model->sendImages(this->images(1));
-    EXPECT_TRUE(model->isSending());
     const int calls = next();
-    EXPECT_FALSE(await(model->send(u"Dạ"_s, {})));
-    await(model->sendFile("x", u"a.pdf"_s, u"application/pdf"_s));
     await(model->sendImages(this->images(2)));
     EXPECT_EQ(next(), calls);
     service->fail(0, APIError(500, u"Hỏng"_s));
     await(std::move(images));
     EXPECT_FALSE(model->isSending());
-    EXPECT_FALSE(model->uploadProgress());
 
     await(model->sendImages({}));
-    EXPECT_EQ(next(), calls) << "an empty batch does nothing at all";
-}
-
-TEST_F(ChatSending, AMessageARefreshBroughtFirstIsNotAddedTwice)
-{
-    loadWith(run(1, 2));
-    auto send = model->send(u"Dạ"_s, {});
-    const int sendCall = next() - 1;
-    auto refresh = model->refresh();
-    QList<InternalMessage> page = run(1, 2);
-    page.append(stored(u"s1"_s));
-    page.append(message(u"m3"_s, 101));
-    service->answer(next() - 1, pageOf(page, false));
-    await(std::move(refresh));
-    service->answer(sendCall, stored(u"s1"_s));
-    EXPECT_TRUE(await(std::move(send)));
-    EXPECT_EQ(idsOf(model->messages()), (QStringList{u"m1"_s, u"m2"_s, u"s1"_s, u"m3"_s}));
+    EXPECT_EQ(next(), calls);
+    EXPECT_FALSE(model->isSending());
 }
 
 TEST_F(ChatSending, AFileGoesAsAnImageOnlyForALowerCaseImageType)

@@ -3,7 +3,7 @@
 #include "internalchat/internalmessagerowmodel.h"
 #include "rowmirror.h"
 
-#include <functional>
+#include <QMap>
 
 using namespace Qt::StringLiterals;
 using namespace marovelle;
@@ -31,94 +31,96 @@ QString rowShapes(const InternalMessageRowModel& rows)
     return shape;
 }
 
-// Each change reaches the rows next to it (the day label and the sender's name of the row after an insertion, a
-// removal or an edit), and the list hears of each: what it holds after the signals is what the rows answer.
-TEST_F(InternalRowModel, TheRowsAroundAChangeAreSignalledWithIt)
+// Loads `messages` with the users the page names, and lists them in UTC on a fixed clock.
+struct ListedRows {
+    ListedRows(ChatModelTest& test, const QList<InternalMessage>& messages, QMap<QString, ChatUser> users = {})
+    {
+        test.answerReadMarks();
+        auto load = test.model->load();
+        const auto last = [&test](const QString& operation) {
+            return test.service->indexOf(operation, test.service->count(operation) - 1);
+        };
+        test.service->answer(last(u"internalMessages"_s), pageOf(messages, false, std::move(users)));
+        test.service->fail(last(u"internalChatDetail"_s), APIError(500, u"Hỏng"_s));
+        await(std::move(load));
+        list.setClock(clock);
+        list.setZone(QTimeZone::utc());
+        list.setChat(test.model.get());
+    }
+    ManualClock clock{minute(10)};
+    InternalMessageRowModel list;
+};
+
+InternalMessage at(const QString& id, const QDateTime& when, std::optional<QString> sender,
+                   const QString& type = u"text"_s)
 {
+    InternalMessage m = message(id, 0, sender.value_or(QString()), type);
+    m.senderId = std::move(sender);
+    m.createdAt = when;
+    return m;
+}
+
+// The internal chat's own rules of its rows (the kit's day and run rules are proved over both chats in the
+// kit's tests): a system notice ends a run, senders are told apart by id (an absent one is a sender of its
+// own), a group's bubble names its sender at the start of a run, direct chats name nobody.
+TEST_F(InternalRowModel, KindsAndNamesOfSenders)
+{
+    const QDateTime evening(QDate(2026, 12, 16), QTime(23, 59), QTimeZone::utc());
+    const QDateTime midnight(QDate(2026, 12, 17), QTime(0, 0), QTimeZone::utc());
     const QString an = u"u-an"_s;
     const QString binh = u"u-binh"_s;
-    const QList<InternalMessage> base{message(u"a1"_s, 0, an), message(u"a2"_s, 1, an), message(u"b1"_s, 2, binh),
-                                      message(u"b2"_s, 3, binh), message(u"b3"_s, 4, binh)};
-    const auto without = [&base](const QString& id) {
-        QList<InternalMessage> page = base;
-        page.removeIf([&id](const InternalMessage& m) { return m.id == id; });
-        return page;
-    };
-    const auto refreshWith = [this](const QList<InternalMessage>& page) {
-        auto refresh = model->refresh();
-        service->answer(next() - 1, pageOf(page, true));
-        await(std::move(refresh));
-    };
     const struct {
         const char* name;
-        std::function<void()> change;
+        QList<InternalMessage> messages;
+        bool group;
         QString shape;
     } cases[] = {
-        {"a message in the same run", [&] { refreshWith(base + QList{message(u"b4"_s, 5, binh)}); }, u"DBbBbbb"_s},
-        {"a message on the next day", [&] { refreshWith(base + QList{message(u"c1"_s, 24 * 60 + 5, binh)}); },
-         u"DBbBbbDb"_s},
-        {"an older page in front, on the same day and from the same sender",
-         [&] {
-             auto older = model->loadOlder();
-             service->answer(next() - 1, pageOf({message(u"o1"_s, -2, an), message(u"o2"_s, -1, an)}, true));
-             await(std::move(older));
-         },
-         u"DBbbbBbb"_s},
-        {"a removal in the middle of a run", [&] { refreshWith(without(u"b2"_s)); }, u"DBbBb"_s},
-        {"the first of a run removed", [&] { refreshWith(without(u"b1"_s)); }, u"DBbBb"_s},
-        {"an edit that moves a message to the next run",
-         [&] {
-             QList<InternalMessage> page = base;
-             page[1].senderId = binh;
-             refreshWith(page);
-         },
-         u"DBBbbb"_s},
-        {"a message sent here",
-         [&] {
-             auto sending = model->send(u"Dạ"_s, {});
-             service->answer(next() - 1, message(u"s1"_s, 5, u"u-me"_s));
-             EXPECT_TRUE(await(std::move(sending)));
-         },
-         u"DBbBbbB"_s},
+        {"the only message has a day label", {at(u"1"_s, evening, an)}, true, u"DB"_s},
+        {"one minute apart across midnight",
+         {at(u"1"_s, evening, an), at(u"2"_s, midnight, binh)}, true, u"DBDB"_s},
+        {"a run goes on across a day label",
+         {at(u"1"_s, evening, an), at(u"2"_s, midnight, an), at(u"3"_s, midnight, an)}, true, u"DBDbb"_s},
+        {"a system notice ends a run",
+         {at(u"1"_s, evening, an), at(u"2"_s, evening, std::nullopt, u"system"_s), at(u"3"_s, evening, an)},
+         true, u"DBsB"_s},
+        {"two messages without sender are one run",
+         {at(u"1"_s, evening, std::nullopt), at(u"2"_s, evening, std::nullopt)}, true, u"DBb"_s},
+        {"an absent sender differs from a present one",
+         {at(u"1"_s, evening, std::nullopt), at(u"2"_s, evening, an)}, true, u"DBB"_s},
+        {"a reminder card and the bubble after it",
+         {at(u"1"_s, evening, an), at(u"2"_s, evening, an, u"reminder"_s), at(u"3"_s, evening, an)}, true,
+         u"DBrb"_s},
+        {"direct chats name nobody",
+         {at(u"1"_s, evening, an), at(u"2"_s, evening, std::nullopt, u"system"_s), at(u"3"_s, midnight, binh)},
+         false, u"DbsDb"_s},
+        {"an older message of the same sender in front takes the name",
+         {at(u"2"_s, midnight, an), at(u"3"_s, midnight, an), at(u"4"_s, midnight, an)}, true, u"DBbb"_s},
+        {"an older message of another sender in front leaves it",
+         {at(u"2"_s, midnight, binh), at(u"3"_s, midnight, an), at(u"4"_s, midnight, an)}, true, u"DBBb"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        make();
-        loadWith(base, true);
-        ManualClock clock(minute(10));
-        InternalMessageRowModel list;
-        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        list.setClock(clock);
-        list.setZone(QTimeZone::utc());
-        list.setChat(model.get());
-        ASSERT_EQ(rowShapes(list), u"DBbBbb"_s);
-        RowMirror view(&list);
-
-        c.change();
-        EXPECT_EQ(rowShapes(list), c.shape);
-        EXPECT_EQ(view.rows(), view.read()) << "a row changed without a signal";
-        EXPECT_EQ(view.resets(), 0);
+        InternalChatSummary row = chatRow(u"c-1"_s);
+        row.type = c.group ? u"group"_s : u"direct"_s;
+        make(row);
+        ListedRows rows(*this, c.messages);
+        EXPECT_EQ(rowShapes(rows.list), c.shape);
     }
 }
 
-// A message's day is converted once and kept by id, but a message that comes back with another time (the page's
-// copy replacing the loaded one) is labelled by its new day.
-TEST_F(InternalRowModel, AMessageMovedToAnotherDayIsLabelledByIt)
+// A fired reminder's card names its creator as the chat knows them; a reminder without one names nobody.
+TEST_F(InternalRowModel, AReminderCardNamesItsCreator)
 {
-    loadWith({message(u"a1"_s, 0), message(u"a2"_s, 1)}, true);
-    ManualClock clock(minute(10));
-    InternalMessageRowModel list;
-    list.setClock(clock);
-    list.setZone(QTimeZone::utc());
-    list.setChat(model.get());
-    ASSERT_EQ(rowShapes(list), u"DBb"_s);
-    RowMirror view(&list);
-
-    auto refresh = model->refresh();
-    service->answer(next() - 1, pageOf({message(u"a1"_s, 0), message(u"a2"_s, 24 * 60)}, true));
-    await(std::move(refresh));
-    EXPECT_EQ(rowShapes(list), u"DBDb"_s);
-    EXPECT_EQ(view.rows(), view.read());
+    QList<InternalMessage> messages{message(u"1"_s, 0), message(u"2"_s, 1, u"u-an"_s, u"reminder"_s),
+                                    message(u"3"_s, 2, u"u-an"_s, u"reminder"_s)};
+    messages[1].reminder = InternalMessage::ReminderInfo{};
+    messages[1].reminder->createdBy = u"u-thu"_s;
+    messages[2].reminder = InternalMessage::ReminderInfo{};
+    ListedRows rows(*this, messages, {{u"u-thu"_s, ChatUser{u"Lê Thu"_s, std::nullopt, std::nullopt}}});
+    const auto creator = [&](int row) { return rows.list.index(row).data(InternalMessageRowModel::CreatorRole).toString(); };
+    EXPECT_EQ(creator(1), u"Lê Thu"_s);
+    EXPECT_EQ(creator(2), u""_s) << "a reminder without its creator";
+    EXPECT_EQ(creator(0), u""_s);
 }
 
 // Each row carries its menu and palette as the screen draws them: delete on my own message only, my reaction

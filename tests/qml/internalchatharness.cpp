@@ -83,6 +83,7 @@ InternalChatHarness::~InternalChatHarness()
     m_work.cancel();
     m_gate.release();
     m_list.reset();
+    m_rows.clear();
     m_models.clear();
 }
 
@@ -157,6 +158,15 @@ InternalChatViewModel* InternalChatHarness::open(const QString& chatId, bool loa
         testing::await(model->load());
     m_models.push_back(std::move(model));
     return m_models.back().get();
+}
+
+InternalMessageRowModel* InternalChatHarness::rows(InternalChatViewModel* chat)
+{
+    auto rows = std::make_unique<InternalMessageRowModel>();
+    QQmlEngine::setObjectOwnership(rows.get(), QQmlEngine::CppOwnership);
+    rows->setChat(chat);
+    m_rows.push_back(std::move(rows));
+    return m_rows.back().get();
 }
 
 InternalChatListViewModel* InternalChatHarness::chatList()

@@ -5,6 +5,7 @@
 #include "foundation/cancellation.h"
 #include "internalchat/internalchatlistviewmodel.h"
 #include "internalchat/internalchatviewmodel.h"
+#include "internalchat/internalmessagerowmodel.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -46,6 +47,8 @@ public:
     Q_INVOKABLE QString add(const QString& chatId, const QVariantMap& fields);
     // The chat's model as the list screen makes it, for the chat's list row; loaded when asked.
     Q_INVOKABLE marovelle::InternalChatViewModel* open(const QString& chatId, bool load = true);
+    // The chat's messages as the chat screen lists them: with the roles of each row (day, run, menu).
+    Q_INVOKABLE marovelle::InternalMessageRowModel* rows(marovelle::InternalChatViewModel* chat);
     // The workspace's chat list model, reloaded.
     Q_INVOKABLE marovelle::InternalChatListViewModel* chatList();
     // Runs the event loop until the model has no send running and no upload.
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<marovelle::APIClient> m_api;
     std::shared_ptr<marovelle::APIInternalChatService> m_chats;
     std::vector<std::unique_ptr<marovelle::InternalChatViewModel>> m_models;
+    std::vector<std::unique_ptr<marovelle::InternalMessageRowModel>> m_rows;
     std::unique_ptr<marovelle::InternalChatListViewModel> m_list;
     std::shared_ptr<QHash<QString, marovelle::fakes::FakeReply>> m_failures;
     marovelle::fakes::ReplyGate m_gate;

@@ -105,10 +105,10 @@ Item {
             verify(chat.composerFocused)
             tryCompare(chat.list, "count", 3)
             const pending = bubble(chat, chat.controller.newestMessageId)
-            compare(pending.isPending, true)
+            compare(pending.message.isPending, true)
             compare(findChild(pending, "bubble").opacity, 0.6)
             compare(pending.menuActions, ["copy"])
-            compare(pending.bodyText, "Dạ có ạ")
+            compare(pending.message.bodyText, "Dạ có ạ")
             harness.releaseSends()
             tryVerify(() => findChild(chat.list, "bubble-m-sent") !== null)
         }

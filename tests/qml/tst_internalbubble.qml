@@ -19,6 +19,8 @@ Item {
         ListView {
             id: list
             property InternalChatViewModel chat
+            property var rows
+            readonly property BubbleParts parts: BubbleParts {}
             property bool showNames: true
             property var replies: []
             property var reactions: []
@@ -27,7 +29,7 @@ Item {
             property var taps: []
             anchors.fill: parent
             spacing: 4
-            model: list.chat ? list.chat.messages : null
+            model: list.rows
             // The message list's way of making a row: every role under its name, rows handed on to other
             // messages as they scroll in.
             reuseItems: true
@@ -38,22 +40,8 @@ Item {
                 objectName: "row_" + model.messageId
                 width: ListView.view.width
                 chat: list.chat
-                messageId: model.messageId
-                senderId: model.senderId
-                type: model.type
-                content: model.content
-                mediaUrl: model.mediaUrl
-                fileName: model.fileName
-                imageUrls: model.imageUrls
-                hasReply: model.hasReply
-                replyToId: model.replyToId
-                replyToSenderId: model.replyToSenderId
-                replyToPreview: model.replyToPreview
-                replyToDeleted: model.replyToDeleted
-                isDeleted: model.isDeleted
-                createdAt: model.createdAt
-                reactions: model.reactions
-                mentions: model.mentions
+                frameParts: list.parts
+                message: model
                 showName: list.showNames
                 onReplyRequested: list.replies = list.replies.concat([model.messageId])
                 onReacted: (emoji) => list.reactions = list.reactions.concat([emoji])
@@ -78,7 +66,7 @@ Item {
 
         function show(chatId) {
             const chat = harness.open(chatId)
-            const list = createTemporaryObject(listComponent, root, { chat: chat })
+            const list = createTemporaryObject(listComponent, root, { chat: chat, rows: harness.rows(chat) })
             tryVerify(() => list.count === chat.messages.rowCount())
             return list
         }
@@ -244,9 +232,10 @@ Item {
                     const row = list.itemAtIndex(i)
                     if (row === null)
                         continue
-                    const f = byId[row.messageId]
+                    const id = row.message.messageId
+                    const f = byId[id]
                     verify(f !== undefined)
-                    const tag = row.messageId + ": "
+                    const tag = id + ": "
                     const deleted = f.deleted === true
                     compare(visibleChild(row, "deletedText"), deleted, tag + "deleted")
                     compare(visibleChild(row, "bodyText"), !deleted && f.content !== "", tag + "text")
@@ -263,8 +252,8 @@ Item {
                         entry = { row: row, ids: [] }
                         shown.push(entry)
                     }
-                    if (entry.ids.indexOf(row.messageId) < 0)
-                        entry.ids.push(row.messageId)
+                    if (entry.ids.indexOf(id) < 0)
+                        entry.ids.push(id)
                 }
             }
             check()

@@ -21,32 +21,19 @@ Rectangle {
         ListView {
             id: list
             property InternalChatViewModel chat
+            property var rows
+            readonly property BubbleParts parts: BubbleParts {}
             anchors.fill: parent
             anchors.margins: 12
             spacing: 4
-            model: list.chat ? list.chat.messages : null
+            model: list.rows
             delegate: InternalBubble {
                 required property var model
-                required property int index
                 width: ListView.view.width
                 chat: list.chat
-                messageId: model.messageId
-                senderId: model.senderId
-                type: model.type
-                content: model.content
-                mediaUrl: model.mediaUrl
-                fileName: model.fileName
-                imageUrls: model.imageUrls
-                hasReply: model.hasReply
-                replyToId: model.replyToId
-                replyToSenderId: model.replyToSenderId
-                replyToPreview: model.replyToPreview
-                replyToDeleted: model.replyToDeleted
-                isDeleted: model.isDeleted
-                createdAt: model.createdAt
-                reactions: model.reactions
-                mentions: model.mentions
-                showName: index === 0 || model.senderId !== list.chat.messages.data(list.chat.messages.index(index - 1, 0), 258)
+                frameParts: list.parts
+                message: model
+                showName: model.showName
             }
         }
     }
@@ -110,7 +97,8 @@ Rectangle {
             harness.add(chatId, { senderId: "u-binh", type: "image", content: "", mediaUrls: shelf })
             harness.add(chatId, { senderId: "u-an", type: "file", mediaUrl: "https://cdn.example.vn/noibo/bao-gia-thang-5.pdf", fileName: "bao-gia-thang-5.pdf" })
             harness.add(chatId, { senderId: "u-lan", content: "Tin này sẽ bị xóa", deleted: true })
-            const list = createTemporaryObject(listComponent, root, { chat: harness.open(chatId) })
+            const chat = harness.open(chatId)
+            const list = createTemporaryObject(listComponent, root, { chat: chat, rows: harness.rows(chat) })
             tryVerify(() => list.count >= 6 && list.count === list.chat.messages.rowCount(), patience)
             list.positionViewAtBeginning()
             save(root, "internalchat-bubbles")
