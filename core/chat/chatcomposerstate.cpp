@@ -9,10 +9,6 @@
 
 namespace marovelle {
 
-ChatComposerState::ChatComposerState(QObject* parent) : QObject(parent) {}
-
-ChatComposerState::~ChatComposerState() = default;
-
 void ChatComposerState::setDraft(const QString& draft)
 {
     if (m_draft == draft)

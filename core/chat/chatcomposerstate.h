@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
-#include <QObject>
+#include "sendprogress.h"
+
 #include <QPointer>
 #include <QUrl>
 
@@ -10,16 +10,13 @@
 namespace marovelle {
 
 class ChatModelBase;
-class SendProgress;
 
-// What a chat screen's composer shows and does, alike in both chats: the draft, the text field's focus,
-// whether the draft can go, the reply bar and the send. The chat's model sends; each chat derives and says
-// how a text and picked photos reach its model, what the reply bar shows, and whether a failed text comes
-// back into the composer. The screen makes one per open chat; the message list sets the focus when the
-// member replies.
+// What a chat screen's composer binds to in both chats: the draft, the field's focus, whether the draft can
+// go, the reply bar and the send. The chat's model sends; each chat says how a text and picked photos reach
+// it, what the reply bar shows and whether a failed text comes back into the draft. The screen makes one per
+// open chat.
 class ChatComposerState : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("chat/sendprogress.h")
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY draftChanged)
@@ -31,8 +28,7 @@ class ChatComposerState : public QObject {
     Q_PROPERTY(marovelle::SendProgress* sending READ sending NOTIFY chatChanged)
 
 public:
-    explicit ChatComposerState(QObject* parent = nullptr);
-    ~ChatComposerState() override;
+    using QObject::QObject;
 
     const QString& draft() const { return m_draft; }
     void setDraft(const QString& draft);
@@ -44,9 +40,7 @@ public:
     QString replyPreview() const { return replying() ? replyTexts().preview : QString(); }
     SendProgress* sending() const;
 
-    // Sends the trimmed draft, empties the field at once and keeps the focus in it; a blank draft or one
-    // without a chat stays. A failed send puts the text back over whatever was typed since, where the chat
-    // wants it.
+    // The trimmed draft goes; the field empties at once and keeps the focus. A blank draft stays.
     Q_INVOKABLE void sendDraft();
     // The photo picker's choice.
     Q_INVOKABLE virtual void choosePhotos(const QList<QUrl>& files) = 0;
@@ -63,22 +57,21 @@ protected:
         QString preview;
     };
 
-    // The chat's model the composer sends to (null: none); its reply shows in the bar.
+    // The model sent to (null: none), whose reply the bar shows.
     void watch(ChatModelBase* chat);
     ChatModelBase* chatModel() const { return m_chat; }
-    // Starts work of the member's where the chat runs it: to its end, even after the screen closed.
+    // The member's work, run where the chat runs it: to its end, even after the screen closed.
     void launch(std::function<QCoro::Task<>()> work) const;
 
-    // The send of the trimmed text, made as the member sends: it takes along at once what goes with the text
-    // (the composer empties that too) and ends with whether the chat stored the message. It may end after
-    // the composer is gone.
+    // The send of the trimmed text, ending with whether the chat stored it. Made as the member sends, it takes
+    // along at once what goes with the text; it may end after the composer is gone.
     virtual std::function<QCoro::Task<bool>()> sendOf(const QString& text) = 0;
-    // Whether a failed text comes back into the draft (else the failed message is retried from the list).
+    // Whether a failed text comes back into the draft (else the list retries the failed message).
     virtual bool givesBackOnFailure() const { return false; }
     // Asked only while replying.
     virtual ReplyTexts replyTexts() const = 0;
 
-    // A picked photo file read and re-encoded for sending, off the GUI thread; empty when it cannot be read.
+    // A photo file read and re-encoded for sending, off the GUI thread; empty when it cannot be read.
     static QCoro::Task<QByteArray> shrunkPhoto(QUrl file);
 
 private:

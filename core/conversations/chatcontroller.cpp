@@ -205,7 +205,6 @@ void ConversationComposerState::setController(ChatController* controller)
         connect(controller, &ChatController::conversationChanged, this, &ConversationComposerState::replyChanged);
     }
     watch(controller ? controller->model() : nullptr);
-    Q_EMIT controllerChanged();
 }
 
 ChatComposerState::ReplyTexts ConversationComposerState::replyTexts() const

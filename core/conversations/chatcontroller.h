@@ -91,7 +91,7 @@ private:
 // again from its bubble). Text and photo reach the chat even when the screen closes meanwhile.
 class ConversationComposerState : public marovelle::ChatComposerState { // qualified for the QML type registrar
     Q_OBJECT
-    Q_PROPERTY(marovelle::ChatController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(marovelle::ChatController* controller READ controller WRITE setController)
 
 public:
     using ChatComposerState::ChatComposerState;
@@ -100,9 +100,6 @@ public:
     void setController(ChatController* controller);
     // The first file; one that cannot be read is dropped silently.
     void choosePhotos(const QList<QUrl>& files) override;
-
-Q_SIGNALS:
-    void controllerChanged();
 
 protected:
     std::function<QCoro::Task<bool>()> sendOf(const QString& text) override;

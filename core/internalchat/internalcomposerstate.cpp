@@ -17,11 +17,10 @@ namespace marovelle {
 InternalComposerState::InternalComposerState(QObject* parent) : ChatComposerState(parent)
 {
     connect(this, &InternalComposerState::draftChanged, this, &InternalComposerState::candidatesChanged);
-    // The reply bar names the author as the chat knows the members.
+    // The members and their names: the pop-up's candidates and the reply bar's author.
+    connect(this, &InternalComposerState::chatStateChanged, this, &InternalComposerState::candidatesChanged);
     connect(this, &InternalComposerState::chatStateChanged, this, &InternalComposerState::replyChanged);
 }
-
-InternalComposerState::~InternalComposerState() = default;
 
 InternalChatViewModel* InternalComposerState::chat() const
 {
@@ -32,18 +31,13 @@ void InternalComposerState::setChat(InternalChatViewModel* chat)
 {
     if (this->chat() == chat)
         return;
-    for (const QMetaObject::Connection& c : std::as_const(m_chatConnections))
-        disconnect(c);
-    m_chatConnections.clear();
+    if (this->chat())
+        disconnect(this->chat(), nullptr, this, nullptr);
     if (chat) {
-        m_chatConnections = {
-            connect(chat, &InternalChatViewModel::detailChanged, this, &InternalComposerState::candidatesChanged),
-            connect(chat, &InternalChatViewModel::detailChanged, this, &InternalComposerState::chatStateChanged),
-            connect(chat, &InternalChatViewModel::usersChanged, this, &InternalComposerState::chatStateChanged),
-        };
+        connect(chat, &InternalChatViewModel::detailChanged, this, &InternalComposerState::chatStateChanged);
+        connect(chat, &InternalChatViewModel::usersChanged, this, &InternalComposerState::chatStateChanged);
     }
     watch(chat);
-    Q_EMIT candidatesChanged();
     Q_EMIT chatStateChanged();
 }
 

@@ -28,7 +28,6 @@ class InternalComposerState : public marovelle::ChatComposerState { // qualified
 
 public:
     explicit InternalComposerState(QObject* parent = nullptr);
-    ~InternalComposerState() override;
 
     InternalChatViewModel* chat() const;
     void setChat(InternalChatViewModel* chat);
@@ -70,7 +69,6 @@ private:
     bool m_importing = false;
     QList<QUrl> m_photoItems;
     QMap<QString, QString> m_pending;
-    QList<QMetaObject::Connection> m_chatConnections;
 };
 
 } // namespace marovelle
