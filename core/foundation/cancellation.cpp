@@ -135,9 +135,8 @@ bool letLaunchedWorkEnd(std::chrono::milliseconds limit)
         if (deadline.hasExpired())
             return false;
         // What the work waits for (a thread-pool result, a reply, a posted resumption) comes as events: take
-        // them as they come for a moment, without spinning. Not QThreadPool::waitForDone(): it also ends the
-        // pool's idle threads, and a thread still ending when the program exits holds its thread data where
-        // the leak checker does not look.
+        // them as they come for a moment, without spinning.
+        pool->waitForDone(5);
         QEventLoop pause;
         QTimer::singleShot(5, &pause, &QEventLoop::quit);
         pause.exec();
