@@ -230,20 +230,20 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> ChatRowModel::roleNames() const
 {
     QHash<int, QByteArray> names{{RowIdRole, "rowId"},
-                  {KindRole, "kind"},
-                  {DayLabelRole, "dayLabel"},
-                  {ShowsDayRole, "showsDay"},
-                  {MessageIdRole, "messageId"},
-                  {CreatedAtRole, "createdAt"},
-                  {FirstRole, "firstInRun"},
-                  {LastRole, "lastInRun"},
-                  {StatusTextRole, "statusText"},
-                  {TimeTextRole, "timeText"},
-                  {HighlightedRole, "highlighted"},
-                  {MenuActionsRole, "menuActions"},
-                  {DeleteTitleRole, "deleteTitle"},
-                  {PaletteRole, "reactionPalette"},
-                  {PaletteTitlesRole, "paletteTitles"}};
+                                 {KindRole, "kind"},
+                                 {DayLabelRole, "dayLabel"},
+                                 {ShowsDayRole, "showsDay"},
+                                 {MessageIdRole, "messageId"},
+                                 {CreatedAtRole, "createdAt"},
+                                 {FirstRole, "firstInRun"},
+                                 {LastRole, "lastInRun"},
+                                 {StatusTextRole, "statusText"},
+                                 {TimeTextRole, "timeText"},
+                                 {HighlightedRole, "highlighted"},
+                                 {MenuActionsRole, "menuActions"},
+                                 {DeleteTitleRole, "deleteTitle"},
+                                 {PaletteRole, "reactionPalette"},
+                                 {PaletteTitlesRole, "paletteTitles"}};
     names.insert(messageRoleNames());
     return names;
 }
