@@ -206,8 +206,9 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const
         return row.dayLabel;
     if (row.isDay)
         return role == KindRole ? QVariant(u"day"_s) : QVariant();
+    // Nothing of a message whose list has gone (the chat closing before its rows do).
     const qsizetype i = m_messageOf.value(row.id, -1);
-    if (i < 0)
+    if (i < 0 || i >= messageCount())
         return {};
     switch (role) {
     case KindRole: return kindAt(i);
