@@ -206,8 +206,9 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const
         return row.dayLabel;
     if (row.isDay)
         return role == KindRole ? QVariant(u"day"_s) : QVariant();
+    // Nothing of a message whose list has gone (the chat closing before its rows do).
     const qsizetype i = m_messageOf.value(row.id, -1);
-    if (i < 0)
+    if (i < 0 || i >= messageCount())
         return {};
     switch (role) {
     case KindRole: return kindAt(i);
@@ -230,20 +231,20 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> ChatRowModel::roleNames() const
 {
     QHash<int, QByteArray> names{{RowIdRole, "rowId"},
-                  {KindRole, "kind"},
-                  {DayLabelRole, "dayLabel"},
-                  {ShowsDayRole, "showsDay"},
-                  {MessageIdRole, "messageId"},
-                  {CreatedAtRole, "createdAt"},
-                  {FirstRole, "firstInRun"},
-                  {LastRole, "lastInRun"},
-                  {StatusTextRole, "statusText"},
-                  {TimeTextRole, "timeText"},
-                  {HighlightedRole, "highlighted"},
-                  {MenuActionsRole, "menuActions"},
-                  {DeleteTitleRole, "deleteTitle"},
-                  {PaletteRole, "reactionPalette"},
-                  {PaletteTitlesRole, "paletteTitles"}};
+                                 {KindRole, "kind"},
+                                 {DayLabelRole, "dayLabel"},
+                                 {ShowsDayRole, "showsDay"},
+                                 {MessageIdRole, "messageId"},
+                                 {CreatedAtRole, "createdAt"},
+                                 {FirstRole, "firstInRun"},
+                                 {LastRole, "lastInRun"},
+                                 {StatusTextRole, "statusText"},
+                                 {TimeTextRole, "timeText"},
+                                 {HighlightedRole, "highlighted"},
+                                 {MenuActionsRole, "menuActions"},
+                                 {DeleteTitleRole, "deleteTitle"},
+                                 {PaletteRole, "reactionPalette"},
+                                 {PaletteTitlesRole, "paletteTitles"}};
     names.insert(messageRoleNames());
     return names;
 }
