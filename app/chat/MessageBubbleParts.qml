@@ -235,25 +235,27 @@ BubbleParts {
             id: info
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
+            // The row's roles; none once the row's data goes, before the row itself while the list tears it down.
+            readonly property var message: bubble?.message ?? ({})
             objectName: "footerInfo"
             leftPadding: 4
             rightPadding: 4
             spacing: 4
             Label {
-                visible: info.bubble.message.lastInRun ?? false
-                text: info.bubble.message.timeText ?? ""
+                visible: info.message.lastInRun ?? false
+                text: info.message.timeText ?? ""
                 font.pixelSize: 11
                 color: Theme.secondaryLabel
             }
             Loader {
-                active: info.bubble.message.isPending ?? false
+                active: info.message.isPending ?? false
                 visible: active
                 sourceComponent: parts.smallBusy
             }
             Label {
                 objectName: "statusLabel"
-                visible: !(info.bubble.message.isPending ?? false) && (info.bubble.message.statusText ?? "") !== ""
-                text: "· " + (info.bubble.message.statusText ?? "")
+                visible: !(info.message.isPending ?? false) && (info.message.statusText ?? "") !== ""
+                text: "· " + (info.message.statusText ?? "")
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.secondaryLabel
