@@ -18,12 +18,12 @@ BubbleFrame {
     // Where the parts few messages have come from: one set for the whole list.
     property MessageBubbleParts parts
 
-    readonly property bool isAgent: root.message.isAgent ?? false
-    readonly property bool isBarePicture: root.message.isBarePicture ?? false
-    readonly property string body: root.message.body ?? "text"
-    readonly property string footer: root.message.footer ?? "none"
+    readonly property bool isAgent: root.message?.isAgent ?? false
+    readonly property bool isBarePicture: root.message?.isBarePicture ?? false
+    readonly property string body: root.message?.body ?? "text"
+    readonly property string footer: root.message?.footer ?? "none"
     readonly property color foreground: isAgent ? "white" : "black"
-    readonly property bool hasReactions: (root.message.reactionTexts ?? []).length > 0
+    readonly property bool hasReactions: (root.message?.reactionTexts ?? []).length > 0
     // The body is text unless it is one of the other kinds (loaded into their slot).
     readonly property bool textual: body !== "picture" && body !== "link" && body !== "call" && body !== "bank"
 
@@ -38,14 +38,14 @@ BubbleFrame {
     // The contact's side keeps the avatar's room on every row of a run; the avatar shows on its last.
     avatarRoom: showsAvatar && !isAgent
     avatarNarrows: showsAvatar
-    avatarShown: root.message.lastInRun ?? true
-    showsSenderName: root.message.showsSenderName ?? false
-    senderName: root.message.senderName ?? ""
-    topSpace: (root.message.firstInRun ?? true) ? 6 : 0
-    menuActions: root.message.menuActions ?? []
-    deleteTitle: root.message.deleteTitle ?? ""
-    reactionPalette: root.message.reactionPalette ?? []
-    paletteTitles: root.message.paletteTitles ?? []
+    avatarShown: root.message?.lastInRun ?? true
+    showsSenderName: root.message?.showsSenderName ?? false
+    senderName: root.message?.senderName ?? ""
+    topSpace: (root.message?.firstInRun ?? true) ? 6 : 0
+    menuActions: root.message?.menuActions ?? []
+    deleteTitle: root.message?.deleteTitle ?? ""
+    reactionPalette: root.message?.reactionPalette ?? []
+    paletteTitles: root.message?.paletteTitles ?? []
     onChosen: (action) => {
         if (action === "copy")
             copyRequested()
@@ -74,16 +74,16 @@ BubbleFrame {
             readonly property real bodyWidth: root.textual ? textBody.implicitWidth : otherBody.implicitWidth
             width: Math.min(root.maxColumnWidth, bodyWidth + 2 * sideInset)
             height: bubbleContent.height + 2 * inset
-            opacity: root.message.isPending ? 0.6 : 1
+            opacity: root.message?.isPending ? 0.6 : 1
             // Faded, the shape's two overlapping rectangles are drawn as one.
-            layer.enabled: (root.message.isPending ?? false) && !root.isBarePicture
+            layer.enabled: (root.message?.isPending ?? false) && !root.isBarePicture
 
             // The shape: the wide corners, and the sender's side tucked where the run goes on above or
             // below. Two plain rectangles: the tucked side is a strip with the small radius laid over it.
             Rectangle {
                 id: shape
                 // A day row's hidden bubble has none.
-                readonly property var corners: root.message.corners ?? [19, 19, 19, 19]
+                readonly property var corners: root.message?.corners ?? [19, 19, 19, 19]
                 readonly property real wide: Math.max(corners[0], corners[1], corners[2], corners[3])
                 readonly property bool tucksLeft: Math.min(corners[0], corners[3]) < wide
                 readonly property real tucked: Math.min(corners[0], corners[1], corners[2], corners[3])
@@ -117,7 +117,7 @@ BubbleFrame {
                 Slot {
                     bubble: root
                     width: bubbleContent.width
-                    active: root.message.hasQuote ?? false
+                    active: root.message?.hasQuote ?? false
                     sourceComponent: root.parts?.quote ?? null
                 }
 
@@ -126,7 +126,7 @@ BubbleFrame {
                     objectName: "bodyText"
                     visible: root.textual
                     width: bubbleContent.width
-                    text: root.textual ? root.message.bodyText ?? "" : ""
+                    text: root.textual ? root.message?.bodyText ?? "" : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: root.foreground
@@ -159,7 +159,7 @@ BubbleFrame {
     Slot {
         bubble: root
         x: root.edge(width)
-        active: root.isAgent && (root.message.orderId ?? "") !== "" && root.canEditOrder
+        active: root.isAgent && (root.message?.orderId ?? "") !== "" && root.canEditOrder
         sourceComponent: root.parts?.editOrder ?? null
     }
 

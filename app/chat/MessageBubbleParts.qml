@@ -28,7 +28,7 @@ BubbleParts {
                 Label {
                     objectName: "quoteTitle"
                     width: quoteColumn.width
-                    text: quote.bubble.message.quoteTitle ?? ""
+                    text: quote.bubble?.message?.quoteTitle ?? ""
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.bold: true
@@ -38,7 +38,7 @@ BubbleParts {
                 Label {
                     objectName: "quoteText"
                     width: quoteColumn.width
-                    text: quote.bubble.message.quoteText ?? ""
+                    text: quote.bubble?.message?.quoteText ?? ""
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     maximumLineCount: 2
@@ -67,7 +67,7 @@ BubbleParts {
                 anchors.fill: parent
                 // Never drawn larger than 240 × 320: decoded at that, not at the photo's full size.
                 fitSize: Qt.size(240, 320)
-                source: pictureBody.bubble.message.mediaUrl ?? ""
+                source: pictureBody.bubble?.message?.mediaUrl ?? ""
                 fillMode: CachedImage.PreserveAspectFit
             }
             Loader {
@@ -83,7 +83,7 @@ BubbleParts {
                 sourceComponent: parts.pictureFailure
             }
             TapHandler {
-                onTapped: pictureBody.bubble.imageTapped(pictureBody.bubble.message.mediaUrl)
+                onTapped: pictureBody.bubble.imageTapped(pictureBody.bubble?.message?.mediaUrl)
             }
         }
     }
@@ -109,11 +109,11 @@ BubbleParts {
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
             spacing: 6
-            SymbolIcon { width: 16; height: 16; name: linkBody.bubble.message.linkSymbol ?? ""; color: linkBody.bubble.foreground }
+            SymbolIcon { width: 16; height: 16; name: linkBody.bubble?.message?.linkSymbol ?? ""; color: linkBody.bubble.foreground }
             Label {
                 objectName: "linkLabel"
                 width: Math.min(implicitWidth, linkBody.bubble.maxColumnWidth - 46)
-                text: linkBody.bubble.message.bodyText ?? ""
+                text: linkBody.bubble?.message?.bodyText ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -122,7 +122,7 @@ BubbleParts {
                 color: linkBody.bubble.foreground
                 TapHandler {
                     // Only http and https get this far (the rules show anything else as text).
-                    onTapped: Qt.openUrlExternally(linkBody.bubble.message.mediaUrl)
+                    onTapped: Qt.openUrlExternally(linkBody.bubble?.message?.mediaUrl)
                 }
             }
         }
@@ -135,7 +135,7 @@ BubbleParts {
             readonly property var bubble: slot.bubble
             spacing: 6
             SymbolIcon { width: 16; height: 16; name: "phone"; color: callBody.bubble.foreground }
-            Label { text: callBody.bubble.message.bodyText ?? ""; textFormat: Text.PlainText; color: callBody.bubble.foreground }
+            Label { text: callBody.bubble?.message?.bodyText ?? ""; textFormat: Text.PlainText; color: callBody.bubble.foreground }
         }
     }
 
@@ -150,7 +150,7 @@ BubbleParts {
                 SymbolIcon { width: 18; height: 18; name: "banknote"; color: bankBody.bubble.foreground }
                 Label {
                     objectName: "bankAmount"
-                    text: bankBody.bubble.message.bankAmountText ?? ""
+                    text: bankBody.bubble?.message?.bankAmountText ?? ""
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     color: bankBody.bubble.foreground
@@ -158,7 +158,7 @@ BubbleParts {
             }
             Label {
                 width: Math.min(implicitWidth, bankBody.bubble.maxColumnWidth - 24)
-                text: bankBody.bubble.message.bodyText ?? ""
+                text: bankBody.bubble?.message?.bodyText ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
@@ -180,13 +180,13 @@ BubbleParts {
             color: "white"
             border.color: Qt.rgba(0, 0, 0, 0.18)
             Accessible.role: Accessible.StaticText
-            Accessible.name: reactions.bubble.message.reactionsName ?? ""
+            Accessible.name: reactions.bubble?.message?.reactionsName ?? ""
             Row {
                 id: pills
                 anchors.centerIn: parent
                 spacing: 3
                 Repeater {
-                    model: reactions.bubble.message.reactionTexts
+                    model: reactions.bubble?.message?.reactionTexts
                     Label {
                         required property string modelData
                         text: modelData
@@ -205,10 +205,10 @@ BubbleParts {
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
             objectName: "editOrderButton"
-            text: "Chỉnh sửa đơn " + (editOrder.bubble.message.orderNumber ?? "")
+            text: "Chỉnh sửa đơn " + (editOrder.bubble?.message?.orderNumber ?? "")
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            onClicked: editOrder.bubble.editOrderRequested(editOrder.bubble.message.orderId)
+            onClicked: editOrder.bubble.editOrderRequested(editOrder.bubble?.message?.orderId)
         }
     }
 
@@ -235,27 +235,27 @@ BubbleParts {
             id: info
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
-            // The row's roles; none once the row's data goes, before the row itself while the list tears it down.
-            readonly property var message: bubble?.message ?? ({})
+            // Each read asks whether the row's data is still there: while the list tears a row down, the data
+            // goes first and what held it reads null.
             objectName: "footerInfo"
             leftPadding: 4
             rightPadding: 4
             spacing: 4
             Label {
-                visible: info.message.lastInRun ?? false
-                text: info.message.timeText ?? ""
+                visible: info.bubble?.message?.lastInRun ?? false
+                text: info.bubble?.message?.timeText ?? ""
                 font.pixelSize: 11
                 color: Theme.secondaryLabel
             }
             Loader {
-                active: info.message.isPending ?? false
+                active: info.bubble?.message?.isPending ?? false
                 visible: active
                 sourceComponent: parts.smallBusy
             }
             Label {
                 objectName: "statusLabel"
-                visible: !(info.message.isPending ?? false) && (info.message.statusText ?? "") !== ""
-                text: "· " + (info.message.statusText ?? "")
+                visible: !(info.bubble?.message?.isPending ?? false) && (info.bubble?.message?.statusText ?? "") !== ""
+                text: "· " + (info.bubble?.message?.statusText ?? "")
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.secondaryLabel

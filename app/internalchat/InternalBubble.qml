@@ -32,10 +32,10 @@ BubbleFrame {
     signal jumpRequested(string messageId)
     signal deleteRequested()
 
-    readonly property string sender: root.message.senderId ?? ""
+    readonly property string sender: root.message?.senderId ?? ""
     readonly property string myId: root.chat ? root.chat.myId : ""
-    readonly property bool isDeleted: root.message.isDeleted ?? false
-    readonly property var reactions: root.isDeleted ? [] : root.message.reactions ?? []
+    readonly property bool isDeleted: root.message?.isDeleted ?? false
+    readonly property var reactions: root.isDeleted ? [] : root.message?.reactions ?? []
     // Names follow the chat's users and members as they load. Bindings test it rather than only mention it:
     // the compiled form of a binding drops a bare mention, and with it the dependency.
     property int namesRevision: 0
@@ -50,17 +50,17 @@ BubbleFrame {
     topSpace: root.showName ? 6 : 0
     padding: 2
     swipeToReply: true
-    canReply: !root.isDeleted && root.message.type !== "system"
+    canReply: !root.isDeleted && root.message?.type !== "system"
     hasMenu: !root.isDeleted
-    menuActions: root.message.menuActions ?? []
-    deleteTitle: root.message.deleteTitle ?? ""
-    reactionPalette: root.message.reactionPalette ?? []
-    paletteTitles: root.message.paletteTitles ?? []
+    menuActions: root.message?.menuActions ?? []
+    deleteTitle: root.message?.deleteTitle ?? ""
+    reactionPalette: root.message?.reactionPalette ?? []
+    paletteTitles: root.message?.paletteTitles ?? []
     onChosen: (action) => {
         if (action === "copy" || action === "copyCaption")
-            InternalChatPieces.copyText(root.message.content ?? "")
+            InternalChatPieces.copyText(root.message?.content ?? "")
         else if (action === "copyImage")
-            InternalChatPieces.copyImage((root.message.imageUrls ?? [])[0] ?? "")
+            InternalChatPieces.copyImage((root.message?.imageUrls ?? [])[0] ?? "")
         else if (action === "delete")
             root.deleteRequested()
     }
@@ -98,7 +98,7 @@ BubbleFrame {
         x: root.edge(width)
         leftPadding: 6
         rightPadding: 6
-        text: root.message.createdAt ? InternalChatPieces.clock(root.message.createdAt) : ""
+        text: root.message?.createdAt ? InternalChatPieces.clock(root.message?.createdAt) : ""
         font.pixelSize: 10
         color: Theme.secondaryLabel
     }

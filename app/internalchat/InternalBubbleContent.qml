@@ -27,12 +27,12 @@ Item {
     signal imageTapped(string url)
     signal jumpRequested(string messageId)
 
-    readonly property bool isDeleted: root.message.isDeleted ?? false
-    readonly property string type: root.message.type ?? "text"
-    readonly property string text: root.message.content ?? ""
-    readonly property var urls: InternalChatPieces.validImageUrls(root.type === "image" ? (root.message.imageUrls ?? []) : [])
-    readonly property string link: InternalChatPieces.fileLink(root.message.mediaUrl ?? "")
-    readonly property string html: root.styled(root.text, root.message.mentions, root.mine, root.myId)
+    readonly property bool isDeleted: root.message?.isDeleted ?? false
+    readonly property string type: root.message?.type ?? "text"
+    readonly property string text: root.message?.content ?? ""
+    readonly property var urls: InternalChatPieces.validImageUrls(root.type === "image" ? (root.message?.imageUrls ?? []) : [])
+    readonly property string link: InternalChatPieces.fileLink(root.message?.mediaUrl ?? "")
+    readonly property string html: root.styled(root.text, root.message?.mentions, root.mine, root.myId)
     readonly property color foreground: root.mine ? "white" : "black"
     readonly property real innerMax: Math.max(0, root.maxWidth - 24)
     readonly property bool showsText: (root.type !== "image" && root.type !== "file") || root.text !== ""
@@ -94,7 +94,7 @@ Item {
 
         // The quote: the quoted sender and the preview, a bar along its leading edge; tapping jumps to it.
         Loader {
-            active: !root.isDeleted && (root.message.hasReply ?? false)
+            active: !root.isDeleted && (root.message?.hasReply ?? false)
             visible: active
             sourceComponent: Item {
                 id: quote
@@ -115,7 +115,7 @@ Item {
                     Label {
                         objectName: "quoteName"
                         width: parent.width
-                        text: root.namesRevision >= 0 && root.chat ? root.chat.name(root.message.replyToSenderId ?? "") : ""
+                        text: root.namesRevision >= 0 && root.chat ? root.chat.name(root.message?.replyToSenderId ?? "") : ""
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -125,10 +125,10 @@ Item {
                     Label {
                         objectName: "quotePreview"
                         width: parent.width
-                        text: root.message.replyToDeleted ? "Tin nhắn đã bị xóa" : (root.message.replyToPreview ?? "")
+                        text: root.message?.replyToDeleted ? "Tin nhắn đã bị xóa" : (root.message?.replyToPreview ?? "")
                         textFormat: Text.PlainText
                         font.pixelSize: 12
-                        font.italic: root.message.replyToDeleted ?? false
+                        font.italic: root.message?.replyToDeleted ?? false
                         maximumLineCount: 2
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
@@ -137,7 +137,7 @@ Item {
                 }
                 TapHandler {
                     onTapped: {
-                        const id = root.message.replyToId ?? ""
+                        const id = root.message?.replyToId ?? ""
                         if (id !== "")
                             root.jumpRequested(id)
                     }
@@ -244,7 +244,7 @@ Item {
                 Label {
                     objectName: "fileName"
                     width: Math.min(implicitWidth, root.innerMax - 22)
-                    text: root.message.fileName ?? "Tệp đính kèm"
+                    text: root.message?.fileName ?? "Tệp đính kèm"
                     textFormat: Text.PlainText
                     font.pixelSize: 16
                     font.underline: true
