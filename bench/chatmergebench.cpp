@@ -112,35 +112,6 @@ void BM_ChatRefresh_Merge40Into10000(benchmark::State& state)
 
 // --- The internal chat: it is loaded from a service that answers at once from fixed data.
 
-class FixedInternalChatService final : public InternalChatService {
-public:
-    InternalMessagesPage page;
-    QCoro::Task<QList<InternalChatSummary>> internalChats() override { co_return QList<InternalChatSummary>{}; }
-    QCoro::Task<InternalUnreadSummary> internalUnreadSummary() override { co_return InternalUnreadSummary{}; }
-    QCoro::Task<QList<DirectoryUser>> internalDirectory() override { co_return QList<DirectoryUser>{}; }
-    QCoro::Task<InternalChatDetail> createGroup(QString, QList<QString>) override { co_return InternalChatDetail{}; }
-    QCoro::Task<InternalChatDetail> openDirectChat(QString) override { co_return InternalChatDetail{}; }
-    QCoro::Task<InternalChatDetail> internalChatDetail(QString) override { co_return InternalChatDetail{}; }
-    QCoro::Task<InternalChatDetail> renameChat(QString, QString) override { co_return InternalChatDetail{}; }
-    QCoro::Task<> setChatMuted(QString, bool) override { co_return; }
-    QCoro::Task<> addMembers(QString, QList<QString>) override { co_return; }
-    QCoro::Task<> removeMember(QString, QString) override { co_return; }
-    QCoro::Task<> setMemberRole(QString, QString, QString) override { co_return; }
-    QCoro::Task<InternalMessagesPage> internalMessages(QString, std::optional<QString>) override
-    {
-        co_return InternalMessagesPage(page);
-    }
-    using InternalChatService::sendInternalMessage;
-    QCoro::Task<InternalMessage> sendInternalMessage(QString, QString, QString, std::optional<QString>,
-                                                     std::optional<QString>, std::optional<QString>) override
-    {
-        co_return InternalMessage{};
-    }
-    QCoro::Task<> deleteInternalMessage(QString, QString) override { co_return; }
-    QCoro::Task<> markInternalChatRead(QString) override { co_return; }
-    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString, ProgressHandler) override { co_return UploadResult{}; }
-};
-
 QList<InternalMessage> internalBenchMessages(int first, int last)
 {
     QList<InternalMessage> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversations/chatservice.h"
+#include "internalchat/internalchatservice.h"
 
 #include <QDateTime>
 
@@ -45,3 +46,49 @@ inline marovelle::Message chatBenchMessage(int i)
     m.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + qint64(i) * 30, Qt::UTC);
     return m;
 }
+
+// The internal chat's, likewise: its messages from `page`, its detail from `detail`.
+class FixedInternalChatService final : public marovelle::InternalChatService {
+public:
+    marovelle::InternalMessagesPage page;
+    QCoro::Task<QList<marovelle::InternalChatSummary>> internalChats() override {
+        co_return QList<marovelle::InternalChatSummary>{};
+    }
+    QCoro::Task<marovelle::InternalUnreadSummary> internalUnreadSummary() override {
+        co_return marovelle::InternalUnreadSummary{};
+    }
+    QCoro::Task<QList<marovelle::DirectoryUser>> internalDirectory() override {
+        co_return QList<marovelle::DirectoryUser>{};
+    }
+    QCoro::Task<marovelle::InternalChatDetail> createGroup(QString, QList<QString>) override {
+        co_return marovelle::InternalChatDetail{};
+    }
+    QCoro::Task<marovelle::InternalChatDetail> openDirectChat(QString) override {
+        co_return marovelle::InternalChatDetail{};
+    }
+    QCoro::Task<marovelle::InternalChatDetail> internalChatDetail(QString) override { co_return detail; }
+    QCoro::Task<marovelle::InternalChatDetail> renameChat(QString, QString) override {
+        co_return marovelle::InternalChatDetail{};
+    }
+    QCoro::Task<> setChatMuted(QString, bool) override { co_return; }
+    QCoro::Task<> addMembers(QString, QList<QString>) override { co_return; }
+    QCoro::Task<> removeMember(QString, QString) override { co_return; }
+    QCoro::Task<> setMemberRole(QString, QString, QString) override { co_return; }
+    QCoro::Task<marovelle::InternalMessagesPage> internalMessages(QString, std::optional<QString>) override {
+        co_return marovelle::InternalMessagesPage(page);
+    }
+    using InternalChatService::sendInternalMessage;
+    QCoro::Task<marovelle::InternalMessage> sendInternalMessage(QString, QString, QString, std::optional<QString>,
+                                                                std::optional<QString>,
+                                                                std::optional<QString>) override {
+        co_return marovelle::InternalMessage{};
+    }
+    QCoro::Task<> deleteInternalMessage(QString, QString) override { co_return; }
+    QCoro::Task<> markInternalChatRead(QString) override { co_return; }
+    QCoro::Task<marovelle::UploadResult> uploadImage(QByteArray, QString, QString,
+                                                     marovelle::ProgressHandler) override {
+        co_return marovelle::UploadResult{};
+    }
+
+    marovelle::InternalChatDetail detail;
+};

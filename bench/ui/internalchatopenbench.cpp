@@ -6,6 +6,7 @@
 // MAROVELLE_BENCH_SMALL (any value) opens 100 messages instead of 1,000: the tests' smoke run only proves the
 // program works.
 
+#include "../fixedchatservice.h"
 #include "internalchat/internalchatviewmodel.h"
 #include "internalchat/internalchatcontroller.h"
 #include "foundation/cancellation.h"
@@ -32,38 +33,6 @@ using namespace Qt::StringLiterals;
 using namespace marovelle;
 
 namespace {
-
-// Answers at once from fixed data: the figures are the screen's, not the network's.
-class FixedInternalChatService final : public InternalChatService {
-public:
-    InternalMessagesPage page;
-    QCoro::Task<QList<InternalChatSummary>> internalChats() override { co_return QList<InternalChatSummary>{}; }
-    QCoro::Task<InternalUnreadSummary> internalUnreadSummary() override { co_return InternalUnreadSummary{}; }
-    QCoro::Task<QList<DirectoryUser>> internalDirectory() override { co_return QList<DirectoryUser>{}; }
-    QCoro::Task<InternalChatDetail> createGroup(QString, QList<QString>) override { co_return InternalChatDetail{}; }
-    QCoro::Task<InternalChatDetail> openDirectChat(QString) override { co_return InternalChatDetail{}; }
-    QCoro::Task<InternalChatDetail> internalChatDetail(QString) override { co_return detail; }
-    QCoro::Task<InternalChatDetail> renameChat(QString, QString) override { co_return InternalChatDetail{}; }
-    QCoro::Task<> setChatMuted(QString, bool) override { co_return; }
-    QCoro::Task<> addMembers(QString, QList<QString>) override { co_return; }
-    QCoro::Task<> removeMember(QString, QString) override { co_return; }
-    QCoro::Task<> setMemberRole(QString, QString, QString) override { co_return; }
-    QCoro::Task<InternalMessagesPage> internalMessages(QString, std::optional<QString>) override
-    {
-        co_return InternalMessagesPage(page);
-    }
-    using InternalChatService::sendInternalMessage;
-    QCoro::Task<InternalMessage> sendInternalMessage(QString, QString, QString, std::optional<QString>,
-                                                     std::optional<QString>, std::optional<QString>) override
-    {
-        co_return InternalMessage{};
-    }
-    QCoro::Task<> deleteInternalMessage(QString, QString) override { co_return; }
-    QCoro::Task<> markInternalChatRead(QString) override { co_return; }
-    QCoro::Task<UploadResult> uploadImage(QByteArray, QString, QString, ProgressHandler) override { co_return UploadResult{}; }
-
-    InternalChatDetail detail;
-};
 
 // A group of four writing in runs, a system notice now and then, over several days.
 InternalMessage message(int i)
