@@ -229,7 +229,7 @@ void ConversationComposerState::choosePhotos(const QList<QUrl>& files)
 {
     if (files.isEmpty() || !m_controller || !m_controller->model())
         return;
-    const qint64 stamp = Clock::system().now().toSecsSinceEpoch();
+    const qint64 stamp = m_controller->clock().now().toSecsSinceEpoch();
     launch([chat = m_controller->sharedModel(), file = files.first(), stamp]() -> QCoro::Task<> {
         auto shrinking = shrunkPhoto(file);
         QByteArray jpeg = co_await std::move(shrinking);

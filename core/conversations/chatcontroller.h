@@ -56,6 +56,8 @@ public:
     ChatViewModel* model() const { return m_model.get(); }
     // For work that must reach the chat after the screen closed.
     const std::shared_ptr<ChatViewModel>& sharedModel() const { return m_model; }
+    // The screen's clock, for what the composer stamps (a picked photo's file name).
+    using ScreenController::clock;
     ChatRowModel* rows() { return &m_rows; }
     QString displayName() const;
     QString channelLabel() const;
