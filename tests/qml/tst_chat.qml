@@ -228,7 +228,8 @@ Item {
         // The list hands rows scrolled away to the rows scrolled in: each row shows its own message's text,
         // quote, reactions and picture, and nothing of the message it showed before.
         function test_reusedRowsShowTheirOwnMessage() {
-            const picture = "https://cdn.example.vn/chat/reuse.jpg"
+            // Pictures at an address that refuses at once: no test waits on a name lookup of the outside network.
+            const picture = "https://127.0.0.1:1/chat/reuse.jpg"
             TestSupport.putInMemory(picture, "#e8a0b4", 640, 480)
             const byId = {}
             const list = []
@@ -328,14 +329,14 @@ Item {
 
         function test_pictureOpensTheViewer() {
             const chat = open([message("m-1", 5, { message_type: "image", content: "",
-                                                  media_url: "https://cdn.example.vn/a.jpg" })])
+                                                  media_url: "https://127.0.0.1:1/a.jpg" })])
             const picture = findChild(bubble(chat, "m-1"), "picture")
             tryVerify(() => picture !== null && picture.width > 0)
             mouseClick(picture)
             tryVerify(() => findChild(chat, "viewedImage") !== null)
             const viewer = findChild(chat, "viewedImage")
             tryVerify(() => viewer.opened)
-            compare(viewer.url, "https://cdn.example.vn/a.jpg")
+            compare(viewer.url, "https://127.0.0.1:1/a.jpg")
             viewer.close()
             tryCompare(chat, "viewing", "")
             compare(viewer.url, "")

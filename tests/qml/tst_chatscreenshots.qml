@@ -53,8 +53,9 @@ Rectangle {
             root.width = data.width
             root.height = data.height
             harness.make(true)
-            const cake = "https://cdn.example.vn/chat/banh-kem.jpg"
-            const shop = "https://cdn.example.vn/chat/tiem.jpg"
+            // Pictures at an address that refuses at once: no test waits on a name lookup of the outside network.
+            const cake = "https://127.0.0.1:1/chat/banh-kem.jpg"
+            const shop = "https://127.0.0.1:1/chat/tiem.jpg"
             TestSupport.putInMemory(cake, "#e8a0b4", 640, 480)
             TestSupport.putInMemory(shop, "#a0c8e8", 480, 640)
             const list = [

@@ -79,9 +79,10 @@ Rectangle {
         }
 
         function test_bubbles() {
-            const cake = "https://cdn.example.vn/noibo/banh-kem.jpg"
-            const shelf = ["https://cdn.example.vn/noibo/ke-1.jpg", "https://cdn.example.vn/noibo/ke-2.jpg",
-                           "https://cdn.example.vn/noibo/ke-3.jpg", "https://cdn.example.vn/noibo/ke-4.jpg"]
+            // Pictures at an address that refuses at once: no test waits on a name lookup of the outside network.
+            const cake = "https://127.0.0.1:1/noibo/banh-kem.jpg"
+            const shelf = ["https://127.0.0.1:1/noibo/ke-1.jpg", "https://127.0.0.1:1/noibo/ke-2.jpg",
+                           "https://127.0.0.1:1/noibo/ke-3.jpg", "https://127.0.0.1:1/noibo/ke-4.jpg"]
             TestSupport.putInMemory(cake, "#e8a0b4", 640, 480)
             const colours = ["#a0c8e8", "#f3d38a", "#b8e0b0", "#d0b0e8"]
             for (let i = 0; i < shelf.length; ++i)
@@ -95,7 +96,7 @@ Rectangle {
             harness.add(chatId, { senderId: "u-binh", type: "image", content: "Mẫu bánh mới", mediaUrls: [cake],
                                   reactions: [{ emoji: "🔥", userIds: ["u-lan"] }] })
             harness.add(chatId, { senderId: "u-binh", type: "image", content: "", mediaUrls: shelf })
-            harness.add(chatId, { senderId: "u-an", type: "file", mediaUrl: "https://cdn.example.vn/noibo/bao-gia-thang-5.pdf", fileName: "bao-gia-thang-5.pdf" })
+            harness.add(chatId, { senderId: "u-an", type: "file", mediaUrl: "https://127.0.0.1:1/noibo/bao-gia-thang-5.pdf", fileName: "bao-gia-thang-5.pdf" })
             harness.add(chatId, { senderId: "u-lan", content: "Tin này sẽ bị xóa", deleted: true })
             const chat = harness.open(chatId)
             const list = createTemporaryObject(listComponent, root, { chat: chat, rows: harness.rows(chat) })
