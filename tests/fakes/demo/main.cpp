@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -134,19 +135,26 @@ int main(int argc, char* argv[])
                 if (!job.closed)
                     break;
                 const QString base = folder + u"/receipt-%1"_s.arg(next++, 3, 10, QLatin1Char('0'));
-                QFile text(base + u".txt"_s);
+                // Each file shows up whole or not at all: whoever watches the folder never reads half a receipt.
+                const auto writeText = [&base](const QByteArray& bytes) {
+                    QSaveFile text(base + u".txt"_s);
+                    if (text.open(QIODevice::WriteOnly) && text.write(bytes) >= 0)
+                        text.commit();
+                };
                 try {
                     const EscPosDecoded decoded = EscPosDecoder::decode(job.bytes);
                     // A picture receipt has no text lines: it leaves only its pictures.
                     const QString lines = decoded.textLines().join(u'\n');
-                    if (!lines.trimmed().isEmpty() && text.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                        text.write(lines.toUtf8() + '\n');
+                    if (!lines.trimmed().isEmpty())
+                        writeText(lines.toUtf8() + '\n');
                     int n = 0;
-                    for (const QImage& image : decoded.images())
-                        image.save(base + u"-%1.png"_s.arg(++n));
+                    for (const QImage& image : decoded.images()) {
+                        QSaveFile picture(base + u"-%1.png"_s.arg(++n));
+                        if (picture.open(QIODevice::WriteOnly) && image.save(&picture, "PNG"))
+                            picture.commit();
+                    }
                 } catch (const EscPosDecodeError& error) {
-                    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                        text.write(QByteArray("undecodable: ") + error.what() + '\n');
+                    writeText(QByteArray("undecodable: ") + error.what() + '\n');
                 }
             }
         });
