@@ -1,11 +1,20 @@
 #pragma once
 
+#include "conversations/chatcontroller.h"
+#include "conversations/inboxviewmodel.h"
 #include "fakes/conversationreplies.h"
 #include "fakes/corereplies.h"
 #include "fakes/internalchatstore.h"
+#include "internalchat/apiinternalchatservice.h"
+#include "internalchat/internalchatcontroller.h"
+#include "internalchat/internalchatlistviewmodel.h"
 #include "session/sessiontestfixture.h"
 #include "shell/shellfakes.h"
 #include "ui/mainviewservices.h"
+
+#include <QCoreApplication>
+
+#include <memory>
 
 namespace marovelle::testing {
 
@@ -46,6 +55,52 @@ public:
 
     FakeHub hub{clock};
     std::shared_ptr<fakes::InternalChatStore> store;
+};
+
+// One open chat's screen of either chat over that session: the customer's conversation, or an internal group chat ("Bếp") of the member holding An's question.
+class BothChatScreens : public BothChatsSession {
+public:
+    void SetUp() override
+    {
+        BothChatsSession::SetUp();
+        internalChat = addGroup(QStringLiteral("Bếp"), QStringLiteral("member"), QStringLiteral("admin"));
+        internalQuoted = store->post(internalChat, QStringLiteral("u-an"), QStringLiteral("Hết bột chưa?")).id;
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        QCoreApplication::processEvents();
+        BothChatsSession::TearDown();
+    }
+
+    ChatController& openCustomerChat()
+    {
+        auto chat = std::make_unique<ChatController>(services(), nullptr);
+        chat->setInbox(inbox.get());
+        chat->setConversationId(fakes::ConversationReplies::conversationId());
+        chat->setSession(&signedIn());
+        ChatController& opened = *chat;
+        screen = std::move(chat);
+        return opened;
+    }
+    InternalChatController& openInternalChat()
+    {
+        internalList = std::make_unique<InternalChatListViewModel>(
+            std::make_shared<APIInternalChatService>(signedIn().api()), nullptr, std::nullopt);
+        auto chat = std::make_unique<InternalChatController>(services());
+        chat->setList(internalList.get());
+        chat->setChatId(internalChat);
+        chat->setSession(&signedIn());
+        InternalChatController& opened = *chat;
+        screen = std::move(chat);
+        return opened;
+    }
+
+    QString internalChat;
+    QString internalQuoted;
+    std::unique_ptr<InboxViewModel> inbox = std::make_unique<InboxViewModel>(nullptr, nullptr, std::nullopt);
+    std::unique_ptr<InternalChatListViewModel> internalList;
+    std::unique_ptr<ChatScreenController> screen;
 };
 
 } // namespace marovelle::testing

@@ -28,22 +28,18 @@ namespace {
 
 // Both chats' endpoints with an internal group chat of the signed-in member holding An's question, and the
 // inbox listing the customer's conversation.
-class ChatComposerStateTest : public BothChatsSession {
+class ChatComposerStateTest : public BothChatScreens {
 public:
     void SetUp() override
     {
-        BothChatsSession::SetUp();
-        internalChat = addGroup(u"Bếp"_s, u"member"_s, u"admin"_s);
-        internalQuoted = store->post(internalChat, u"u-an"_s, u"Hết bột chưa?"_s).id;
+        BothChatScreens::SetUp();
         // The reply bar names the contact as the inbox lists the conversation.
         inbox->conversationModel()->setRows({fakes::ConversationReplies::conversation()});
     }
     void TearDown() override
     {
         composer.reset();
-        screen.reset();
-        QCoreApplication::processEvents();
-        BothChatsSession::TearDown();
+        BothChatScreens::TearDown();
     }
 
     int sends(const QString& path) const { return int(service.requestsTo("POST", path).size()); }
@@ -52,24 +48,8 @@ public:
         return QJsonDocument::fromJson(service.requestsTo("POST", path).last().body).object();
     }
 
-    QString internalChat;
-    QString internalQuoted;
-    std::unique_ptr<InboxViewModel> inbox = std::make_unique<InboxViewModel>(nullptr, nullptr, std::nullopt);
-    std::unique_ptr<InternalChatListViewModel> internalList;
-    std::unique_ptr<ChatScreenController> screen;
     std::unique_ptr<ChatComposerState> composer;
 };
-
-ChatController& openCustomerScreen(ChatComposerStateTest& t)
-{
-    auto chat = std::make_unique<ChatController>(t.services(), nullptr);
-    chat->setInbox(t.inbox.get());
-    chat->setConversationId(fakes::ConversationReplies::conversationId());
-    chat->setSession(&t.signedIn());
-    ChatController& opened = *chat;
-    t.screen = std::move(chat);
-    return opened;
-}
 
 // One chat's composer as a row of the table drives it.
 struct ComposerDriver {
@@ -89,7 +69,7 @@ struct ComposerDriver {
 const ComposerDriver composerDrivers[] = {
     {"customer",
      [](ChatComposerStateTest& t) -> ChatComposerState* {
-         ChatController& chat = openCustomerScreen(t);
+         ChatController& chat = t.openCustomerChat();
          auto composer = std::make_unique<ConversationComposerState>();
          composer->setController(&chat);
          t.composer = std::move(composer);
@@ -105,14 +85,7 @@ const ComposerDriver composerDrivers[] = {
      "reply_to_message_id", [](ChatComposerStateTest&) { return u"m-3"_s; }, false, false},
     {"internal",
      [](ChatComposerStateTest& t) -> ChatComposerState* {
-         t.internalList = std::make_unique<InternalChatListViewModel>(
-             std::make_shared<APIInternalChatService>(t.signedIn().api()), nullptr, std::nullopt);
-         auto chat = std::make_unique<InternalChatController>(t.services());
-         chat->setList(t.internalList.get());
-         chat->setChatId(t.internalChat);
-         chat->setSession(&t.signedIn());
-         InternalChatController& opened = *chat;
-         t.screen = std::move(chat);
+         InternalChatController& opened = t.openInternalChat();
          if (!spinUntil([&] { return opened.model() && opened.model()->messages().size() == 1; }))
              return nullptr;
          auto composer = std::make_unique<InternalComposerState>();

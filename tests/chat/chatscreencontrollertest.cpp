@@ -17,28 +17,10 @@ using std::chrono::seconds;
 namespace {
 
 // Both chats' endpoints with an internal group chat of the signed-in member holding one message.
-class ChatScreenControllerTest : public BothChatsSession {
+class ChatScreenControllerTest : public BothChatScreens {
 public:
-    void SetUp() override
-    {
-        BothChatsSession::SetUp();
-        internalChat = addGroup(u"Bếp"_s, u"member"_s, u"admin"_s);
-        store->post(internalChat, u"u-an"_s, u"Hết bột chưa?"_s);
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        QCoreApplication::processEvents();
-        BothChatsSession::TearDown();
-    }
-
     int reads(const QString& path) const { return int(service.requestsTo("GET", path).size()); }
     bool sleepsReach(int count) { return spinUntil([&] { return int(hub.sleeps.size()) >= count; }); }
-
-    QString internalChat;
-    std::unique_ptr<InboxViewModel> inbox = std::make_unique<InboxViewModel>(nullptr, nullptr, std::nullopt);
-    std::unique_ptr<InternalChatListViewModel> internalList;
-    std::unique_ptr<ChatScreenController> screen;
 };
 
 // One chat's screen as a row of the table drives it.
@@ -52,31 +34,13 @@ struct ScreenDriver {
 };
 
 const ScreenDriver screenDrivers[] = {
-    {"customer",
-     [](ChatScreenControllerTest& t) -> ChatScreenController* {
-         auto chat = std::make_unique<ChatController>(t.services(), nullptr);
-         chat->setInbox(t.inbox.get());
-         chat->setConversationId(fakes::ConversationReplies::conversationId());
-         chat->setSession(&t.signedIn());
-         t.screen = std::move(chat);
-         return t.screen.get();
-     },
+    {"customer", [](ChatScreenControllerTest& t) -> ChatScreenController* { return &t.openCustomerChat(); },
      [](ChatScreenControllerTest&) {
          return u"/api/conversations/"_s + fakes::ConversationReplies::conversationId() + u"/messages"_s;
      },
      [](ChatScreenControllerTest& t) { return int(static_cast<ChatController*>(t.screen.get())->model()->messages().size()); },
      RealtimeTopic::Conversations, RealtimeTopic::InternalChat},
-    {"internal",
-     [](ChatScreenControllerTest& t) -> ChatScreenController* {
-         t.internalList = std::make_unique<InternalChatListViewModel>(
-             std::make_shared<APIInternalChatService>(t.signedIn().api()), nullptr, std::nullopt);
-         auto chat = std::make_unique<InternalChatController>(t.services());
-         chat->setList(t.internalList.get());
-         chat->setChatId(t.internalChat);
-         chat->setSession(&t.signedIn());
-         t.screen = std::move(chat);
-         return t.screen.get();
-     },
+    {"internal", [](ChatScreenControllerTest& t) -> ChatScreenController* { return &t.openInternalChat(); },
      [](ChatScreenControllerTest& t) { return u"/api/internal-chats/"_s + t.internalChat + u"/messages"_s; },
      [](ChatScreenControllerTest& t) {
          return int(static_cast<InternalChatController*>(t.screen.get())->model()->messages().size());
