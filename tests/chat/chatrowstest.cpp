@@ -2,6 +2,7 @@
 // without a reset. The customer chat lists its days as rows of their own, the internal chat puts a day's label
 // on its first message; the pictures below read the same either way.
 
+#include "chatrowshape.h"
 #include "conversations/customerrows.h"
 #include "foundation/clock.h"
 #include "internalchat/internalchatviewmodel.h"
@@ -161,31 +162,6 @@ std::unique_ptr<RowsUnderTest> rowsOf(Chat chat)
 const char* nameOf(Chat chat)
 {
     return chat == Chat::Customer ? "customer chat" : "internal chat";
-}
-
-// A compact picture of the rows: "D:label" for a day's label (its own row or above its first message), then
-// "id[fl]" with the first/last marks of the message's run and ":status" where the delivery text is.
-QStringList shape(const ChatRowModel& rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QModelIndex index = rows.index(r);
-        const QString label = index.data(ChatRowModel::DayLabelRole).toString();
-        if (index.data(ChatRowModel::KindRole).toString() == u"day") {
-            out.append(u"D:"_s + label);
-            continue;
-        }
-        if (index.data(ChatRowModel::ShowsDayRole).toBool())
-            out.append(u"D:"_s + label);
-        QString text = index.data(ChatRowModel::MessageIdRole).toString() + u'['
-                       + (index.data(ChatRowModel::FirstRole).toBool() ? u"f"_s : u""_s)
-                       + (index.data(ChatRowModel::LastRole).toBool() ? u"l"_s : u""_s) + u']';
-        const QString status = index.data(ChatRowModel::StatusTextRole).toString();
-        if (!status.isEmpty())
-            text += u':' + status;
-        out.append(text);
-    }
-    return out;
 }
 
 Spec at(const QString& id, const QDateTime& when, const QString& sender = u"Hoa"_s)

@@ -1,4 +1,5 @@
 #include "chattestsupport.h"
+#include "chatrowshape.h"
 #include "conversations/customerrows.h"
 #include "rowmirror.h"
 
@@ -40,27 +41,6 @@ struct RowsOfMessages {
     MessageListModel messages;
     CustomerRowModel rows;
 };
-
-// A compact picture of the rows: "D:label" for a day row, "id[fl]" with first/last marks and ":status".
-QStringList shape(const ChatRowModel& rows)
-{
-    QStringList out;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QModelIndex index = rows.index(r);
-        if (index.data(ChatRowModel::KindRole).toString() == u"day") {
-            out.append(u"D:"_s + index.data(ChatRowModel::DayLabelRole).toString());
-            continue;
-        }
-        QString text = index.data(ChatRowModel::MessageIdRole).toString() + u'['
-                       + (index.data(ChatRowModel::FirstRole).toBool() ? u"f"_s : u""_s)
-                       + (index.data(ChatRowModel::LastRole).toBool() ? u"l"_s : u""_s) + u']';
-        const QString status = index.data(ChatRowModel::StatusTextRole).toString();
-        if (!status.isEmpty())
-            text += u':' + status;
-        out.append(text);
-    }
-    return out;
-}
 
 // The customer chat's own rules of runs and of the delivery text (the kit's day and run rules are proved over
 // both chats in the kit's tests).
