@@ -32,8 +32,11 @@ Item {
             verify(sheet)
             sheet.open()
             tryVerify(() => sheet.opened && sheet.model !== null)
-            if (empty !== true && !before)
+            if (empty !== true && !before) {
                 tryVerify(() => sheet.list.count === 3)
+                // The list tells of its new count when it lays the rows out: the empty text follows then.
+                waitForItemPolished(sheet.list)
+            }
             return sheet
         }
 
