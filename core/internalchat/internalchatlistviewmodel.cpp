@@ -7,7 +7,7 @@ namespace marovelle {
 InternalChatListViewModel::InternalChatListViewModel(std::shared_ptr<InternalChatService> service,
                                                      ListCache* cache, std::optional<QString> cacheKey,
                                                      QObject* parent)
-    : QObject(parent), m_service(std::move(service)), m_launch(processWorkLauncher()),
+    : QObject(parent), m_service(std::move(service)),
       // Muted chats stay out of the badge.
       m_rows(m_chats, cache, std::move(cacheKey),
              [](const InternalChatSummary& row) { return row.isMuted() ? 0 : row.unread(); },
@@ -80,39 +80,6 @@ QCoro::Task<InternalChatSummary> InternalChatListViewModel::rowFor(InternalChatD
 void InternalChatListViewModel::beginReload()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
-}
-
-void InternalChatListViewModel::launchRequest(
-    QString where, std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request)
-{
-    m_launch([this, where, request]() -> QCoro::Task<> {
-        // The failure's text goes with failed(): this request's, not an earlier one's.
-        m_requests.clearError();
-        auto requestCall = m_requests.run(where, [this, request] { return request(this); }, LoadState::Busy::Quiet);
-        const std::optional<InternalChatSummary> row = co_await std::move(requestCall);
-        if (row)
-            Q_EMIT chatReady(row->id);
-        else if (m_requests.hasError())
-            Q_EMIT failed(m_requests.errorText());
-    });
-}
-
-void InternalChatListViewModel::beginCreateGroup(const QString& name, const QStringList& memberIds)
-{
-    launchRequest(u"InternalChatListViewModel.createGroup"_s, [name, memberIds](InternalChatListViewModel* model) {
-        return model->createGroup(name, memberIds);
-    });
-}
-
-void InternalChatListViewModel::beginOpenDirect(const QString& userId)
-{
-    launchRequest(u"InternalChatListViewModel.openDirect"_s,
-                  [userId](InternalChatListViewModel* model) { return model->openDirect(userId); });
-}
-
-void InternalChatListViewModel::clearUnread(const QString& chatId)
-{
-    apply([](InternalChatSummary& row) { row.unreadCount = 0; }, chatId);
 }
 
 } // namespace marovelle

@@ -3,7 +3,6 @@
 #include "chat/cachedrows.h"
 #include "foundation/cancellation.h"
 #include "foundation/loadstate.h"
-#include "foundation/worklauncher.h"
 #include "internalchatlistmodel.h"
 #include "internalchatservice.h"
 
@@ -33,9 +32,6 @@ public:
                               std::optional<QString> cacheKey, QObject* parent = nullptr);
     ~InternalChatListViewModel() override;
 
-    // Where the screen's create and open requests run (processWorkLauncher() unless set).
-    void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
-
     const QList<InternalChatSummary>& chats() const { return m_chats.rows(); }
     InternalChatListModel* chatModel() { return &m_chats; }
     bool isLoading() const { return m_load.isBusy(); }
@@ -59,28 +55,20 @@ public:
     QCoro::Task<InternalChatSummary> createGroup(QString name, QList<QString> memberIds);
     QCoro::Task<InternalChatSummary> openDirect(QString userId);
 
-    // What the screen calls. The requests end with chatReady(chat id) or failed(text), a failure reported once.
+    // Pull-to-refresh.
     Q_INVOKABLE void beginReload();
-    Q_INVOKABLE void beginCreateGroup(const QString& name, const QStringList& memberIds);
-    Q_INVOKABLE void beginOpenDirect(const QString& userId);
-    Q_INVOKABLE void clearUnread(const QString& chatId);
 
 Q_SIGNALS:
     void isLoadingChanged();
     void errorMessageChanged();
     void unreadTotalChanged();
-    void chatReady(const QString& chatId);
-    void failed(const QString& message);
 
 private:
     QCoro::Task<InternalChatSummary> rowFor(InternalChatDetail detail);
-    void launchRequest(QString where, std::function<QCoro::Task<InternalChatSummary>(InternalChatListViewModel*)> request);
 
     std::shared_ptr<InternalChatService> m_service;
-    WorkLauncher m_launch;
     InternalChatListModel m_chats;
     CachedRows<InternalChatSummary> m_rows; // the chats above, with the list's disk copy
-    LoadState m_requests; // a new chat asked for: its failure goes out with failed(), reported
     LoadState m_load;     // last: its work ends first, while the members it might touch still exist
 };
 

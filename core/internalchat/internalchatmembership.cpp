@@ -78,20 +78,6 @@ QCoro::Task<bool> InternalChatViewModel::leave()
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
-void InternalChatViewModel::beginEnsureLoaded(const QString& messageId)
-{
-    work().launch([this, messageId]() -> QCoro::Task<> {
-        const bool found = co_await ensureLoaded(messageId);
-        Q_EMIT messageFound(messageId, found);
-    });
-}
-
-void InternalChatViewModel::beginSend(const QString& text, const QStringList& mentions)
-{
-    auto done = whileAlive(this, [this](bool accepted) { Q_EMIT sent(accepted); });
-    launcher()([this, text, mentions, done]() -> QCoro::Task<> { done(co_await send(text, mentions)); });
-}
-
 void InternalChatViewModel::beginLeave()
 {
     auto done = whileAlive(this, [this](bool ended) { Q_EMIT left(ended); });

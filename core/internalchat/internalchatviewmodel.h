@@ -142,20 +142,7 @@ public:
     // True when the service removed the signed-in user.
     QCoro::Task<bool> leave();
 
-    // What the screen calls: reads end with the model, the rest runs through the launcher.
-    // Ends with messageFound(id, found).
-    Q_INVOKABLE void beginEnsureLoaded(const QString& messageId);
-    // Ends with sent(accepted).
-    Q_INVOKABLE void beginSend(const QString& text, const QStringList& mentions);
-    Q_INVOKABLE void beginSendFile(const QByteArray& data, const QString& filename, const QString& mimeType)
-    {
-        launch([this, data, filename, mimeType] { return sendFile(data, filename, mimeType); });
-    }
-    void beginSendImages(QList<ImageItem> items)
-    {
-        launch([this, items = std::move(items)] { return sendImages(items); });
-    }
-    Q_INVOKABLE void beginAdd(const QStringList& userIds) { launch([this, userIds] { return add(userIds); }); }
+    // What the screen calls: each runs through the launcher.
     Q_INVOKABLE void beginRemove(const QString& userId) { launch([this, userId] { return remove(userId); }); }
     Q_INVOKABLE void beginSetRole(const QString& userId, bool admin)
     {
@@ -170,8 +157,6 @@ public:
 Q_SIGNALS:
     void detailChanged();
     void usersChanged();
-    void messageFound(const QString& messageId, bool found);
-    void sent(bool accepted);
     void left(bool done);
 
 private:

@@ -214,4 +214,21 @@ TEST_F(ChatEdits, MutingWithADetailFlipsIt)
     EXPECT_EQ(model->detail()->muted, true);
 }
 
+// What the members sheet started runs through the launcher and ends after the model is gone, touching
+// nothing: no detail or refresh follows.
+TEST_F(ChatEdits, WorkTheScreenStartedEndsAfterTheModelIsGoneWithoutTouchingIt)
+{
+    const int before = next();
+    model->beginRemove(u"u-binh"_s);
+    model->beginToggleMute();
+    ASSERT_EQ(next(), before + 2);
+    rows.reset();
+    tester.reset();
+    model.reset();
+    service->answer(before);
+    service->answer(before + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next(), before + 2);
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // Every operation of the internal chat that the member started and that fails is reported exactly once under
-// its own where-tag, and shows its text where the screen shows failures (the chat's error line, the list's
-// failed() signal, the picker's error); a page read in the background is reported and not shown.
+// its own where-tag, and shows its text where the screen shows failures (the chat's error line, the picker's
+// error); a page read in the background is reported and not shown.
 
 #include "internalchat/peoplepicker.h"
 #include "internalchattestsupport.h"
@@ -57,29 +57,29 @@ TEST_F(ChatFailures, EachFailedOperationIsReportedOnceAndShown)
     }
 }
 
-TEST_F(ChatFailures, ANewChatThatFailsIsReportedOnceAndGoesOutWithFailed)
+// A new chat the picker asks the list for: a failure is reported once, under the picker, and shown in the
+// picker; the list's own line stays for its loads.
+TEST_F(ChatFailures, ANewChatThatFailsIsReportedOnceAndShownInThePicker)
 {
-    const struct {
-        const char* where;
-        std::function<void(InternalChatListViewModel&)> start;
-    } cases[] = {
-        {"InternalChatListViewModel.createGroup",
-         [](InternalChatListViewModel& l) { l.beginCreateGroup(u"Kho"_s, {u"u-an"_s}); }},
-        {"InternalChatListViewModel.openDirect", [](InternalChatListViewModel& l) { l.beginOpenDirect(u"u-an"_s); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.where);
+    for (const PeoplePicker::Mode mode : {PeoplePicker::Mode::Group, PeoplePicker::Mode::Direct}) {
+        SCOPED_TRACE(int(mode));
         InternalChatListViewModel list(service, nullptr, std::nullopt);
-        QSignalSpy failed(&list, &InternalChatListViewModel::failed);
+        PeoplePicker picker;
+        picker.setChatList(&list);
+        picker.setMode(mode);
+        picker.setName(u"Kho"_s);
+        picker.toggle(u"u-an"_s);
         fakes::ReportCapture reports;
         const int before = next();
-        c.start(list);
+        auto submit = picker.submit();
         ASSERT_EQ(next(), before + 1);
+        EXPECT_EQ(service->calls()[before].operation,
+                  mode == PeoplePicker::Mode::Group ? u"createGroup"_s : u"openDirectChat"_s);
         service->fail(before, APIError(403, failure));
-        ASSERT_TRUE(spinUntil([&] { return failed.size() == 1; }));
-        EXPECT_EQ(failed.first().first().toString(), failure);
+        await(std::move(submit));
+        EXPECT_EQ(picker.errorText(), failure);
         ASSERT_EQ(reports.entries().size(), 1);
-        EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), QString::fromLatin1(c.where));
+        EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"PeoplePicker.submit"_s);
         EXPECT_FALSE(list.hasError()) << "the list's own line stays for its loads";
     }
 }

@@ -145,7 +145,7 @@ TEST_F(ChatList, UnreadTotalLeavesMutedChatsOut)
                 chatRow(u"d"_s, 1, false)});
     EXPECT_EQ(list->unreadTotal(), 3);
     EXPECT_EQ(total.count(), 1);
-    list->clearUnread(u"a"_s);
+    list->apply([](InternalChatSummary& row) { row.unreadCount = 0; }, u"a"_s); // the chat was read
     EXPECT_EQ(list->unreadTotal(), 1);
 }
 

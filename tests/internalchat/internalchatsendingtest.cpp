@@ -174,17 +174,4 @@ TEST_F(ChatSending, ProgressIsWeightedByBytesAndNeverMovesBack)
     EXPECT_FALSE(model->uploadProgress());
 }
 
-TEST_F(ChatSending, WorkTheScreenStartedEndsAfterTheModelIsGoneWithoutTouchingIt)
-{
-    model->beginSend(u"Dạ"_s, {});
-    model->beginSendFile("bytes", u"a.pdf"_s, u"application/pdf"_s); // refused: a send runs
-    ASSERT_EQ(next(), 1);
-    rows.reset();
-    tester.reset();
-    model.reset();
-    service->answer(0, stored(u"s1"_s));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(service->calls().size(), 1);
-}
-
 } // namespace

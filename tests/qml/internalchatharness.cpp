@@ -179,7 +179,6 @@ InternalChatListViewModel* InternalChatHarness::chatList()
     if (!m_list) {
         m_list = std::make_unique<InternalChatListViewModel>(m_chats, nullptr, std::nullopt);
         QQmlEngine::setObjectOwnership(m_list.get(), QQmlEngine::CppOwnership);
-        m_list->setLauncher([this](std::function<QCoro::Task<>()> work) { launch(std::move(work)); });
     }
     testing::await(m_list->reload());
     return m_list.get();
