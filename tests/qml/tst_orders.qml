@@ -255,10 +255,10 @@ Item {
         }
 
         function test_aSpinnerRowEndsTheListWhileAPageLoads() {
-            SessionHarness.serveOrders(60)
+            // Held from the second page on, from the start: the list may ask for it as soon as the first shows.
+            SessionHarness.serveOrders(60, 2)
             const s = screen()
             const l = loaded(s, 25)
-            SessionHarness.serveHeld("GET", list, 200, '{"orders":[],"total":60}')
             rowAt(l, 24)
             tryVerify(() => findChild(s, "moreSpinner").visible)
             SessionHarness.releaseHeld()
