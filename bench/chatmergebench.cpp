@@ -7,8 +7,7 @@
 #include "fixedchatservice.h"
 #include "foundation/listcache.h"
 #include "internalchat/internalchatviewmodel.h"
-
-#include <QAbstractItemModel>
+#include "rowsignalcounts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,38 +19,13 @@ namespace {
 
 constexpr int mergeShown = 10000;
 
-struct MergeCounts {
-    int inserted = 0, removed = 0, changed = 0, moved = 0, resets = 0, runs = 0;
-
-    void watch(QAbstractItemModel* rows)
-    {
-        QObject::connect(rows, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
-            inserted += last - first + 1;
-        });
-        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-            removed += last - first + 1;
-        });
-        QObject::connect(rows, &QAbstractItemModel::rowsMoved, [this] { ++moved; });
-        QObject::connect(rows, &QAbstractItemModel::dataChanged, [this] { ++changed; });
-        QObject::connect(rows, &QAbstractItemModel::modelReset, [this] { ++resets; });
-    }
-    void report(benchmark::State& state) const
-    {
-        const double n = std::max(runs, 1);
-        state.counters["rows_inserted"] = inserted / n;
-        state.counters["rows_changed"] = changed / n;
-        state.counters["rows_removed"] = removed / n;
-        state.counters["rows_moved"] = moved / n;
-        state.counters["resets"] = resets / n;
-    }
-};
-
 // Times `operation` on a model `make` gives (untimed), which answers at once, so the operation is done when
 // it returns; `fault` says what is wrong with the list it left, if anything.
 template <class Make, class Operation, class Fault>
 void measureMerge(benchmark::State& state, Make make, Operation operation, Fault fault)
 {
-    MergeCounts counts;
+    RowSignalCounts counts;
+    int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto model = make();
@@ -59,7 +33,7 @@ void measureMerge(benchmark::State& state, Make make, Operation operation, Fault
         state.ResumeTiming();
 
         operation(*model);
-        ++counts.runs;
+        ++runs;
 
         state.PauseTiming();
         if (const char* wrong = fault(*model))
@@ -67,7 +41,7 @@ void measureMerge(benchmark::State& state, Make make, Operation operation, Fault
         model.reset();
         state.ResumeTiming();
     }
-    counts.report(state);
+    counts.report(state, runs);
 }
 
 // --- The customer chat: it starts from the cache, which hands every model the same long chat.

@@ -6,6 +6,7 @@
 #include "conversations/customerrows.h"
 #include "conversations/messagelistmodel.h"
 #include "foundation/clock.h"
+#include "rowsignalcounts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,36 +31,6 @@ Message message(int i)
     return m;
 }
 
-struct Counters {
-    int inserted = 0, removed = 0, changed = 0, moved = 0, resets = 0;
-    // Off while a benchmark undoes what it measured.
-    bool counting = true;
-
-    void watch(QAbstractItemModel* rows)
-    {
-        QObject::connect(rows, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
-            if (counting)
-                inserted += last - first + 1;
-        });
-        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-            if (counting)
-                removed += last - first + 1;
-        });
-        QObject::connect(rows, &QAbstractItemModel::rowsMoved, [this] { moved += counting; });
-        QObject::connect(rows, &QAbstractItemModel::dataChanged, [this] { changed += counting; });
-        QObject::connect(rows, &QAbstractItemModel::modelReset, [this] { resets += counting; });
-    }
-    void report(benchmark::State& state, int runs) const
-    {
-        const double n = std::max(runs, 1);
-        state.counters["rows_inserted"] = inserted / n;
-        state.counters["rows_changed"] = changed / n;
-        state.counters["rows_removed"] = removed / n;
-        state.counters["rows_moved"] = moved / n;
-        state.counters["resets"] = resets / n;
-    }
-};
-
 constexpr int count = 10000;
 
 QList<Message> history()
@@ -75,7 +46,7 @@ void BM_ChatRows_Build10000(benchmark::State& state)
 {
     const QList<Message> messages = history();
     ManualClock clock(messages.last().createdAt);
-    Counters counters;
+    RowSignalCounts counters;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,7 +84,7 @@ void appendOneMore(benchmark::State& state, const Append& append)
     rows.setClock(clock);
     rows.setSource(&source);
     source.setRows(messages);
-    Counters counters;
+    RowSignalCounts counters;
     counters.watch(&rows);
     int runs = 0;
     for (auto _ : state) {
