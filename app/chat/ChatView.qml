@@ -159,7 +159,6 @@ Page {
             canReply: chatController.canReply
             uploadLabel: "Đang gửi ảnh…"
             leading: root.toolsMenu
-            onReplyCancelled: if (root.model) root.model.cancelReply()
         }
     }
 

@@ -11,7 +11,6 @@ import Marovelle
 BubbleFrame {
     id: root
 
-    property var message: ({})
     // The left side's avatar; none for a group or when not given.
     property bool showsAvatar: false
     property bool canEditOrder: false
@@ -42,10 +41,6 @@ BubbleFrame {
     showsSenderName: root.message?.showsSenderName ?? false
     senderName: root.message?.senderName ?? ""
     topSpace: (root.message?.firstInRun ?? true) ? 6 : 0
-    menuActions: root.message?.menuActions ?? []
-    deleteTitle: root.message?.deleteTitle ?? ""
-    reactionPalette: root.message?.reactionPalette ?? []
-    paletteTitles: root.message?.paletteTitles ?? []
     onChosen: (action) => {
         if (action === "copy")
             copyRequested()

@@ -31,13 +31,13 @@ Item {
     property bool canReply
     // The horizontal offset while dragged (0 at rest).
     property real dragX: 0
-    // The context menu as the chat's rows decide it: its actions in order, the delete entry's title and the
-    // reactions (the emoji sent, and as the submenu titles them); `hasMenu` false offers none.
+    // The row's roles (the chat's row model: a list's `model`). While a list tears a row down its data goes
+    // first, so every read asks whether it is still there.
+    property var message: ({})
+    // The context menu as the chat's rows decide it (its actions in order, the delete entry's title and the
+    // reactions: the emoji sent, and as the submenu titles them); `hasMenu` false offers none.
     property bool hasMenu: true
-    property var menuActions: []
-    property string deleteTitle
-    property var reactionPalette: []
-    property var paletteTitles: []
+    readonly property var menuActions: root.message?.menuActions ?? []
 
     property BubbleParts frameParts
     // The avatar's room is kept out of the column's widest (on both sides where the chat says so).
@@ -74,8 +74,8 @@ Item {
         id: menuArea
         anchors.fill: parent
         enabled: root.hasMenu
-        onRequested: (x, y) => menuArea.show(x, y, ChatKit.menuItems(root.menuActions ?? [], root.deleteTitle),
-                                             root.paletteTitles ?? [], root.reactionPalette ?? [])
+        onRequested: (x, y) => menuArea.show(x, y, ChatKit.menuItems(root.menuActions, root.message?.deleteTitle ?? ""),
+                                             root.message?.paletteTitles ?? [], root.message?.reactionPalette ?? [])
         onChosen: action => action === "reply" ? root.replyRequested() : root.chosen(action)
         onReacted: emoji => root.reacted(emoji)
     }

@@ -8,7 +8,7 @@ import Marovelle
 // message is replied to, the chat's part above the input (the mention pop-up), and the input row: the chat's
 // leading tools, the photo button, the text field and the send button. A member who may only read sees a
 // one-line notice instead. Clicks inside keep the keyboard focus. The draft, the focus, the reply bar, the
-// send and picked photos are the chat's composer state; a cancelled reply goes to the chat.
+// send, a cancelled reply and picked photos are the chat's composer state.
 Item {
     id: root
 
@@ -22,8 +22,6 @@ Item {
     property Component leading
     // Several photos at once, or one.
     property bool picksSeveralPhotos: false
-
-    signal replyCancelled()
 
     readonly property string draft: root.composer ? root.composer.draft : ""
     readonly property bool focused: root.composer !== null && root.composer.focused
@@ -84,7 +82,7 @@ Item {
             title: root.composer ? root.composer.replyTitle : ""
             preview: root.composer ? root.composer.replyPreview : ""
             cancelName: root.cancelReplyName
-            onCancelled: root.replyCancelled()
+            onCancelled: if (root.composer) root.composer.cancelReply()
         }
         // Only as tall as the part while it shows itself.
         Loader {

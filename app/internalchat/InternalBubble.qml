@@ -25,7 +25,6 @@ BubbleFrame {
     id: root
 
     property InternalChatViewModel chat
-    property var message: ({})
     property bool showName: false
 
     signal imageTapped(string url)
@@ -52,10 +51,6 @@ BubbleFrame {
     swipeToReply: true
     canReply: !root.isDeleted && root.message?.type !== "system"
     hasMenu: !root.isDeleted
-    menuActions: root.message?.menuActions ?? []
-    deleteTitle: root.message?.deleteTitle ?? ""
-    reactionPalette: root.message?.reactionPalette ?? []
-    paletteTitles: root.message?.paletteTitles ?? []
     onChosen: (action) => {
         if (action === "copy" || action === "copyCaption")
             InternalChatPieces.copyText(root.message?.content ?? "")

@@ -21,7 +21,6 @@ ComposerFrame {
     replyBoxed: true
     cancelReplyName: "Hủy trả lời"
     picksSeveralPhotos: true
-    onReplyCancelled: if (root.internal && root.internal.chat) root.internal.chat.cancelReply()
 
     above: MentionPopup {
         objectName: "mentionPopup"

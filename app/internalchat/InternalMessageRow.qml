@@ -83,7 +83,7 @@ Column {
         onReplyRequested: {
             if (!row.chat)
                 return
-            row.chat.replyToMessage(row.messageId)
+            row.chat.replyTo(row.messageId)
             if (row.composer)
                 row.composer.focused = true
         }

@@ -74,6 +74,12 @@ void ChatComposerState::sendDraft()
     });
 }
 
+void ChatComposerState::cancelReply()
+{
+    if (m_chat)
+        m_chat->cancelReply();
+}
+
 QCoro::Task<QByteArray> ChatComposerState::shrunkPhoto(QUrl file)
 {
     const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
@@ -84,8 +90,13 @@ QCoro::Task<QByteArray> ChatComposerState::shrunkPhoto(QUrl file)
     QByteArray bytes = co_await std::move(reading);
     if (bytes.isEmpty())
         co_return QByteArray();
+    co_return co_await shrunk(std::move(bytes));
+}
+
+QCoro::Task<QByteArray> ChatComposerState::shrunk(QByteArray picture)
+{
     auto shrinking =
-        ImageCompressor::compress(std::move(bytes), ChatComposerRules::photoMaxDimension, ChatComposerRules::photoQuality);
+        ImageCompressor::compress(std::move(picture), ChatComposerRules::photoMaxDimension, ChatComposerRules::photoQuality);
     ImageCompressor::Result jpeg = co_await std::move(shrinking);
     co_return std::move(jpeg.data);
 }

@@ -42,6 +42,8 @@ public:
 
     // The trimmed draft goes; the field empties at once and keeps the focus. A blank draft stays.
     Q_INVOKABLE void sendDraft();
+    // The reply bar's cancel button: the next send answers nothing.
+    Q_INVOKABLE void cancelReply();
     // The photo picker's choice.
     Q_INVOKABLE virtual void choosePhotos(const QList<QUrl>& files) = 0;
 
@@ -71,6 +73,8 @@ protected:
     // Asked only while replying.
     virtual ReplyTexts replyTexts() const = 0;
 
+    // A picture re-encoded for sending, off the GUI thread.
+    static QCoro::Task<QByteArray> shrunk(QByteArray picture);
     // A photo file read and re-encoded for sending, off the GUI thread; empty when it cannot be read.
     static QCoro::Task<QByteArray> shrunkPhoto(QUrl file);
 

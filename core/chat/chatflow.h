@@ -374,6 +374,7 @@ public:
         if (std::optional<Message> message = find(messageId))
             m_model.launch([this, message = *message] { return deleteMessage(message); });
     }
+    void replyTo(const QString& messageId) override { setReplyingTo(find(messageId)); }
     void cancelReply() override { setReplyingTo(std::nullopt); }
 
 private:

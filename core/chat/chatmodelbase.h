@@ -19,6 +19,7 @@ public:
     virtual QCoro::Task<> loadOlder() = 0;
     virtual void beginReact(const QString& messageId, const QString& emoji) = 0;
     virtual void beginDelete(const QString& messageId) = 0;
+    virtual void replyTo(const QString& messageId) = 0;
     virtual void cancelReply() = 0;
 
 protected:
@@ -100,6 +101,8 @@ public:
         m_actions->beginReact(messageId, emoji);
     }
     Q_INVOKABLE void beginDelete(const QString& messageId) { m_actions->beginDelete(messageId); }
+    // The reply bar for that message (none when it is not shown), until cancelled or sent.
+    Q_INVOKABLE void replyTo(const QString& messageId) { m_actions->replyTo(messageId); }
     Q_INVOKABLE void cancelReply() { m_actions->cancelReply(); }
 
 Q_SIGNALS:

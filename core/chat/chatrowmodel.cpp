@@ -99,13 +99,28 @@ void ChatRowModel::rebuild()
 {
     const qsizetype count = messageCount();
     m_messageOf.clear();
-    for (qsizetype i = 0; i < count; ++i)
-        m_messageOf.insert(idAt(i), i);
-    const std::optional<qsizetype> target = count > 0 ? statusTarget() : std::nullopt;
-    m_statusTarget = target ? std::optional(idAt(*target)) : std::nullopt;
+    indexMessages(0);
+    m_statusTarget = statusTargetId();
     setRows(rowsBetween(0, count - 1, true));
-    m_messageRows.resize(count);
-    for (qsizetype r = 0, message = 0; r < rowCount(); ++r) {
+    placeMessages(0, 0);
+}
+
+void ChatRowModel::indexMessages(qsizetype from)
+{
+    for (qsizetype i = from, count = messageCount(); i < count; ++i)
+        m_messageOf.insert(idAt(i), i);
+}
+
+std::optional<QString> ChatRowModel::statusTargetId() const
+{
+    const std::optional<qsizetype> target = messageCount() > 0 ? statusTarget() : std::nullopt;
+    return target ? std::optional(idAt(*target)) : std::nullopt;
+}
+
+void ChatRowModel::placeMessages(qsizetype firstRow, qsizetype firstMessage)
+{
+    m_messageRows.resize(messageCount());
+    for (qsizetype r = firstRow, message = firstMessage; r < rowCount(); ++r) {
         if (!rows()[r].isDay)
             m_messageRows[message++] = r;
     }
@@ -166,22 +181,14 @@ void ChatRowModel::replaceMessages(qsizetype from, qsizetype oldEnd, qsizetype n
     // messages on both sides of it are unchanged.
     const qsizetype firstRow = from == 0 ? 0 : m_messageRows[from];
     const qsizetype endRow = oldEnd > from ? m_messageRows[oldEnd - 1] + 1 : firstRow;
-    const qsizetype count = messageCount();
     for (qsizetype r = firstRow; r < endRow; ++r)
         m_messageOf.remove(rows()[r].id);
-    for (qsizetype i = from; i < count; ++i)
-        m_messageOf.insert(idAt(i), i);
+    indexMessages(from);
 
     const std::optional<QString> previousTarget = m_statusTarget;
-    const std::optional<qsizetype> target = statusTarget();
-    m_statusTarget = target ? std::optional(idAt(*target)) : std::nullopt;
+    m_statusTarget = statusTargetId();
     setRange(firstRow, endRow, rowsBetween(from, newEnd - 1, from == 0));
-
-    m_messageRows.resize(count);
-    for (qsizetype r = firstRow, message = from; r < rowCount(); ++r) {
-        if (!rows()[r].isDay)
-            m_messageRows[message++] = r;
-    }
+    placeMessages(firstRow, from);
     if (previousTarget != m_statusTarget) {
         refreshMessageRow(previousTarget);
         refreshMessageRow(m_statusTarget);

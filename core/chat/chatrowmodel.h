@@ -125,6 +125,12 @@ private:
     // Replaces the rows of the messages before the change ([from, oldEnd) of the old list) by those of the
     // messages after it ([from, newEnd) of the list now), keeping every other row.
     void replaceMessages(qsizetype from, qsizetype oldEnd, qsizetype newEnd);
+    // Where each message from `from` on is in the list.
+    void indexMessages(qsizetype from);
+    // The id of the message that carries the delivery text.
+    std::optional<QString> statusTargetId() const;
+    // Where each message from `firstMessage` on is among the rows, counted from its row `firstRow`.
+    void placeMessages(qsizetype firstRow, qsizetype firstMessage);
     void refreshMessageRow(const std::optional<QString>& id);
     void touchRow(int row);
 

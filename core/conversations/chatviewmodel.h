@@ -128,7 +128,6 @@ public:
     Q_INVOKABLE void beginSetStatus(const QString& status);
     // Ends with renamed(saved).
     Q_INVOKABLE void beginRename(const QString& name);
-    Q_INVOKABLE void replyTo(const QString& messageId) { setReplyingTo(m_flow.find(messageId)); }
 
 Q_SIGNALS:
     void conversationChanged();

@@ -96,7 +96,7 @@ public:
     InternalMessageListModel* messageModel() { return &m_flow.list(); }
     const QMap<QString, ChatUser>& users() const { return m_users; }
     bool hasMore() const { return hasOlder(); }
-    const std::optional<InternalMessage>& replyTo() const { return m_flow.replyingTo(); }
+    const std::optional<InternalMessage>& replyingTo() const { return m_flow.replyingTo(); }
     // Paging, sending (nothing shown before the service stored it, one thing at a time), reactions (the
     // service's answer shows) and deletion (marked in place).
     ChatFlow<InternalChat>& flow() { return m_flow; }
@@ -152,7 +152,6 @@ public:
     Q_INVOKABLE void beginToggleMute() { launch([this] { return toggleMute(); }); }
     // Ends with left(done).
     Q_INVOKABLE void beginLeave();
-    Q_INVOKABLE void replyToMessage(const QString& messageId) { m_flow.setReplyingTo(m_flow.find(messageId)); }
 
 Q_SIGNALS:
     void detailChanged();

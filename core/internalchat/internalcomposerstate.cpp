@@ -5,7 +5,6 @@
 #include "foundation/clock.h"
 #include "foundation/loadstate.h"
 #include "internalchatviewmodel.h"
-#include "media/imagecompressor.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -87,7 +86,7 @@ bool InternalComposerState::offersTag() const
 
 ChatComposerState::ReplyTexts InternalComposerState::replyTexts() const
 {
-    const InternalMessage& quoted = *chat()->replyTo();
+    const InternalMessage& quoted = *chat()->replyingTo();
     return {u"Đang trả lời "_s + chat()->name(quoted.senderId), quoted.previewText()};
 }
 
@@ -157,10 +156,9 @@ void InternalComposerState::pasteImages()
     launch([chat = QPointer(chat()), encoded]() -> QCoro::Task<> {
         QList<InternalChatViewModel::ImageItem> items;
         for (const InternalChatViewModel::ImageItem& item : encoded) {
-            auto shrinking = ImageCompressor::compress(item.data, ChatComposerRules::photoMaxDimension,
-                                                       ChatComposerRules::photoQuality);
-            ImageCompressor::Result jpeg = co_await std::move(shrinking);
-            items.append({jpeg.data, item.filename});
+            auto shrinking = shrunk(item.data);
+            QByteArray jpeg = co_await std::move(shrinking);
+            items.append({std::move(jpeg), item.filename});
         }
         if (chat)
             co_await chat->sendImages(std::move(items));

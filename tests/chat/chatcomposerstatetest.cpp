@@ -94,7 +94,7 @@ const ComposerDriver composerDrivers[] = {
          return t.composer.get();
      },
      [](ChatComposerStateTest& t) {
-         static_cast<InternalChatController*>(t.screen.get())->model()->replyToMessage(t.internalQuoted);
+         static_cast<InternalChatController*>(t.screen.get())->model()->replyTo(t.internalQuoted);
      },
      u"Đang trả lời An"_s, u"Hết bột chưa?"_s,
      [](ChatComposerStateTest& t) { return u"/api/internal-chats/"_s + t.internalChat + u"/messages"_s; },

@@ -65,7 +65,7 @@ TEST_F(ComposerRetry, AFailedSendGivesBackTextMentionsAndReplyAndTheRetrySendsTh
         InternalComposerState composer;
         composer.setChat(&chat);
         if (c.reply)
-            chat.replyToMessage(quoted);
+            chat.replyTo(quoted);
         for (const QString& id : c.picks) {
             composer.setDraft(composer.draft() + u'@');
             composer.pick(id);

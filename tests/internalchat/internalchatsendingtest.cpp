@@ -105,7 +105,7 @@ TEST_F(ChatSending, AFileGoesAsAnImageOnlyForALowerCaseImageType)
 TEST_F(ChatSending, AtMostTenImagesGoInTheirOrderWhateverOrderTheyFinish)
 {
     loadWith(run(1, 1));
-    model->replyToMessage(u"m1"_s);
+    model->replyTo(u"m1"_s);
     auto send = model->sendImages(images(12));
     const int first = service->indexOf(u"uploadImage"_s);
     ASSERT_EQ(service->count(u"uploadImage"_s), 10);

@@ -182,7 +182,7 @@ Item {
             const c = make(everyone)
             const banner = findChild(c.composer, "replyBar")
             verify(!banner.visible)
-            c.chat.replyToMessage(quoted)
+            c.chat.replyTo(quoted)
             verify(banner.visible)
             waitForRendering(c.composer) // the banner has its place above the input row
             compare(findChild(banner, "replyTitle").text, "Đang trả lời Nguyễn An")
@@ -197,7 +197,7 @@ Item {
         function test_sendCarriesMentionsAndClearsTheReply() {
             const quoted = harness.post(everyone, "u-binh", "Ai trực?")
             const c = make(everyone)
-            c.chat.replyToMessage(quoted)
+            c.chat.replyTo(quoted)
             c.state.draft = "@"
             c.state.pick("u-an")
             c.state.draft = c.state.draft + "và @"
@@ -232,7 +232,7 @@ Item {
             const quoted = harness.post(everyone, "u-binh", "Hết hàng chưa? " + data.tag)
             const c = make(everyone)
             if (data.reply)
-                c.chat.replyToMessage(quoted)
+                c.chat.replyTo(quoted)
             for (const id of data.picks) {
                 c.state.draft = c.state.draft + "@"
                 c.state.pick(id)

@@ -111,7 +111,7 @@ Rectangle {
             const chat = harness.open(chatId)
             const state = createTemporaryObject(stateComponent, root, { chat: chat })
             const composer = createTemporaryObject(composerComponent, root, { composer: state })
-            chat.replyToMessage(quoted)
+            chat.replyTo(quoted)
             state.draft = "Để anh @"
             tryVerify(() => findChild(composer, "mentionPopup").visible, patience)
             root.height = 520
