@@ -73,11 +73,7 @@ protected:
     // the end of a run.
     void runOnce()
     {
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+        ASSERT_NO_FATAL_FAILURE(signInNewSession());
         ASSERT_TRUE(spinUntil([&] { return cache->load<SessionSnapshot>(u"session"_s).has_value(); }));
         stop();
     }
@@ -192,11 +188,7 @@ TEST_F(CorruptedFilesTest, ABrokenIdentitySessionInTheKeyringIsASignedOutStart)
     for (const Corruption& corruption : representativeCorruptionsOf(sample)) {
         SCOPED_TRACE(corruption.name);
         keyring.entries.insert(key, corruption.bytes);
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+        ASSERT_NO_FATAL_FAILURE(signInNewSession());
         stop();
     }
 }

@@ -37,11 +37,7 @@ protected:
     void signIn()
     {
         capabilities.asks = 0;
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+        ASSERT_NO_FATAL_FAILURE(signInNewSession());
         ASSERT_TRUE(spinUntil([&] { return capabilities.asks == 1; }));
         callEngine.calls.clear();
         service.clearRequests();

@@ -118,15 +118,20 @@ protected:
         await(identityClient->signIn(IdentityCredential::emailPassword(email(), password())));
     }
 
-    // A new session, started and signed in by email, once its workspace is chosen. Asserts inside: call it
-    // through ASSERT_NO_FATAL_FAILURE.
-    void signInToWorkspace()
+    // A new session, started and signed in by email. Asserts inside: call it through ASSERT_NO_FATAL_FAILURE
+    // where what follows needs it.
+    void signInNewSession()
     {
         makeSession();
         session->start();
         ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
         await(session->signInWithEmail(email(), password()));
         ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+    }
+    // The same, once its workspace is chosen.
+    void signInToWorkspace()
+    {
+        ASSERT_NO_FATAL_FAILURE(signInNewSession());
         ASSERT_TRUE(spinUntil([&] { return session->workspace().has_value(); }));
     }
 

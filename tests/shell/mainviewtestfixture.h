@@ -23,11 +23,7 @@ protected:
     {
         if (workspace)
             preferences->setValue(QStringLiteral("lastWorkspaceId"), *workspace);
-        makeSession();
-        session->start();
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
-        await(session->signInWithEmail(email(), password()));
-        ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+        ASSERT_NO_FATAL_FAILURE(signInNewSession());
     }
 
     void makeController()
