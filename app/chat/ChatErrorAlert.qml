@@ -38,16 +38,8 @@ Dialog {
         wrapMode: Text.Wrap
     }
 
-    footer: DialogButtonBox {
-        // "Hủy" first and the action after it, in every alert of the app (the platform's own
-        // order differs between desktops).
-        buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-        Button {
-            objectName: "errorClose"
-            text: "Đóng"
-            focusPolicy: Qt.NoFocus
-            // Qt 6.4's tooling does not know the roles DialogButtonBox takes over from the platform's dialogs.
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-        }
+    footer: CloseButtons {
+        closeName: "errorClose"
+        closeButton.focusPolicy: Qt.NoFocus
     }
 }

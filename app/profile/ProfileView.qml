@@ -346,15 +346,8 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        footer: DialogButtonBox {
-            // "Hủy" first and the action after it, in every alert of the app (the platform's own
-            // order differs between desktops).
-            buttonLayout: DialogButtonBox.AndroidLayout // qmllint disable type
-            Button {
-                objectName: "renameFailedClose"
-                text: "Đóng"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
+        footer: CloseButtons {
+            closeName: "renameFailedClose"
         }
     }
 }
