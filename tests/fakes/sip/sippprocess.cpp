@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QUdpSocket>
+#include <QFile>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -15,11 +17,20 @@ namespace marovelle::fakes {
 
 namespace {
 
-// True once something (sipp) holds the UDP port on loopback.
+// True once something (sipp) holds the UDP port, read from the kernel's table of this network namespace. A probe
+// socket would hold the port itself for a moment, and sipp binding it just then gives up at once.
 bool portTaken(quint16 port)
 {
-    QUdpSocket probe;
-    return !probe.bind(QHostAddress::LocalHost, port);
+    QFile table(u"/proc/self/net/udp"_s);
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    // "  sl  local_address rem_address ...": the local address as hex "IP:PORT".
+    const QByteArray suffix = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    return std::any_of(lines.cbegin() + 1, lines.cend(), [&suffix](const QByteArray& line) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        return fields.size() > 1 && fields[1].endsWith(suffix);
+    });
 }
 
 } // namespace
