@@ -1,28 +1,13 @@
 #include "assistantrecords.h"
 
+#include "formatting/graphemes.h"
 #include "foundation/lossylist.h"
-
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
-
-namespace {
-
-QString firstCharacters(const QString& text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (int i = 0; i < count; ++i) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-    }
-    return text.left(finder.position());
-}
-
-} // namespace
 
 QString AssistantChannel::subtitle() const
 {
@@ -34,7 +19,7 @@ QString AssistantChannel::subtitle() const
 QString AssistantReference::id() const
 {
     return QString::number(n.value_or(0)) + u'|' + sourceTitle.value_or(QString()) + u'|'
-           + firstCharacters(citedText.value_or(QString()), 24);
+           + graphemes::cut(citedText.value_or(QString()), 24);
 }
 
 AssistantResult AssistantResult::fromJson(json::ObjectReader& reader)

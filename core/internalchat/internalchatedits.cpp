@@ -3,27 +3,12 @@
 
 #include "internalchatviewmodel.h"
 
+#include "formatting/graphemes.h"
 #include "formatting/textfolding.h"
-
-#include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
-
-namespace {
-
-// Characters as the member sees them: an emoji or a letter with its accents counts once.
-int graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
-} // namespace
 
 QCoro::Task<ReactionResult> InternalChat::react(QString messageId, QString emoji) const
 {
@@ -52,7 +37,7 @@ std::optional<QString> InternalChatViewModel::mentionQuery(const QString& text)
     const QString query = text.mid(at + 1);
     if (std::any_of(query.cbegin(), query.cend(), [](QChar c) { return c.isSpace(); }))
         return std::nullopt;
-    if (graphemeCount(query) > maxMentionQueryLength)
+    if (graphemes::count(query) > maxMentionQueryLength)
         return std::nullopt;
     return query;
 }

@@ -3,10 +3,10 @@
 #include "config/appinfo.h"
 #include "crashreportclient.h"
 #include "foundation/errorreporting.h"
+#include "formatting/graphemes.h"
 #include "monitoringlogging.h"
 
 #include <QHostAddress>
-#include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
 
@@ -18,16 +18,6 @@ namespace {
 const QStringList kTagKeys{u"where"_s, u"path"_s, u"status"_s, u"type"_s};
 
 constexpr int kFingerprintLength = 60;
-
-// The first `count` characters as a reader counts them (grapheme clusters), never splitting one.
-QString firstCharacters(const QString& text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    while (seen < count && finder.toNextBoundary() >= 0)
-        ++seen;
-    return seen < count ? text : text.left(finder.position());
-}
 
 // Events carry user and workspace ids and error texts: they travel encrypted, except to a collector on
 // this machine (local runs and tests).
@@ -115,7 +105,7 @@ bool Monitoring::start(const std::shared_ptr<CrashReportClient>& client, const M
             }
             if (!error) {
                 scope.setLevel(CrashLevel::Warning);
-                scope.setFingerprint({firstCharacters(message, kFingerprintLength), extras.value(u"type"_s)});
+                scope.setFingerprint({graphemes::cut(message, kFingerprintLength), extras.value(u"type"_s)});
             }
         });
     });

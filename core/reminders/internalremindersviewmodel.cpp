@@ -1,24 +1,13 @@
 #include "internalremindersviewmodel.h"
 
+#include "formatting/graphemes.h"
 #include "foundation/clock.h"
-
-#include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
 namespace {
-
-// Characters as the member sees them: a letter with its accents, an emoji or a flag counts once.
-int graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 QDate dayIn(const QDateTime& at, const QTimeZone& zone)
 {
@@ -70,9 +59,9 @@ std::optional<QString> InternalRemindersViewModel::validate(const ReminderDraft&
     if (draft.title.trimmed().isEmpty())
         return u"Nhập tiêu đề nhắc nhở"_s;
     // Counted as typed: the body trims later.
-    if (graphemeCount(draft.title) > maxTitleLength)
+    if (graphemes::count(draft.title) > maxTitleLength)
         return u"Tiêu đề tối đa 120 ký tự"_s;
-    if (graphemeCount(draft.description) > maxDescriptionLength)
+    if (graphemes::count(draft.description) > maxDescriptionLength)
         return u"Mô tả tối đa 1000 ký tự"_s;
     const bool repeats = draft.repeatRule.repeats();
     if (repeats && (draft.repeatRule.interval < 1 || draft.repeatRule.interval > maxInterval))
