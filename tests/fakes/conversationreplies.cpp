@@ -17,11 +17,6 @@ QDateTime at(const char* text)
     return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
 }
 
-QJsonObject bodyOf(const RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 QByteArray compact(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -109,7 +104,7 @@ void ConversationReplies::install(FakeService& fake)
     fake.on("GET", u"/api/conversations/*"_s, FakeReply::json(conversationJson()));
     fake.on("GET", u"/api/conversations/*/messages"_s, FakeReply::json(messagesJson()));
     fake.onRequest("POST", u"/api/conversations/*/messages"_s, [](const RecordedRequest& request) {
-        const QJsonObject sent = bodyOf(request);
+        const QJsonObject sent = request.jsonBody();
         QJsonObject stored{{u"id"_s, u"m-sent"_s},
                            {u"conversation_id"_s, QString::fromUtf8(request.path.split('/').value(3))},
                            {u"sender_type"_s, u"agent"_s},
@@ -122,20 +117,20 @@ void ConversationReplies::install(FakeService& fake)
         return FakeReply::json(compact(stored));
     });
     fake.onRequest("POST", u"/api/conversations/*/messages/*/react"_s, [](const RecordedRequest& request) {
-        const QJsonObject reaction{{u"icon"_s, bodyOf(request).value(u"icon"_s)}, {u"reactor_name"_s, u"Bạn"_s}};
+        const QJsonObject reaction{{u"icon"_s, request.jsonBody().value(u"icon"_s)}, {u"reactor_name"_s, u"Bạn"_s}};
         return FakeReply::json(compact(QJsonObject{{u"reactions"_s, QJsonArray{reaction}}}));
     });
     fake.on("POST", u"/api/conversations/*/read"_s, FakeReply::empty(204));
     fake.on("PATCH", u"/api/conversations/*/status"_s, FakeReply::empty(204));
     fake.on("DELETE", u"/api/conversations/*/messages/*"_s, FakeReply::empty(204));
     fake.onRequest("PATCH", u"/api/conversations/*/contact-name"_s, [](const RecordedRequest& request) {
-        return FakeReply::json(compact(QJsonObject{{u"contact_name"_s, bodyOf(request).value(u"name"_s)}}));
+        return FakeReply::json(compact(QJsonObject{{u"contact_name"_s, request.jsonBody().value(u"name"_s)}}));
     });
     const QString storage = fake.baseUrl().toString() + u"/storage/"_s;
     fake.onRequest("POST", u"/api/upload/presign"_s, [storage](const RecordedRequest& request) {
-        const QString name = bodyOf(request).value(u"filename"_s).toString();
+        const QString name = request.jsonBody().value(u"filename"_s).toString();
         const QJsonObject presign{{u"upload_url"_s, storage + QString::fromLatin1(QUrl::toPercentEncoding(name))},
-                                  {u"headers"_s, QJsonObject{{u"Content-Type"_s, bodyOf(request).value(u"content_type"_s)}}},
+                                  {u"headers"_s, QJsonObject{{u"Content-Type"_s, request.jsonBody().value(u"content_type"_s)}}},
                                   {u"url"_s, uploadedUrl()}};
         return FakeReply::json(compact(presign));
     });

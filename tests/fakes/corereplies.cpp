@@ -109,7 +109,7 @@ void CoreReplies::install(FakeService& fake)
 {
     fake.on("POST", u"/api/auth/login"_s, FakeReply::json(loginJson()));
     fake.onRequest("PATCH", u"/api/auth/me"_s, [](const RecordedRequest& request) {
-        const QJsonValue name = QJsonDocument::fromJson(request.body).object().value("display_name"_L1);
+        const QJsonValue name = request.jsonBody().value("display_name"_L1);
         if (!name.isString())
             return FakeReply::json(422, R"({"message":"Tên hiển thị không hợp lệ"})");
         return FakeReply::json(profileJson(name.toString()));

@@ -22,7 +22,7 @@ QList<QJsonObject> CrashCollector::events() const
 {
     QList<QJsonObject> out;
     for (const RecordedRequest& request : m_service.requestsTo("POST", m_path))
-        out.append(QJsonDocument::fromJson(request.body).object());
+        out.append(request.jsonBody());
     return out;
 }
 

@@ -20,11 +20,6 @@ namespace marovelle::fakes {
 
 namespace {
 
-QJsonObject jsonOf(const RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 QMap<QString, QString> formOf(QByteArray encoded)
 {
     encoded.replace('+', "%20");
@@ -235,7 +230,7 @@ FakeReply FakeIdentity::signInWithPassword(const RecordedRequest& request)
         return error(u"API_KEY_INVALID"_s);
     if (m_disabledProviders.contains(u"password"_s))
         return error(u"PASSWORD_LOGIN_DISABLED"_s);
-    const QJsonObject body = jsonOf(request);
+    const QJsonObject body = request.jsonBody();
     const QString email = body.value("email"_L1).toString();
     if (email.isEmpty())
         return error(u"INVALID_EMAIL"_s);
@@ -255,7 +250,7 @@ FakeReply FakeIdentity::signInWithIdp(const RecordedRequest& request)
 {
     if (!keyOk(request))
         return error(u"API_KEY_INVALID"_s);
-    const QMap<QString, QString> post = formOf(jsonOf(request).value("postBody"_L1).toString().toUtf8());
+    const QMap<QString, QString> post = formOf(request.jsonBody().value("postBody"_L1).toString().toUtf8());
     const QString providerId = post.value(u"providerId"_s);
     if (m_disabledProviders.contains(providerId))
         return error(u"OPERATION_NOT_ALLOWED : The identity provider configuration is disabled."_s);
@@ -280,7 +275,7 @@ FakeReply FakeIdentity::lookup(const RecordedRequest& request)
 {
     if (!keyOk(request))
         return error(u"API_KEY_INVALID"_s);
-    const QString uid = m_idTokens.value(jsonOf(request).value("idToken"_L1).toString());
+    const QString uid = m_idTokens.value(request.jsonBody().value("idToken"_L1).toString());
     if (uid.isEmpty())
         return error(u"INVALID_ID_TOKEN"_s);
     if (!m_accounts.contains(uid))
@@ -298,7 +293,7 @@ FakeReply FakeIdentity::deleteAccount(const RecordedRequest& request)
 {
     if (!keyOk(request))
         return error(u"API_KEY_INVALID"_s);
-    const QString uid = m_idTokens.value(jsonOf(request).value("idToken"_L1).toString());
+    const QString uid = m_idTokens.value(request.jsonBody().value("idToken"_L1).toString());
     if (uid.isEmpty())
         return error(u"INVALID_ID_TOKEN"_s);
     if (!m_accounts.remove(uid))
@@ -371,7 +366,7 @@ FakeReply FakeIdentity::revokeAppleCode(const RecordedRequest& request)
 {
     if (!keyOk(request))
         return error(u"API_KEY_INVALID"_s);
-    const QJsonObject body = jsonOf(request);
+    const QJsonObject body = request.jsonBody();
     const QString uid = m_idTokens.value(body.value("idToken"_L1).toString());
     if (uid.isEmpty())
         return error(u"INVALID_ID_TOKEN"_s);

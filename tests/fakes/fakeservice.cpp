@@ -2,8 +2,9 @@
 
 #include "faultinjection.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -29,6 +30,21 @@ QString RecordedRequest::queryValue(const QString& name) const
             return value;
     }
     return {};
+}
+
+QJsonObject RecordedRequest::jsonBody() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+QString RecordedRequest::pathSegment(int n) const
+{
+    return QUrl::fromPercentEncoding(path.split('/').value(n));
+}
+
+QString RecordedRequest::workspaceId() const
+{
+    return QString::fromUtf8(header("X-Workspace-Id").value_or(QByteArray()));
 }
 
 // Runs the event loop until the condition holds or the time is up.

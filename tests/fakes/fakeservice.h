@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -27,6 +28,12 @@ struct RecordedRequest {
     std::optional<QByteArray> header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const { return header(name).has_value(); }
     QString queryValue(const QString& name) const;
+    // The body read as a JSON object; empty when it is none.
+    QJsonObject jsonBody() const;
+    // Path segment n, percent-decoded ("/api/orders/<id>" has the id at 3); empty past the end.
+    QString pathSegment(int n) const;
+    // The workspace the request was made in (its X-Workspace-Id header); empty without one.
+    QString workspaceId() const;
 };
 
 // Holds the replies routed through it until the test releases them: a test orders what happens by

@@ -14,22 +14,6 @@ namespace marovelle::fakes {
 
 namespace {
 
-QJsonObject bodyOf(const RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-// Path segment n, percent-decoded ("/api/internal-chats/<id>/..." has the chat id at 3).
-QString segment(const RecordedRequest& request, int n)
-{
-    return QUrl::fromPercentEncoding(request.path.split('/').value(n));
-}
-
-QString workspaceOf(const RecordedRequest& request)
-{
-    return QString::fromUtf8(request.header("X-Workspace-Id").value_or(QByteArray()));
-}
-
 template<typename T>
 FakeReply encoded(const T& value)
 {
@@ -105,7 +89,7 @@ std::shared_ptr<InternalChatStore> InternalChatStore::install(FakeService& servi
 }
 
 InternalChatStore::InternalChatStore(QUrl base, QString me)
-    : m_base(std::move(base)), m_me(std::move(me)), m_now([] { return QDateTime::currentDateTimeUtc(); })
+    : m_files(std::move(base), u"/internal-storage/"_s, u"/internal-media/"_s), m_me(std::move(me)), m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
 
@@ -183,7 +167,7 @@ FakeReply InternalChatStore::list(const RecordedRequest& request) const
 {
     QList<const Chat*> mine;
     for (const auto& chat : m_chats) {
-        if (chat->workspaceId == workspaceOf(request) && !roleOf(*chat, m_me).isEmpty())
+        if (chat->workspaceId == request.workspaceId() && !roleOf(*chat, m_me).isEmpty())
             mine.append(chat.get());
     }
     // Newest conversation first, as a chat list reads.
@@ -202,7 +186,7 @@ FakeReply InternalChatStore::unreadSummary(const RecordedRequest& request) const
 {
     InternalUnreadSummary summary;
     for (const auto& chat : m_chats) {
-        if (chat->workspaceId != workspaceOf(request) || roleOf(*chat, m_me).isEmpty())
+        if (chat->workspaceId != request.workspaceId() || roleOf(*chat, m_me).isEmpty())
             continue;
         const int unread = unreadOf(*chat, false);
         summary.unreadMessages += unread;
@@ -216,7 +200,7 @@ FakeReply InternalChatStore::unreadSummary(const RecordedRequest& request) const
 FakeReply InternalChatStore::directory(const RecordedRequest& request) const
 {
     QList<DirectoryUser> colleagues;
-    for (const DirectoryUser& u : m_directory.value(workspaceOf(request))) {
+    for (const DirectoryUser& u : m_directory.value(request.workspaceId())) {
         if (u.id != m_me)
             colleagues.append(u);
     }
@@ -255,8 +239,8 @@ FakeReply InternalChatStore::messages(const RecordedRequest& request) const
 
 FakeReply InternalChatStore::create(const RecordedRequest& request)
 {
-    const QJsonObject body = bodyOf(request);
-    const QString workspace = workspaceOf(request);
+    const QJsonObject body = request.jsonBody();
+    const QString workspace = request.workspaceId();
     if (body.value(u"type"_s).toString() == u"direct"_s) {
         const QString other = body.value(u"user_id"_s).toString();
         if (!user(workspace, other))
@@ -290,7 +274,7 @@ FakeReply InternalChatStore::rename(const RecordedRequest& request)
         return notFound();
     if (roleOf(*chat, m_me) != u"admin"_s)
         return refused(adminOnly);
-    const QString name = bodyOf(request).value(u"name"_s).toString().trimmed();
+    const QString name = request.jsonBody().value(u"name"_s).toString().trimmed();
     if (name.isEmpty())
         return FakeReply::json(400, R"({"message":"Tên nhóm không được để trống"})");
     chat->name = name;
@@ -303,7 +287,7 @@ FakeReply InternalChatStore::mute(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    chat->muted[m_me] = bodyOf(request).value(u"muted"_s).toBool();
+    chat->muted[m_me] = request.jsonBody().value(u"muted"_s).toBool();
     return ok();
 }
 
@@ -315,7 +299,7 @@ FakeReply InternalChatStore::addMembers(const RecordedRequest& request)
     if (roleOf(*chat, m_me) != u"admin"_s)
         return refused(adminOnly);
     QList<QString> added;
-    for (const QString& id : textsOf(bodyOf(request), u"user_ids"_s)) {
+    for (const QString& id : textsOf(request.jsonBody(), u"user_ids"_s)) {
         if (roleOf(*chat, id).isEmpty() && user(chat->workspaceId, id)) {
             chat->members.append({id, u"member"_s});
             added.append(id);
@@ -331,7 +315,7 @@ FakeReply InternalChatStore::removeMember(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QString target = segment(request, 5);
+    const QString target = request.pathSegment(5);
     // Anyone may leave; only an admin removes someone else.
     if (target != m_me && roleOf(*chat, m_me) != u"admin"_s)
         return refused(adminOnly);
@@ -350,8 +334,8 @@ FakeReply InternalChatStore::setRole(const RecordedRequest& request)
         return notFound();
     if (roleOf(*chat, m_me) != u"admin"_s)
         return refused(adminOnly);
-    const QString target = segment(request, 5);
-    const QString role = bodyOf(request).value(u"role"_s).toString();
+    const QString target = request.pathSegment(5);
+    const QString role = request.jsonBody().value(u"role"_s).toString();
     if (role != u"admin"_s && role != u"member"_s)
         return FakeReply::json(400, R"({"message":"Vai trò không hợp lệ"})");
     for (auto& m : chat->members) {
@@ -369,7 +353,7 @@ FakeReply InternalChatStore::send(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = request.jsonBody();
     InternalMessage message;
     message.senderId = m_me;
     message.type = body.value(u"type"_s).toString(u"text"_s);
@@ -405,7 +389,7 @@ FakeReply InternalChatStore::deleteMessage(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QString id = segment(request, 5);
+    const QString id = request.pathSegment(5);
     for (InternalMessage& m : chat->messages) {
         if (m.id != id)
             continue;
@@ -425,8 +409,8 @@ FakeReply InternalChatStore::react(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QString id = segment(request, 5);
-    const std::optional<QString> emoji = textOf(bodyOf(request), u"emoji"_s);
+    const QString id = request.pathSegment(5);
+    const std::optional<QString> emoji = textOf(request.jsonBody(), u"emoji"_s);
     for (InternalMessage& m : chat->messages) {
         if (m.id != id)
             continue;

@@ -3,6 +3,7 @@
 #include "internalchat/internalchatdetail.h"
 #include "internalchat/internalchatsummary.h"
 #include "internalchat/internalmessage.h"
+#include "presignedmedia.h"
 #include "reminders/internalreminder.h"
 
 #include <QDateTime>
@@ -97,11 +98,6 @@ private:
         QList<InternalMessage> messages;    // oldest first
         QList<InternalReminder> reminders;
     };
-    struct Media {
-        QByteArray type;
-        QByteArray bytes;
-    };
-
     Chat* chatFor(const RecordedRequest& request);
     const Chat* chatFor(const RecordedRequest& request) const;
     Chat* chatById(const QString& id);
@@ -119,11 +115,10 @@ private:
     InternalReminder* reminderFor(Chat& chat, const RecordedRequest& request);
     QDateTime nextTime();
 
-    QUrl m_base;
+    PresignedMedia m_files;
     QString m_me;
     QMap<QString, QList<DirectoryUser>> m_directory; // by workspace
     QList<std::shared_ptr<Chat>> m_chats;
-    QHash<QString, Media> m_media;
     std::function<QDateTime()> m_now;
     QDateTime m_lastTime;
     int m_pageSize = 20;

@@ -11,58 +11,21 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle::fakes {
 
-namespace {
-
-QJsonObject bodyOf(const RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-QString segment(const RecordedRequest& request, int n)
-{
-    return QUrl::fromPercentEncoding(request.path.split('/').value(n));
-}
-
-QString workspaceOf(const RecordedRequest& request)
-{
-    return QString::fromUtf8(request.header("X-Workspace-Id").value_or(QByteArray()));
-}
-
-} // namespace
-
 // --- Uploads -------------------------------------------------------------------------------------------
 
 FakeReply InternalChatStore::presign(const RecordedRequest& request)
 {
-    const QJsonObject body = bodyOf(request);
-    const QString id = u"up-"_s + QString::number(m_nextId++);
-    const QString type = body.value(u"content_type"_s).toString(u"application/octet-stream"_s);
-    m_media.insert(id, Media{type.toUtf8(), {}});
-    const QJsonObject reply{{u"upload_url"_s, m_base.toString() + u"/internal-storage/"_s + id},
-                            {u"headers"_s, QJsonObject{{u"Content-Type"_s, type}}},
-                            {u"url"_s, m_base.toString() + u"/internal-media/"_s + id},
-                            {u"name"_s, body.value(u"filename"_s)},
-                            {u"type"_s, type}};
-    return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    return m_files.presign(request, u"up-"_s + QString::number(m_nextId++));
 }
 
 FakeReply InternalChatStore::storeUpload(const RecordedRequest& request)
 {
-    const QString id = segment(request, 2);
-    if (!m_media.contains(id))
-        return FakeReply::empty(403); // only presigned addresses take bytes
-    m_media[id].bytes = request.body;
-    return FakeReply::empty(200);
+    return m_files.store(request);
 }
 
 FakeReply InternalChatStore::media(const RecordedRequest& request) const
 {
-    const auto found = m_media.constFind(segment(request, 2));
-    if (found == m_media.cend() || found->bytes.isEmpty())
-        return FakeReply::empty(404);
-    FakeReply reply{200, found->bytes, {}, 0, FakeReply::Behaviour::Respond};
-    reply.headers.append({"Content-Type", found->type});
-    return reply;
+    return m_files.serve(request);
 }
 
 // --- Helpers -------------------------------------------------------------------------------------------
@@ -84,9 +47,9 @@ InternalChatStore::Chat* InternalChatStore::chatFor(const RecordedRequest& reque
 const InternalChatStore::Chat* InternalChatStore::chatFor(const RecordedRequest& request) const
 {
     // Only the member's own chats of the selected workspace exist for her.
-    const QString id = segment(request, 3);
+    const QString id = request.pathSegment(3);
     for (const auto& chat : m_chats) {
-        if (chat->id == id && chat->workspaceId == workspaceOf(request) && !roleOf(*chat, m_me).isEmpty())
+        if (chat->id == id && chat->workspaceId == request.workspaceId() && !roleOf(*chat, m_me).isEmpty())
             return chat.get();
     }
     return nullptr;

@@ -14,11 +14,6 @@ namespace marovelle::fakes {
 
 namespace {
 
-QJsonObject bodyOf(const RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 template<typename T>
 FakeReply encoded(const T& value)
 {
@@ -152,7 +147,7 @@ FakeReply InternalChatStore::createReminder(const RecordedRequest& request)
         return FakeReply::json(404, R"({"message":"Không tìm thấy cuộc trò chuyện"})");
     InternalReminder reminder;
     reminder.createdBy = m_me;
-    if (const auto problem = apply(reminder, bodyOf(request)))
+    if (const auto problem = apply(reminder, request.jsonBody()))
         return FakeReply::json(400, QJsonDocument(QJsonObject{{u"message"_s, *problem}}).toJson(QJsonDocument::Compact));
     return encoded(addReminder(chat->id, reminder));
 }
@@ -175,7 +170,7 @@ FakeReply InternalChatStore::updateReminder(const RecordedRequest& request)
         return FakeReply::json(404, R"({"message":"Không tìm thấy nhắc nhở"})");
     if (reminder->createdBy != m_me && roleOf(*chat, m_me) != u"admin"_s)
         return FakeReply::json(403, R"({"message":"Bạn chỉ có thể sửa nhắc nhở của mình"})");
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = request.jsonBody();
     if (body.size() == 1 && body.contains(u"enabled"_s)) {
         reminder->enabled = body.value(u"enabled"_s).toBool();
     } else if (const auto problem = apply(*reminder, body)) {

@@ -142,7 +142,7 @@ std::shared_ptr<TeamStore> TeamStore::install(FakeService& service, const QStrin
         service.on("GET", u"/api/labels"_s, jsonReply(labels));
 
     service.onRequest("POST", base + u"/invite"_s, [keep, s](const RecordedRequest& request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         const QString email = body.value(u"email"_s).toString();
         QJsonObject reply;
         const QString id = u"m-new-"_s + QString::number(s->m_nextId++);
@@ -162,7 +162,7 @@ std::shared_ptr<TeamStore> TeamStore::install(FakeService& service, const QStrin
         const qsizetype at = indexOf(s->m_members, lastSegment(request));
         if (at < 0)
             return notFound();
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         QJsonObject member = s->m_members.at(at).toObject();
         for (const auto& key : {u"group_ids"_s, u"permissions"_s, u"data_scope"_s})
             member.insert(key, body.value(key));
@@ -177,7 +177,7 @@ std::shared_ptr<TeamStore> TeamStore::install(FakeService& service, const QStrin
         return FakeReply::empty(204);
     });
     const auto saveGroup = [keep, s](const RecordedRequest& request, const QString& id) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         const qsizetype at = indexOf(s->m_groups, id);
         QJsonObject saved = at >= 0 ? s->m_groups.at(at).toObject() : group(id, QString(), {});
         if (saved.value(u"is_system"_s).toBool())

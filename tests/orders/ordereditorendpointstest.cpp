@@ -23,11 +23,6 @@ namespace {
 
 using QueryPairs = QList<QPair<QString, QString>>;
 
-QJsonObject bodyOf(const fakes::RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 QJsonObject parsed(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
@@ -147,8 +142,8 @@ TEST_F(OrderEditorEndpoints, CreateAndUpdateBodies)
         EXPECT_EQ(sent.last().timeoutSeconds, 30);
         ASSERT_EQ(service.requests().size(), 2);
         EXPECT_EQ(service.requests()[1].path, "/api/orders/o%201") << "the id travels as one path segment";
-        EXPECT_EQ(bodyOf(service.requests()[0]), c.body);
-        EXPECT_EQ(bodyOf(service.requests()[1]), c.body) << "update sends what create sends";
+        EXPECT_EQ(service.requests()[0].jsonBody(), c.body);
+        EXPECT_EQ(service.requests()[1].jsonBody(), c.body) << "update sends what create sends";
     }
 
     CreateOrderRequest infinite = minimal;
@@ -201,7 +196,7 @@ TEST_F(OrderEditorEndpoints, DraftMessageSearchAndOptions)
 
     service.on("POST", u"/api/conversations/*/messages"_s, FakeReply::json(201, "not json"));
     await(orders().sendOrderMessage(u"cv1"_s, u"Đơn DH001: 50.000₫"_s, u"o1"_s));
-    EXPECT_EQ(bodyOf(service.requests().last()),
+    EXPECT_EQ(service.requests().last().jsonBody(),
               parsed(R"({"content":"Đơn DH001: 50.000₫","message_type":"text","order_id":"o1"})"));
     EXPECT_EQ(sent.last().timeoutSeconds, 20);
 

@@ -55,7 +55,6 @@ protected:
     }
     QList<RecordedRequest> claims() const { return service.requestsTo("POST", u"/api/print/jobs/*/claim"_s); }
     QList<RecordedRequest> results() const { return service.requestsTo("POST", u"/api/print/jobs/*/result"_s); }
-    QJsonObject body(const RecordedRequest& request) const { return QJsonDocument::fromJson(request.body).object(); }
     // Waits for the job's outcome on screen.
     bool settled() { return spinUntil([&] { return coordinator.phase() && coordinator.phase()->kind != Phase::Kind::Printing; }); }
 };
@@ -125,8 +124,8 @@ TEST_F(RemotePrintTest, PrintsClaimedJobsReportsAndClosesAfterItsTime)
         EXPECT_EQ(transport.sends, c.sends);
         ASSERT_EQ(results().size(), 1);
         EXPECT_EQ(results().first().path, "/api/print/jobs/job-1/result");
-        EXPECT_EQ(body(results().first()), c.result);
-        EXPECT_EQ(body(claims().first()), (QJsonObject{{u"device_id"_s, device}}));
+        EXPECT_EQ(results().first().jsonBody(), c.result);
+        EXPECT_EQ(claims().first().jsonBody(), (QJsonObject{{u"device_id"_s, device}}));
 
         clock.advance(c.closeAfter - 1ms);
         EXPECT_TRUE(coordinator.phase());
@@ -146,7 +145,7 @@ TEST_F(RemotePrintTest, APrintRefusedAsBusyFailsWithItsOwnText)
     coordinator.handle(job(u"j"_s), client.get());
     ASSERT_TRUE(settled());
     EXPECT_EQ(*coordinator.phase(), Phase::failed(u"đơn DH-123"_s, u"In thất bại"_s));
-    EXPECT_EQ(body(results().first()).value(u"error"_s), u"In thất bại"_s);
+    EXPECT_EQ(results().first().jsonBody().value(u"error"_s), u"In thất bại"_s);
 
     transport.release();
     ASSERT_TRUE(spinUntil([&] { return test.has_value(); }));
@@ -233,7 +232,7 @@ TEST_F(RemotePrintTest, HeartbeatRegistersEveryThirtySecondsOnlyWhileAllowed)
     ASSERT_TRUE(service.waitForRequestsTo("PUT", u"/api/print/devices"_s, 1));
     ASSERT_TRUE(spinUntil([&] { return clock.sleepers() == 1; }));
     EXPECT_EQ(clock.pendingDurations(), QList{std::chrono::milliseconds(30000)});
-    const QJsonObject first = body(service.requests().last());
+    const QJsonObject first = service.requests().last().jsonBody();
     EXPECT_EQ(first.value(u"enabled"_s), true);
     EXPECT_EQ(first.value(u"platform"_s), u"mac"_s);
     EXPECT_EQ(first.value(u"device_id"_s), coordinator.deviceId());

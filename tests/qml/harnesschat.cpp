@@ -52,7 +52,7 @@ void ShellHarness::failSends(int status)
 {
     if (status == 0) {
         const auto stored = [](const marovelle::fakes::RecordedRequest& request) {
-            const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
+            const QJsonObject sent = request.jsonBody();
             const QJsonObject copy{{u"id"_s, u"m-sent"_s},
                                    {u"sender_type"_s, u"agent"_s},
                                    {u"content"_s, sent.value(u"content"_s)},

@@ -110,12 +110,12 @@ void SessionHarness::serveCustomers(int count, const QString& firstJson)
         const QString id = QUrl::fromPercentEncoding(request.path.split('/').value(3));
         for (QJsonObject& customer : *customers) {
             if (customer.value(u"id"_s).toString() == id)
-                customer.insert(u"label_ids"_s, QJsonDocument::fromJson(request.body).object().value(u"label_ids"_s));
+                customer.insert(u"label_ids"_s, request.jsonBody().value(u"label_ids"_s));
         }
         return FakeReply::empty(204);
     });
     m_service.onRequest("POST", u"/api/customers"_s, [customers](const RecordedRequest& request) {
-        QJsonObject customer = QJsonDocument::fromJson(request.body).object();
+        QJsonObject customer = request.jsonBody();
         customer.insert(u"id"_s, u"c-new-%1"_s.arg(customers->size() + 1));
         customer.insert(u"label_ids"_s, QJsonArray());
         customers->prepend(customer);

@@ -114,7 +114,7 @@ void SessionHarness::servePaymentQR(const QString& pictureUrl)
 
     m_service.onRequest("POST", u"/api/payment-qr/generate"_s, [pictureUrl](const RecordedRequest& request) {
         // One flat object: the QR's fields at the top level (a saved account would sit beside them).
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         const QJsonObject reply{{u"url"_s, pictureUrl},
                                 {u"amount"_s, body.contains("amount"_L1) ? body["amount"_L1].toDouble() : 240000},
                                 {u"content"_s, body["content"_L1].toString(u"MV10001"_s)},
@@ -129,7 +129,7 @@ void SessionHarness::servePaymentQR(const QString& pictureUrl)
 void SessionHarness::serveMessageSends(int textStatus)
 {
     m_service.onRequest("POST", u"/api/conversations/*/messages"_s, [textStatus](const RecordedRequest& request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         if (body["message_type"_L1].toString() == "text"_L1 && textStatus != 200)
             return FakeReply::json(textStatus, R"({"message":"Máy chủ bận"})");
         const QJsonObject message{{u"id"_s, u"m-sent"_s},

@@ -75,7 +75,7 @@ void DemoAssistant::install(FakeService& service)
     service.onRequest("POST", u"/api/assistant/ask"_s, [requests](const RecordedRequest& request) {
         if (!inOwnWorkspace(request))
             return FakeReply::json(403, R"({"message":"Workspace chưa kết nối Trợ lý AI"})");
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         const QString id = u"demo-ask-"_s + QString::number(requests->size() + 1);
         requests->insert(id, Request{body.value(u"question"_s).toString(), 0});
         return reply(QJsonObject{{u"request_id"_s, id}, {u"channel_id"_s, body.value(u"channel_id"_s)}});

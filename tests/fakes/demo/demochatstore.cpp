@@ -23,22 +23,6 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject bodyOf(const RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-// Path segment n, percent-decoded ("/api/conversations/<id>/..." has the id at 3).
-QString segment(const RecordedRequest& request, int n)
-{
-    return QUrl::fromPercentEncoding(request.path.split('/').value(n));
-}
-
-QString workspaceOf(const RecordedRequest& request)
-{
-    return QString::fromUtf8(request.header("X-Workspace-Id").value_or(QByteArray()));
-}
-
 FakeReply notFound()
 {
     return FakeReply::json(404, R"({"message":"Không tìm thấy"})");
@@ -135,14 +119,9 @@ QString DemoChatStore::customerWrites()
     return {};
 }
 
-DemoChatStore::DemoChatStore(QUrl base) : m_base(std::move(base))
+DemoChatStore::DemoChatStore(QUrl base) : m_files(std::move(base), u"/demo-storage/"_s, u"/demo-media/"_s)
 {
     seed();
-}
-
-QString DemoChatStore::mediaUrl(const QString& id) const
-{
-    return m_base.toString() + u"/demo-media/"_s + id;
 }
 
 DemoChatStore::Chat& DemoChatStore::add(const QString& workspaceId, QJsonObject conversation)
@@ -170,7 +149,7 @@ QJsonObject& DemoChatStore::append(Chat& chat, QJsonObject message)
 
 void DemoChatStore::seed()
 {
-    m_media.insert(u"banh-kem-dau"_s, Media{"image/png", cakePicture()});
+    m_files.put(u"banh-kem-dau"_s, "image/png", cakePicture());
     const QString own = u"ws-own"_s;
     const auto conversation = [](const char* id, const char* channel, const QString& channelName,
                                  std::optional<QString> name, const char* status, int unread) {
@@ -198,9 +177,9 @@ void DemoChatStore::seed()
                          mine ? u"Dạ shop ghi nhận ạ (%1)"_s.arg(i) : u"Chị hỏi thêm chút nha (%1)"_s.arg(i),
                          3000 - i * 50));
     }
-    QJsonObject picture = text(u"contact"_s, mediaUrl(u"banh-kem-dau"_s), 120);
+    QJsonObject picture = text(u"contact"_s, m_files.urlOf(u"banh-kem-dau"_s), 120);
     picture.insert(u"message_type"_s, u"image"_s);
-    picture.insert(u"media_url"_s, mediaUrl(u"banh-kem-dau"_s));
+    picture.insert(u"media_url"_s, m_files.urlOf(u"banh-kem-dau"_s));
     append(hoa, picture);
     QJsonObject reply = text(u"agent"_s, u"Dạ mẫu này shop làm được ạ, size 20cm giá 350.000đ"_s, 100);
     reply.insert(u"metadata"_s, QJsonObject{{u"reply_to_preview"_s, u"[Hình ảnh]"_s},
@@ -218,10 +197,10 @@ void DemoChatStore::seed()
     append(minh, text(u"contact"_s, u"Shop gửi giúp mình bảng giá bánh sinh nhật nhé"_s, 400));
     QJsonObject file = text(u"agent"_s, u"bang-gia-2024.pdf"_s, 390);
     file.insert(u"message_type"_s, u"file"_s);
-    file.insert(u"media_url"_s, mediaUrl(u"bang-gia"_s));
+    file.insert(u"media_url"_s, m_files.urlOf(u"bang-gia"_s));
     append(minh, file);
     append(minh, text(u"contact"_s, u"Cảm ơn shop, mình xem rồi báo lại"_s, 30));
-    m_media.insert(u"bang-gia"_s, Media{"application/pdf", "%PDF-1.4\n% bảng giá\n"});
+    m_files.put(u"bang-gia"_s, "application/pdf", "%PDF-1.4\n% bảng giá\n");
 
     Chat& tuan = add(own, conversation("c-tuan", "zalo_personal", u"Zalo Lan"_s, u"Phạm Anh Tuấn"_s, "open", 0));
     append(tuan, text(u"contact"_s, u"Chiều nay shop có mở cửa không?"_s, 700));
@@ -288,8 +267,8 @@ void DemoChatStore::seed()
 
 const DemoChatStore::Chat* DemoChatStore::chatFor(const RecordedRequest& request) const
 {
-    const QString id = segment(request, 3);
-    const QString workspace = workspaceOf(request);
+    const QString id = request.pathSegment(3);
+    const QString workspace = request.workspaceId();
     for (const auto& chat : m_chats) {
         if (chat->workspaceId == workspace && chat->conversation.value(u"id"_s).toString() == id)
             return chat.get();
@@ -304,7 +283,7 @@ DemoChatStore::Chat* DemoChatStore::chatFor(const RecordedRequest& request)
 
 FakeReply DemoChatStore::list(const RecordedRequest& request) const
 {
-    const QString workspace = workspaceOf(request);
+    const QString workspace = request.workspaceId();
     const int page = std::max(1, request.queryValue(u"page"_s).toInt());
     const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
     const QString status = request.queryValue(u"status"_s);
@@ -355,7 +334,7 @@ FakeReply DemoChatStore::send(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QJsonObject body = bodyOf(request);
+    const QJsonObject body = request.jsonBody();
     QJsonObject message{{u"sender_type"_s, u"agent"_s},
                         {u"content"_s, body.value(u"content"_s).toString()},
                         {u"message_type"_s, body.value(u"message_type"_s).toString(u"text"_s)},
@@ -384,8 +363,8 @@ FakeReply DemoChatStore::react(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QString messageId = segment(request, 5);
-    const QString icon = bodyOf(request).value(u"icon"_s).toString();
+    const QString messageId = request.pathSegment(5);
+    const QString icon = request.jsonBody().value(u"icon"_s).toString();
     for (QJsonObject& message : chat->messages) {
         if (message.value(u"id"_s).toString() != messageId)
             continue;
@@ -420,7 +399,7 @@ FakeReply DemoChatStore::setStatus(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QString status = bodyOf(request).value(u"status"_s).toString();
+    const QString status = request.jsonBody().value(u"status"_s).toString();
     if (status != u"open"_s && status != u"pending"_s && status != u"resolved"_s)
         return FakeReply::json(400, R"({"message":"Trạng thái không hợp lệ"})");
     chat->conversation.insert(u"status"_s, status);
@@ -432,7 +411,7 @@ FakeReply DemoChatStore::deleteMessage(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QString messageId = segment(request, 5);
+    const QString messageId = request.pathSegment(5);
     const auto removed = chat->messages.removeIf(
         [&](const QJsonObject& m) { return m.value(u"id"_s).toString() == messageId; });
     return removed ? FakeReply::empty(204) : notFound();
@@ -443,7 +422,7 @@ FakeReply DemoChatStore::rename(const RecordedRequest& request)
     Chat* chat = chatFor(request);
     if (!chat)
         return notFound();
-    const QString name = bodyOf(request).value(u"name"_s).toString().simplified();
+    const QString name = request.jsonBody().value(u"name"_s).toString().simplified();
     if (name.isEmpty())
         return FakeReply::json(400, R"({"message":"Tên không được để trống"})");
     chat->conversation.insert(u"contact_name"_s, name);
@@ -452,34 +431,17 @@ FakeReply DemoChatStore::rename(const RecordedRequest& request)
 
 FakeReply DemoChatStore::presign(const RecordedRequest& request)
 {
-    const QJsonObject body = bodyOf(request);
-    const QString id = u"up-"_s + QString::number(m_nextId++);
-    const QString type = body.value(u"content_type"_s).toString(u"application/octet-stream"_s);
-    m_media.insert(id, Media{type.toUtf8(), {}});
-    return FakeReply::json(compact({{u"upload_url"_s, m_base.toString() + u"/demo-storage/"_s + id},
-                                    {u"headers"_s, QJsonObject{{u"Content-Type"_s, type}}},
-                                    {u"url"_s, mediaUrl(id)},
-                                    {u"name"_s, body.value(u"filename"_s)},
-                                    {u"type"_s, type}}));
+    return m_files.presign(request, u"up-"_s + QString::number(m_nextId++));
 }
 
 FakeReply DemoChatStore::store(const RecordedRequest& request)
 {
-    const QString id = segment(request, 2);
-    if (!m_media.contains(id))
-        return FakeReply::empty(403); // only presigned addresses take bytes
-    m_media[id].bytes = request.body;
-    return FakeReply::empty(200);
+    return m_files.store(request);
 }
 
 FakeReply DemoChatStore::media(const RecordedRequest& request) const
 {
-    const auto found = m_media.constFind(segment(request, 2));
-    if (found == m_media.cend() || found->bytes.isEmpty())
-        return FakeReply::empty(404);
-    FakeReply reply{200, found->bytes, {}, 0, FakeReply::Behaviour::Respond};
-    reply.headers.append({"Content-Type", found->type});
-    return reply;
+    return m_files.serve(request);
 }
 
 } // namespace marovelle::fakes

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "fakes/presignedmedia.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -51,21 +52,14 @@ private:
         QJsonObject conversation; // wire form
         QList<QJsonObject> messages; // oldest first, wire form
     };
-    struct Media {
-        QByteArray type;
-        QByteArray bytes;
-    };
-
     void seed();
     Chat& add(const QString& workspaceId, QJsonObject conversation);
     QJsonObject& append(Chat& chat, QJsonObject message);
     Chat* chatFor(const RecordedRequest& request);
     const Chat* chatFor(const RecordedRequest& request) const;
-    QString mediaUrl(const QString& id) const;
 
-    QUrl m_base;
     QList<std::shared_ptr<Chat>> m_chats;
-    QHash<QString, Media> m_media;
+    PresignedMedia m_files;
     int m_nextId = 1;
     int m_customerTurn = 0;
 };

@@ -178,11 +178,6 @@ QJsonObject* find(Register& r, const QString& id)
     return nullptr;
 }
 
-QJsonObject bodyOf(const RecordedRequest& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 } // namespace
 
 QJsonObject DemoCustomers::seededCustomer(int i)
@@ -208,7 +203,7 @@ void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const
         QJsonObject* customer = find(*r, customerIdOf(request));
         if (!customer)
             return notFound();
-        const QJsonObject body = bodyOf(request);
+        const QJsonObject body = request.jsonBody();
         for (auto it = body.constBegin(); it != body.constEnd(); ++it)
             customer->insert(it.key(), it.value());
         return jsonReply(*customer);
@@ -219,13 +214,13 @@ void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const
         QJsonObject* customer = find(*r, customerIdOf(request));
         if (!customer)
             return notFound();
-        customer->insert(u"label_ids"_s, bodyOf(request).value(u"label_ids"_s).toArray());
+        customer->insert(u"label_ids"_s, request.jsonBody().value(u"label_ids"_s).toArray());
         return FakeReply::empty(204);
     });
     service.onRequest("POST", u"/api/customers"_s, [r](const RecordedRequest& request) {
         if (!ownWorkspaceAsked(request))
             return refused();
-        QJsonObject customer = bodyOf(request);
+        QJsonObject customer = request.jsonBody();
         if (customer.value(u"name"_s).toString().trimmed().isEmpty())
             return FakeReply::json(422, R"({"message":"Tên khách hàng không hợp lệ"})");
         customer.insert(u"id"_s, u"cus-%1"_s.arg(r->nextId++, 3, 10, QLatin1Char('0')));
@@ -243,7 +238,7 @@ void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const
         return jsonReply(ownWorkspaceAsked(request) ? r->fields : QJsonArray());
     });
     service.onRequest("POST", u"/api/customer-fields"_s, [r](const RecordedRequest& request) {
-        QJsonObject field = bodyOf(request);
+        QJsonObject field = request.jsonBody();
         field.insert(u"id"_s, u"cf-new-%1"_s.arg(r->fields.size() + 1));
         field.insert(u"order"_s, r->fields.size() + 1);
         if (ownWorkspaceAsked(request))

@@ -91,7 +91,7 @@ struct Invoices {
 
 FakeReply createInvoice(Invoices& store, const RecordedRequest& request)
 {
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QJsonObject body = request.jsonBody();
     const QString requestId = body.value("request_id"_L1).toString();
     if (requestId.isEmpty() || body.value("lines"_L1).toArray().isEmpty())
         return FakeReply::json(400, R"({"message":"Hóa đơn thiếu thông tin"})");

@@ -67,17 +67,6 @@ QJsonArray orderOptions()
                         {u"active"_s, true}}};
 }
 
-QString workspaceOf(const RecordedRequest& request)
-{
-    return QString::fromUtf8(request.header("X-Workspace-Id").value_or(QByteArray()));
-}
-
-QString segment(const RecordedRequest& request, int index)
-{
-    const QList<QByteArray> parts = request.path.split('/');
-    return parts.size() > index ? QUrl::fromPercentEncoding(parts.at(index)) : QString();
-}
-
 FakeReply reply(const QJsonValue& value)
 {
     return FakeReply::json(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
@@ -196,17 +185,17 @@ void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBo
         return reply(out);
     });
     service.onRequest("GET", u"/api/products/*"_s, [](const RecordedRequest& request) {
-        if (const auto found = findProduct(segment(request, 3)))
+        if (const auto found = findProduct(request.pathSegment(3)))
             return reply(*found);
         return FakeReply::json(404, R"({"message":"Không tìm thấy sản phẩm"})");
     });
     service.onRequest("GET", u"/api/order-options"_s, [](const RecordedRequest& request) {
-        return reply(workspaceOf(request) == ownWorkspace ? orderOptions() : QJsonArray());
+        return reply(request.workspaceId() == ownWorkspace ? orderOptions() : QJsonArray());
     });
     service.onRequest("GET", u"/api/orders/customers/search"_s, [](const RecordedRequest& request) {
         const QString query = request.queryValue(u"q"_s).trimmed();
         QJsonArray out;
-        for (int i = 0; workspaceOf(request) == ownWorkspace && i < DemoCustomers::customerCount && out.size() < 20; ++i) {
+        for (int i = 0; request.workspaceId() == ownWorkspace && i < DemoCustomers::customerCount && out.size() < 20; ++i) {
             const QJsonObject c = DemoCustomers::seededCustomer(i);
             if (!containsFolded(c[u"name"_s].toString(), query) && !c[u"phone"_s].toString().contains(query))
                 continue;
@@ -226,10 +215,10 @@ void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBo
             {u"note"_s, u"Khách hẹn lấy lúc 17 giờ"_s}});
     });
     service.onRequest("POST", u"/api/orders"_s, [book](const RecordedRequest& request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         if (body[u"line_items"_s].toArray().isEmpty())
             return FakeReply::json(400, R"({"message":"Đơn hàng cần ít nhất một sản phẩm"})");
-        QList<QJsonObject>& orders = book->orders[workspaceOf(request)];
+        QList<QJsonObject>& orders = book->orders[request.workspaceId()];
         const int n = int(orders.size()) + 1;
         QJsonObject order{{u"id"_s, u"ord-new-"_s + QString::number(n)},
                           {u"order_number"_s, u"DH"_s + QString::number(2000 + n).rightJustified(5, u'0')},
@@ -241,9 +230,9 @@ void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBo
         return reply(created(order, false));
     });
     service.onRequest("PUT", u"/api/orders/*"_s, [book](const RecordedRequest& request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        for (QJsonObject& order : book->orders[workspaceOf(request)]) {
-            if (order[u"id"_s].toString() != segment(request, 3))
+        const QJsonObject body = request.jsonBody();
+        for (QJsonObject& order : book->orders[request.workspaceId()]) {
+            if (order[u"id"_s].toString() != request.pathSegment(3))
                 continue;
             if (order[u"status"_s].toString() != "pending"_L1)
                 return FakeReply::json(409, R"({"message":"Đơn đã được xử lý, không sửa được nữa"})");

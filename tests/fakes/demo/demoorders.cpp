@@ -200,11 +200,6 @@ QJsonObject orderJson(int n, const QDateTime& now)
 
 using Store = DemoOrderBook;
 
-QString workspaceOf(const RecordedRequest& request)
-{
-    return QString::fromUtf8(request.header("X-Workspace-Id").value_or(QByteArray()));
-}
-
 // The order id in "/api/orders/<id>" or "/api/orders/<id>/status".
 QString orderIdOf(const RecordedRequest& request)
 {
@@ -237,7 +232,7 @@ QVariant sortValue(const QJsonObject& order, const QString& field)
 
 FakeReply listOrders(const Store& store, const RecordedRequest& request)
 {
-    const QList<QJsonObject> all = store.orders.value(workspaceOf(request));
+    const QList<QJsonObject> all = store.orders.value(request.workspaceId());
     const QString status = request.queryValue(u"status"_s);
     const QString search = request.queryValue(u"search"_s);
     // The payment QR sheet lists one customer's orders.
@@ -323,24 +318,24 @@ std::shared_ptr<DemoOrderBook> DemoOrders::install(FakeService& service)
     });
 
     service.onRequest("GET", u"/api/order-statuses"_s, [](const RecordedRequest& request) {
-        const QJsonArray list = workspaceOf(request) == teamWorkspace ? teamStatuses() : ownStatuses();
+        const QJsonArray list = request.workspaceId() == teamWorkspace ? teamStatuses() : ownStatuses();
         return FakeReply::json(QJsonDocument(list).toJson(QJsonDocument::Compact));
     });
     service.onRequest("GET", u"/api/orders"_s, [store](const RecordedRequest& request) {
         return listOrders(*store, request);
     });
     service.onRequest("GET", u"/api/orders/*"_s, [store](const RecordedRequest& request) {
-        for (const QJsonObject& order : store->orders.value(workspaceOf(request))) {
+        for (const QJsonObject& order : store->orders.value(request.workspaceId())) {
             if (order.value("id"_L1).toString() == orderIdOf(request))
                 return FakeReply::json(compact(order));
         }
         return notFound();
     });
     service.onRequest("PATCH", u"/api/orders/*/status"_s, [store](const RecordedRequest& request) {
-        const QString status = QJsonDocument::fromJson(request.body).object().value("status"_L1).toString();
+        const QString status = request.jsonBody().value("status"_L1).toString();
         if (status.isEmpty())
             return FakeReply::json(400, R"({"message":"Thiếu trạng thái"})");
-        for (QJsonObject& order : store->orders[workspaceOf(request)]) {
+        for (QJsonObject& order : store->orders[request.workspaceId()]) {
             if (order.value("id"_L1).toString() != orderIdOf(request))
                 continue;
             order.insert(u"status"_s, status);

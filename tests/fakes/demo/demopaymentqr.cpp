@@ -121,7 +121,7 @@ bool ownWorkspace(const RecordedRequest& request)
 FakeReply generate(const FakeService& service, Accounts& accounts, const DemoPaymentQR::OrderAccess& orders,
                    const RecordedRequest& request)
 {
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QJsonObject body = request.jsonBody();
     QJsonObject account;
     if (body.contains("account_id"_L1)) {
         for (const QJsonValue& saved : std::as_const(accounts.list)) {

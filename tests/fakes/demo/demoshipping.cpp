@@ -14,11 +14,6 @@ namespace {
 
 const QString ownWorkspace = u"ws-own"_s;
 
-QString workspaceOf(const RecordedRequest& request)
-{
-    return QString::fromUtf8(request.header("X-Workspace-Id").value_or(QByteArray()));
-}
-
 // The order id in "/api/shipping/orders/<id>/<action>".
 QString orderIdOf(const RecordedRequest& request)
 {
@@ -61,14 +56,14 @@ void DemoShipping::install(FakeService& service, std::shared_ptr<DemoOrderBook> 
 {
     service.onRequest("GET", u"/api/shipping/options"_s, [](const RecordedRequest& request) {
         QJsonArray channels;
-        if (workspaceOf(request) == ownWorkspace) {
+        if (request.workspaceId() == ownWorkspace) {
             channels = {QJsonObject{{u"id"_s, u"ch-ahamove"_s}, {u"provider"_s, u"ahamove"_s}, {u"name"_s, u"Ahamove"_s}},
                         QJsonObject{{u"id"_s, u"ch-grab"_s}, {u"provider"_s, u"grab"_s}, {u"name"_s, u"GrabExpress"_s}}};
         }
         return FakeReply::json(QJsonDocument(channels).toJson(QJsonDocument::Compact));
     });
     service.onRequest("POST", u"/api/shipping/orders/*/quote"_s, [](const RecordedRequest& request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject body = request.jsonBody();
         if (body[u"dropoff"_s][u"address"_s].toString().trimmed().isEmpty())
             return FakeReply::json(400, R"({"message":"Thiếu địa chỉ giao hàng"})");
         QJsonArray list;
@@ -83,7 +78,7 @@ void DemoShipping::install(FakeService& service, std::shared_ptr<DemoOrderBook> 
         return reply({{u"provider_name"_s, u"Ahamove & GrabExpress"_s}, {u"quotes"_s, list}});
     });
     service.onRequest("POST", u"/api/shipping/orders/*/ship"_s, [book](const RecordedRequest& request) {
-        const QString quoteId = QJsonDocument::fromJson(request.body).object()[u"quote_id"_s].toString();
+        const QString quoteId = request.jsonBody()[u"quote_id"_s].toString();
         const Quote* picked = nullptr;
         for (const Quote& q : quotes()) {
             if (quoteId == QLatin1StringView(q.id))
@@ -91,7 +86,7 @@ void DemoShipping::install(FakeService& service, std::shared_ptr<DemoOrderBook> 
         }
         if (!picked)
             return FakeReply::json(409, R"({"message":"Báo giá đã hết hiệu lực, vui lòng lấy lại giá"})");
-        for (QJsonObject& order : book->orders[workspaceOf(request)]) {
+        for (QJsonObject& order : book->orders[request.workspaceId()]) {
             if (order[u"id"_s].toString() != orderIdOf(request))
                 continue;
             QJsonObject shipping{{u"provider"_s, QString::fromLatin1(picked->channel).mid(3)},
@@ -109,7 +104,7 @@ void DemoShipping::install(FakeService& service, std::shared_ptr<DemoOrderBook> 
         return notFound();
     });
     service.onRequest("POST", u"/api/shipping/orders/*/cancel"_s, [book](const RecordedRequest& request) {
-        for (QJsonObject& order : book->orders[workspaceOf(request)]) {
+        for (QJsonObject& order : book->orders[request.workspaceId()]) {
             if (order[u"id"_s].toString() != orderIdOf(request))
                 continue;
             QJsonObject shipping = order[u"shipping"_s].toObject();
