@@ -175,7 +175,21 @@ Rectangle {
             return row
         }
 
-        // Scrolls the nearest Flickable around the item so that a click lands on it, then clicks it.
+        // Scrolls the nearest Flickable around the item so that it shows; true when it already showed.
+        function scrollTo(item) {
+            for (let flick = item.parent; flick; flick = flick.parent) {
+                if (flick instanceof Flickable) {
+                    const at = item.mapToItem(flick.contentItem, 0, 0)
+                    if (at.y >= flick.contentY && at.y + item.height <= flick.contentY + flick.height)
+                        return true
+                    flick.contentY = Math.max(0, Math.min(at.y - 16, flick.contentHeight - flick.height))
+                    return false
+                }
+            }
+            return true
+        }
+
+        // Scrolls the item into view so that a click lands on it, then clicks it.
         function press(item) {
             verify(item, "nothing to press")
             tryVerify(() => item.visible && item.enabled, 10000, item.objectName)
@@ -185,16 +199,16 @@ Rectangle {
                 if (stack instanceof StackView)
                     tryVerify(() => !stack.busy, 10000, item.objectName + ": its page in place")
             }
-            for (let flick = item.parent; flick; flick = flick.parent) {
-                if (flick instanceof Flickable) {
-                    const at = item.mapToItem(flick.contentItem, 0, 0)
-                    if (at.y < flick.contentY || at.y + item.height > flick.contentY + flick.height)
-                        flick.contentY = Math.max(0, Math.min(at.y - 16, flick.contentHeight - flick.height))
-                    break
-                }
+            // A part that arrives above the item after it was scrolled to (an order's payment section) pushes
+            // it out of view again: it is looked at once more after each frame, and clicked only in view.
+            let shown = false
+            for (let frames = 0; !shown; ++frames) {
+                verify(frames < 100, item.objectName + " stays in view")
+                scrollTo(item)
+                waitForItemPolished(item)
+                verify(TestSupport.nextFrame(root))
+                shown = scrollTo(item)
             }
-            waitForItemPolished(item)
-            verify(TestSupport.nextFrame(root))
             mouseClick(item)
         }
 
