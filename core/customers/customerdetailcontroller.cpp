@@ -45,17 +45,8 @@ void CustomerDetailController::setSessionObject(QObject* object)
     if (!session || m_session || m_api)
         return;
     m_session = session;
-    connect(session, &WorkspaceContext::permissionsChanged, this, [this] {
-        if (m_session)
-            setPermissions(m_session->permissions());
-    });
-    setPermissions(session->permissions());
-    QPointer<WorkspaceContext> weak(session);
-    attach(session->api(), makeCustomerService(*session), &session->pushRouter(),
-           [weak](std::function<QCoro::Task<>()> work) {
-               if (weak)
-                   weak->launch(std::move(work));
-           },
+    session->followPermissions(this, [this](const PermissionSet& permissions) { setPermissions(permissions); });
+    attach(session->api(), makeCustomerService(*session), &session->pushRouter(), session->launcher(),
            session->clock());
     Q_EMIT sessionChanged();
 }

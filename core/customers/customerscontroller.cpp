@@ -42,17 +42,8 @@ void CustomersController::setSessionObject(QObject* object)
     if (!session || m_session || m_model)
         return;
     m_session = session;
-    connect(session, &WorkspaceContext::permissionsChanged, this, [this] {
-        if (m_session)
-            setPermissions(m_session->permissions());
-    });
-    setPermissions(session->permissions());
-    QPointer<WorkspaceContext> weak(session);
-    attach(makeCustomerService(*session), &session->pushRouter(),
-           [weak](std::function<QCoro::Task<>()> work) {
-               if (weak)
-                   weak->launch(std::move(work));
-           });
+    session->followPermissions(this, [this](const PermissionSet& permissions) { setPermissions(permissions); });
+    attach(makeCustomerService(*session), &session->pushRouter(), session->launcher());
     Q_EMIT sessionChanged();
 }
 

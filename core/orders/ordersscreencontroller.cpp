@@ -52,11 +52,7 @@ void OrdersScreenController::setSessionObject(QObject* object)
     if (!session || m_session || m_model)
         return;
     m_session = session;
-    connect(session, &WorkspaceContext::permissionsChanged, this, [this] {
-        if (m_session)
-            setPermissions(m_session->permissions());
-    });
-    setPermissions(session->permissions());
+    session->followPermissions(this, [this](const PermissionSet& permissions) { setPermissions(permissions); });
     QPointer<WorkspaceContext> weak(session);
     attach(makeOrderListService(*session), [weak] { return fetchOptions(weak); },
            session->preferences(), session->workspaceId());

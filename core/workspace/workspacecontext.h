@@ -44,6 +44,12 @@ public:
     QString workspaceId() const;
     // The member's permissions in the selected workspace; permissionsChanged follows them.
     virtual const PermissionSet& permissions() const = 0;
+    // Hands `apply` the permissions now and again each time they change, for as long as `receiver` lives.
+    template <typename Apply> void followPermissions(QObject* receiver, Apply apply)
+    {
+        connect(this, &WorkspaceContext::permissionsChanged, receiver, [this, apply] { apply(permissions()); });
+        apply(permissions());
+    }
     // Asks the service for the permissions again (after the team changed them). Never throws.
     virtual QCoro::Task<> refreshPermissions() = 0;
     // The signed-in member's id, empty while nobody is signed in.
