@@ -1,9 +1,9 @@
 #include "apiclient.h"
 
 #include "apilogging.h"
+#include "foundation/loopbackhost.h"
 #include "pathsegment.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -35,15 +35,6 @@ APIError transportError(const TransferFailure& failure)
     case TransferFailure::Kind::Other: break;
     }
     return APIError(0, u"Không kết nối được máy chủ"_s);
-}
-
-bool isLoopback(const QUrl& url)
-{
-    const QString host = url.host();
-    if (host.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 } // namespace
@@ -163,7 +154,7 @@ QCoro::Task<> APIClient::putObject(QString url, QMap<QString, QString> headers, 
     if (url.isEmpty() || !target.isValid() || target.isRelative() || target.host().isEmpty())
         throw APIError(0, u"Địa chỉ tải lên không hợp lệ"_s);
     // Files leave only over TLS; plain http only to this machine (tests and local runs).
-    const bool secure = target.scheme() == "https"_L1 || (target.scheme() == "http"_L1 && isLoopback(target));
+    const bool secure = target.scheme() == "https"_L1 || (target.scheme() == "http"_L1 && isLoopbackHost(target.host()));
     if (!secure)
         throw APIError(0, u"Địa chỉ tải lên không an toàn (chỉ chấp nhận https)"_s);
 

@@ -2,30 +2,18 @@
 
 #include "config/appinfo.h"
 #include "configlogging.h"
+#include "foundation/loopbackhost.h"
 #include "foundation/trimming.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcConfig, "marovelle.config")
 
 namespace marovelle {
-
-namespace {
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
 
 QUrl AppConfig::apiURL()
 {

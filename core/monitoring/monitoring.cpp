@@ -2,11 +2,11 @@
 
 #include "config/appinfo.h"
 #include "crashreportclient.h"
-#include "foundation/errorreporting.h"
 #include "formatting/graphemes.h"
+#include "foundation/errorreporting.h"
+#include "foundation/loopbackhost.h"
 #include "monitoringlogging.h"
 
-#include <QHostAddress>
 
 using namespace Qt::StringLiterals;
 
@@ -29,10 +29,7 @@ bool isAcceptableEndpoint(const QUrl& url)
         return true;
     if (url.scheme() != u"http"_s)
         return false;
-    if (url.host() == u"localhost"_s)
-        return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
+    return isLoopbackHost(url.host());
 }
 
 } // namespace

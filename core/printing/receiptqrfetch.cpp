@@ -1,8 +1,8 @@
 #include "receiptrenderer.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/loopbackhost.h"
 
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,14 +18,6 @@ Q_LOGGING_CATEGORY(lcReceiptQr, "marovelle.printing.qr")
 namespace marovelle {
 
 namespace {
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 // https anywhere, plain http only to this machine (the tests' fake service); never a URL carrying
 // credentials of its own.

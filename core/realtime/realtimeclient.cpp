@@ -3,12 +3,12 @@
 #include "api/pathsegment.h"
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
+#include "foundation/loopbackhost.h"
 #include "realtimeerror.h"
 #include "realtimeframe.h"
 #include "realtimelogging.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -21,14 +21,6 @@ using namespace Qt::StringLiterals;
 namespace marovelle {
 
 namespace {
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 // The state of one connection, shared by the run, the socket's handlers and the ping loop. Whoever ends the
 // connection first (a handler, the ping loop or the run's cancellation) closes the socket; after that nothing

@@ -1,8 +1,8 @@
 #include "websocketsiptransport.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/loopbackhost.h"
 
-#include <QHostAddress>
 #include <QPointer>
 #include <QTimer>
 #include <QWebSocket>
@@ -11,18 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
-
-namespace {
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
 
 WebSocketSipTransport::WebSocketSipTransport(QUrl url, QObject* parent) : QObject(parent), m_url(std::move(url)) {}
 
