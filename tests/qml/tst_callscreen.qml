@@ -251,11 +251,14 @@ Item {
             compare(findChild(findChild(view, "callAvatar"), "initial").text, "?")
             CallHarness.reset()
 
-            verify(CallHarness.call("0901234567", "Nguyễn Thị Phương Thảo, chủ tiệm bánh mì ở đầu đường Trần Hưng Đạo"))
+            const longName = "Nguyễn Thị Phương Thảo, chủ tiệm bánh mì ở đầu đường Trần Hưng Đạo"
+            verify(CallHarness.call("0901234567", longName))
             tryCompare(overlay.callPopup, "opened", true)
             view = findChild(overlay.callPopup.contentItem, "callView")
             const name = findChild(view, "callName")
-            compare(name.lineCount, 2)
+            compare(name.text, longName)
+            // The name's width comes from the screen's layout at its next polish: until then it is one long line.
+            tryCompare(name, "lineCount", 2)
             verify(name.truncated)
         }
     }
