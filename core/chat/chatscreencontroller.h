@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace marovelle {
 
@@ -58,6 +59,16 @@ protected:
         std::function<QCoro::Task<>()> refresh;
         RealtimeTopic topic;
     };
+    // The steps over a chat's view model (its messages, load and refresh), each holding the model.
+    template <class Model> static ChatSteps stepsOver(std::shared_ptr<Model> model, RealtimeTopic topic)
+    {
+        return {model->messageModel(),
+                [model] { return model->messages().isEmpty() ? QString() : model->messages().last().id; },
+                [model] { return model->messages().isEmpty(); },
+                [model] { return model->load(); },
+                [model] { return model->refresh(); },
+                topic};
+    }
 
     explicit ChatScreenController(QObject* parent = nullptr);
 

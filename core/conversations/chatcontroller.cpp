@@ -106,13 +106,7 @@ ChatScreenController::ChatSteps ChatController::makeModel()
         });
     }
     Q_EMIT conversationChanged();
-    std::shared_ptr<ChatViewModel> model = m_model;
-    return {model->messageModel(),
-            [model] { return model->messages().isEmpty() ? QString() : model->messages().last().id; },
-            [model] { return model->messages().isEmpty(); },
-            [model] { return model->load(); },
-            [model] { return model->refresh(); },
-            RealtimeTopic::Conversations};
+    return stepsOver(m_model, RealtimeTopic::Conversations);
 }
 
 std::function<QCoro::Task<>()> ChatController::turn()

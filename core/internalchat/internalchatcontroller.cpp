@@ -113,13 +113,7 @@ void InternalChatController::adopt(std::shared_ptr<InternalChatViewModel> model)
 ChatScreenController::ChatSteps InternalChatController::steps()
 {
     m_rows.setChat(m_model.get());
-    std::shared_ptr<InternalChatViewModel> model = m_model;
-    return {model->messageModel(),
-            [model] { return model->messages().isEmpty() ? QString() : model->messages().last().id; },
-            [model] { return model->messages().isEmpty(); },
-            [model] { return model->load(); },
-            [model] { return model->refresh(); },
-            RealtimeTopic::InternalChat};
+    return stepsOver(m_model, RealtimeTopic::InternalChat);
 }
 
 void InternalChatController::loaded()
