@@ -3,6 +3,7 @@
 #include "chatmerge.h"
 #include "chatmodelbase.h"
 #include "chatpage.h"
+#include "ownchanges.h"
 #include "foundation/cancellation.h"
 
 #include <QSet>
@@ -67,17 +68,20 @@ public:
             return;
         Message edited = messages()[at];
         change(edited);
+        m_own.note(id);
         m_list.setRow(at, edited);
     }
     // One message after the shown ones (unless a refresh brought it in meanwhile), which are not compared.
     void append(const Message& message)
     {
+        m_own.note(message.id);
         if (indexOf(message.id) < 0)
             m_list.setRange(messages().size(), messages().size(), {message});
     }
     // Every copy of a message, in runs from the end so that the places before stay valid.
     void remove(const QString& id)
     {
+        m_own.note(id);
         for (qsizetype end = messages().size(); end > 0;) {
             if (messages()[end - 1].id != id) {
                 --end;
@@ -129,10 +133,11 @@ public:
         bool changed = false;
         QList<Message> news; // on the page and not shown before
     };
-    // The newest page merged into the end of the shown list (chatmerge.h). A background read: its failure is
-    // reported, never shown, and gives none.
+    // The newest page merged into the end of the shown list (chatmerge.h), but for what the member changed
+    // while it was on its way. A background read: its failure is reported, never shown, and gives none.
     QCoro::Task<std::optional<Refreshed>> refresh()
     {
+        const OwnChanges::Read ownChanges = m_own.beginRead();
         QCoro::Task<std::optional<std::optional<Page>>> refreshCall = m_model.work().run(
             where("refresh"),
             [chat = m_chat, where = where("refresh")] { return reported(where, [chat] { return chat.older({}, 1); }); },
@@ -143,7 +148,8 @@ public:
         Refreshed result;
         result.page = std::move(**fetched);
         const Page& page = result.page;
-        const MergedTail<Message> merged = mergeNewestPage<Chat>(messages(), page.messages, Chat::wholeChat(page));
+        const MergedTail<Message> merged =
+            mergeNewestPage<Chat>(messages(), page.messages, Chat::wholeChat(page), ownChanges.changed());
         // The messages in front of the merged end stay as they are and none is on the page: news is in the end.
         QSet<QString> known;
         known.reserve(messages().size() - merged.from);
@@ -331,6 +337,7 @@ public:
             Message shown = messages()[at];
             rollback = Chat::reactionsOf(shown);
             Chat::toggle(shown, emoji);
+            m_own.note(id);
             m_list.setRow(at, shown);
         }
         QCoro::Task<std::optional<typename Chat::Reacted>> reactCall =
@@ -385,6 +392,8 @@ private:
         const qsizetype at = indexOf(localId);
         if (at < 0)
             return;
+        m_own.note(localId);
+        m_own.note(stored.id);
         m_list.setRange(at, at + 1, indexOf(stored.id) >= 0 ? QList<Message>{} : QList<Message>{stored});
     }
 
@@ -400,6 +409,7 @@ private:
     typename Chat::List m_list;
     std::optional<Message> m_replyingTo;
     int m_olderPage = 1;
+    OwnChanges m_own;
 };
 
 } // namespace marovelle

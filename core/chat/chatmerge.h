@@ -35,8 +35,13 @@ template <class M> struct MergedTail {
 // then only its end is walked, the page's copies replace theirs in place and the tail is sorted again. A
 // list that is not trusted (a sent message lands at the end whatever its time) is scanned from its start to
 // the first message that does not stay, and the page follows what stays, without a sort.
+//
+// `own` names the messages the member changed after the page was asked for (ownchanges.h): the page cannot
+// know of those changes, so a shown one keeps its shown copy (in the page's place, or after the page when the
+// page does not list it) and one the member took away stays away.
 template <class Chat, class M = typename Chat::Message>
-MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat)
+MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat,
+                              const QSet<QString>& own = {})
 {
     QHash<QString, qsizetype> onPage; // the last occurrence of an id wins
     onPage.reserve(page.size());
@@ -72,19 +77,32 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
     QList<M>& tail = merged.tail;
     tail.reserve(existing.size() - merged.from + page.size());
     QSet<QString> taken;
+    QHash<QString, qsizetype> ownOnPage; // where the shown copy stands
+    QList<M> ownSince;                   // changed since the page was asked for, and not on it
     for (qsizetype i = merged.from; i < existing.size(); ++i) {
         const M& m = existing[i];
+        const auto found = onPage.constFind(m.id);
         if (isLocal<Chat>(m) || stays(m)) {
             tail.append(m);
-        } else if (const auto found = onPage.constFind(m.id); Chat::listInOrder && found != onPage.cend()) {
+        } else if (own.contains(m.id)) {
+            if (found != onPage.cend())
+                ownOnPage.insert(m.id, i);
+            else
+                ownSince.append(m);
+        } else if (Chat::listInOrder && found != onPage.cend()) {
             tail.append(page[*found]);
             taken.insert(m.id);
         }
     }
     for (const M& m : page) {
-        if (!taken.contains(m.id))
+        if (taken.contains(m.id))
+            continue;
+        if (!own.contains(m.id))
             tail.append(m);
+        else if (const auto shown = ownOnPage.constFind(m.id); shown != ownOnPage.cend())
+            tail.append(existing[*shown]);
     }
+    tail.append(ownSince);
     if constexpr (Chat::listInOrder) {
         std::stable_sort(tail.begin(), tail.end(), [](const M& a, const M& b) {
             if (isLocal<Chat>(a) != isLocal<Chat>(b))
@@ -97,9 +115,9 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
 
 // The whole merged list, for tests and benches.
 template <class Chat, class M = typename Chat::Message>
-QList<M> mergedList(const QList<M>& existing, const QList<M>& page, bool wholeChat)
+QList<M> mergedList(const QList<M>& existing, const QList<M>& page, bool wholeChat, const QSet<QString>& own = {})
 {
-    MergedTail<M> merged = mergeNewestPage<Chat>(existing, page, wholeChat);
+    MergedTail<M> merged = mergeNewestPage<Chat>(existing, page, wholeChat, own);
     return existing.first(merged.from) + merged.tail;
 }
 

@@ -319,6 +319,69 @@ TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
     }
 }
 
+// A refresh asked for before the member's own change landed brings a page that cannot know of it: the sent
+// message stays, a reaction keeps what it showed and a deleted message stays deleted. A page asked for after
+// the change counts again.
+TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
+{
+    using Test = ChatFlowEdits<TypeParam>;
+    const struct {
+        const char* name;
+        std::function<void(Test&)> change; // answered before the page
+        std::function<void(const QList<TestMessage>&)> check;
+    } cases[] = {
+        {"a send",
+         [](Test& t) {
+             auto send = t.model->flow.sendText(u"Dạ"_s);
+             t.service->answer(t.service->indexOf(u"send"_s), stored(u"s9"_s));
+             EXPECT_TRUE(await(std::move(send)));
+         },
+         [](const QList<TestMessage>& shown) { EXPECT_EQ(testIds(shown), (QStringList{u"m1"_s, u"m2"_s, u"s9"_s})); }},
+        {"a reaction",
+         [](Test& t) {
+             auto react = t.model->flow.react(t.shown()[0], u"❤️"_s);
+             t.service->answer(t.next() - 1, QStringList{u"❤️"_s});
+             await(std::move(react));
+         },
+         [](const QList<TestMessage>& shown) {
+             ASSERT_EQ(shown.size(), 2);
+             EXPECT_EQ(shown[0].reactions, QStringList{u"❤️"_s});
+         }},
+        {"a deletion",
+         [](Test& t) {
+             auto deleting = t.model->flow.deleteMessage(t.shown()[1]);
+             t.service->answer(t.next() - 1);
+             await(std::move(deleting));
+         },
+         [](const QList<TestMessage>& shown) {
+             if (TypeParam::optimistic) {
+                 EXPECT_EQ(testIds(shown), QStringList{u"m1"_s});
+             } else {
+                 ASSERT_EQ(shown.size(), 2);
+                 EXPECT_TRUE(shown[1].deleted);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->make();
+        this->loadWith(testRun(1, 2), 2);
+        auto stale = this->model->refresh();
+        const int asked = this->next() - 1;
+        c.change(*this);
+        this->service->answer(asked, testPage(testRun(1, 2), 2));
+        await(std::move(stale));
+        c.check(this->shown());
+
+        TestMessage m1 = testMessage(u"m1"_s, 1);
+        m1.reactions = {u"😂"_s};
+        auto fresh = this->model->refresh();
+        this->service->answer(this->next() - 1, testPage({m1}, 1));
+        await(std::move(fresh));
+        EXPECT_EQ(this->shown(), QList<TestMessage>{m1});
+    }
+}
+
 // The screen's entry points find their message by id, and what they started runs on after the model is gone.
 TYPED_TEST(ChatFlowEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel)
 {

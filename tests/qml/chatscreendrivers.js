@@ -52,6 +52,9 @@ function customer(env) {
     d.start = function() {
         shell.make(true)
         shell.useHub()
+        // A send is stored at the time it arrives, after the seeded messages, as the service stores it (the
+        // harness's default stored copy is dated years back, and a merge puts it before them).
+        shell.failSends(0)
         t.verify(shell.signIn())
         before = {}
         before["POST" + sends] = shell.requestCount("POST", sends)
