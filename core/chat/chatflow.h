@@ -103,10 +103,11 @@ public:
     }
 
     // The newest page in place of the shown list, the chat's local messages after it (replacing them would
-    // lose a failed message and what the member typed). Loading shows only over an empty list. None when it
-    // failed (shown) or was cancelled.
+    // lose a failed message and what the member typed), and what the member changed while it was on its way
+    // as it shows. Loading shows only over an empty list. None when it failed (shown) or was cancelled.
     QCoro::Task<std::optional<Page>> load()
     {
+        const OwnChanges::Read ownChanges = m_own.beginRead();
         LoadState& work = m_model.work();
         const LoadState::BusyHold busy = work.holdBusy(messages().isEmpty() ? LoadState::Busy::Shown
                                                                              : LoadState::Busy::Quiet);
@@ -115,9 +116,20 @@ public:
         std::optional<Page> page = co_await std::move(loadCall);
         if (!page)
             co_return std::nullopt;
-        QList<Message> loaded = page->messages;
+        const QSet<QString> own = ownChanges.changed();
+        QSet<QString> ownOnPage;
+        QList<Message> loaded;
+        loaded.reserve(page->messages.size());
+        for (const Message& message : page->messages) {
+            if (!own.contains(message.id)) {
+                loaded.append(message);
+            } else if (std::optional<Message> shown = find(message.id)) {
+                loaded.append(*shown);
+                ownOnPage.insert(message.id);
+            }
+        }
         for (const Message& message : messages()) {
-            if (isLocal<Chat>(message))
+            if (isLocal<Chat>(message) || (own.contains(message.id) && !ownOnPage.contains(message.id)))
                 loaded.append(message);
         }
         m_list.setRows(loaded);

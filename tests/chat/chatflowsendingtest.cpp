@@ -319,9 +319,9 @@ TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
     }
 }
 
-// A refresh asked for before the member's own change landed brings a page that cannot know of it: the sent
-// message stays, a reaction keeps what it showed and a deleted message stays deleted. A page asked for after
-// the change counts again.
+// A refresh or a load asked for before the member's own change landed brings a page that cannot know of it:
+// the sent message stays, a reaction keeps what it showed and a deleted message stays deleted. A page asked
+// for after the change counts again.
 TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
 {
     using Test = ChatFlowEdits<TypeParam>;
@@ -362,23 +362,25 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
              }
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        this->make();
-        this->loadWith(testRun(1, 2), 2);
-        auto stale = this->model->refresh();
-        const int asked = this->next() - 1;
-        c.change(*this);
-        this->service->answer(asked, testPage(testRun(1, 2), 2));
-        await(std::move(stale));
-        c.check(this->shown());
+    for (const bool load : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (load ? " during a load" : " during a refresh"));
+            this->make();
+            this->loadWith(testRun(1, 2), 2);
+            auto stale = load ? this->model->load() : this->model->refresh();
+            const int asked = this->next() - 1;
+            c.change(*this);
+            this->service->answer(asked, testPage(testRun(1, 2), 2));
+            await(std::move(stale));
+            c.check(this->shown());
 
-        TestMessage m1 = testMessage(u"m1"_s, 1);
-        m1.reactions = {u"😂"_s};
-        auto fresh = this->model->refresh();
-        this->service->answer(this->next() - 1, testPage({m1}, 1));
-        await(std::move(fresh));
-        EXPECT_EQ(this->shown(), QList<TestMessage>{m1});
+            TestMessage m1 = testMessage(u"m1"_s, 1);
+            m1.reactions = {u"😂"_s};
+            auto fresh = load ? this->model->load() : this->model->refresh();
+            this->service->answer(this->next() - 1, testPage({m1}, 1));
+            await(std::move(fresh));
+            EXPECT_EQ(this->shown(), QList<TestMessage>{m1});
+        }
     }
 }
 
