@@ -118,16 +118,9 @@ public:
             co_return std::nullopt;
         const QSet<QString> own = ownChanges.changed();
         QSet<QString> ownOnPage;
-        QList<Message> loaded;
-        loaded.reserve(page->messages.size());
-        for (const Message& message : page->messages) {
-            if (!own.contains(message.id)) {
-                loaded.append(message);
-            } else if (std::optional<Message> shown = find(message.id)) {
-                loaded.append(*shown);
-                ownOnPage.insert(message.id);
-            }
-        }
+        // The page itself (shared, not copied) unless the member changed some of it.
+        QList<Message> loaded =
+            own.isEmpty() ? page->messages : pageWithOwnChanges(page->messages, messages(), own, ownOnPage);
         for (const Message& message : messages()) {
             if (isLocal<Chat>(message) || (own.contains(message.id) && !ownOnPage.contains(message.id)))
                 loaded.append(message);

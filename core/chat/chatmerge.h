@@ -26,6 +26,16 @@ template <class M> struct MergedTail {
     QList<M> tail;
 };
 
+// Oldest first, the chat's local messages last, in a stable order.
+template <class Chat, class M> void sortInTimeOrder(QList<M>& messages)
+{
+    std::stable_sort(messages.begin(), messages.end(), [](const M& a, const M& b) {
+        if (isLocal<Chat>(a) != isLocal<Chat>(b))
+            return isLocal<Chat>(b);
+        return a.createdAt < b.createdAt;
+    });
+}
+
 // Merges the newest page (oldest first) into the shown list. Shown messages older than the page's first one
 // and not on it stay; the page's copies win; what the page no longer lists within its reach goes. A page
 // that holds the whole chat (`wholeChat`) leaves nothing of the service's but itself. The chat's local
@@ -35,13 +45,8 @@ template <class M> struct MergedTail {
 // then only its end is walked, the page's copies replace theirs in place and the tail is sorted again. A
 // list that is not trusted (a sent message lands at the end whatever its time) is scanned from its start to
 // the first message that does not stay, and the page follows what stays, without a sort.
-//
-// `own` names the messages the member changed after the page was asked for (ownchanges.h): the page cannot
-// know of those changes, so a shown one keeps its shown copy (in the page's place, or after the page when the
-// page does not list it) and one the member took away stays away.
 template <class Chat, class M = typename Chat::Message>
-MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat,
-                              const QSet<QString>& own = {})
+MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat)
 {
     QHash<QString, qsizetype> onPage; // the last occurrence of an id wins
     onPage.reserve(page.size());
@@ -77,38 +82,76 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
     QList<M>& tail = merged.tail;
     tail.reserve(existing.size() - merged.from + page.size());
     QSet<QString> taken;
-    QHash<QString, qsizetype> ownOnPage; // where the shown copy stands
-    QList<M> ownSince;                   // changed since the page was asked for, and not on it
     for (qsizetype i = merged.from; i < existing.size(); ++i) {
         const M& m = existing[i];
-        const auto found = onPage.constFind(m.id);
         if (isLocal<Chat>(m) || stays(m)) {
             tail.append(m);
-        } else if (own.contains(m.id)) {
-            if (found != onPage.cend())
-                ownOnPage.insert(m.id, i);
-            else
-                ownSince.append(m);
-        } else if (Chat::listInOrder && found != onPage.cend()) {
+        } else if (const auto found = onPage.constFind(m.id); Chat::listInOrder && found != onPage.cend()) {
             tail.append(page[*found]);
             taken.insert(m.id);
         }
     }
     for (const M& m : page) {
-        if (taken.contains(m.id))
-            continue;
-        if (!own.contains(m.id))
+        if (!taken.contains(m.id))
             tail.append(m);
-        else if (const auto shown = ownOnPage.constFind(m.id); shown != ownOnPage.cend())
-            tail.append(existing[*shown]);
     }
-    tail.append(ownSince);
+    if constexpr (Chat::listInOrder)
+        sortInTimeOrder<Chat>(tail);
+    return merged;
+}
+
+// A page that was asked for before the member changed the messages `own` names (ownchanges.h), as it would
+// read had it known of the changes: a changed message with its shown copy, one the member took away left out.
+// `onPage` gets the changed messages the page lists.
+template <class M>
+QList<M> pageWithOwnChanges(const QList<M>& page, const QList<M>& shown, const QSet<QString>& own,
+                            QSet<QString>& onPage)
+{
+    QHash<QString, qsizetype> shownAt;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (own.contains(shown[i].id))
+            shownAt.insert(shown[i].id, i);
+    }
+    QList<M> known;
+    known.reserve(page.size());
+    for (const M& m : page) {
+        if (!own.contains(m.id)) {
+            known.append(m);
+            continue;
+        }
+        onPage.insert(m.id);
+        if (const auto at = shownAt.constFind(m.id); at != shownAt.cend())
+            known.append(shown[*at]);
+    }
+    return known;
+}
+
+// The same merge of a page asked for before the member's changes (`own`): merged as it would read with them
+// (above). A changed message it does not list and the merge would let go came after the page was read: it
+// stays (in time order, or after the page).
+template <class Chat, class M = typename Chat::Message>
+MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat,
+                              const QSet<QString>& own)
+{
+    if (own.isEmpty())
+        return mergeNewestPage<Chat>(existing, page, wholeChat);
+    QSet<QString> ownOnPage;
+    MergedTail<M> merged =
+        mergeNewestPage<Chat>(existing, pageWithOwnChanges(page, existing, own, ownOnPage), wholeChat);
+    QSet<QString> kept;
+    for (const M& m : merged.tail)
+        kept.insert(m.id);
+    bool added = false;
+    for (qsizetype i = merged.from; i < existing.size(); ++i) {
+        const M& m = existing[i];
+        if (own.contains(m.id) && !ownOnPage.contains(m.id) && !kept.contains(m.id)) {
+            merged.tail.append(m);
+            added = true;
+        }
+    }
     if constexpr (Chat::listInOrder) {
-        std::stable_sort(tail.begin(), tail.end(), [](const M& a, const M& b) {
-            if (isLocal<Chat>(a) != isLocal<Chat>(b))
-                return isLocal<Chat>(b);
-            return a.createdAt < b.createdAt;
-        });
+        if (added)
+            sortInTimeOrder<Chat>(merged.tail);
     }
     return merged;
 }
