@@ -1,6 +1,6 @@
 // The newest page merged into the shown list, for both chats over their own traits: the customer chat trusts
 // its list to be in order (local messages last) and counts a short page as the whole chat; the internal chat
-// trusts no order and has nothing local.
+// trusts no order and has nothing local. A page asked for before the member's own changes keeps them.
 
 #include "chat/chatmerge.h"
 #include "conversations/chatviewmodel.h"
@@ -34,7 +34,8 @@ template <class M> M record(const Shown& s, const QString& content)
     return m;
 }
 
-template <class Chat> QStringList merged(const QList<Shown>& shown, const QList<Shown>& page, bool wholeChat)
+template <class Chat>
+QStringList merged(const QList<Shown>& shown, const QList<Shown>& page, bool wholeChat, const QStringList& own)
 {
     using M = typename Chat::Message;
     QList<M> existing, fresh;
@@ -43,7 +44,7 @@ template <class Chat> QStringList merged(const QList<Shown>& shown, const QList<
     for (const Shown& s : page)
         fresh.append(record<M>(s, u"page"_s));
     QStringList out;
-    for (const M& m : mergedList<Chat>(existing, fresh, wholeChat))
+    for (const M& m : mergedList<Chat>(existing, fresh, wholeChat, QSet<QString>(own.cbegin(), own.cend())))
         out.append(m.id + (m.content == u"page"_s ? u"'"_s : QString()));
     return out;
 }
@@ -59,6 +60,7 @@ TEST(ChatMerge, BothChatsTakeTheNewestPageAsTheyDo)
         QList<Shown> page;
         bool wholeChat;
         QStringList expected;
+        QStringList own = {}; // what the member changed after the page was asked for
     } cases[] = {
         // The internal chat keeps older messages and takes the page.
         {"internal: an empty page", Which::Internal, {{u"A"_s, 0}, {u"B"_s, 5}}, {}, false, {u"A"_s, u"B"_s}},
@@ -94,11 +96,25 @@ TEST(ChatMerge, BothChatsTakeTheNewestPageAsTheyDo)
          {{u"A"_s, 0}, {u"N"_s, 9}, {u"K"_s, 2}}, {{u"C"_s, 5}}, false, {u"A"_s, u"N"_s, u"K"_s, u"C'"_s}},
         {"customer: the page's copies replace in place and the tail is sorted", Which::Customer,
          {{u"K"_s, 2}, {u"B"_s, 6}, {u"A"_s, 5}}, {{u"A"_s, 5}, {u"B"_s, 6}}, false, {u"K"_s, u"A'"_s, u"B'"_s}},
+
+        // A page asked for before the member's changes cannot know of them.
+        {"internal: a message sent since stays after the page", Which::Internal,
+         {{u"A"_s, 0}, {u"B"_s, 5}, {u"S"_s, 20}}, {{u"B"_s, 5}}, false, {u"A"_s, u"B'"_s, u"S"_s}, {u"S"_s}},
+        {"internal: a changed message keeps its shown copy", Which::Internal, {{u"A"_s, 0}, {u"B"_s, 5}},
+         {{u"A"_s, 0}, {u"B"_s, 5}}, false, {u"A'"_s, u"B"_s}, {u"B"_s}},
+        {"internal: a message taken away stays away", Which::Internal, {{u"A"_s, 0}}, {{u"A"_s, 0}, {u"B"_s, 5}},
+         false, {u"A'"_s}, {u"B"_s}},
+        {"customer: a changed message older than the page's reach stays once", Which::Customer,
+         {{u"A"_s, 0}, {u"K"_s, 2}, {u"B"_s, 5}}, {{u"B"_s, 5}}, false, {u"A"_s, u"K"_s, u"B'"_s}, {u"K"_s}},
+        {"customer: a message sent since stays in time order, local ones last", Which::Customer,
+         {{u"A"_s, 1}, {u"S"_s, 3}, {u"local-x"_s, 0}}, {{u"A"_s, 1}, {u"B"_s, 2}}, true,
+         {u"A'"_s, u"B'"_s, u"S"_s, u"local-x"_s}, {u"S"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList result = c.chat == Which::Customer ? merged<CustomerChat>(c.shown, c.page, c.wholeChat)
-                                                             : merged<InternalChat>(c.shown, c.page, c.wholeChat);
+        const QStringList result = c.chat == Which::Customer
+                                       ? merged<CustomerChat>(c.shown, c.page, c.wholeChat, c.own)
+                                       : merged<InternalChat>(c.shown, c.page, c.wholeChat, c.own);
         EXPECT_EQ(result, c.expected);
     }
 }
