@@ -397,7 +397,6 @@ private:
         const qsizetype at = indexOf(localId);
         if (at < 0)
             return;
-        m_own.note(localId);
         m_own.note(stored.id);
         m_list.setRange(at, at + 1, indexOf(stored.id) >= 0 ? QList<Message>{} : QList<Message>{stored});
     }
