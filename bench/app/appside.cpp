@@ -16,6 +16,9 @@
 #include "root/marovelleapp.h"
 
 #include <QAbstractItemModel>
+#include <QDirIterator>
+#include <QQmlAbstractUrlInterceptor>
+#include <QSet>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -79,6 +82,7 @@ public:
         if (painted < 0)
             return fail("the inbox never listed its conversations");
         report(u"start.inbox_painted"_s, painted);
+        report(u"layout.inbox_width"_s, m_conversations->width());
         QQuickItem* screen = named(m_window.contentItem(), u"inboxScreen"_s);
         m_inbox = screen ? screen->property("controller").value<QObject*>() : nullptr;
         return m_inbox != nullptr || fail("no inbox controller");
@@ -90,7 +94,7 @@ public:
     double open(const QString& id, FrameClock::Phases* phases = nullptr)
     {
         const qint64 since = monotonicNs();
-        postStep(m_inbox, [inbox = m_inbox, id] { QMetaObject::invokeMethod(inbox, "open", Q_ARG(QString, id)); });
+        postStep(m_inbox, [inbox = m_inbox, id] { call(inbox, "open", Q_ARG(QString, id)); });
         QPointer<QQuickItem> list; // found once: the search walks the whole window
         const double painted = m_frames.waitForPainted(
             [&] {
@@ -181,10 +185,15 @@ public:
 
         QQuickItem* view = chatView(id);
         QQuickItem* list = messageList(id);
+        // The width a message's text may take, for the floor to wrap its rows alike.
+        QQuickItem* bubble = findItem(list, [](QQuickItem* item) { return item->property("maxColumnWidth").isValid(); });
+        if (!bubble)
+            return fail("no message row to read the text's width from");
+        report(u"layout.chat_text_width"_s, bubble->property("maxColumnWidth").toReal());
         // A user who scrolls up stops the list from following its end.
         postStep(list, [view, list] {
-            view->setProperty("followsEnd", false);
-            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+            write(view, "followsEnd", false);
+            call(list, "positionViewAtBeginning");
         });
         m_frames.nextFrame();
         m_frames.nextFrame();
@@ -193,7 +202,7 @@ public:
         const int limit = 4 * int(chat->messages().size()) + 100;
         while (!list->property("atYEnd").toBool() && int(frames.size()) < limit) {
             const qint64 since = monotonicNs();
-            postStep(list, [list] { list->setProperty("contentY", list->property("contentY").toReal() + list->height() / 2); });
+            postStep(list, [list] { write(list, "contentY", list->property("contentY").toReal() + list->height() / 2); });
             frames.push_back(m_frames.nextFrame(since));
             m_frames.addLastPhases(since, phases);
         }
@@ -218,7 +227,8 @@ public:
         const auto count = [&resets] { ++resets; };
         QObject::connect(rows, &QAbstractItemModel::modelAboutToBeReset, &m_window, count);
         QObject::connect(chat->messageModel(), &QAbstractItemModel::modelAboutToBeReset, &m_window, count);
-        postStep(view, [view] { QMetaObject::invokeMethod(view, "scrollToBottom"); });
+        // The list's own scroll to its end, which follows the end from then on.
+        postStep(view, [area = messageList(id)->parentItem()] { call(area, "scrollToBottom"); });
         m_frames.nextFrame();
 
         const QString last = u"%1-new%2"_s.arg(id).arg(m_sizes.burstMessages);
@@ -261,22 +271,22 @@ public:
         const int wanted = std::min(m_sizes.conversations, 3 + m_sizes.pictureChats);
         QObject* inboxModel = m_inbox->property("model").value<QObject*>();
         auto* conversations = inboxModel->property("conversations").value<QAbstractItemModel*>();
-        waitUntil(
+        require(
             [&] {
                 if (conversations->rowCount() >= wanted || !inboxModel->property("hasMore").toBool())
                     return true;
-                postStep(m_conversations, [list = m_conversations] { QMetaObject::invokeMethod(list, "positionViewAtEnd"); });
+                postStep(m_conversations, [list = m_conversations] { call(list, "positionViewAtEnd"); });
                 m_frames.nextFrame();
                 return false;
             },
-            30000);
+            u"the inbox never listed the picture chats"_s, 30000);
         const qint64 before = ImageMemory::shared().totalCost();
         for (int n = 1; n <= m_sizes.pictureChats; ++n) {
             const QString id = BenchService::pictureChat(n);
             if (open(id) < 0 || !waitLoaded(id))
                 return fail("a picture chat did not open");
             // Until every picture on screen has come (or failed).
-            waitUntil(
+            require(
                 [&] {
                     QList<QQuickItem*> images;
                     collectItems(chatView(id), "CachedImage", images);
@@ -287,7 +297,7 @@ public:
                     }
                     return true;
                 },
-                20000);
+                u"the pictures of %1 never came"_s.arg(id), 20000);
             m_frames.nextFrame();
         }
         report(u"pictures.cache_mb"_s, double(ImageMemory::shared().totalCost()) / (1024.0 * 1024.0));
@@ -302,11 +312,7 @@ public:
     }
 
 private:
-    bool fail(const char* what)
-    {
-        std::fprintf(stderr, "bench app: %s\n", what);
-        return false;
-    }
+    [[noreturn]] bool fail(const char* what) { failStep(QString::fromUtf8(what)); }
 
     QQuickWindow& m_window;
     FrameClock& m_frames;
@@ -314,6 +320,33 @@ private:
     QQuickItem* m_conversations = nullptr;
     QObject* m_inbox = nullptr;
 };
+
+// Every QML file the engine loads goes through its URL interceptors: the files compiled up to a moment.
+class QmlFilesLoaded final : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl intercept(const QUrl& url, DataType type) override
+    {
+        if (type == QmlFile && url.path().endsWith(u".qml"_s))
+            m_files.insert(url);
+        return url;
+    }
+    qsizetype count() const { return m_files.size(); }
+
+private:
+    QSet<QUrl> m_files;
+};
+
+// The QML files of the app's module, as its resources hold them.
+qsizetype qmlFilesInApp()
+{
+    qsizetype count = 0;
+    QDirIterator files(u":/qt/qml/Marovelle"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        ++count;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -335,6 +368,8 @@ int runApp(int argc, char** argv, qint64 spawned)
                                                 std::nullopt});
 
     QQmlApplicationEngine engine;
+    QmlFilesLoaded qmlFiles;
+    engine.addUrlInterceptor(&qmlFiles);
     std::unique_ptr<FrameClock> frames;
     double firstFrame = -1;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [&](QObject* object) {
@@ -357,6 +392,8 @@ int runApp(int argc, char** argv, qint64 spawned)
     AppRun run(*window, *frames, sizes);
     if (!run.inbox(spawned))
         return 1;
+    report(u"start.qml_files"_s, double(qmlFiles.count()));
+    report(u"start.qml_files_in_app"_s, double(qmlFilesInApp()));
     settle(*frames);
     reportStep(u"start"_s);
     if (!run.opens())

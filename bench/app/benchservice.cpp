@@ -249,6 +249,30 @@ FakeReply BenchService::picture(const RecordedRequest& request)
     return reply;
 }
 
+QStringList BenchService::inboxRows() const
+{
+    QStringList rows;
+    for (const auto& chat : m_chats)
+        rows.append(chat->conversation.value(u"contact_name"_s).toString() + u'\n'
+                    + chat->conversation.value(u"last_message"_s).toString());
+    return rows;
+}
+
+QStringList BenchService::chatTexts(const QString& conversationId) const
+{
+    QStringList texts;
+    if (const std::shared_ptr<Chat> chat = m_byId.value(conversationId)) {
+        for (int index = 0; index < chat->generated; ++index)
+            texts.append(message(*chat, index).value(u"content"_s).toString());
+    }
+    return texts;
+}
+
+QString BenchService::burstText(int n)
+{
+    return lines().at(n % lines().size());
+}
+
 void BenchService::burst(const QString& conversationId, int count, int perSecond, std::function<void()> done)
 {
     const std::shared_ptr<Chat> chat = m_byId.value(conversationId);
@@ -264,7 +288,7 @@ void BenchService::burst(const QString& conversationId, int count, int perSecond
         const QJsonObject m{{u"id"_s, u"%1-new%2"_s.arg(conversationId).arg(n)},
                             {u"conversation_id"_s, conversationId},
                             {u"sender_type"_s, u"contact"_s},
-                            {u"content"_s, lines().at(n % lines().size())},
+                            {u"content"_s, burstText(n)},
                             {u"message_type"_s, u"text"_s},
                             {u"created_at"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                             {u"metadata"_s, QJsonObject{{u"sender_name"_s, u"Chị Mai"_s}}}};

@@ -40,6 +40,12 @@ public:
     // The keyring entry of a user who signed in before (the app restores the session from it at start).
     QByteArray savedSession();
 
+    // What each list the bench measures shows, as text, for the floor to draw the same rows: the inbox's rows
+    // (name and preview), a chat's messages (oldest first) and the burst's messages.
+    QStringList inboxRows() const;
+    QStringList chatTexts(const QString& conversationId) const;
+    static QString burstText(int n);
+
     // `count` new customer messages into the chat, `perSecond` of them a second, each announced on the
     // gateway as the service does; `done` runs after the last one.
     void burst(const QString& conversationId, int count, int perSecond, std::function<void()> done);

@@ -4,9 +4,10 @@
 
 namespace marovelle::bench {
 
-// The two measured processes; `spawned` is when the bench started them (monotonicNs()).
+// The measured app (the floor is a program of its own: bench/floor/); `spawned` is when the bench started it
+// (monotonicNs()).
 //
-// Their steps, the same on both sides: start → first frame and → the inbox painted; 20 rounds opening the two
+// Its steps, the same as the floor's: start → first frame and → the inbox painted; 20 rounds opening the two
 // cached chats in turn (tap → chat painted, and the QObjects made per open); every older page of the
 // 10,000-message chat (once the chat knows it has them, as the user waits for "Tải tin cũ hơn"), then scrolling
 // it half a screen per frame, with the share of the frame time spent before the scene graph synchronises, in
@@ -19,6 +20,5 @@ namespace marovelle::bench {
 // the process ends (Qt deletes only when an event loop around the call returns), which is what made the
 // earlier runs' 2.8 GB after scrolling.
 int runApp(int argc, char** argv, qint64 spawned);
-int runFloor(int argc, char** argv, qint64 spawned);
 
 } // namespace marovelle::bench

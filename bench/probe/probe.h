@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -56,6 +57,17 @@ QByteArray waitForLine();
 
 // Runs the event loop until `done` holds or the time is up (false then).
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
+
+// A step that cannot do what it says (a method or property the screen no longer has, a wait that ended
+// without its state) ends the measured process at once with an error: figures of a step that did not run
+// would read as the app's.
+[[noreturn]] void failStep(const QString& what);
+// Calls a method of a screen's object as the step's action; fails the step when the object has no such method.
+void call(QObject* target, const char* method, QGenericArgument argument = QGenericArgument());
+// Writes a declared property of a screen's object; fails the step when it has none or refuses the value.
+void write(QObject* target, const char* property, const QVariant& value);
+// waitUntil() that fails the step when the time runs out.
+void require(const std::function<bool()>& done, const QString& what, int timeoutMs = 60000);
 
 // Hands `step` to the event loop, to run at its next turn as real input does (a tap, a turn of the wheel).
 // What the step releases with deleteLater() then goes at the end of that turn, as in the app; run straight from

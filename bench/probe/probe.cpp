@@ -5,10 +5,12 @@
 #include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -193,6 +195,37 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+void failStep(const QString& what)
+{
+    std::fprintf(stderr, "bench step failed: %s\n", qPrintable(what));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void call(QObject* target, const char* method, QGenericArgument argument)
+{
+    if (!target)
+        failStep(u"no object to call %1 on"_s.arg(QLatin1String(method)));
+    if (!QMetaObject::invokeMethod(target, method, argument))
+        failStep(u"%1 has no method %2"_s.arg(QLatin1String(target->metaObject()->className()), QLatin1String(method)));
+}
+
+void write(QObject* target, const char* property, const QVariant& value)
+{
+    if (!target)
+        failStep(u"no object to set %1 on"_s.arg(QLatin1String(property)));
+    if (target->metaObject()->indexOfProperty(property) < 0 || !target->setProperty(property, value))
+        failStep(u"%1 has no writable property %2"_s.arg(QLatin1String(target->metaObject()->className()),
+                                                         QLatin1String(property)));
+}
+
+void require(const std::function<bool()>& done, const QString& what, int timeoutMs)
+{
+    if (!waitUntil(done, timeoutMs))
+        failStep(what);
 }
 
 FrameClock::FrameClock(QQuickWindow& window) : m_window(window)
