@@ -17,6 +17,7 @@
 
 #include <QAbstractItemModel>
 #include <QDirIterator>
+#include <QMetaEnum>
 #include <QQmlAbstractUrlInterceptor>
 #include <QSet>
 #include <QGuiApplication>
@@ -311,7 +312,167 @@ public:
         return true;
     }
 
+    // The "Nội bộ" tab: its two chats opened in turn as the list's taps do (each once before, so that both are
+    // cached), then the long chat with every older page, scrolled half a screen per frame; the figures under
+    // "internal_open" and "internal_scroll".
+    bool internalChats(const QStringList& ids)
+    {
+        chooseTab("InternalChat");
+        QPointer<QQuickItem> screen;
+        require(
+            [&] {
+                if (!screen)
+                    screen = named(m_window.contentItem(), u"internalChatsView"_s);
+                return screen && screen->isVisible();
+            },
+            u"the internal chats never showed"_s);
+        QObject* chats = screen->property("controller").value<QObject*>();
+        const auto view = [&](const QString& id) {
+            return findItem(m_window.contentItem(), [&](QQuickItem* item) {
+                return item->objectName() == u"internalChatView"_s && item->property("chatId").toString() == id
+                       && item->isVisible();
+            });
+        };
+        const auto listOf = [&](const QString& id) -> QQuickItem* {
+            QQuickItem* chat = view(id);
+            QQuickItem* area = chat ? chat->property("messageList").value<QQuickItem*>() : nullptr;
+            return area ? area->property("list").value<QQuickItem*>() : nullptr;
+        };
+        const auto modelOf = [&](const QString& id) -> QObject* {
+            QQuickItem* chat = view(id);
+            return chat ? chat->property("model").value<QObject*>() : nullptr;
+        };
+        const auto open = [&](const QString& id) {
+            const qint64 since = monotonicNs();
+            postStep(chats, [chats, id] { call(chats, "tap", Q_ARG(QString, id)); });
+            QPointer<QQuickItem> list;
+            const double painted = m_frames.waitForPainted(
+                [&] {
+                    if (!list)
+                        list = listOf(id);
+                    return list && list->property("count").toInt() > 0;
+                },
+                since, 30000);
+            if (painted < 0)
+                failStep(u"the internal chat %1 did not open"_s.arg(id));
+            require(
+                [&] {
+                    QObject* model = modelOf(id);
+                    return model && !model->property("isLoading").toBool();
+                },
+                u"the internal chat %1 never loaded"_s.arg(id));
+            return painted;
+        };
+        open(ids[0]);
+        open(ids[1]);
+        std::vector<double> times;
+        qint64 made = 0;
+        for (int round = 0; round < m_sizes.openRounds; ++round) {
+            for (int which = 0; which < 2; ++which) {
+                const qint64 before = objectsMade();
+                times.push_back(open(ids[which]));
+                made += objectsMade() - before;
+            }
+        }
+        report(u"internal_open.p50"_s, percentile(times, 0.50));
+        report(u"internal_open.p99"_s, percentile(times, 0.99));
+        report(u"internal_open.objects_made"_s, double(made) / double(std::max<size_t>(times.size(), 1)));
+
+        const QString longId = ids[2];
+        open(longId);
+        QObject* model = modelOf(longId);
+        while (model->property("hasOlder").toBool()) {
+            const int shown = listOf(longId)->property("count").toInt();
+            postStep(model, [model] { call(model, "beginLoadOlder"); });
+            require(
+                [&] {
+                    return !model->property("isLoadingOlder").toBool()
+                           && (listOf(longId)->property("count").toInt() > shown || !model->property("hasOlder").toBool());
+                },
+                u"an older page of the internal chat never came"_s);
+        }
+        QQuickItem* list = listOf(longId);
+        report(u"internal_scroll.rows"_s, list->property("count").toDouble());
+        QQuickItem* bubble = findItem(list, [](QQuickItem* item) { return item->property("maxColumnWidth").isValid(); });
+        if (!bubble)
+            return fail("no internal message row to read the text's width from");
+        report(u"layout.internal_text_width"_s, bubble->property("maxColumnWidth").toReal());
+        write(list->parentItem(), "followsEnd", false);
+        scrollFromTop(list, 4 * list->property("count").toInt() + 100, u"internal_scroll"_s);
+        return true;
+    }
+
+    // A list of the shop's records on its tab: the tab chosen as the sidebar does, every page loaded (the list
+    // asks for the next page as its end comes into view), then scrolled from the top half a screen per frame
+    // to its end; the figures under `step`, and the width of its rows for the floor.
+    bool records(const char* tab, const QString& listName, int expected, const QString& step)
+    {
+        chooseTab(tab);
+        QPointer<QQuickItem> list;
+        require(
+            [&] {
+                if (!list)
+                    list = named(m_window.contentItem(), listName);
+                return list && list->isVisible() && list->property("count").toInt() > 0;
+            },
+            step + u": the list never showed"_s);
+        require(
+            [&] {
+                if (list->property("count").toInt() >= expected)
+                    return true;
+                postStep(list, [list] { call(list, "positionViewAtEnd"); });
+                m_frames.nextFrame();
+                return false;
+            },
+            step + u": the list never listed every record"_s, 120000);
+        report(u"layout."_s + step + u"_width"_s, list->width());
+        scrollFromTop(list, 4 * expected + 100, step);
+        return true;
+    }
+
 private:
+    // The tab chosen as the sidebar chooses it.
+    void chooseTab(const char* tab)
+    {
+        QObject* main = nullptr;
+        for (QObject* object : m_window.findChildren<QObject*>()) {
+            if (object->inherits("marovelle::MainViewController"))
+                main = object;
+        }
+        if (!main)
+            failStep(u"no main view controller"_s);
+        const QMetaEnum tabs = main->metaObject()->enumerator(main->metaObject()->indexOfEnumerator("Tab"));
+        const int value = tabs.keyToValue(tab);
+        if (value < 0)
+            failStep(u"the main view has no tab %1"_s.arg(QLatin1String(tab)));
+        postStep(main, [main, value] { write(main, "tab", value); });
+    }
+
+    // From the top of `list` to its end, half a screen per frame (at most `limit` frames); the frames' figures
+    // under `step`.
+    void scrollFromTop(QQuickItem* list, int limit, const QString& step)
+    {
+        postStep(list, [list] { call(list, "positionViewAtBeginning"); });
+        m_frames.nextFrame();
+        m_frames.nextFrame();
+        std::vector<double> frames;
+        FrameClock::Phases phases;
+        while (!list->property("atYEnd").toBool() && int(frames.size()) < limit) {
+            const qint64 since = monotonicNs();
+            postStep(list, [list] { write(list, "contentY", list->property("contentY").toReal() + list->height() / 2); });
+            frames.push_back(m_frames.nextFrame(since));
+            m_frames.addLastPhases(since, phases);
+        }
+        if (frames.empty())
+            failStep(step + u": the list did not scroll"_s);
+        report(step + u".frames"_s, double(frames.size()));
+        report(step + u".p50"_s, percentile(frames, 0.50));
+        report(step + u".p95"_s, percentile(frames, 0.95));
+        report(step + u".p99"_s, percentile(frames, 0.99));
+        report(step + u".max"_s, percentile(frames, 1.0));
+        reportPhases(step, phases);
+    }
+
     [[noreturn]] bool fail(const char* what) { failStep(QString::fromUtf8(what)); }
 
     QQuickWindow& m_window;
@@ -412,6 +573,12 @@ int runApp(int argc, char** argv, qint64 spawned)
         return 1;
     settle(*frames);
     reportStep(u"pictures"_s);
+    run.internalChats(qEnvironmentVariable("MAROVELLE_BENCH_INTERNAL").split(u','));
+    settle(*frames);
+    run.records("Orders", u"orderList"_s, sizes.orders, u"orders"_s);
+    settle(*frames);
+    run.records("Customers", u"customerList"_s, sizes.customers, u"customers"_s);
+    settle(*frames);
     sendLine("@done");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "benchservice.h"
 
+#include "demo/democustomers.h"
 #include "demo/demoseed.h"
 #include "foundation/clock.h"
 #include "identity/restidentityclient.h"
@@ -99,6 +100,60 @@ bool BenchService::start()
         return FakeReply::empty(204);
     });
     m_service.onRequest("GET", u"/bench-media/*"_s, [this](const RecordedRequest& r) { return picture(r); });
+
+    static const QStringList statuses{u"pending"_s, u"paid"_s, u"confirmed"_s, u"preparing"_s, u"completed"_s};
+    static const QStringList types{u"pickup"_s, u"delivery"_s, u"dine_in"_s};
+    for (int n = 0; n < m_sizes.orders; ++n) {
+        const QJsonObject customer = fakes::DemoCustomers::seededCustomer(n);
+        const double total = 35000.0 * (1 + n % 9);
+        QJsonObject order{{u"id"_s, u"bench-ord-%1"_s.arg(n + 1)},
+                          {u"order_number"_s, u"DH%1"_s.arg(m_sizes.orders - n, 5, 10, QLatin1Char('0'))},
+                          {u"status"_s, statuses.at(n % statuses.size())},
+                          {u"line_items"_s, QJsonArray{QJsonObject{{u"product_id"_s, u"p-%1"_s.arg(n % 7)},
+                                                                   {u"product_name_snapshot"_s, u"Bánh kem dâu 20cm"_s},
+                                                                   {u"unit_price_snapshot"_s, total},
+                                                                   {u"quantity"_s, 1}}}},
+                          {u"subtotal"_s, total},
+                          {u"total"_s, total},
+                          {u"discount_amount"_s, 0},
+                          {u"created_at"_s, isoTime(m_newest - 600LL * n)},
+                          {u"order_type"_s, types.at(n % types.size())},
+                          {u"customer_id"_s, customer.value(u"id"_s)},
+                          {u"customer_name_snapshot"_s, customer.value(u"name"_s)},
+                          {u"customer_phone_snapshot"_s, customer.value(u"phone"_s)},
+                          {u"payment_code"_s, u"TBL%1"_s.arg(48213 + n)}};
+        if (n % 4 == 1)
+            order.insert(u"note"_s, u"Ít đường, giao trước 11 giờ"_s);
+        m_orders.append(order);
+    }
+    for (int n = 0; n < m_sizes.customers; ++n)
+        m_customers.append(fakes::DemoCustomers::seededCustomer(n));
+    // The team's chats, in place of the try-out's: each message a minute after the one before, up to now.
+    m_internal = fakes::InternalChatStore::install(m_service, u"u-lan"_s, fakes::InternalChatStore::Uploads::Skip);
+    const QString shop = u"ws-own"_s;
+    const QStringList team{u"u-lan"_s, u"u-minh"_s, u"u-thu"_s};
+    m_internal->addUser(shop, {team[0], u"Nguyễn Thị Lan"_s, u"lan@tiembanh.vn"_s, std::nullopt});
+    m_internal->addUser(shop, {team[1], u"Trần Văn Minh"_s, u"minh@tiembanh.vn"_s, std::nullopt});
+    m_internal->addUser(shop, {team[2], u"Lê Thu"_s, u"thu@tiembanh.vn"_s, std::nullopt});
+    auto next = std::make_shared<QDateTime>(QDateTime::fromSecsSinceEpoch(m_newest - 60LL * (m_sizes.longMessages + 10), Qt::UTC));
+    m_internal->setClock([next] { return *next = next->addSecs(60); });
+    const int counts[3] = {m_sizes.cachedMessages, m_sizes.cachedMessages, m_sizes.longMessages};
+    const QString names[3] = {u"Ca sáng"_s, u"Ca chiều"_s, u"Cả tiệm"_s};
+    for (int which = 0; which < 3; ++which) {
+        const QString id = m_internal->addChat(shop, u"group"_s, names[which],
+                                               {{team[0], u"admin"_s}, {team[1], u"member"_s}, {team[2], u"member"_s}});
+        QStringList texts;
+        for (int index = 0; index < counts[which]; ++index) {
+            const QString text = lines().at(index % lines().size()) + (index % 4 ? QString() : u" #%1"_s.arg(index));
+            m_internal->post(id, team.at((index / 3 + index / 7) % 3), text);
+            texts.append(text);
+        }
+        m_internalChats.append(id);
+        m_internalTexts.append(texts);
+    }
+
+    m_service.onRequest("GET", u"/api/orders"_s, [this](const RecordedRequest& r) { return orders(r); });
+    m_service.onRequest("GET", u"/api/customers"_s, [this](const RecordedRequest& r) { return customers(r); });
     const QJsonObject im{{u"userID"_s, u"u-lan"_s},
                          {u"token"_s, u"bench-gateway-token"_s},
                          {u"wsAddr"_s, m_gateway.address()},
@@ -266,6 +321,55 @@ QStringList BenchService::chatTexts(const QString& conversationId) const
             texts.append(message(*chat, index).value(u"content"_s).toString());
     }
     return texts;
+}
+
+QStringList BenchService::orderRows() const
+{
+    QStringList rows;
+    for (const QJsonObject& order : m_orders)
+        rows.append(order.value(u"order_number"_s).toString() + u" · "_s + order.value(u"customer_name_snapshot"_s).toString()
+                    + u'\n' + order.value(u"customer_phone_snapshot"_s).toString() + u" · "_s
+                    + QString::number(order.value(u"total"_s).toDouble(), 'f', 0) + u" đ"_s);
+    return rows;
+}
+
+QStringList BenchService::customerRows() const
+{
+    QStringList rows;
+    for (const QJsonObject& customer : m_customers)
+        rows.append(customer.value(u"name"_s).toString() + u'\n' + customer.value(u"phone"_s).toString());
+    return rows;
+}
+
+FakeReply BenchService::orders(const RecordedRequest& request) const
+{
+    const int page = std::max(1, request.queryValue(u"page"_s).toInt());
+    const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
+    const QString status = request.queryValue(u"status"_s);
+    QJsonArray slice;
+    int total = 0;
+    if (workspaceOf(request) == u"ws-own"_s) {
+        for (const QJsonObject& order : m_orders) {
+            if (!status.isEmpty() && order.value(u"status"_s).toString() != status)
+                continue;
+            if (total >= (page - 1) * limit && slice.size() < limit)
+                slice.append(order);
+            ++total;
+        }
+    }
+    return FakeReply::json(compact({{u"orders"_s, slice}, {u"total"_s, total}}));
+}
+
+FakeReply BenchService::customers(const RecordedRequest& request) const
+{
+    const int page = std::max(1, request.queryValue(u"page"_s).toInt());
+    const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
+    QJsonArray data;
+    const int total = workspaceOf(request) == u"ws-own"_s ? int(m_customers.size()) : 0;
+    for (int i = (page - 1) * limit; i < total && data.size() < limit; ++i)
+        data.append(m_customers.at(i));
+    return FakeReply::json(
+        compact({{u"data"_s, data}, {u"total"_s, total}, {u"page"_s, page}, {u"limit"_s, limit}}));
 }
 
 QString BenchService::burstText(int n)

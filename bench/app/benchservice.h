@@ -5,6 +5,7 @@
 #include "fakes/fakegateway.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/fakeservice.h"
+#include "fakes/internalchatstore.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -23,12 +24,16 @@ namespace marovelle::bench {
 //
 // The inbox's workspace lists `conversations` chats, newest first: "c-a" and "c-b" (the chats opened in
 // turn), "c-long" (scrolled through), then the picture chats "c-pic-01" …, then short chats. Messages are
-// made from their index when asked for, so a long chat costs the service nothing until it is read.
+// made from their index when asked for, so a long chat costs the service nothing until it is read. The
+// workspace's orders and customers are `orders` and `customers` generated records (the lists scrolled through);
+// its internal chats are two of `cachedMessages` messages (opened in turn) and one of `longMessages` (scrolled).
 class BenchService {
 public:
     static QString cachedChat(int which) { return which == 0 ? QStringLiteral("c-a") : QStringLiteral("c-b"); }
     static QString longChat() { return QStringLiteral("c-long"); }
     static QString pictureChat(int n); // 1-based
+    // The internal chats of the workspace: two opened in turn and one scrolled through (0, 1, 2).
+    QString internalChat(int which) const { return m_internalChats.value(which); }
 
     explicit BenchService(Sizes sizes);
     ~BenchService();
@@ -45,6 +50,9 @@ public:
     QStringList inboxRows() const;
     QStringList chatTexts(const QString& conversationId) const;
     static QString burstText(int n);
+    QStringList internalChatTexts(int which) const { return m_internalTexts.value(which); }
+    QStringList orderRows() const;
+    QStringList customerRows() const;
 
     // `count` new customer messages into the chat, `perSecond` of them a second, each announced on the
     // gateway as the service does; `done` runs after the last one.
@@ -63,6 +71,8 @@ private:
     fakes::FakeReply list(const fakes::RecordedRequest& request) const;
     fakes::FakeReply messages(const fakes::RecordedRequest& request) const;
     fakes::FakeReply picture(const fakes::RecordedRequest& request);
+    fakes::FakeReply orders(const fakes::RecordedRequest& request) const;
+    fakes::FakeReply customers(const fakes::RecordedRequest& request) const;
     Chat* chatFor(const fakes::RecordedRequest& request);
 
     Sizes m_sizes;
@@ -73,6 +83,11 @@ private:
     QList<std::shared_ptr<Chat>> m_chats; // newest first
     QHash<QString, std::shared_ptr<Chat>> m_byId;
     QHash<QString, QByteArray> m_pictures; // made on first request
+    std::shared_ptr<fakes::InternalChatStore> m_internal;
+    QStringList m_internalChats;
+    QList<QStringList> m_internalTexts; // of each internal chat, oldest first
+    QList<QJsonObject> m_orders;           // newest first
+    QList<QJsonObject> m_customers;        // newest first
     qint64 m_newest = 0;                   // seconds since the epoch of the newest seeded message
     QTimer m_burst;
 };

@@ -195,7 +195,12 @@ int main(int argc, char** argv)
                            {u"chatA"_s, jsonTexts(service.chatTexts(BenchService::cachedChat(0)))},
                            {u"chatB"_s, jsonTexts(service.chatTexts(BenchService::cachedChat(1)))},
                            {u"long"_s, jsonTexts(service.chatTexts(BenchService::longChat()))},
-                           {u"burst"_s, jsonTexts(burst)}};
+                           {u"burst"_s, jsonTexts(burst)},
+                           {u"internalA"_s, jsonTexts(service.internalChatTexts(0))},
+                           {u"internalB"_s, jsonTexts(service.internalChatTexts(1))},
+                           {u"internalLong"_s, jsonTexts(service.internalChatTexts(2))},
+                           {u"orders"_s, jsonTexts(service.orderRows())},
+                           {u"customers"_s, jsonTexts(service.customerRows())}};
     if (!rowsFile.open(QIODevice::WriteOnly) || rowsFile.write(QJsonDocument(floorRows).toJson(QJsonDocument::Compact)) < 0)
         return 1;
     rowsFile.close();
@@ -215,6 +220,8 @@ int main(int argc, char** argv)
     environment.insert(u"MAROVELLE_BENCH_API"_s, service.baseUrl().toString());
     environment.insert(u"MAROVELLE_BENCH_IDENTITY"_s, identity.fileName());
     environment.insert(u"MAROVELLE_BENCH_SESSION"_s, QString::fromLatin1(session.toBase64()));
+    environment.insert(u"MAROVELLE_BENCH_INTERNAL"_s,
+                       QStringList{service.internalChat(0), service.internalChat(1), service.internalChat(2)}.join(u','));
     // No session bus: the app's notifications go nowhere, and nothing waits for a bus to start.
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
     // A measured process ends as soon as its figures are out, with the app's loops still waiting on the
@@ -234,11 +241,13 @@ int main(int argc, char** argv)
                     service, roundEnvironment);
         if (!appRound)
             return 1;
-        const QString widths = u"%1,%2"_s.arg(appRound->value(u"layout.inbox_width"_s))
-                                   .arg(appRound->value(u"layout.chat_text_width"_s));
+        QStringList widths;
+        for (const char* key : {"layout.inbox_width", "layout.chat_text_width", "layout.orders_width",
+                                "layout.customers_width", "layout.internal_text_width"})
+            widths.append(QString::number(appRound->value(QString::fromLatin1(key))));
         const std::optional<Figures> floorRound =
             runSide(u"floor"_s, floorProgram,
-                    QStringList{u"--rows"_s, rowsFile.fileName(), u"--widths"_s, widths} + sizes.arguments(), service,
+                    QStringList{u"--rows"_s, rowsFile.fileName(), u"--widths"_s, widths.join(u',')} + sizes.arguments(), service,
                     roundEnvironment);
         if (!floorRound)
             return 1;
@@ -278,6 +287,26 @@ int main(int argc, char** argv)
         {"scroll.share_before_sync", "scroll: step+polish share (%)"},
         {"scroll.share_sync", "scroll: sync share (%)"},
         {"scroll.share_render", "scroll: render share (%)"},
+        {"internal_open.p50", "open cached internal chat p50 (ms)"},
+        {"internal_open.p99", "open cached internal chat p99 (ms)", "< 80 ms every round",
+         [&](const Rounds& a, const Rounds&) { return a.worst(u"internal_open.p99"_s) < 80; }},
+        {"internal_open.objects_made", "QObjects made per internal open", "≤ 1200",
+         [&](const Rounds& a, const Rounds&) { return at(a, "internal_open.objects_made") <= 1200; }},
+        {"internal_scroll.p50", "internal scroll frame p50 (ms)"},
+        {"internal_scroll.p99", "internal scroll frame p99 (ms)", "≤ 2× floor",
+         [&](const Rounds& a, const Rounds& f) { return at(a, "internal_scroll.p99") <= 2 * at(f, "internal_scroll.p99"); }},
+        {"internal_scroll.max", "internal scroll longest frame (ms)", "< 33 ms",
+         [&](const Rounds& a, const Rounds&) { return at(a, "internal_scroll.max") < 33; }},
+        {"orders.p50", "orders list frame p50 (ms)"},
+        {"orders.p99", "orders list frame p99 (ms)", "≤ 2× floor",
+         [&](const Rounds& a, const Rounds& f) { return at(a, "orders.p99") <= 2 * at(f, "orders.p99"); }},
+        {"orders.max", "orders list longest frame (ms)", "< 33 ms",
+         [&](const Rounds& a, const Rounds&) { return at(a, "orders.max") < 33; }},
+        {"customers.p50", "customers list frame p50 (ms)"},
+        {"customers.p99", "customers list frame p99 (ms)", "≤ 2× floor",
+         [&](const Rounds& a, const Rounds& f) { return at(a, "customers.p99") <= 2 * at(f, "customers.p99"); }},
+        {"customers.max", "customers list longest frame (ms)", "< 33 ms",
+         [&](const Rounds& a, const Rounds&) { return at(a, "customers.max") < 33; }},
         {"burst.p99", "burst frame p99 (ms)"},
         {"burst.longest", "burst longest frame (ms)", "< 33 ms",
          [&](const Rounds& a, const Rounds&) { return at(a, "burst.longest") < 33; }},
@@ -307,10 +336,10 @@ int main(int argc, char** argv)
     };
 
     std::printf("\nThe signed-in app beside a bare Qt Quick floor (offscreen, software scene graph, frame timer off)\n");
-    std::printf("%d conversations, chats of %d messages opened %d× each, %d messages scrolled, a burst of %d at "
-                "%d/s, %d picture chats; the median of %d rounds\n\n",
+    std::printf("%d conversations, chats of %d messages opened %d× each, %d messages scrolled (both chats), a burst "
+                "of %d at %d/s, %d picture chats, %d orders, %d customers; the median of %d rounds\n\n",
                 sizes.conversations, sizes.cachedMessages, sizes.openRounds, sizes.longMessages, sizes.burstMessages,
-                sizes.burstPerSecond, sizes.pictureChats, roundCount);
+                sizes.burstPerSecond, sizes.pictureChats, sizes.orders, sizes.customers, roundCount);
     std::printf("%-38s %9s %9s %7s  %s\n", "figure", "app", "floor", "ratio", "goal");
     QJsonObject json;
     bool allMet = true;

@@ -1,7 +1,7 @@
 // The floor: what Qt Quick itself costs for the app's rows, in a program of its own that links Qt Quick and
 // nothing of ours (a process that loaded the app's libraries would count them in its memory and start).
 //
-//   marovelle_bench_floor --rows FILE --widths INBOX,CHAT [--sizes …]
+//   marovelle_bench_floor --rows FILE --widths INBOX,CHAT,ORDERS,CUSTOMERS,INTERNAL [--sizes …]
 //
 // A bare QGuiApplication and QQmlApplicationEngine, a window of the app's size with one plain ListView, a
 // wrapped plain Text per row over string list models of the app's own rows (the texts the bench's service
@@ -70,6 +70,9 @@ QStringList texts(const QJsonObject& rows, const char* key)
 struct Widths {
     double inbox = 320;
     double chatText = 560;
+    double orders = 400;
+    double customers = 400;
+    double internalText = 560;
 };
 
 Widths widthsFrom(const QStringList& arguments)
@@ -80,6 +83,9 @@ Widths widthsFrom(const QStringList& arguments)
         const QStringList values = arguments.at(at + 1).split(u',');
         widths.inbox = values.value(0).toDouble();
         widths.chatText = values.value(1).toDouble();
+        widths.orders = values.value(2).toDouble();
+        widths.customers = values.value(3).toDouble();
+        widths.internalText = values.value(4).toDouble();
     }
     return widths;
 }
@@ -216,6 +222,40 @@ int main(int argc, char** argv)
     settle(*frames);
     reportStep(u"burst"_s);
     reportStep(u"pictures"_s); // no pictures: the floor stays where it was
+
+    // The internal chats: two opened in turn, then the long one scrolled.
+    write(window, "textWidth", widths.internalText);
+    QStringListModel internal[2] = {QStringListModel(texts(rows, "internalA")), QStringListModel(texts(rows, "internalB"))};
+    opens.clear();
+    made = 0;
+    for (int round = 0; round < sizes.openRounds; ++round) {
+        for (QStringListModel& chat : internal) {
+            const qint64 since = monotonicNs();
+            const qint64 before = objectsMade();
+            postStep(list, [list, &chat] {
+                write(list, "model", QVariant::fromValue(static_cast<QObject*>(&chat)));
+                call(list, "positionViewAtEnd");
+            });
+            opens.push_back(frames->nextFrame(since));
+            made += objectsMade() - before;
+        }
+    }
+    report(u"internal_open.p50"_s, percentile(opens, 0.50));
+    report(u"internal_open.p99"_s, percentile(opens, 0.99));
+    report(u"internal_open.objects_made"_s, double(made) / double(std::max<size_t>(opens.size(), 1)));
+    QStringListModel internalLong(texts(rows, "internalLong"));
+    scrollThrough(list, internalLong, *frames, u"internal_scroll"_s);
+    settle(*frames);
+
+    // The shop's records, each list as wide as the app's.
+    write(window, "textWidth", widths.orders);
+    QStringListModel orders(texts(rows, "orders"));
+    scrollThrough(list, orders, *frames, u"orders"_s);
+    settle(*frames);
+    write(window, "textWidth", widths.customers);
+    QStringListModel customers(texts(rows, "customers"));
+    scrollThrough(list, customers, *frames, u"customers"_s);
+    settle(*frames);
     sendLine("@done");
     return 0;
 }

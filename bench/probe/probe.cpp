@@ -25,7 +25,7 @@ QStringList Sizes::arguments() const
 {
     QStringList list;
     for (const int value : {conversations, cachedMessages, openRounds, longMessages, burstMessages, burstPerSecond,
-                            pictureChats, picturesPerChat})
+                            pictureChats, picturesPerChat, orders, customers})
         list.append(QString::number(value));
     return {u"--sizes"_s, list.join(u',')};
 }
@@ -38,7 +38,8 @@ Sizes Sizes::fromArguments(const QStringList& arguments)
         return sizes;
     const QStringList values = arguments.at(at + 1).split(u',');
     int* fields[] = {&sizes.conversations, &sizes.cachedMessages, &sizes.openRounds, &sizes.longMessages,
-                     &sizes.burstMessages, &sizes.burstPerSecond, &sizes.pictureChats, &sizes.picturesPerChat};
+                     &sizes.burstMessages, &sizes.burstPerSecond, &sizes.pictureChats, &sizes.picturesPerChat,
+                     &sizes.orders, &sizes.customers};
     for (qsizetype i = 0; i < values.size() && i < qsizetype(std::size(fields)); ++i)
         *fields[i] = values.at(i).toInt();
     return sizes;

@@ -25,10 +25,12 @@ struct Sizes {
     int burstPerSecond = 50;
     int pictureChats = 30;      // opened one after the other
     int picturesPerChat = 4;
+    int orders = 1000;          // in the orders list scrolled through
+    int customers = 1000;       // in the customers list scrolled through
 
     static Sizes full() { return {}; }
     // The tests' smoke run: proves every step runs, in a few seconds of a sanitizer build.
-    static Sizes small() { return {30, 60, 1, 200, 10, 100, 2, 2}; }
+    static Sizes small() { return {30, 60, 1, 200, 10, 100, 2, 2, 60, 60}; }
     QStringList arguments() const;
     static Sizes fromArguments(const QStringList& arguments);
 };
