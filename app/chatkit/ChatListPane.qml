@@ -44,6 +44,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again: a chat's row
+            // takes all it shows from its chat.
+            reuseItems: true
             boundsBehavior: root.pullsToRefresh ? Flickable.DragOverBounds : Flickable.DragAndOvershootBounds
             model: root.rows
             delegate: root.delegate

@@ -125,7 +125,9 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
-        cacheBuffer: 0
+        // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again: a row takes all it
+        // shows from its customer.
+        reuseItems: true
         boundsBehavior: Flickable.DragOverBounds
         model: root.viewModel ? root.viewModel.customers : null
 
@@ -186,18 +188,18 @@ Item {
             }
 
             onClicked: root.selectable ? root.picked(customerId) : root.opened(customerId)
+            // A row made or handed over near the end asks for the next page; one handed over starts closed.
             Component.onCompleted: root.viewModel.startLoadMoreIfNeeded(customerId, 8)
+            ListView.onReused: root.viewModel.startLoadMoreIfNeeded(customerId, 8)
+            ListView.onPooled: swipe.close()
 
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: if (root.canManage) contextMenu.popup()
-            }
-            Menu {
-                id: contextMenu
-                objectName: "contextMenu"
-                MenuItem {
-                    text: "Gắn thẻ"
-                    onTriggered: root.tag(row.customerId)
+                onTapped: {
+                    if (!root.canManage)
+                        return
+                    contextMenu.customerId = row.customerId
+                    contextMenu.popup()
                 }
             }
         }
@@ -257,6 +259,17 @@ Item {
             title: root.viewModel && (root.viewModel.search !== "" || root.viewModel.labelFilter !== undefined)
                    ? "Không tìm thấy" : "Chưa có khách hàng"
             systemImage: "person.2"
+        }
+    }
+
+    // The right-click menu of a row, one for the whole list: it offers what the row's swipe offers.
+    Menu {
+        id: contextMenu
+        objectName: "contextMenu"
+        property string customerId
+        MenuItem {
+            text: "Gắn thẻ"
+            onTriggered: root.tag(contextMenu.customerId)
         }
     }
 

@@ -110,6 +110,7 @@ ChatListPane {
         }
         onClicked: root.opened(conversationId)
         Component.onCompleted: if (root.controller) root.controller.rowShown(conversationId)
+        ListView.onReused: if (root.controller) root.controller.rowShown(conversationId)
     }
     footer: Item {
         width: ListView.view ? ListView.view.width : 0

@@ -248,7 +248,9 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
-        cacheBuffer: 0
+        // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again: a row takes all it
+        // shows from its order.
+        reuseItems: true
         boundsBehavior: Flickable.DragOverBounds
         model: root.viewModel ? root.viewModel.orders : null
 
@@ -285,7 +287,9 @@ Item {
             }
 
             onClicked: root.selectable ? root.picked(orderId) : root.opened(orderId)
+            // A row made or handed over near the end asks for the next page.
             Component.onCompleted: root.viewModel.startLoadMoreIfNeeded(orderId, 8)
+            ListView.onReused: root.viewModel.startLoadMoreIfNeeded(orderId, 8)
         }
 
         footer: Item {

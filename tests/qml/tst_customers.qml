@@ -239,7 +239,7 @@ Item {
             verify(!findChild(row, "tagButton").visible)
             verify(!row.swipe.enabled)
             mouseClick(row, 40, 20, Qt.RightButton)
-            verify(!findChild(row, "contextMenu").opened)
+            verify(!findChild(s, "contextMenu").opened)
             // Only the labels the customer has: no chips line without labels or tagging.
             verify(!findChild(rowAt(l, 2), "chipsRow").visible, "customer 3 has no label")
         }
