@@ -74,9 +74,10 @@ Item {
         modal: true
         Overlay.modal: SheetDim {}
         closePolicy: root.callActive ? Popup.NoAutoClose : Popup.CloseOnEscape
+        // Each sheet comes from its file while its popup shows: the start compiles none of them.
         contentItem: Loader {
             active: callPopup.visible
-            sourceComponent: CallView {}
+            source: "CallView.qml"
         }
         // Closed by the member (Escape after the call ended or failed): the same as closing the screen. A
         // screen taken away by the engine (minimised, or the call over) writes nothing back.
@@ -105,9 +106,8 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         contentItem: Loader {
             active: infoPopup.visible
-            sourceComponent: CallInfoSheet {
-                onCloseRequested: infoPopup.close()
-            }
+            source: "CallInfoSheet.qml"
+            onLoaded: item.closeRequested.connect(infoPopup.close) // qmllint disable type
         }
         onClosed: if (root.hasEngine) CallEngine.info.showing = false
     }
@@ -131,9 +131,8 @@ Item {
         height: Math.min(parent ? parent.height : 0, Math.max(parent ? parent.height / 2 : 0, implicitHeight))
         contentItem: Loader {
             active: primerPopup.visible
-            sourceComponent: MicPrimerSheet {
-                onCloseRequested: primerPopup.close()
-            }
+            source: "MicPrimerSheet.qml"
+            onLoaded: item.closeRequested.connect(primerPopup.close) // qmllint disable type
         }
     }
 }

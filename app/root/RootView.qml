@@ -17,44 +17,23 @@ Item {
         showNotice()
     }
 
-    Loader {
+    // The screen of the phase, from its file: a start with a saved sign-in never compiles the sign-in screen, one
+    // without never the main view.
+    ScreenLoader {
         id: screen
         objectName: "rootScreen"
         anchors.fill: parent
-        sourceComponent: {
+        screen: {
             if (!root.session)
-                return null
+                return {}
             switch (root.session.phase) {
-            case AppSession.SignedOut: return signIn
-            case AppSession.SignedIn: return main
+            case AppSession.SignedOut:
+                return { file: "signin/LoginView.qml", inputs: { objectName: "loginView", session: root.session } }
+            case AppSession.SignedIn:
+                return { file: "shell/MainView.qml", inputs: { objectName: "mainView", session: root.session } }
             }
-            return loading
+            return { file: "root/LoadingScreen.qml" }
         }
-    }
-
-    Component {
-        id: loading
-        Item {
-            objectName: "loadingScreen"
-            ColumnLayout {
-                anchors.centerIn: parent
-                spacing: 8
-                BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: true }
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Đang tải…"
-                    color: Theme.secondaryLabel
-                }
-            }
-        }
-    }
-    Component {
-        id: signIn
-        LoginView { objectName: "loginView"; session: root.session }
-    }
-    Component {
-        id: main
-        MainView { objectName: "mainView"; session: root.session }
     }
 
     // The session's notice, over every screen. Closing it in any way clears the notice; a newer notice

@@ -190,8 +190,11 @@ Item {
         width: Math.min(root.width, 520)
         // Half the window, or what the sheet needs when that is more.
         height: Math.min(root.height, Math.max(root.height / 2, implicitHeight))
-        contentItem: PushPrimerSheet {
-            onCloseRequested: pushPrimerSheet.close()
+        // From its file while it shows: the start compiles it only for a member it is offered to.
+        contentItem: Loader {
+            active: pushPrimerSheet.visible
+            source: "../push/PushPrimerSheet.qml"
+            onLoaded: item.closeRequested.connect(pushPrimerSheet.close) // qmllint disable type
         }
         onClosed: if (root.session) root.session.pushRouter.showPushPrimer = false
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Marovelle
 
 // The screen of one tab. Screens of features that are not part of the build yet show their designed detail
@@ -13,26 +12,42 @@ Item {
     property bool regular: true
     // The screen asks the compact shell to hide its tab bar (a chat on screen).
     // Only the chat screens have the flag; Qt 6.4's tooling knows the loaded screen only as a QObject.
-    readonly property bool hidesTabBar: screenLoader.item !== null && screenLoader.item.hidesTabBar === true // qmllint disable type
+    readonly property bool hidesTabBar: current !== null && current.hidesTabBar === true // qmllint disable type
+    // The screen on show.
+    readonly property QtObject current: root.tag === MainViewController.Chats ? screenLoader.item : otherScreen.item
 
     // The tab's entry was chosen while the tab was already shown: the profile goes back to its list.
+    // (Named by its file only, the profile is known here as a QObject.)
     function chosenAgain() {
-        if (root.tag === MainViewController.Profile && screenLoader.item)
-            (screenLoader.item as ProfileLink).returnToRoot()
+        if (root.tag === MainViewController.Profile && root.current)
+            root.current.returnToRoot() // qmllint disable type
     }
 
+    // The inbox, the first screen of every start, is made with the shell; every other tab's screen the first
+    // time it is chosen, from its file.
     Loader {
         id: screenLoader
         anchors.fill: parent
-        sourceComponent: {
+        active: root.tag === MainViewController.Chats
+        sourceComponent: inbox
+    }
+    ScreenLoader {
+        id: otherScreen
+        anchors.fill: parent
+        screen: {
             switch (root.tag) {
-            case MainViewController.Chats: return inbox
-            case MainViewController.InternalChat: return internalChats
-            case MainViewController.Customers: return customers
-            case MainViewController.Orders: return orders
-            case MainViewController.Profile: return profile
+            case MainViewController.InternalChat:
+                return { file: "internalchat/InternalChatsTab.qml",
+                         inputs: { session: root.session, controller: root.controller, regular: root.regular } }
+            case MainViewController.Customers:
+                return { file: "customers/CustomersScreen.qml",
+                         inputs: { session: root.session, regular: root.regular, calls: root.controller.calls } }
+            case MainViewController.Orders:
+                return { file: "orders/OrdersScreen.qml", inputs: { session: root.session, regular: root.regular } }
+            case MainViewController.Profile:
+                return { file: "shell/ProfileLink.qml", inputs: { regular: root.regular, feed: root.controller.feed } }
             }
-            return null
+            return {}
         }
     }
 
@@ -42,53 +57,6 @@ Item {
             session: root.session
             workspaceId: root.session ? root.session.workspaceId : ""
             regular: root.regular
-        }
-    }
-    Component {
-        id: internalChats
-        Item {
-            objectName: "internalChatScreen"
-            // Only the list screen has the flag. (Qt 6.4's tooling knows the loaded screen only as a QObject.)
-            readonly property bool hidesTabBar: internalChatsLoader.item !== null && internalChatsLoader.item.hidesTabBar === true // qmllint disable type
-            // A plain spinner until the main view's loop made the workspace's list.
-            BusyIndicator {
-                objectName: "internalChatsWaiting"
-                anchors.centerIn: parent
-                visible: root.controller.internalChats === null
-                running: visible
-            }
-            Loader {
-                id: internalChatsLoader
-                anchors.fill: parent
-                active: root.controller.internalChats !== null
-                sourceComponent: InternalChatsView {
-                    session: root.session
-                    list: root.controller.internalChats
-                    regular: root.regular
-                }
-            }
-        }
-    }
-    Component {
-        id: customers
-        CustomersScreen {
-            session: root.session
-            regular: root.regular
-            calls: root.controller.calls
-        }
-    }
-    Component {
-        id: orders
-        OrdersScreen {
-            session: root.session
-            regular: root.regular
-        }
-    }
-    Component {
-        id: profile
-        ProfileLink {
-            regular: root.regular
-            feed: root.controller.feed
         }
     }
 }

@@ -482,16 +482,25 @@ private:
     QObject* m_inbox = nullptr;
 };
 
-// Every QML file the engine loads goes through its URL interceptors: the files compiled up to a moment.
+// Every QML file the engine loads goes through its URL interceptors: the app's own files compiled up to a moment
+// (Qt's controls and styles are the floor's as much as the app's).
 class QmlFilesLoaded final : public QQmlAbstractUrlInterceptor {
 public:
     QUrl intercept(const QUrl& url, DataType type) override
     {
-        if (type == QmlFile && url.path().endsWith(u".qml"_s))
+        if (type == QmlFile && url.path().startsWith(u"/qt/qml/Marovelle/"_s) && url.path().endsWith(u".qml"_s))
             m_files.insert(url);
         return url;
     }
     qsizetype count() const { return m_files.size(); }
+    QStringList names() const
+    {
+        QStringList list;
+        for (const QUrl& url : m_files)
+            list.append(url.path());
+        list.sort();
+        return list;
+    }
 
 private:
     QSet<QUrl> m_files;
@@ -554,6 +563,8 @@ int runApp(int argc, char** argv, qint64 spawned)
     if (!run.inbox(spawned))
         return 1;
     report(u"start.qml_files"_s, double(qmlFiles.count()));
+    if (qEnvironmentVariableIsSet("MAROVELLE_BENCH_QML_FILES"))
+        std::fprintf(stderr, "compiled before the inbox: %s\n", qPrintable(qmlFiles.names().join(u' ')));
     report(u"start.qml_files_in_app"_s, double(qmlFilesInApp()));
     settle(*frames);
     reportStep(u"start"_s);

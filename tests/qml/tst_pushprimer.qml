@@ -40,7 +40,8 @@ Item {
             harness.session.pushRouter.showPushPrimer = true
             const popup = findChild(view, "pushPrimerPopup")
             tryCompare(popup, "opened", true)
-            return { view: view, popup: popup, sheet: popup.contentItem }
+            tryVerify(() => popup.contentItem.item !== null)
+            return { view: view, popup: popup, sheet: popup.contentItem.item }
         }
 
         function texts(item) {
