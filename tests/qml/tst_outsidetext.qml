@@ -6,7 +6,9 @@ import MarovelleTestSupport
 
 // The screens over the hostile data set: every text from outside (the service's, customers', colleagues')
 // carries a remote picture on a listener of the harness and bold markup. Each screen opens with its menus
-// and sheets without a crash, draws those texts literally as plain text, and nothing reaches the listener.
+// and sheets without a crash, draws those texts literally as plain text, and asks for none of the pictures.
+// The engine is the app's, whose network refuses every request: what QML asks for is seen there, and nothing
+// reaches the listener.
 Item {
     id: root
     width: 1100
@@ -58,10 +60,19 @@ Item {
         id: invoiceComponent
         InvoiceSheet { conversationId: "c-hoa"; contactName: SessionHarness.hostile("Trần Thị Hoa"); contactPhone: "0912345678" }
     }
-    // What a fetched picture of rich text looks like at the listener, as the last request of a test.
+    // A picture asked for by rich text, as the last request of a test.
     Component {
         id: richComponent
         Text { textFormat: Text.RichText }
+    }
+    // Everything in QML that can name a remote address, each with its end state.
+    Component {
+        id: imageComponent
+        Image {}
+    }
+    Component {
+        id: loaderComponent
+        Loader {}
     }
 
     TestCase {
@@ -122,16 +133,16 @@ Item {
             const rich = drawnTexts().filter(item => item.text.indexOf("<img") >= 0 && !isPlain(item))
             compare(rich.map(item => item.text), [])
         }
-        // Nothing fetched the pictures: once a picture of this test's own rich text has reached the listener,
-        // it is all the listener saw.
+        // Nothing asked for the pictures: once the engine's network has refused a picture of this test's own
+        // rich text, it is the only address QML asked for, and the listener saw nothing.
         function expectNoFetch() {
             expectAllPlain()
-            const control = "/control-" + Date.now()
-            const rich = createTemporaryObject(richComponent, root,
-                                               { text: '<img src="' + SessionHarness.listenerUrl(control) + '">' })
+            const control = SessionHarness.listenerUrl("/control-" + Date.now())
+            const rich = createTemporaryObject(richComponent, root, { text: '<img src="' + control + '">' })
             verify(rich)
-            tryVerify(() => SessionHarness.listenerPaths().indexOf(control) >= 0, replyTimeout)
-            compare(SessionHarness.listenerPaths(), [control])
+            tryVerify(() => SessionHarness.refusedAddresses().indexOf(control) >= 0, replyTimeout)
+            compare(SessionHarness.refusedAddresses(), [control])
+            compare(SessionHarness.listenerPaths(), [])
         }
 
         function present(component, properties) {
@@ -331,6 +342,39 @@ Item {
             tryCompare(invoice.host.model, "isLoading", false, replyTimeout)
             expectSomeShown()
             expectNoFetch()
+        }
+
+        // The app's engine reaches no network, whatever QML names: each of these ends as it does when the
+        // address cannot be had, its request refused by the engine's network, and nothing reaches the listener.
+        function test_theEngineReachesNoNetwork_data() {
+            return [
+                { tag: "rich text", component: richComponent, property: "text", markup: true,
+                  ended: () => true }, // nothing to see on the text but the refusal
+                { tag: "Image", component: imageComponent, property: "source",
+                  ended: item => item.status === Image.Error },
+                { tag: "Loader", component: loaderComponent, property: "source",
+                  ended: item => item.status === Loader.Error },
+                { tag: "XMLHttpRequest" },
+            ]
+        }
+        function test_theEngineReachesNoNetwork(data) {
+            const address = SessionHarness.listenerUrl("/remote-" + data.tag.replace(" ", "-"))
+            if (data.component) {
+                const properties = {}
+                properties[data.property] = data.markup ? '<img src="' + address + '">' : address
+                const item = createTemporaryObject(data.component, root, properties)
+                verify(item)
+                tryVerify(() => SessionHarness.refusedAddresses().indexOf(address) >= 0, replyTimeout)
+                tryVerify(() => data.ended(item), replyTimeout)
+            } else {
+                const request = new XMLHttpRequest()
+                request.open("GET", address)
+                request.send()
+                tryVerify(() => request.readyState === XMLHttpRequest.DONE, replyTimeout)
+                compare(request.status, 0)
+            }
+            compare(SessionHarness.refusedAddresses(), [address])
+            compare(SessionHarness.listenerPaths(), [])
         }
     }
 }
