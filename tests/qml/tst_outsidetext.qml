@@ -6,9 +6,9 @@ import MarovelleTestSupport
 
 // The screens over the hostile data set: every text from outside (the service's, customers', colleagues')
 // carries a remote picture on a listener of the harness and bold markup. Each screen opens with its menus
-// and sheets without a crash, draws those texts literally as plain text, and asks for none of the pictures.
-// The engine is the app's, whose network refuses every request: what QML asks for is seen there, and nothing
-// reaches the listener.
+// and sheets without a crash, draws those texts literally as plain text (placeholders included), and asks for
+// none of the pictures. The engine is the app's, whose network refuses every request: what QML asks for is
+// seen there, and nothing reaches the listener.
 Item {
     id: root
     width: 1100
@@ -65,6 +65,23 @@ Item {
         id: richComponent
         Text { textFormat: Text.RichText }
     }
+    // The shared fields that take a placeholder from their owner.
+    Component {
+        id: plainFieldComponent
+        PlainTextField {}
+    }
+    Component {
+        id: plainAreaComponent
+        PlainTextArea { width: 300 }
+    }
+    Component {
+        id: searchComponent
+        SearchCapsule { width: 400 }
+    }
+    Component {
+        id: alertComponent
+        TextFieldAlert { heading: "Đổi tên" }
+    }
     // Everything in QML that can name a remote address, each with its end state.
     Component {
         id: imageComponent
@@ -95,8 +112,8 @@ Item {
             root.internalList = null
         }
 
-        // Every drawn item of the window that shows text, popups included.
-        function drawnTexts() {
+        // Every drawn item of the window (or under `from`) that shows text, popups included.
+        function drawnTexts(from) {
             const out = []
             const walk = item => {
                 if (!item || !item.visible)
@@ -106,7 +123,7 @@ Item {
                 for (let i = 0; i < item.children.length; ++i)
                     walk(item.children[i])
             }
-            walk(root.Window.contentItem)
+            walk(from ?? root.Window.contentItem)
             return out
         }
         function isPlain(item) {
@@ -132,6 +149,15 @@ Item {
         function expectAllPlain() {
             const rich = drawnTexts().filter(item => item.text.indexOf("<img") >= 0 && !isPlain(item))
             compare(rich.map(item => item.text), [])
+        }
+        // The placeholder drawn in an empty `field` reads `text` literally, as plain text.
+        function expectPlaceholder(field, text) {
+            verify(field)
+            compare(field.text, "")
+            let shown = []
+            tryVerify(() => (shown = drawnTexts(field).filter(item => item.text === text)).length > 0,
+                      replyTimeout, "placeholder: " + text)
+            compare(shown.filter(item => !isPlain(item)).length, 0, "plain: " + text)
         }
         // Nothing asked for the pictures: once the engine's network has refused a picture of this test's own
         // rich text, it is the only address QML asked for, and the listener saw nothing.
@@ -242,9 +268,16 @@ Item {
         }
 
         function test_orderFormWithItsPickers() {
+            // A free-text field of the workspace's orders: its name is also its editor's placeholder.
+            SessionHarness.serve("GET", "/api/order-options", 200, JSON.stringify([
+                { id: "opt-9", key: "ghi_chu_bep", name: "Ghi chú cho bếp", type: "text", required: false,
+                  applies_to: [], active: true }]))
             const s = present(orderSheetComponent)
             tryVerify(() => s.host.model !== null)
             const form = itemOf(s, "orderForm")
+            const option = itemOf(form, "option_ghi_chu_bep")
+            tryVerify(() => option.item !== null)
+            expectPlaceholder(findChild(option.item, "editor"), SessionHarness.hostile("Ghi chú cho bếp"))
             mouseClick(itemOf(form, "addProductButton"))
             const picker = findChild(form, "productPicker")
             tryCompare(picker, "opened", true)
@@ -335,12 +368,40 @@ Item {
             const qr = present(paymentComponent)
             tryVerify(() => qr.host.model !== null && qr.host.model.isBooting === false, replyTimeout)
             expectSomeShown()
+            // With an order ticked the content's placeholder previews its payment code.
+            tryVerify(() => qr.host.model.orderPick.orders.length > 0, replyTimeout)
+            qr.host.model.toggle(qr.host.model.orderPick.orders[0].id)
+            const content = qr.host.model.orderPick.autoContent
+            verify(content.indexOf("<img src=") >= 0, content)
+            expectPlaceholder(itemOf(qr, "contentField"), content)
             qr.close()
             tryCompare(qr, "visible", false)
             const invoice = present(invoiceComponent)
             tryVerify(() => invoice.host.model !== null)
             tryCompare(invoice.host.model, "isLoading", false, replyTimeout)
             expectSomeShown()
+            expectNoFetch()
+        }
+
+        // The shared fields that show what their owner passes as placeholder draw it as plain text.
+        function test_sharedFieldsDrawTheirPlaceholderAsPlainText_data() {
+            return [
+                { tag: "PlainTextField", component: plainFieldComponent },
+                { tag: "PlainTextArea", component: plainAreaComponent },
+                { tag: "SearchCapsule", component: searchComponent, field: "field" },
+                { tag: "TextFieldAlert", component: alertComponent, field: "field", opens: true },
+            ]
+        }
+        function test_sharedFieldsDrawTheirPlaceholderAsPlainText(data) {
+            const text = SessionHarness.hostile("Tên món")
+            const made = createTemporaryObject(data.component, root, { placeholder: text })
+            verify(made)
+            if (data.opens) {
+                sheets.push(made)
+                made.openWith("")
+                tryCompare(made, "opened", true)
+            }
+            expectPlaceholder(data.field ? made[data.field] : made, text)
             expectNoFetch()
         }
 
