@@ -40,11 +40,11 @@ RowLayout {
                 name: "magnifyingglass"
                 color: Theme.secondaryLabel
             }
-            TextField {
+            PlainTextField {
                 id: field
                 objectName: "searchField"
                 Layout.fillWidth: true
-                placeholderText: root.placeholder
+                placeholder: root.placeholder
                 background: null
                 leftPadding: 0
                 rightPadding: 0

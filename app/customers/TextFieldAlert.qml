@@ -45,11 +45,11 @@ Dialog {
             wrapMode: Text.Wrap
             color: Theme.secondaryLabel
         }
-        TextField {
+        PlainTextField {
             id: field
             objectName: "alertField"
             Layout.fillWidth: true
-            placeholderText: alert.placeholder
+            placeholder: alert.placeholder
             onAccepted: saveButton.clicked()
         }
     }

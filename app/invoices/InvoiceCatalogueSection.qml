@@ -23,10 +23,10 @@ ColumnLayout {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
         }
-        TextField {
+        PlainTextField {
             objectName: "itemSearchField"
             Layout.fillWidth: true
-            placeholderText: "Tìm trong danh mục MISA (" + section.model.catalogue.itemCount + " mục)"
+            placeholder: "Tìm trong danh mục MISA (" + section.model.catalogue.itemCount + " mục)"
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             text: section.model.catalogue.itemSearch
             onTextEdited: section.model.catalogue.itemSearch = text

@@ -157,11 +157,11 @@ ColumnLayout {
                             color: Theme.secondaryLabel
                             font.pixelSize: 12
                         }
-                        TextArea {
+                        PlainTextArea {
                             objectName: "editor"
                             Layout.fillWidth: true
                             Layout.maximumHeight: font.pixelSize * 4 * 1.4 + 16
-                            placeholderText: row.modelData.name
+                            placeholder: row.modelData.name
                             wrapMode: TextEdit.Wrap
                             background: Rectangle { color: "white"; border.color: "#c6c6c8"; radius: 3 }
                             text: row.value ? row.value.display : ""

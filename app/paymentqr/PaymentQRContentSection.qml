@@ -1,17 +1,16 @@
 import QtQuick
-import QtQuick.Controls
 import Marovelle
 
 // The transfer content written into the QR, at most 50 characters as the member sees them (typed or pasted
 // text is cut there). With ticked orders the placeholder previews the content the service writes itself.
-TextField {
+PlainTextField {
     id: field
     objectName: "contentField"
 
     required property PaymentQRViewModel model
 
-    placeholderText: model.mode === PaymentQRViewModel.Orders && model.orderPick.pickedCount > 0
-                     ? model.orderPick.autoContent : "Ví dụ: Thanh toan don hang"
+    placeholder: model.mode === PaymentQRViewModel.Orders && model.orderPick.pickedCount > 0
+                 ? model.orderPick.autoContent : "Ví dụ: Thanh toan don hang"
     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
     text: model.contentText
     onTextEdited: {

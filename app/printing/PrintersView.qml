@@ -244,10 +244,10 @@ Page {
                 model: [{ key: "name", placeholder: "Tên cửa hàng" }, { key: "address", placeholder: "Địa chỉ" },
                         { key: "phone", placeholder: "Điện thoại" },
                         { key: "footer", placeholder: "Lời cảm ơn cuối hóa đơn" }]
-                delegate: TextField {
+                delegate: PlainTextField {
                     required property var modelData
                     objectName: "shop-" + modelData.key
-                    placeholderText: modelData.placeholder
+                    placeholder: modelData.placeholder
                     inputMethodHints: modelData.key === "phone" ? Qt.ImhDialableCharactersOnly : Qt.ImhNone
                     text: settings.shop[modelData.key]
                     onTextEdited: settings.setShopField(modelData.key, text)

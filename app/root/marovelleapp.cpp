@@ -122,6 +122,8 @@ bool MarovelleApp::showWindow(QQmlApplicationEngine& engine)
     services.callEngine = m_callEngine.get();
     services.callRequester = m_callEngine.get();
     services.mainView = m_mainView;
+    // Remote pictures come through the media cache alone; nothing a text names is fetched by QML itself.
+    m_qmlNetwork.install(engine);
     // Qt 6.4 does not look for modules under the resource prefix of qt_add_qml_module by itself.
     engine.addImportPath(u"qrc:/qt/qml"_s);
     engine.load(QUrl(u"qrc:/qt/qml/Marovelle/Main.qml"_s));

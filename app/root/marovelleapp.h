@@ -2,6 +2,7 @@
 
 #include "calls/callsshellmodel.h"
 #include "calls/microphoneaccess.h"
+#include "engine/offlinenetworkfactory.h"
 #include "identity/browseropener.h"
 #include "monitoring/monitoring.h"
 #include "printing/printerstore.h"
@@ -79,11 +80,13 @@ public:
     // Completes when the start-up trim of the media cache has run.
     QFuture<qint64> mediaTrim() const { return m_trim; }
 
-    // Hands the engine the application's services (EngineServices) and loads the window into it. False when
-    // its QML could not be loaded. The application must outlive the engine.
+    // Hands the engine the application's services (EngineServices) and a network that refuses every request
+    // (OfflineNetworkFactory), and loads the window into it. False when its QML could not be loaded. The
+    // application must outlive the engine.
     bool showWindow(QQmlApplicationEngine& engine);
 
 private:
+    OfflineNetworkFactory m_qmlNetwork; // the window's QML reaches no network
     QNetworkAccessManager m_mediaNetwork;
     QNetworkAccessManager m_network;
     std::unique_ptr<MediaDiskCache> m_mediaCache;

@@ -19,8 +19,8 @@ const QSet<QString>& shownFields()
         u"name"_s, u"display_name"_s, u"title"_s, u"label"_s, u"description"_s, u"note"_s, u"notes"_s,
         u"contact_name"_s, u"customer_name"_s, u"customer_name_snapshot"_s, u"product_name_snapshot"_s,
         u"sender_name"_s, u"reactor_name"_s, u"reply_to_sender_name"_s, u"reply_to_preview"_s,
-        u"content"_s, u"last_message"_s, u"message"_s, u"order_number"_s, u"value"_s, u"options"_s,
-        u"origin"_s, u"address"_s, u"bank_name"_s, u"short"_s, u"account_name"_s, u"carrier"_s,
+        u"content"_s, u"last_message"_s, u"message"_s, u"order_number"_s, u"payment_code"_s, u"value"_s,
+        u"options"_s, u"origin"_s, u"address"_s, u"bank_name"_s, u"short"_s, u"account_name"_s, u"carrier"_s,
         u"service"_s, u"status_text"_s, u"driver_name"_s, u"provider_name"_s, u"channel_name"_s,
         u"hotline_name"_s, u"answer"_s, u"cited_text"_s, u"source_title"_s, u"notebook_title"_s,
         u"group"_s, u"values"_s};

@@ -11,9 +11,10 @@ namespace marovelle::fakes {
 // Outside text as a hostile service, customer or colleague would write it: every text field of the
 // service's replies that a screen shows (names of customers, contacts, members, groups, workspaces, labels,
 // statuses, order options and their values, couriers, products, toppings, banks, accounts, channels,
-// reminders; message bodies and their metadata; assistant answers and sources) carries a remote picture
-// and bold markup around its own text. Shown as markup, the picture is fetched from `pictureUrl` (a
-// listener of the test that counts what reaches it); shown as plain text, the tags read back literally.
+// reminders; order numbers and payment codes; message bodies and their metadata; assistant answers and
+// sources) carries a remote picture and bold markup around its own text. Shown as markup, the picture is
+// fetched from `pictureUrl` (a listener of the test that counts what reaches it); shown as plain text, the
+// tags read back literally.
 // Ids, keys, kinds, dates, addresses of pictures and phone numbers stay as they are, so the data set
 // still holds together.
 class HostileText {

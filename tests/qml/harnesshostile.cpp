@@ -1,8 +1,11 @@
 #include "sessionharness.h"
 
+#include "engine/offlinenetworkfactory.h"
 #include "fakes/demo/demochatstore.h"
 #include "fakes/demo/demoseed.h"
 #include "fakes/hostiletext.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using marovelle::fakes::FakeService;
@@ -24,6 +27,8 @@ bool SessionHarness::signInHostile()
         m_listener->start();
     }
     m_listener->clearRequests();
+    if (const OfflineNetworkFactory* network = OfflineNetworkFactory::of(qmlEngine(this)))
+        m_refusedMark = network->refusals().count;
     m_hostileNext = true;
     const bool ready = signIn(QString(), u"ws-own"_s);
     m_hostileNext = false;
@@ -54,4 +59,17 @@ QStringList SessionHarness::listenerPaths() const
             paths.append(QString::fromUtf8(request.path));
     }
     return paths;
+}
+
+QStringList SessionHarness::refusedAddresses() const
+{
+    const OfflineNetworkFactory* network = OfflineNetworkFactory::of(qmlEngine(this));
+    if (!network)
+        return {};
+    const OfflineNetworkFactory::Refusals refused = network->refusals();
+    const qsizetype since = std::min<qint64>(refused.count - m_refusedMark, refused.last.size());
+    QStringList addresses;
+    for (const QUrl& url : refused.last.sliced(refused.last.size() - since))
+        addresses.append(url.toString());
+    return addresses;
 }

@@ -1,5 +1,6 @@
 #include "components/keyboarddismissal.h"
 #include "engine/engineservices.h"
+#include "engine/offlinenetworkfactory.h"
 #include "foundation/launchedwork.h"
 #include "media/mediadiskcache.h"
 #include "root/shoplanguage.h"
@@ -20,7 +21,8 @@ Q_IMPORT_QML_PLUGIN(MarovellePlugin)
 
 namespace {
 
-// What the app's entry sets up before its first screen, with the media cache in a fresh folder per run.
+// What the app's entry sets up before its first screen, with the media cache in a fresh folder per run, and
+// the app's network for the engine (it refuses every request), as the app's window gets it.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -39,6 +41,7 @@ public Q_SLOTS:
     {
         engine->addImportPath(u"qrc:/qt/qml"_s);
         EngineServices::of(engine).mediaCache = m_diskCache.get();
+        m_qmlNetwork.install(*engine);
     }
 
     void cleanupTestCase()
@@ -61,6 +64,7 @@ public Q_SLOTS:
     }
 
 private:
+    OfflineNetworkFactory m_qmlNetwork; // outlives the engine of the test file
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<marovelle::MediaDiskCache> m_diskCache;

@@ -173,6 +173,9 @@ public:
     // An address on the listener, and the paths of the requests that reached it so far.
     Q_INVOKABLE QString listenerUrl(const QString& path) const;
     Q_INVOKABLE QStringList listenerPaths() const;
+    // The addresses that the engine's network (the app's, which refuses every request) was asked for since
+    // signInHostile(), oldest first.
+    Q_INVOKABLE QStringList refusedAddresses() const;
 
 private:
     QTemporaryDir m_folder;
@@ -203,6 +206,7 @@ private:
     // The hostile data set: its pictures' listener, whether the next sign-in installs it, its chat store.
     std::unique_ptr<marovelle::fakes::FakeService> m_listener;
     bool m_hostileNext = false;
+    qint64 m_refusedMark = 0; // the engine network's count of refused requests at signInHostile()
     std::shared_ptr<marovelle::fakes::DemoChatStore> m_demoChats;
     void installHostileData();
 };

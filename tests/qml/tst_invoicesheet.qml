@@ -287,7 +287,7 @@ Item {
         function test_searchWithoutAccents(data) {
             SessionHarness.serveMisa(1, 45)
             const s = editing()
-            compare(child(s, "itemSearchField").placeholderText, "Tìm trong danh mục MISA (48 mục)")
+            compare(child(s, "itemSearchField").placeholder, "Tìm trong danh mục MISA (48 mục)")
             typeInto(child(s, "itemSearchField"), data.text)
             const rows = resultRows(s)
             if (data.names !== undefined)

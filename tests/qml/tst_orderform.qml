@@ -360,7 +360,7 @@ Item {
             compare(kind(findChild(findChild(f, "option_table"), "editor")), "TextField")
             compare(kind(findChild(findChild(f, "option_size"), "editor")), "ChoiceBox")
             compare(kind(findChild(findChild(f, "option_gift"), "editor")), "Switch")
-            compare(kind(findChild(findChild(f, "option_memo"), "editor")), "TextArea")
+            compare(kind(findChild(findChild(f, "option_memo"), "editor")), "PlainTextArea")
 
             typeText(findChild(findChild(f, "option_table"), "editor"), "4,5")
             compare(model.options.values["table"].text, "4,5", "typed, not converted")

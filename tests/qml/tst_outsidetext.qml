@@ -6,7 +6,9 @@ import MarovelleTestSupport
 
 // The screens over the hostile data set: every text from outside (the service's, customers', colleagues')
 // carries a remote picture on a listener of the harness and bold markup. Each screen opens with its menus
-// and sheets without a crash, draws those texts literally as plain text, and nothing reaches the listener.
+// and sheets without a crash, draws those texts literally as plain text (placeholders included), and asks for
+// none of the pictures. The engine is the app's, whose network refuses every request: what QML asks for is
+// seen there, and nothing reaches the listener.
 Item {
     id: root
     width: 1100
@@ -58,10 +60,36 @@ Item {
         id: invoiceComponent
         InvoiceSheet { conversationId: "c-hoa"; contactName: SessionHarness.hostile("Trần Thị Hoa"); contactPhone: "0912345678" }
     }
-    // What a fetched picture of rich text looks like at the listener, as the last request of a test.
+    // A picture asked for by rich text, as the last request of a test.
     Component {
         id: richComponent
         Text { textFormat: Text.RichText }
+    }
+    // The shared fields that take a placeholder from their owner.
+    Component {
+        id: plainFieldComponent
+        PlainTextField {}
+    }
+    Component {
+        id: plainAreaComponent
+        PlainTextArea { width: 300 }
+    }
+    Component {
+        id: searchComponent
+        SearchCapsule { width: 400 }
+    }
+    Component {
+        id: alertComponent
+        TextFieldAlert { heading: "Đổi tên" }
+    }
+    // Everything in QML that can name a remote address, each with its end state.
+    Component {
+        id: imageComponent
+        Image {}
+    }
+    Component {
+        id: loaderComponent
+        Loader {}
     }
 
     TestCase {
@@ -84,8 +112,8 @@ Item {
             root.internalList = null
         }
 
-        // Every drawn item of the window that shows text, popups included.
-        function drawnTexts() {
+        // Every drawn item of the window (or under `from`) that shows text, popups included.
+        function drawnTexts(from) {
             const out = []
             const walk = item => {
                 if (!item || !item.visible)
@@ -95,7 +123,7 @@ Item {
                 for (let i = 0; i < item.children.length; ++i)
                     walk(item.children[i])
             }
-            walk(root.Window.contentItem)
+            walk(from ?? root.Window.contentItem)
             return out
         }
         function isPlain(item) {
@@ -122,16 +150,25 @@ Item {
             const rich = drawnTexts().filter(item => item.text.indexOf("<img") >= 0 && !isPlain(item))
             compare(rich.map(item => item.text), [])
         }
-        // Nothing fetched the pictures: once a picture of this test's own rich text has reached the listener,
-        // it is all the listener saw.
+        // The placeholder drawn in an empty `field` reads `text` literally, as plain text.
+        function expectPlaceholder(field, text) {
+            verify(field)
+            compare(field.text, "")
+            let shown = []
+            tryVerify(() => (shown = drawnTexts(field).filter(item => item.text === text)).length > 0,
+                      replyTimeout, "placeholder: " + text)
+            compare(shown.filter(item => !isPlain(item)).length, 0, "plain: " + text)
+        }
+        // Nothing asked for the pictures: once the engine's network has refused a picture of this test's own
+        // rich text, it is the only address QML asked for, and the listener saw nothing.
         function expectNoFetch() {
             expectAllPlain()
-            const control = "/control-" + Date.now()
-            const rich = createTemporaryObject(richComponent, root,
-                                               { text: '<img src="' + SessionHarness.listenerUrl(control) + '">' })
+            const control = SessionHarness.listenerUrl("/control-" + Date.now())
+            const rich = createTemporaryObject(richComponent, root, { text: '<img src="' + control + '">' })
             verify(rich)
-            tryVerify(() => SessionHarness.listenerPaths().indexOf(control) >= 0, replyTimeout)
-            compare(SessionHarness.listenerPaths(), [control])
+            tryVerify(() => SessionHarness.refusedAddresses().indexOf(control) >= 0, replyTimeout)
+            compare(SessionHarness.refusedAddresses(), [control])
+            compare(SessionHarness.listenerPaths(), [])
         }
 
         function present(component, properties) {
@@ -231,9 +268,16 @@ Item {
         }
 
         function test_orderFormWithItsPickers() {
+            // A free-text field of the workspace's orders: its name is also its editor's placeholder.
+            SessionHarness.serve("GET", "/api/order-options", 200, JSON.stringify([
+                { id: "opt-9", key: "ghi_chu_bep", name: "Ghi chú cho bếp", type: "text", required: false,
+                  applies_to: [], active: true }]))
             const s = present(orderSheetComponent)
             tryVerify(() => s.host.model !== null)
             const form = itemOf(s, "orderForm")
+            const option = itemOf(form, "option_ghi_chu_bep")
+            tryVerify(() => option.item !== null)
+            expectPlaceholder(findChild(option.item, "editor"), SessionHarness.hostile("Ghi chú cho bếp"))
             mouseClick(itemOf(form, "addProductButton"))
             const picker = findChild(form, "productPicker")
             tryCompare(picker, "opened", true)
@@ -324,6 +368,12 @@ Item {
             const qr = present(paymentComponent)
             tryVerify(() => qr.host.model !== null && qr.host.model.isBooting === false, replyTimeout)
             expectSomeShown()
+            // With an order ticked the content's placeholder previews its payment code.
+            tryVerify(() => qr.host.model.orderPick.orders.length > 0, replyTimeout)
+            qr.host.model.toggle(qr.host.model.orderPick.orders[0].id)
+            const content = qr.host.model.orderPick.autoContent
+            verify(content.indexOf("<img src=") >= 0, content)
+            expectPlaceholder(itemOf(qr, "contentField"), content)
             qr.close()
             tryCompare(qr, "visible", false)
             const invoice = present(invoiceComponent)
@@ -331,6 +381,61 @@ Item {
             tryCompare(invoice.host.model, "isLoading", false, replyTimeout)
             expectSomeShown()
             expectNoFetch()
+        }
+
+        // The shared fields that show what their owner passes as placeholder draw it as plain text.
+        function test_sharedFieldsDrawTheirPlaceholderAsPlainText_data() {
+            return [
+                { tag: "PlainTextField", component: plainFieldComponent },
+                { tag: "PlainTextArea", component: plainAreaComponent },
+                { tag: "SearchCapsule", component: searchComponent, field: "field" },
+                { tag: "TextFieldAlert", component: alertComponent, field: "field", opens: true },
+            ]
+        }
+        function test_sharedFieldsDrawTheirPlaceholderAsPlainText(data) {
+            const text = SessionHarness.hostile("Tên món")
+            const made = createTemporaryObject(data.component, root, { placeholder: text })
+            verify(made)
+            if (data.opens) {
+                sheets.push(made)
+                made.openWith("")
+                tryCompare(made, "opened", true)
+            }
+            expectPlaceholder(data.field ? made[data.field] : made, text)
+            expectNoFetch()
+        }
+
+        // The app's engine reaches no network, whatever QML names: each of these ends as it does when the
+        // address cannot be had, its request refused by the engine's network, and nothing reaches the listener.
+        function test_theEngineReachesNoNetwork_data() {
+            return [
+                { tag: "rich text", component: richComponent, property: "text", markup: true,
+                  ended: () => true }, // nothing to see on the text but the refusal
+                { tag: "Image", component: imageComponent, property: "source",
+                  ended: item => item.status === Image.Error },
+                { tag: "Loader", component: loaderComponent, property: "source",
+                  ended: item => item.status === Loader.Error },
+                { tag: "XMLHttpRequest" },
+            ]
+        }
+        function test_theEngineReachesNoNetwork(data) {
+            const address = SessionHarness.listenerUrl("/remote-" + data.tag.replace(" ", "-"))
+            if (data.component) {
+                const properties = {}
+                properties[data.property] = data.markup ? '<img src="' + address + '">' : address
+                const item = createTemporaryObject(data.component, root, properties)
+                verify(item)
+                tryVerify(() => SessionHarness.refusedAddresses().indexOf(address) >= 0, replyTimeout)
+                tryVerify(() => data.ended(item), replyTimeout)
+            } else {
+                const request = new XMLHttpRequest()
+                request.open("GET", address)
+                request.send()
+                tryVerify(() => request.readyState === XMLHttpRequest.DONE, replyTimeout)
+                compare(request.status, 0)
+            }
+            compare(SessionHarness.refusedAddresses(), [address])
+            compare(SessionHarness.listenerPaths(), [])
         }
     }
 }

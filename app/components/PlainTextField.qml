@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+
+// A text field whose placeholder may be data (an order's transfer content, a field's name from the service):
+// drawn as plain text. The style's placeholder reads its text as markup and fetches the pictures it names;
+// this field leaves that one empty and draws `placeholder` in its place, as the style draws its own. Set
+// `placeholder`, never `placeholderText`.
+TextField {
+    id: control
+
+    property string placeholder
+
+    // The style's sizes, with this placeholder in place of its own.
+    implicitWidth: implicitBackgroundWidth + leftInset + rightInset
+                   || Math.max(contentWidth, plainPlaceholder.implicitWidth) + leftPadding + rightPadding
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding,
+                             plainPlaceholder.implicitHeight + topPadding + bottomPadding)
+    Accessible.description: placeholder
+
+    PlaceholderText {
+        id: plainPlaceholder
+        objectName: "plainPlaceholder"
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - (control.leftPadding + control.rightPadding)
+        height: control.height - (control.topPadding + control.bottomPadding)
+
+        text: control.placeholder
+        textFormat: Text.PlainText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        visible: !control.length && !control.preeditText
+                 && (!control.activeFocus || control.horizontalAlignment !== Qt.AlignHCenter)
+        elide: Text.ElideRight
+        renderType: control.renderType
+    }
+}
