@@ -19,6 +19,12 @@ struct RealtimeEvent {
 
     // The payload when it is a JSON object.
     std::optional<QJsonObject> object() const;
+    // The conversation the payload names, in either spelling the service uses ("conversation_id",
+    // "conversationId"); empty when none.
+    QString conversationId() const;
+    // What the event is about: the conversation it names, else the internal chat ("internal_chat_id",
+    // "internalChatId"); empty when it names neither.
+    QString subject() const;
 
     // The gateway group of a room: "marovelle_ws_" and the room with every Unicode scalar outside ASCII
     // letters, digits, "_" and "-" replaced by one "_" (so the result has one character per scalar).
