@@ -34,6 +34,19 @@ bool hasSent(const QTcpSocket& socket)
     return descriptor >= 0 && ::ioctl(int(descriptor), FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
+// A connection's socket takes in at most a request's worth (and one byte to tell it is too large) before it is
+// read: one still waiting to be admitted is read by nobody, and would keep whatever its peer pours into it.
+class BoundedServer final : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setReadBufferSize(LoopbackRequest::maximumBytes + 1);
+        addPendingConnection(socket);
+    }
+};
+
 } // namespace
 
 struct LoopbackReceiver::Connection {
@@ -45,13 +58,14 @@ struct LoopbackReceiver::Connection {
     std::unique_ptr<CancelScope> deadline = std::make_unique<CancelScope>();
 };
 
-LoopbackReceiver::LoopbackReceiver(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
+LoopbackReceiver::LoopbackReceiver(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_server(std::make_unique<BoundedServer>())
 {
     // The server stops taking connections while this many wait to be admitted: the next ones stay in the
     // system's queue until the next turn of the event loop, so a flood cannot hold the loop in accepting.
-    m_server.setMaxPendingConnections(acceptBatch);
-    m_server.setListenBacklogSize(listenBacklog);
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackReceiver::scheduleAdmission);
+    m_server->setMaxPendingConnections(acceptBatch);
+    m_server->setListenBacklogSize(listenBacklog);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LoopbackReceiver::scheduleAdmission);
 }
 
 LoopbackReceiver::~LoopbackReceiver()
@@ -61,12 +75,12 @@ LoopbackReceiver::~LoopbackReceiver()
 
 bool LoopbackReceiver::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 void LoopbackReceiver::close()
 {
-    m_server.close();
+    m_server->close();
     while (!m_connections.isEmpty())
         drop(m_connections.first());
 }
@@ -76,7 +90,7 @@ QUrl LoopbackReceiver::redirectURI() const
     QUrl url;
     url.setScheme(u"http"_s);
     url.setHost(u"127.0.0.1"_s);
-    url.setPort(m_server.serverPort());
+    url.setPort(m_server->serverPort());
     url.setPath(u"/callback"_s);
     return url;
 }
@@ -92,8 +106,8 @@ void LoopbackReceiver::scheduleAdmission()
 void LoopbackReceiver::admit()
 {
     m_admissionPosted = false;
-    while (m_server.hasPendingConnections() && reading() < maxReadingConnections) {
-        QTcpSocket* socket = m_server.nextPendingConnection();
+    while (m_server->hasPendingConnections() && reading() < maxReadingConnections) {
+        QTcpSocket* socket = m_server->nextPendingConnection();
         if (socket->state() != QAbstractSocket::ConnectedState) {
             socket->deleteLater();
             continue;
@@ -157,7 +171,7 @@ void LoopbackReceiver::drop(Connection* connection)
     // May run inside the deadline's own work, which touches nothing after this.
     delete connection;
     // A connection fewer being read may let the queue move on.
-    if (m_server.hasPendingConnections())
+    if (m_server->hasPendingConnections())
         scheduleAdmission();
 }
 
@@ -196,7 +210,7 @@ void LoopbackReceiver::answer(Connection* connection, int status, const QByteArr
         return;
     connection->answered = true;
     connection->deadline.reset();
-    if (m_server.hasPendingConnections())
+    if (m_server->hasPendingConnections())
         scheduleAdmission();
     const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Bad Request";
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace marovelle {
 
@@ -15,8 +16,8 @@ class Clock;
 // The redirect target of a browser sign-in: a one-page HTTP listener on 127.0.0.1 (an ephemeral port) that
 // takes the parameters of a GET query or of a form POST to its callback path. Any local program can reach it,
 // so the acceptor decides (by the state parameter) whether a request is the awaited one; others are answered
-// and ignored. Requests are small: anything larger than 64 KiB is dropped, and a connection gets a few seconds
-// to send its whole request.
+// and ignored. Requests are small: anything larger than 64 KiB is dropped (no socket takes in more than that
+// before it is read), and a connection gets a few seconds to send its whole request.
 //
 // Another local program could also open connections without ever asking anything, as fast as it can, to crowd
 // out the browser's redirect or run the process out of sockets. So connections are taken a few per turn of the
@@ -61,7 +62,7 @@ private:
     qsizetype reading() const;
 
     Clock& m_clock;
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     Acceptor m_acceptor;
     QList<Connection*> m_connections; // oldest first
     bool m_admissionPosted = false;
