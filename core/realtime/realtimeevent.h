@@ -8,8 +8,9 @@
 
 namespace marovelle {
 
-// One event pushed by the realtime gateway. The hub only looks at the name and the group: waking a loop is
-// all an event does, so the payload stays as compact JSON bytes for the few readers that need it.
+// One event pushed by the realtime gateway. The hub looks at the name and the group, and at what the payload
+// is about only to merge events about the same thing: waking a loop is all an event does, so the payload stays
+// as compact JSON bytes for the few readers that need it.
 struct RealtimeEvent {
     QString name;
     QString group;              // the gateway group it was sent to; empty when the record named none
