@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sys/ioctl.h>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -21,19 +23,49 @@ const QByteArray donePage = u"<!doctype html><html lang=\"vi\"><meta charset=\"u
 const QByteArray waitingPage = u"<!doctype html><html lang=\"vi\"><meta charset=\"utf-8\"><title>Marovelle</title>"
                                "<p>Không có yêu cầu đăng nhập nào đang chờ.</p></html>"_s.toUtf8();
 
+// Whether the peer has sent anything, read or not: Qt only reads a socket when the event loop comes round to
+// it, and a connect flood can bring in more connections before it does; the system knows at once.
+bool hasSent(const QTcpSocket& socket)
+{
+    if (socket.bytesAvailable() > 0)
+        return true;
+    int waiting = 0;
+    const qintptr descriptor = socket.socketDescriptor();
+    return descriptor >= 0 && ::ioctl(int(descriptor), FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+// A connection's socket takes in at most a request's worth (and one byte to tell it is too large) before it is
+// read: one still waiting to be admitted is read by nobody, and would keep whatever its peer pours into it.
+class BoundedServer final : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setReadBufferSize(LoopbackRequest::maximumBytes + 1);
+        addPendingConnection(socket);
+    }
+};
+
 } // namespace
 
 struct LoopbackReceiver::Connection {
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
+    bool spoken = false; // the peer sent something: never ended to make room
     bool answered = false;
     // Ends the connection when its request is not complete in time; gone once it is answered.
     std::unique_ptr<CancelScope> deadline = std::make_unique<CancelScope>();
 };
 
-LoopbackReceiver::LoopbackReceiver(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
+LoopbackReceiver::LoopbackReceiver(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_server(std::make_unique<BoundedServer>())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackReceiver::onNewConnection);
+    // The server stops taking connections while this many wait to be admitted: the next ones stay in the
+    // system's queue until the next turn of the event loop, so a flood cannot hold the loop in accepting.
+    m_server->setMaxPendingConnections(acceptBatch);
+    m_server->setListenBacklogSize(listenBacklog);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LoopbackReceiver::scheduleAdmission);
 }
 
 LoopbackReceiver::~LoopbackReceiver()
@@ -43,12 +75,12 @@ LoopbackReceiver::~LoopbackReceiver()
 
 bool LoopbackReceiver::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 void LoopbackReceiver::close()
 {
-    m_server.close();
+    m_server->close();
     while (!m_connections.isEmpty())
         drop(m_connections.first());
 }
@@ -58,17 +90,33 @@ QUrl LoopbackReceiver::redirectURI() const
     QUrl url;
     url.setScheme(u"http"_s);
     url.setHost(u"127.0.0.1"_s);
-    url.setPort(m_server.serverPort());
+    url.setPort(m_server->serverPort());
     url.setPath(u"/callback"_s);
     return url;
 }
 
-void LoopbackReceiver::onNewConnection()
+void LoopbackReceiver::scheduleAdmission()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        makeRoom();
+    if (m_admissionPosted)
+        return;
+    m_admissionPosted = true;
+    QMetaObject::invokeMethod(this, &LoopbackReceiver::admit, Qt::QueuedConnection);
+}
+
+void LoopbackReceiver::admit()
+{
+    m_admissionPosted = false;
+    while (m_server->hasPendingConnections() && reading() < maxReadingConnections) {
+        QTcpSocket* socket = m_server->nextPendingConnection();
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            socket->deleteLater();
+            continue;
+        }
         auto* connection = new Connection;
         connection->socket = socket;
+        connection->spoken = hasSent(*socket);
+        if (!connection->spoken)
+            makeRoomForSilent();
         m_connections.append(connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { onReadyRead(connection); });
         connect(socket, &QTcpSocket::disconnected, this, [this, connection] { drop(connection); });
@@ -76,18 +124,36 @@ void LoopbackReceiver::onNewConnection()
             co_await m_clock.sleep(requestDeadline);
             drop(connection);
         });
+        // What arrived while it waited to be admitted was read without anyone listening.
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(connection);
     }
 }
 
-void LoopbackReceiver::makeRoom()
+qsizetype LoopbackReceiver::reading() const
 {
-    qsizetype waiting = std::count_if(m_connections.cbegin(), m_connections.cend(),
-                                      [](const Connection* c) { return !c->answered; });
-    while (waiting >= maxWaitingConnections) {
-        const auto oldest = std::find_if(m_connections.cbegin(), m_connections.cend(),
-                                         [](const Connection* c) { return !c->answered; });
-        drop(*oldest);
-        --waiting;
+    return std::count_if(m_connections.cbegin(), m_connections.cend(),
+                         [](const Connection* c) { return c->spoken && !c->answered; });
+}
+
+void LoopbackReceiver::makeRoomForSilent()
+{
+    qsizetype silent = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                     [](const Connection* c) { return !c->spoken; });
+    for (qsizetype i = 0; i < m_connections.size() && silent >= maxSilentConnections;) {
+        Connection* connection = m_connections.at(i);
+        if (connection->spoken) {
+            ++i;
+            continue;
+        }
+        --silent;
+        // Its request may have come in since it was last looked at.
+        if (connection->socket && hasSent(*connection->socket)) {
+            connection->spoken = true;
+            ++i;
+            continue;
+        }
+        drop(connection);
     }
 }
 
@@ -104,6 +170,9 @@ void LoopbackReceiver::drop(Connection* connection)
     }
     // May run inside the deadline's own work, which touches nothing after this.
     delete connection;
+    // A connection fewer being read may let the queue move on.
+    if (m_server->hasPendingConnections())
+        scheduleAdmission();
 }
 
 void LoopbackReceiver::onReadyRead(Connection* connection)
@@ -111,6 +180,9 @@ void LoopbackReceiver::onReadyRead(Connection* connection)
     if (!connection->socket)
         return;
     connection->buffer += connection->socket->readAll();
+    if (connection->buffer.isEmpty())
+        return;
+    connection->spoken = true;
     const LoopbackRequest request = LoopbackRequest::parse(connection->buffer);
     switch (request.state) {
     case LoopbackRequest::State::Incomplete:
@@ -138,6 +210,8 @@ void LoopbackReceiver::answer(Connection* connection, int status, const QByteArr
         return;
     connection->answered = true;
     connection->deadline.reset();
+    if (m_server->hasPendingConnections())
+        scheduleAdmission();
     const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Bad Request";
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     response += "Content-Type: text/html; charset=utf-8\r\n";

@@ -48,6 +48,9 @@ struct SendState : std::enable_shared_from_this<SendState> {
     {
         std::weak_ptr<SendState> weak = weak_from_this();
         QTcpSocket* s = socket.get();
+        // Nothing a printer says is of use here; left unread it would pile up in the socket without limit.
+        s->setReadBufferSize(LanPrintTransport::readBufferSize);
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] { s->skip(s->bytesAvailable()); });
         QObject::connect(s, &QTcpSocket::connected, s, [weak] {
             if (auto self = weak.lock())
                 self->sendNext();

@@ -20,12 +20,17 @@ namespace marovelle {
 // not resolve (yet) is retried until the time limit, which ends it with PrintError::timeout. Whichever comes
 // first of success, failure, the limit and cancellation settles the send; the socket is closed before the
 // caller resumes.
+//
+// A printer may talk back (status bytes, or anything a device on the network cares to send): what arrives is
+// read and thrown away as it comes, through a read buffer of `readBufferSize`, so that a printer that never
+// stops talking costs no memory and never blocks on a full connection while it still has our bytes to take.
 class LanPrintTransport final : public PrintTransport {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{8000};
     static constexpr std::chrono::milliseconds finishingPause{300};
     static constexpr std::chrono::milliseconds lookupRetry{500};
     static constexpr qint64 chunkSize = 8192;
+    static constexpr qint64 readBufferSize = 16 * 1024;
 
     explicit LanPrintTransport(Clock& clock = Clock::system(), std::chrono::milliseconds timeout = defaultTimeout);
 

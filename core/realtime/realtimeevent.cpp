@@ -15,6 +15,35 @@ std::optional<QJsonObject> RealtimeEvent::object() const
     return document.object();
 }
 
+namespace {
+
+QString textOf(const QJsonObject& object, QLatin1StringView snake, QLatin1StringView camel)
+{
+    for (const QLatin1StringView key : {snake, camel}) {
+        const QJsonValue value = object.value(key);
+        if (value.isString() && !value.toString().isEmpty())
+            return value.toString();
+    }
+    return {};
+}
+
+} // namespace
+
+QString RealtimeEvent::conversationId() const
+{
+    const std::optional<QJsonObject> payload = object();
+    return payload ? textOf(*payload, "conversation_id"_L1, "conversationId"_L1) : QString();
+}
+
+QString RealtimeEvent::subject() const
+{
+    const std::optional<QJsonObject> payload = object();
+    if (!payload)
+        return {};
+    const QString conversation = textOf(*payload, "conversation_id"_L1, "conversationId"_L1);
+    return conversation.isEmpty() ? textOf(*payload, "internal_chat_id"_L1, "internalChatId"_L1) : conversation;
+}
+
 QString RealtimeEvent::groupForRoom(const QString& room)
 {
     QString out = u"marovelle_ws_"_s;

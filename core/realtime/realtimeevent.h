@@ -8,8 +8,9 @@
 
 namespace marovelle {
 
-// One event pushed by the realtime gateway. The hub only looks at the name and the group: waking a loop is
-// all an event does, so the payload stays as compact JSON bytes for the few readers that need it.
+// One event pushed by the realtime gateway. The hub looks at the name and the group, and at what the payload
+// is about only to merge events about the same thing: waking a loop is all an event does, so the payload stays
+// as compact JSON bytes for the few readers that need it.
 struct RealtimeEvent {
     QString name;
     QString group;              // the gateway group it was sent to; empty when the record named none
@@ -19,6 +20,12 @@ struct RealtimeEvent {
 
     // The payload when it is a JSON object.
     std::optional<QJsonObject> object() const;
+    // The conversation the payload names, in either spelling the service uses ("conversation_id",
+    // "conversationId"); empty when none.
+    QString conversationId() const;
+    // What the event is about: the conversation it names, else the internal chat ("internal_chat_id",
+    // "internalChatId"); empty when it names neither.
+    QString subject() const;
 
     // The gateway group of a room: "marovelle_ws_" and the room with every Unicode scalar outside ASCII
     // letters, digits, "_" and "-" replaced by one "_" (so the result has one character per scalar).

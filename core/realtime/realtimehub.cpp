@@ -109,9 +109,7 @@ QCoro::Task<> RealtimeHub::attempt(APIClient* api, std::shared_ptr<Run> run)
                 m_sleepers.wakeAll();
             });
         });
-        RealtimeClient::OnEvent onEvent = whileAlive(this, [this](const RealtimeEvent& event) {
-            QTimer::singleShot(0, this, [this, event] { handle(event); });
-        });
+        RealtimeClient::OnEvent onEvent = whileAlive(this, [this](const RealtimeEvent& event) { receive(event); });
         co_await m_connector(*used, std::move(onOpen), std::move(onEvent));
     } catch (const RealtimeError& error) {
         if (!*alive)
@@ -180,7 +178,46 @@ std::optional<RealtimeTopic> RealtimeHub::topic(const QString& eventName)
     return it->second;
 }
 
-void RealtimeHub::handle(const RealtimeEvent& event)
+void RealtimeHub::receive(const RealtimeEvent& event)
+{
+    if (event.name != "print:job"_L1) {
+        // An event about what an event still waiting here is about adds nothing: it would wake the same loops,
+        // and an announcement's reader looks up anew what it names.
+        const QString key = event.name + QChar(0x1f) + event.group + QChar(0x1f) + event.subject();
+        if (m_receivedKeys.contains(key))
+            return;
+        m_receivedKeys.insert(key);
+    }
+    m_received.append(event);
+    if (std::exchange(m_handlingPosted, true))
+        return;
+    QTimer::singleShot(0, this, [this] { handleReceived(); });
+}
+
+void RealtimeHub::handleReceived()
+{
+    m_handlingPosted = false;
+    const QList<RealtimeEvent> events = std::exchange(m_received, {});
+    m_receivedKeys.clear();
+    QList<RealtimeTopic> topics;
+    QList<qsizetype> announced;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (const std::optional<RealtimeTopic> eventTopic = handle(events.at(i))) {
+            if (!topics.contains(*eventTopic))
+                topics.append(*eventTopic);
+            announced.append(i);
+        }
+    }
+    if (topics.isEmpty())
+        return;
+    m_sleepers.wake(topics);
+    for (const qsizetype i : announced) {
+        if (m_announcementHandler)
+            m_announcementHandler(events.at(i));
+    }
+}
+
+std::optional<RealtimeTopic> RealtimeHub::handle(const RealtimeEvent& event)
 {
     const bool personal = m_personalGroup && *m_personalGroup == event.group;
     const bool forWorkspace = m_workspaceId && RealtimeEvent::groupForRoom(*m_workspaceId) == event.group;
@@ -188,17 +225,15 @@ void RealtimeHub::handle(const RealtimeEvent& event)
         // Only the workspace's own group may ask this device to print; the job stays a trigger, the printing
         // feature's claim at the service decides whether it is printed here.
         if (!forWorkspace)
-            return;
+            return std::nullopt;
         if (const auto job = PrintJobEvent::fromEvent(event.name, event.data); job && m_printJobHandler)
             m_printJobHandler(*job);
-        return;
+        return std::nullopt;
     }
     const std::optional<RealtimeTopic> eventTopic = topic(event.name);
     if (!eventTopic || !(personal || forWorkspace))
-        return;
-    m_sleepers.wake(*eventTopic);
-    if (m_announcementHandler)
-        m_announcementHandler(event);
+        return std::nullopt;
+    return eventTopic;
 }
 
 QCoro::Task<> RealtimeHub::sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics)

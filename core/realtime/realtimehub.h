@@ -7,6 +7,7 @@
 #include "sleepertable.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <chrono>
 #include <map>
@@ -22,6 +23,11 @@ class Clock;
 // user's personal group and of the chosen workspace's group, and turns them into wake-ups of the loops that
 // sleep on it; a print job of the workspace goes to the print handler instead. The realtime channel carries
 // nothing that is shown: a woken loop refreshes from the service.
+//
+// Events are handled together, in one posted call for whatever came in since the last one (one push frame
+// may hold tens of thousands): each loop of their topics wakes once, and each announcement goes out once
+// per what it is about (the event's name, group and the conversation or internal chat it names), so that
+// while one is waiting, further events about the same thing add nothing. Print jobs all go through.
 class RealtimeHub final : public QObject, public RealtimeHubControl {
     Q_OBJECT
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
@@ -66,7 +72,9 @@ private:
     struct Run;
     QCoro::Task<> attempt(APIClient* api, std::shared_ptr<Run> run);
     bool isCurrent(const Run& run) const;
-    void handle(const RealtimeEvent& event);
+    void receive(const RealtimeEvent& event);
+    void handleReceived();
+    std::optional<RealtimeTopic> handle(const RealtimeEvent& event);
     void setConnected(bool connected);
 
     Clock& m_clock;
@@ -81,6 +89,9 @@ private:
     std::function<void(const RealtimeEvent&)> m_announcementHandler;
     quint64 m_runGeneration = 0;
     SleeperTable m_sleepers;
+    QList<RealtimeEvent> m_received; // in arrival order, until handleReceived() takes them
+    QSet<QString> m_receivedKeys;    // what the topic events among them are about
+    bool m_handlingPosted = false;
     bool m_destroying = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -35,8 +35,9 @@ public:
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics) = 0;
     // Replaces the receiver of remote print jobs.
     virtual void setPrintJobHandler(std::function<void(const PrintJobEvent&)> handler) = 0;
-    // Replaces the listener of the announcements it accepts (every event that wakes a topic), called after
-    // the sleepers were woken. A hub that never connects announces nothing.
+    // Replaces the listener of the announcements it accepts (every event that wakes a topic; of events about
+    // the same thing that come in before they are handled, only the first), called after the sleepers were
+    // woken. A hub that never connects announces nothing.
     virtual void setAnnouncementHandler(std::function<void(const RealtimeEvent&)> handler) { (void)handler; }
 };
 

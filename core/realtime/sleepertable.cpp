@@ -3,6 +3,8 @@
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
 
+#include <algorithm>
+
 namespace marovelle {
 
 SleeperTable::~SleeperTable()
@@ -32,11 +34,14 @@ QCoro::Task<> SleeperTable::sleep(std::chrono::milliseconds duration, QList<Real
     co_await wait;
 }
 
-void SleeperTable::wake(RealtimeTopic topic)
+void SleeperTable::wake(const QList<RealtimeTopic>& topics)
 {
     QList<quint64> woken;
     for (const auto& [id, sleeper] : m_sleepers) {
-        if (sleeper->topics.contains(topic))
+        const QList<RealtimeTopic>& own = sleeper->topics;
+        const bool sleepsOnOne = std::any_of(topics.cbegin(), topics.cend(),
+                                             [&own](RealtimeTopic topic) { return own.contains(topic); });
+        if (sleepsOnOne)
             woken.append(id);
     }
     for (const quint64 id : woken)

@@ -28,7 +28,10 @@ public:
 
     QCoro::Task<> sleep(std::chrono::milliseconds duration, QList<RealtimeTopic> topics);
     // Every sleeper on the topic wakes.
-    void wake(RealtimeTopic topic);
+    void wake(RealtimeTopic topic) { wake(QList<RealtimeTopic>{topic}); }
+    // Every sleeper on any of the topics wakes, once: a loop that goes back to sleep while it is woken is not
+    // woken again by this call.
+    void wake(const QList<RealtimeTopic>& topics);
     void wakeAll();
     int size() const { return int(m_sleepers.size()); }
 

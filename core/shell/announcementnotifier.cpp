@@ -18,24 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-namespace {
-
-// The conversation an announcement names, in either spelling the service uses; empty when none.
-QString conversationOf(const RealtimeEvent& event)
-{
-    const std::optional<QJsonObject> data = event.object();
-    if (!data)
-        return {};
-    for (const auto key : {"conversation_id"_L1, "conversationId"_L1}) {
-        const QJsonValue value = data->value(key);
-        if (value.isString() && !value.toString().isEmpty())
-            return value.toString();
-    }
-    return {};
-}
-
-} // namespace
-
 AnnouncementNotifier::AnnouncementNotifier(Session& session, QString workspaceId, bool internalChat)
     : m_session(session), m_workspaceId(std::move(workspaceId)), m_internalChat(internalChat)
 {
@@ -51,6 +33,7 @@ void AnnouncementNotifier::setWindowActive(bool active)
     if (active) {
         // What the member sees in front needs no notification: anything still waiting is dropped.
         m_queue.clear();
+        m_queuedConversations.clear();
         m_seen.reset();
     } else if (m_internalChat) {
         enqueue({Job::Baseline, {}});
@@ -62,9 +45,12 @@ void AnnouncementNotifier::announce(const RealtimeEvent& event)
     if (m_windowActive)
         return;
     if (event.name == "message:new"_L1) {
-        const QString conversation = conversationOf(event);
-        if (!conversation.isEmpty())
+        // One look at a conversation tells of its newest message, however many came in before it was taken.
+        const QString conversation = event.conversationId();
+        if (!conversation.isEmpty() && !m_queuedConversations.contains(conversation)) {
+            m_queuedConversations.insert(conversation);
             enqueue({Job::CustomerMessage, conversation});
+        }
     } else if (event.name == "internal:event"_L1 && m_internalChat) {
         // A burst of internal events needs one look at the list.
         const bool waiting = std::any_of(m_queue.cbegin(), m_queue.cend(),
@@ -91,6 +77,8 @@ QCoro::Task<> AnnouncementNotifier::run()
             continue;
         }
         const Pending pending = m_queue.takeFirst();
+        if (pending.job == Job::CustomerMessage)
+            m_queuedConversations.remove(pending.conversationId);
         try {
             switch (pending.job) {
             case Job::Baseline:

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -26,7 +27,8 @@ class Session;
 // only when it mentions them).
 //
 // One announcement at a time, in order, in run(); nothing is fetched while the window is in front or the
-// user has not allowed notifications.
+// user has not allowed notifications. While a conversation, or the internal chat list, waits for its look,
+// further announcements of it add nothing: the look finds the newest message anyway.
 class AnnouncementNotifier {
 public:
     AnnouncementNotifier(Session& session, QString workspaceId, bool internalChat);
@@ -60,6 +62,7 @@ private:
     bool m_internalChat = false;
     bool m_windowActive = true;
     QList<Pending> m_queue;
+    QSet<QString> m_queuedConversations; // of the customer messages in the queue
     std::function<void()> m_wake;
     std::optional<QHash<QString, Seen>> m_seen; // by chat id; none until a list was read
 };

@@ -4,6 +4,18 @@
 
 namespace marovelle::fakes {
 
+namespace {
+
+// What a talking printer keeps sending: automatic status back ("paper present, no error") over and over, one
+// block shared by every write, so that the fake's own side costs no memory either.
+const QByteArray& chatter()
+{
+    static const QByteArray block = QByteArray("\x14\x00\x00\x0f", 4).repeated(16 * 1024);
+    return block;
+}
+
+} // namespace
+
 FakePrinter::FakePrinter(Mode mode, qint64 dropAfter, QObject* parent)
     : QObject(parent), m_mode(mode), m_dropAfter(dropAfter)
 {
@@ -58,10 +70,24 @@ void FakePrinter::onNewConnection()
             socket->deleteLater();
             Q_EMIT closed();
         });
+        if (m_mode == Mode::TalksBack) {
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket](qint64 written) {
+                m_sentBack += written;
+                talk(socket);
+            });
+            talk(socket);
+        }
         Q_EMIT accepted();
         if (m_mode != Mode::NeverRead)
             readFrom(socket, index);
     }
+}
+
+void FakePrinter::talk(QTcpSocket* socket)
+{
+    // The next block goes out as soon as the last one left: as fast as the peer's side takes it.
+    if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
+        socket->write(chatter());
 }
 
 void FakePrinter::startReading()

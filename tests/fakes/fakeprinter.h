@@ -19,6 +19,7 @@ public:
         ReadAll,   // reads everything until the peer closes
         NeverRead, // accepts and never reads: the peer's writes stall once the buffers are full
         DropAfter, // reads `dropAfter` bytes, then closes the connection
+        TalksBack, // reads everything and, from the moment it accepts, sends status bytes back without pause
     };
 
     struct Connection {
@@ -34,6 +35,8 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     const QList<Connection>& connections() const { return m_connections; }
     qint64 bytesReceived() const;
+    // What a talking printer has written back to its connections so far.
+    qint64 bytesSentBack() const { return m_sentBack; }
 
     // A never-reading printer starts reading (its connections' bytes drain and their closing shows).
     void startReading();
@@ -49,12 +52,14 @@ Q_SIGNALS:
 private:
     void onNewConnection();
     void readFrom(QTcpSocket* socket, int index);
+    void talk(QTcpSocket* socket);
 
     Mode m_mode;
     qint64 m_dropAfter;
     QTcpServer m_server;
     QList<Connection> m_connections;
     QList<QTcpSocket*> m_sockets; // by connection index; null once closed
+    qint64 m_sentBack = 0;
 };
 
 } // namespace marovelle::fakes

@@ -28,6 +28,17 @@ std::unique_ptr<QTcpSocket> idleConnection(const LoopbackReceiver& receiver)
     return socket;
 }
 
+// A connection of a local program from its own loopback address, complete when this returns: the system
+// finishes the handshake and queues it for the listener whether or not the listener runs meanwhile.
+std::unique_ptr<QTcpSocket> connectionFrom(const QHostAddress& from, const QUrl& to)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    EXPECT_TRUE(socket->bind(from));
+    socket->connectToHost(to.host(), quint16(to.port()));
+    EXPECT_TRUE(socket->waitForConnected(10000)) << socket->errorString().toStdString();
+    return socket;
+}
+
 int statusOf(QNetworkReply* reply)
 {
     spinUntil([&] { return reply->isFinished(); });
@@ -104,8 +115,8 @@ TEST(LoopbackReceiver, IdleConnectionsDoNotCrowdOutTheRedirect)
         });
     };
     // Only the newest few are still held, each with its deadline running.
-    ASSERT_TRUE(spinUntil([&] { return dropped() == 200 - LoopbackReceiver::maxWaitingConnections; }));
-    EXPECT_EQ(clock.sleepers(), LoopbackReceiver::maxWaitingConnections);
+    ASSERT_TRUE(spinUntil([&] { return dropped() == 200 - LoopbackReceiver::maxSilentConnections; }));
+    EXPECT_EQ(clock.sleepers(), LoopbackReceiver::maxSilentConnections);
 
     QNetworkAccessManager network;
     QUrl redirect = receiver.redirectURI();
@@ -145,4 +156,64 @@ TEST(LoopbackReceiver, AConnectionWithoutACompleteRequestEndsAtItsDeadline)
     redirect.setQuery(u"state=s1"_s);
     EXPECT_EQ(statusOf(network.get(QNetworkRequest(redirect))), 200);
     EXPECT_EQ(clock.sleepers(), 0);
+}
+
+TEST(LoopbackReceiver, AConnectFloodNeverCrowdsOutTheRedirect)
+{
+    // Several local programs open connections and never say anything, as fast as the system lets them, so
+    // that the listener finds the flood in its queue before and after the browser's redirect: every time, the
+    // redirect is answered, and the flood holds no more than the few silent connections it may.
+    const QList<QHostAddress> programs{QHostAddress(u"127.0.0.2"_s), QHostAddress(u"127.0.0.3"_s),
+                                       QHostAddress(u"127.0.0.4"_s), QHostAddress(u"127.0.0.5"_s)};
+    struct Rate {
+        const char* name;
+        int connections; // of the flood, just before the redirect and again just after it
+    };
+    const Rate rates[] = {
+        {"no flood", 0},
+        {"one turn's worth", LoopbackReceiver::acceptBatch},
+        {"past the silent limit", LoopbackReceiver::maxSilentConnections * 4},
+        {"hundreds", 400},
+    };
+    constexpr int redirects = 5;
+    for (const Rate& rate : rates) {
+        SCOPED_TRACE(rate.name);
+        for (int attempt = 0; attempt < redirects; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ManualClock clock;
+            LoopbackReceiver receiver(clock);
+            ASSERT_TRUE(receiver.listen());
+            int accepted = 0;
+            receiver.setAcceptor([&](const QMap<QString, QString>& parameters) {
+                const bool ours = parameters.value(u"state"_s) == u"s1"_s;
+                accepted += ours ? 1 : 0;
+                return ours;
+            });
+            const QUrl address = receiver.redirectURI();
+            std::vector<std::unique_ptr<QTcpSocket>> flood;
+            const auto burst = [&] {
+                for (int i = 0; i < rate.connections; ++i)
+                    flood.push_back(connectionFrom(programs.at(i % programs.size()), address));
+            };
+
+            // Nothing runs the listener until the flood, the redirect and the flood behind it are queued: the
+            // redirect's request lies at the system, unread, with connections on both sides of it.
+            burst();
+            const std::unique_ptr<QTcpSocket> browser = connectionFrom(QHostAddress::LocalHost, address);
+            browser->write("GET /callback?code=c&state=s1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            ASSERT_TRUE(browser->waitForBytesWritten(10000));
+            burst();
+            ASSERT_TRUE(flood.size() == std::size_t(2 * rate.connections));
+
+            QByteArray reply;
+            ASSERT_TRUE(spinUntil([&] {
+                reply += browser->readAll();
+                return reply.contains("\r\n\r\n") || browser->state() == QAbstractSocket::UnconnectedState;
+            }));
+            EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.left(40).toStdString();
+            EXPECT_EQ(accepted, 1);
+            // Only silent connections are left, each on its deadline, however many came.
+            EXPECT_LE(clock.sleepers(), LoopbackReceiver::maxSilentConnections);
+        }
+    }
 }

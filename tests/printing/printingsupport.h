@@ -47,10 +47,24 @@ inline std::shared_ptr<SendOutcome> startSend(CancelScope& scope, PrintTransport
 } // namespace marovelle::testing
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
 namespace marovelle::testing {
+
+// The process's resident memory now, from the kernel's own count (VmRSS); 0 when it cannot be read.
+inline qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
 
 // A PNG under the build folder's screenshots folder.
 inline QString screenshotPath(const QString& name)

@@ -121,6 +121,39 @@ TEST_F(ReceiptPrintTest, AnImageReceiptIsOneImageOfThePaperWidth)
     }
 }
 
+// A printer may talk back the whole time (status bytes, or a device that is no printer at all): what it sends
+// is thrown away as it comes, so even far more than the receipt leaves the process's size alone, and the job
+// ends as with a quiet printer.
+TEST_F(ReceiptPrintTest, APrinterThatTalksBackWithoutPauseCostsNoMemory)
+{
+    auto rendering = ReceiptRenderer::render(fixtureReceiptDocument(), PaperWidth::mm80, QImage());
+    const std::optional<MonochromeBitmap> bitmap = await(std::move(rendering));
+    ASSERT_TRUE(bitmap);
+    const QByteArray bytes = ReceiptDocument::escPosImage(*bitmap, false);
+    constexpr qint64 mebibyte = 1024 * 1024;
+    constexpr qint64 talked = 128 * mebibyte;
+
+    FakePrinter printer(FakePrinter::Mode::TalksBack);
+    const qint64 before = residentBytes();
+    ASSERT_GT(before, 0);
+    auto outcome = startSend(scope, transport, bytes, loopbackPrinter(printer.port(), PaperWidth::mm80, PrintMode::Image));
+    // The whole receipt is in, the connection holds its closing pause, and the printer has not stopped talking.
+    ASSERT_TRUE(spinUntil([&] {
+        return printer.bytesReceived() == bytes.size() && clock.sleepers() == 2 && printer.bytesSentBack() >= talked;
+    }));
+    EXPECT_LT(residentBytes() - before, 32 * mebibyte) << printer.bytesSentBack() << " bytes talked back";
+    EXPECT_FALSE(outcome->finished());
+
+    clock.advance(LanPrintTransport::finishingPause);
+    EXPECT_TRUE(outcome->sent);
+    ASSERT_TRUE(spinUntil([&] { return printer.connections().first().closed; }));
+    ASSERT_EQ(printer.connections().size(), 1);
+    const EscPosDecoded decoded = EscPosDecoder::decode(printer.connections().first().bytes);
+    ASSERT_EQ(decoded.images().size(), 1);
+    EXPECT_EQ(decoded.images().first().height(), bitmap->height);
+    EXPECT_EQ(outcome->resumes, 1);
+}
+
 TEST_F(ReceiptPrintTest, TheImageTestPageReadsBackInVietnamese)
 {
     const ReceiptDocument page = ReceiptDocument::testPage(fixtureStore(), u"Quầy 1"_s);

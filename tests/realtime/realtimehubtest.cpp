@@ -418,3 +418,65 @@ TEST_F(RealtimeHubTest, AnAnnouncementDuringARefreshBringsTheNextRefreshRightAft
     clock.advance(30s);
     EXPECT_TRUE(spinUntil([&] { return turns == 3; })) << "the period still brings a refresh";
 }
+
+TEST_F(RealtimeHubTest, OneFrameWakesEachLoopOnceAndAnnouncesEachThingOnce)
+{
+    const QString own = RealtimeEvent::groupForRoom(CoreReplies::ownedWorkspaceId());
+    const QString team = RealtimeEvent::groupForRoom(CoreReplies::teamWorkspaceId());
+    const auto about = [](const char* key, const QString& id, int message) {
+        return QJsonDocument(QJsonObject{{QString::fromLatin1(key), id}, {u"message_id"_s, message}})
+            .toJson(QJsonDocument::Compact);
+    };
+    hub->use(CoreReplies::ownedWorkspaceId());
+    connect();
+    QStringList announced; // name and what it is about
+    hub->setAnnouncementHandler([&](const RealtimeEvent& event) { announced.append(event.name + u' ' + event.subject()); });
+    QStringList jobs;
+    hub->setPrintJobHandler([&](const PrintJobEvent& job) { jobs.append(job.jobId); });
+    // The loops of the inbox, the internal chat list and of a screen on both.
+    const QList<QList<RealtimeTopic>> loops{{RealtimeTopic::Conversations},
+                                            {RealtimeTopic::InternalChat},
+                                            {RealtimeTopic::Conversations, RealtimeTopic::InternalChat}};
+    QList<int> turns(loops.size(), 0);
+    for (qsizetype i = 0; i < loops.size(); ++i) {
+        sleepScope->launch([this, &turns, i, topics = loops.at(i)]() -> QCoro::Task<> {
+            const RefreshPeriods periods{30s, 10s};
+            std::function<QCoro::Task<>()> turn = [&turns, i]() -> QCoro::Task<> {
+                ++turns[i];
+                co_return;
+            };
+            co_await refreshLoop(hub.get(), periods, topics, std::move(turn));
+        });
+    }
+    const auto deliverFrame = [&](const QList<RealtimeEvent>& events) {
+        for (const RealtimeEvent& event : events)
+            scripted.attempts.last()->deliver(event);
+        ScriptedConnection::flush();
+    };
+
+    QList<RealtimeEvent> frame;
+    for (int i = 0; i < 10000; ++i) {
+        frame.append({u"message:new"_s, own, about("conversation_id", u"c-%1"_s.arg(i % 3), i)});
+        if (i % 100 == 0) {
+            frame.append({u"internal:event"_s, own, about("internal_chat_id", u"ic-%1"_s.arg(i % 200 / 100), i)});
+            frame.append({u"unread"_s, own, about("conversationId", u"c-1"_s, i)});
+            frame.append({u"message:new"_s, team, about("conversation_id", u"c-9"_s, i)}); // another workspace
+        }
+    }
+    const QByteArray job = R"({"job_id":"j-%1","order_id":"o-1"})";
+    frame.append({u"print:job"_s, own, QByteArray(job).replace("%1", "1")});
+    frame.append({u"print:job"_s, own, QByteArray(job).replace("%1", "2")});
+    frame.append({u"print:job"_s, own, QByteArray(job).replace("%1", "1")});
+    deliverFrame(frame);
+    EXPECT_EQ(turns, (QList<int>{1, 1, 1}));
+    EXPECT_EQ(announced, (QStringList{u"message:new c-0"_s, u"internal:event ic-0"_s, u"unread c-1"_s,
+                                      u"message:new c-1"_s, u"message:new c-2"_s, u"internal:event ic-1"_s}));
+    EXPECT_EQ(jobs, (QStringList{u"j-1"_s, u"j-2"_s, u"j-1"_s})) << "every print job is its own";
+
+    // The next frame is a wake of its own, for what was announced before too.
+    announced.clear();
+    deliverFrame({{u"message:new"_s, own, about("conversation_id", u"c-0"_s, 1)},
+                  {u"message:new"_s, own, about("conversation_id", u"c-0"_s, 2)}});
+    EXPECT_EQ(turns, (QList<int>{2, 1, 2}));
+    EXPECT_EQ(announced, (QStringList{u"message:new c-0"_s}));
+}

@@ -24,6 +24,7 @@ public:
     bool snoozed = false;
     QStringList* log = nullptr; // "status", "platform registration"
     int platformRegistrations = 0;
+    QList<PushNotification> arrived; // what the app asked to show, oldest first
 
     std::optional<QString> deviceToken() const override { return token; }
     void setTokenHandler(TokenHandler handler) override { m_token = std::move(handler); }
@@ -43,7 +44,7 @@ public:
         ++platformRegistrations;
         note(QStringLiteral("platform registration"));
     }
-    void notificationArrived(const PushNotification&) override {}
+    void notificationArrived(const PushNotification& notification) override { arrived.append(notification); }
 
     // What the platform does.
     void deliverToken(const QString& value)
