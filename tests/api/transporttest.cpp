@@ -72,6 +72,28 @@ qint64 memoryBytes(const char* field)
     }
     return -1;
 }
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MAROVELLE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MAROVELLE_ASAN 1
+#endif
+#ifdef MAROVELLE_ASAN
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
+// A body sent deflated (Content-Encoding: deflate), which Qt inflates as it reads.
+FakeReply deflated(const QByteArray& body)
+{
+    FakeReply reply = FakeReply::json(qCompress(body).mid(4)); // qCompress puts the length before the stream
+    reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    return reply;
+}
+
 bool resetPeakMemory()
 {
     QFile refs(u"/proc/self/clear_refs"_s);
@@ -226,6 +248,8 @@ TEST_F(TransportTest, ABodyPastItsLimitIsRefused)
         {"a long body, chunked", FakeReply::stream(qint64(64) << 20, false), tooLarge},
         {"a long body, announced", FakeReply::stream(qint64(64) << 20, true), tooLarge},
         {"a long error page", FakeReply{500, QByteArray(5000, 'e'), {}, 0, {}}, tooLarge},
+        {"a short body that inflates past the limit", deflated(thingOfSize(64 * 1024)), tooLarge},
+        {"a deflated body of the limit, inflated", deflated(thingOfSize(limit)), std::nullopt},
         {"exactly the limit", FakeReply::json(thingOfSize(limit)), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -241,9 +265,12 @@ TEST_F(TransportTest, AnEndlessReplyCostsAFewTimesTheLimitAtMost)
 {
     // Sent as fast as the client takes it, far past the default limit; the process's peak memory while it
     // comes stays within a few times the limit (taking the whole body in would cost it all, twice over).
+    // AddressSanitizer keeps freed memory in its quarantine (256 MiB unless told otherwise), resident but
+    // unused: there the bound has room for it, and the plain build checks the bound itself.
     constexpr qint64 limit = HttpRequest::defaultMaxReplyBytes;
-    constexpr qint64 bound = 6 * limit;
-    constexpr qint64 sent = 24 * limit;
+    constexpr qint64 quarantine = underAddressSanitizer ? 256 * 1024 * 1024 : 0;
+    constexpr qint64 bound = 4 * limit + quarantine;
+    constexpr qint64 sent = 32 * limit;
     for (const bool announced : {false, true}) {
         SCOPED_TRACE(announced ? "announced" : "chunked");
         service.on("GET", u"/api/things"_s, FakeReply::stream(sent, announced, QByteArray(64 * 1024, 'x')));
