@@ -48,13 +48,14 @@ qint64 targetBytes()
     return qEnvironmentVariableIsSet("MAROVELLE_BENCH_SMALL") ? 1024 * 1024 : HttpRequest::defaultMaxReplyBytes - 64 * 1024;
 }
 
-// The largest page of messages (in steps of 100) that stays under targetBytes().
+// A page of messages just under targetBytes().
 const QByteArray& pageNearTheLimit(int* count)
 {
     static int messages = 0;
     static const QByteArray body = [] {
-        const qint64 perMessage = messagePage(1000).size() / 1000 + 1;
-        messages = int(targetBytes() / perMessage);
+        // Sized from a sample, a little under, so that the long page is made once.
+        const double perMessage = double(messagePage(1000).size()) / 1000;
+        messages = int(double(targetBytes()) / perMessage * 0.995);
         QByteArray page = messagePage(messages);
         while (page.size() > targetBytes())
             page = messagePage(messages -= 100);
