@@ -1,9 +1,12 @@
+#include "config/appconfig.h"
 #include "foundation/launchedwork.h"
 #include "root/marovelleapp.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +36,14 @@ int runWindow()
 
 int main(int argc, char* argv[])
 {
+    // A build without a service address has nowhere to sign the member in: it says so and stops before it
+    // makes anything (no window, no connection), rather than send tokens to an address nobody chose.
+    if (!marovelle::AppConfig::apiURL()) {
+        std::fputs("marovelle: this build has no service address; configure one with cmake "
+                   "-DMAROVELLE_API_URL=https://... (plain http only to this machine) and build again\n",
+                   stderr);
+        return 78; // EX_CONFIG
+    }
     // The call page's web engine shares its graphics context with Qt Quick: set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);

@@ -2,11 +2,23 @@
 
 #include "engine/engineservices.h"
 #include "identity/browseropener.h"
-#include "media/mediadownload.h"
 
 #include <QUrl>
 
 using namespace marovelle;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The browser opens it; the app itself never fetches it, so no rule of our own connections applies, and a
+// file's plain http address elsewhere still opens there.
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"https"_s || scheme == u"http"_s);
+}
+
+} // namespace
 
 QStringList InternalMessageLinks::validImageUrls(const QStringList& urls)
 {
@@ -20,7 +32,7 @@ QStringList InternalMessageLinks::validImageUrls(const QStringList& urls)
 
 QString InternalMessageLinks::fileLink(const QString& mediaUrl)
 {
-    return isFetchableMediaURL(QUrl(mediaUrl, QUrl::StrictMode)) ? mediaUrl : QString();
+    return isWebAddress(QUrl(mediaUrl, QUrl::StrictMode)) ? mediaUrl : QString();
 }
 
 bool InternalMessageLinks::openFile(const QObject* context, const QString& mediaUrl)

@@ -31,8 +31,10 @@ namespace marovelle {
 
 MarovelleApp::Bundle MarovelleApp::Bundle::fromBuild()
 {
-    return Bundle{AppConfig::apiURL(), AppConfig::identityConfigurationPath(), MonitoringConfig::fromBuild(),
-                  MediaDiskCache::defaultDirectory(), nullptr, QDBusConnection::sessionBus()};
+    // main() never gets here without an address.
+    return Bundle{AppConfig::apiURL().value_or(QUrl()), AppConfig::identityConfigurationPath(),
+                  MonitoringConfig::fromBuild(), MediaDiskCache::defaultDirectory(), nullptr,
+                  QDBusConnection::sessionBus()};
 }
 
 MarovelleApp::MarovelleApp(Bundle bundle)

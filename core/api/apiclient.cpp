@@ -2,6 +2,7 @@
 
 #include "apilogging.h"
 #include "foundation/loopbackhost.h"
+#include "foundation/threadpool.h"
 #include "pathsegment.h"
 
 #include <QJsonDocument>
@@ -32,6 +33,7 @@ APIError transportError(const TransferFailure& failure)
     switch (failure.kind()) {
     case TransferFailure::Kind::TimedOut: return APIError(0, u"Hết thời gian chờ, kiểm tra kết nối mạng"_s);
     case TransferFailure::Kind::NotHttp: return APIError(0, u"Phản hồi không hợp lệ"_s);
+    case TransferFailure::Kind::TooLarge: return APIError(0, u"Dữ liệu trả về quá lớn"_s);
     case TransferFailure::Kind::Other: break;
     }
     return APIError(0, u"Không kết nối được máy chủ"_s);
@@ -103,7 +105,8 @@ QCoro::Task<HttpReply> APIClient::sendRaw(HttpRequest request, ProgressHandler p
 QCoro::Task<APIClient::Performed> APIClient::performRaw(QString method, QString path, Query query,
                                                        std::optional<QByteArray> body,
                                                        std::optional<QString> contentType, double timeout,
-                                                       ProgressHandler progress, std::optional<QString> workspace)
+                                                       ProgressHandler progress, std::optional<QString> workspace,
+                                                       qint64 maxReplyBytes)
 {
     // The retry goes to the workspace of the first attempt (taken by the caller before any wait): a
     // workspace switched meanwhile must never receive a write meant for the previous shop.
@@ -114,6 +117,7 @@ QCoro::Task<APIClient::Performed> APIClient::performRaw(QString method, QString 
         try {
             HttpRequest request =
                 co_await buildRequest(method, path, query, body, contentType, timeout, retry, workspace);
+            request.maxReplyBytes = maxReplyBytes;
             if (m_requestObserver)
                 m_requestObserver(request);
             HttpReply reply = co_await sendRaw(request, progress);
@@ -130,6 +134,22 @@ QCoro::Task<APIClient::Performed> APIClient::performRaw(QString method, QString 
         }
     }
     Q_UNREACHABLE();
+}
+
+QCoro::Task<> APIClient::decodeAside(qsizetype bytes, std::function<void()> decode)
+{
+    // A few pages of records decode in well under a millisecond; in place, replies that arrive together
+    // are also taken in the order they arrived.
+    constexpr qsizetype inPlaceBytes = 64 * 1024;
+    if (bytes <= inPlaceBytes) {
+        decode();
+        co_return;
+    }
+    auto decoding = onThreadPool([decode = std::move(decode)] {
+        decode();
+        return true;
+    });
+    co_await std::move(decoding);
 }
 
 APIError APIClient::decodeFailure(const HttpReply& reply, const HttpRequest& request, const QString& description,
@@ -177,7 +197,8 @@ QCoro::Task<> APIClient::putObject(QString url, QMap<QString, QString> headers, 
     if (failure) {
         switch (failure->kind()) {
         case TransferFailure::Kind::TimedOut: throw APIError(0, u"Hết thời gian chờ, kiểm tra kết nối mạng"_s);
-        case TransferFailure::Kind::NotHttp: throw APIError(0, u"Tải tệp lên thất bại (0)"_s);
+        case TransferFailure::Kind::NotHttp:
+        case TransferFailure::Kind::TooLarge: throw APIError(0, u"Tải tệp lên thất bại (0)"_s);
         case TransferFailure::Kind::Other: throw APIError(0, u"Không kết nối được máy chủ lưu trữ"_s);
         }
     }

@@ -24,57 +24,35 @@ QNetworkRequest toNetworkRequest(const HttpRequest& request)
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      carriesToken ? QNetworkRequest::SameOriginRedirectPolicy
                                   : QNetworkRequest::NoLessSafeRedirectPolicy);
-    out.setTransferTimeout(0); // our own idle timer below tells a time-out from a cancellation
+    out.setTransferTimeout(0); // our own deadline below tells a time-out from a cancellation
     for (const auto& [name, value] : request.headers)
         out.setRawHeader(name, value);
     return out;
 }
 
-// The idle time limit of one transfer: it expires once nothing was sent or received for `limit`. On the wall
-// clock it is a restarted timer; on an injected clock a watchdog that sleeps until the last activity plus the
-// limit, so a test can let a request run past its limit by moving its clock.
-class IdleLimit {
-public:
-    IdleLimit(Clock* clock, std::chrono::milliseconds limit, std::function<void()> expired)
-        : m_clock(clock), m_limit(limit), m_expired(std::move(expired))
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(limit);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { m_expired(); });
-    }
+// What Qt may hold of a reply before it is read. Every arrival is moved into the body at once; without a
+// cap Qt's network thread would keep queueing a reply that comes faster than the GUI thread takes it.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
-    void start()
+// The time limit of one whole transfer, from the send on. On the wall clock a single-shot timer; on an
+// injected clock one sleep of the whole limit, so a test can let a request run past it by moving its clock.
+class Deadline {
+public:
+    Deadline(Clock* clock, std::chrono::milliseconds limit, std::function<void()> expired)
     {
-        if (!m_clock) {
-            m_timer.start();
+        if (!clock) {
+            m_timer.setSingleShot(true);
+            QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(expired));
+            m_timer.start(limit);
             return;
         }
-        m_last = m_clock->now();
         m_watchdog.emplace();
-        m_watchdog->launch([this]() -> QCoro::Task<> {
-            for (;;) {
-                const qint64 left = m_limit.count() - m_last.msecsTo(m_clock->now());
-                if (left <= 0) {
-                    // The transfer may end (and this object with it) inside the call: keep what it runs.
-                    const std::function<void()> expired = m_expired;
-                    expired();
-                    co_return;
-                }
-                co_await m_clock->sleep(std::chrono::milliseconds(left));
-            }
+        // The transfer may end (and this object with it) inside expired(): the sleep owns its copy.
+        m_watchdog->launch([clock, limit, expired = std::move(expired)]() -> QCoro::Task<> {
+            co_await clock->sleep(limit);
+            expired();
         });
     }
-
-    void restart()
-    {
-        if (m_clock)
-            m_last = m_clock->now();
-        else
-            m_timer.start();
-    }
-
-    // Lives exactly as long as the limit: the context of connections that use it.
-    QObject* context() { return &m_timer; }
 
     void stop()
     {
@@ -83,11 +61,7 @@ public:
     }
 
 private:
-    Clock* m_clock;
-    std::chrono::milliseconds m_limit;
-    std::function<void()> m_expired;
     QTimer m_timer;
-    QDateTime m_last;
     std::optional<CancelScope> m_watchdog;
 };
 
@@ -108,46 +82,80 @@ QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest requ
     });
 
     bool timedOut = false;
-    IdleLimit idle(request.timeLimitClock, std::chrono::milliseconds(std::max<qint64>(1, qint64(request.timeoutSeconds * 1000))),
-                   [&timedOut, reply = QPointer<QNetworkReply>(raw)] {
-                       timedOut = true;
-                       if (reply)
-                           reply->abort();
-                   });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, idle.context(), [&idle] { idle.restart(); });
+    Deadline deadline(request.timeLimitClock,
+                      std::chrono::milliseconds(std::max<qint64>(1, qint64(request.timeoutSeconds * 1000))),
+                      [&timedOut, reply = QPointer<QNetworkReply>(raw)] {
+                          timedOut = true;
+                          if (reply)
+                              reply->abort();
+                      });
+
+    // Connections made with this frame-local context end with the frame, whatever the reply does later.
+    QObject context;
+    QByteArray body;
+    bool tooLarge = false;
+    const qint64 limit = std::max<qint64>(0, request.maxReplyBytes);
+    raw->setReadBufferSize(std::min(kReadBufferBytes, limit + 1));
+    // Each refusal aborts last: the abort may finish the transfer, and this frame with it, from inside.
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &context, [raw, limit, &body, &tooLarge] {
+        const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (!announced.isValid())
+            return;
+        if (announced.toLongLong() > limit) {
+            tooLarge = true;
+            raw->abort();
+            return;
+        }
+        body.reserve(announced.toLongLong());
+    });
+    // One byte past the limit tells enough; the rest is never taken in.
+    const auto take = [raw, limit, &body] {
+        body += raw->read(std::min(raw->bytesAvailable(), limit + 1 - body.size()));
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, &context, [raw, limit, &body, &tooLarge, take] {
+        take();
+        if (body.size() > limit) {
+            tooLarge = true;
+            raw->abort();
+        }
+    });
 
     // Progress is observed only for a request with a body and a caller that asked for it.
     std::optional<UploadProgressDelegate> delegate;
     if (progress && request.body)
         delegate.emplace(progress);
-    QObject::connect(raw, &QNetworkReply::uploadProgress, idle.context(), [&idle, &delegate](qint64 sent, qint64 total) {
-        idle.restart();
-        if (delegate)
-            delegate->didSendBodyData(sent, total);
-    });
-    idle.start();
+    if (delegate) {
+        QObject::connect(raw, &QNetworkReply::uploadProgress, &context,
+                         [&delegate](qint64 sent, qint64 total) { delegate->didSendBodyData(sent, total); });
+    }
 
     Suspension finished(
-        [raw](Suspension::Completion done) {
+        [raw, &context](Suspension::Completion done) {
             if (raw->isFinished())
                 done();
             else
-                QObject::connect(raw, &QNetworkReply::finished, raw, [done] { done(); });
+                QObject::connect(raw, &QNetworkReply::finished, &context, [done] { done(); });
         },
         [guard = QPointer<QNetworkReply>(raw)] {
             if (guard)
                 guard->abort();
         });
     co_await finished;
-    idle.stop();
+    deadline.stop();
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     qCDebug(lcApi).noquote() << request.method << request.url.path(QUrl::FullyEncoded) << "->"
                              << (status.isValid() ? QString::number(status.toInt()) : raw->errorString());
     if (timedOut)
         throw TransferFailure(TransferFailure::Kind::TimedOut);
-    if (status.isValid())
-        co_return HttpReply{status.toInt(), raw->readAll()};
+    if (tooLarge)
+        throw TransferFailure(TransferFailure::Kind::TooLarge);
+    if (status.isValid()) {
+        take(); // what came with the end of the reply
+        if (body.size() > limit)
+            throw TransferFailure(TransferFailure::Kind::TooLarge);
+        co_return HttpReply{status.toInt(), std::move(body)};
+    }
     switch (raw->error()) {
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::ProtocolUnknownError:

@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcConfig, "marovelle.config")
 
 namespace marovelle {
 
-QUrl AppConfig::apiURL()
+std::optional<QUrl> AppConfig::apiURL()
 {
     return resolveApiURL(QVariant(QString::fromUtf16(appinfo::apiURL)));
 }
@@ -40,22 +40,17 @@ bool AppConfig::firebaseConfigured(const QString& bundleDirectory)
     return QFileInfo(identityConfigurationPath(bundleDirectory)).isFile();
 }
 
-QUrl AppConfig::defaultApiURL()
-{
-    return QUrl(u"https://api.marovelle.vn"_s);
-}
-
-QUrl AppConfig::resolveApiURL(const QVariant& configured)
+std::optional<QUrl> AppConfig::resolveApiURL(const QVariant& configured)
 {
     const QString text = configured.typeId() == QMetaType::QString ? trimSpacesAndTabs(configured.toString()) : QString();
     if (text.isEmpty())
-        return defaultApiURL();
+        return std::nullopt;
     const QUrl url(text, QUrl::StrictMode);
     if (!isAcceptableServiceURL(url)) {
         // Scheme and host only: a refused value may carry credentials.
         qCWarning(lcConfig) << "API_URL refused (must be https, or http to this machine):" << url.scheme()
                             << url.host();
-        return defaultApiURL();
+        return std::nullopt;
     }
     return url;
 }

@@ -1,6 +1,7 @@
 #include "mediadownload.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/loopbackhost.h"
 #include "mediaerror.h"
 #include "medialogging.h"
 
@@ -25,7 +26,7 @@ bool isFetchableMediaURL(const QUrl& url)
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == u"https"_s || scheme == u"http"_s;
+    return scheme == u"https"_s || (scheme == u"http"_s && isLoopbackHost(url.host()));
 }
 
 QCoro::Task<QByteArray> downloadMedia(QNetworkAccessManager& network, QUrl url, qint64 maxBytes)
@@ -35,8 +36,8 @@ QCoro::Task<QByteArray> downloadMedia(QNetworkAccessManager& network, QUrl url, 
     CancelScope::throwIfCancelled();
 
     QNetworkRequest request(url);
-    // Redirects may not step down from https to http; Qt follows no redirect to a non-http scheme.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is checked here before it is followed: it must be fetchable and never step down from https.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply* raw = network.get(request);
     // The manager deletes the replies it still holds when it goes, and a cancelled wait resumes only later,
@@ -49,6 +50,16 @@ QCoro::Task<QByteArray> downloadMedia(QNetworkAccessManager& network, QUrl url, 
     // Connections made with this frame-local context end with the frame, whatever the reply does later.
     QObject context;
     bool tooLarge = false;
+    bool refusedRedirect = false;
+    const bool secure = url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0;
+    QObject::connect(raw, &QNetworkReply::redirected, &context, [raw, secure, &refusedRedirect](const QUrl& next) {
+        if (isFetchableMediaURL(next) && (!secure || next.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0)) {
+            Q_EMIT raw->redirectAllowed();
+            return;
+        }
+        refusedRedirect = true;
+        raw->abort();
+    });
     QObject::connect(raw, &QNetworkReply::downloadProgress, &context,
                      [&tooLarge, raw, maxBytes](qint64 received, qint64 total) {
                          if (received > maxBytes || total > maxBytes) {
@@ -75,6 +86,8 @@ QCoro::Task<QByteArray> downloadMedia(QNetworkAccessManager& network, QUrl url, 
                                << (status.isValid() ? QString::number(status.toInt()) : raw->errorString());
     if (tooLarge)
         throw MediaError(MediaError::Code::TooLarge);
+    if (refusedRedirect)
+        throw MediaError(MediaError::Code::UnsupportedURL);
     if (!status.isValid()) {
         switch (raw->error()) {
         case QNetworkReply::NoError:

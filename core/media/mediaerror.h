@@ -12,7 +12,8 @@ class MediaError final : public std::exception {
 public:
     enum class Code {
         BadServerResponse, // a status outside 200-299, an empty body or no HTTP reply at all
-        UnsupportedURL,    // not an http or https URL: never fetched, never read from disk
+        UnsupportedURL,    // not https, nor http to this machine (isFetchableMediaURL), nor a redirect to such an
+                           // address: never fetched, never read from disk
         TooLarge,          // the body passed the download size cap
         Transfer,          // the transfer itself failed (no connection, a time-out, a reset)
         CannotDecode,      // the bytes are no picture

@@ -1,6 +1,5 @@
 #include "applicationsession.h"
 
-#include "config/appconfig.h"
 #include "conversations/apicapabilityprobe.h"
 #include "foundation/filelistcache.h"
 #include "foundation/clock.h"
@@ -35,11 +34,6 @@ private:
 };
 
 } // namespace
-
-ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports)
-    : ApplicationSession(network, crashReports, Options{AppConfig::apiURL(), AppConfig::identityConfigurationPath()})
-{
-}
 
 ApplicationSession::ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports,
                                        Options options)

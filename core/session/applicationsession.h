@@ -45,8 +45,6 @@ public:
         CallEngineControl* callEngine = nullptr; // null: no calls
     };
 
-    // With the bundle's own values and the user's keyring.
-    ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports);
     ApplicationSession(QNetworkAccessManager& network, CrashReportClient* crashReports, Options options);
     ~ApplicationSession();
     ApplicationSession(const ApplicationSession&) = delete;

@@ -4,7 +4,13 @@
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 using namespace marovelle;
 using namespace marovelle::testing;
@@ -26,7 +32,73 @@ struct Thing {
 struct Report {
     QString message;
     Extras extras;
+    QThread* thread = nullptr;
 };
+
+// A record whose decoding waits for the test: shows where a reply is decoded and what a cancelled caller
+// waits for.
+struct HeldRecord {
+    static inline std::atomic<QThread*> decodedOn{nullptr};
+    static inline QSemaphore started{0};
+    static inline QSemaphore proceed{0};
+
+    static HeldRecord fromJson(json::ObjectReader&)
+    {
+        decodedOn = QThread::currentThread();
+        started.release();
+        proceed.tryAcquire(1, 30000); // bounded: a failed test never leaves a pool thread stuck
+        return {};
+    }
+    void toJson(QJsonObject&, json::Keys) const {}
+};
+
+// A Thing's JSON padded with a field no record reads, to `size` bytes.
+QByteArray thingOfSize(qsizetype size, const QByteArray& id = "a")
+{
+    const QByteArray head = R"({"id":")" + id + R"(","created_at":"2024-05-01T10:00:00Z","pad":")";
+    const QByteArray tail = R"("})";
+    return head + QByteArray(size - head.size() - tail.size(), 'p') + tail;
+}
+
+// The resident memory of this process in bytes: now, or at its peak since resetPeakMemory() (Linux).
+qint64 memoryBytes(const char* field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MAROVELLE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MAROVELLE_ASAN 1
+#endif
+#ifdef MAROVELLE_ASAN
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
+// A body sent deflated (Content-Encoding: deflate), which Qt inflates as it reads.
+FakeReply deflated(const QByteArray& body)
+{
+    FakeReply reply = FakeReply::json(qCompress(body).mid(4)); // qCompress puts the length before the stream
+    reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    return reply;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
 
 class TransportTest : public ApiTest {
 protected:
@@ -34,7 +106,7 @@ protected:
     {
         ApiTest::SetUp();
         ErrorReporting::install([this](const std::exception*, const QString& message, const Extras& extras) {
-            reports.append({message, extras});
+            reports.append({message, extras, QThread::currentThread()});
         });
     }
     void TearDown() override { ErrorReporting::install(nullptr); }
@@ -110,7 +182,8 @@ TEST_F(TransportTest, AServerThatCannotBeReachedIsANetworkError)
 
 TEST_F(TransportTest, ATimeoutIsItsOwnErrorAndNotACancellation)
 {
-    // The limit counts silence: 20 s after the request went out, not a moment before.
+    // The limit counts from the send, on the client's clock: 20 s after the request went out, not a moment
+    // before.
     ManualClock clock;
     client->setTimeLimitClock(&clock);
     service.on("GET", u"/api/slow"_s, FakeReply::never());
@@ -134,6 +207,139 @@ TEST_F(TransportTest, ATimeoutIsItsOwnErrorAndNotACancellation)
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, APIError(0, u"Hết thời gian chờ, kiểm tra kết nối mạng"_s));
     EXPECT_EQ(clock.sleepers(), 0);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(TransportTest, ATricklingReplyEndsAtItsDeadline)
+{
+    // A byte every 10 ms would keep an idle limit at bay for the 100 s the body takes; the request's own
+    // half second counts from the send.
+    service.on("GET", u"/api/trickle"_s, FakeReply::trickle(thingOfSize(10'000), 10));
+    std::optional<APIError> error;
+    bool ended = false;
+    CancelScope scope;
+    scope.launch([&]() -> QCoro::Task<> {
+        try {
+            Query none;
+            co_await client->json<Thing>(u"GET"_s, u"/trickle"_s, std::move(none), 0.5);
+        } catch (const APIError& e) {
+            error = e;
+        }
+        ended = true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, APIError(0, u"Hết thời gian chờ, kiểm tra kết nối mạng"_s));
+    EXPECT_TRUE(service.waitUntilDisconnected()) << "the connection must be closed";
+}
+
+TEST_F(TransportTest, ABodyPastItsLimitIsRefused)
+{
+    // An endpoint's own limit; the same holds for the default one.
+    constexpr qint64 limit = 1000;
+    const APIError tooLarge(0, u"Dữ liệu trả về quá lớn"_s);
+    const struct {
+        const char* name;
+        FakeReply reply;
+        std::optional<APIError> error;
+    } cases[] = {
+        {"a byte over, announced", FakeReply::json(thingOfSize(limit + 1)), tooLarge},
+        {"a byte over, chunked", FakeReply::stream(limit + 1, false, thingOfSize(limit + 1)), tooLarge},
+        {"a long body, chunked", FakeReply::stream(qint64(64) << 20, false), tooLarge},
+        {"a long body, announced", FakeReply::stream(qint64(64) << 20, true), tooLarge},
+        {"a long error page", FakeReply{500, QByteArray(5000, 'e'), {}, 0, {}}, tooLarge},
+        {"a short body that inflates past the limit", deflated(thingOfSize(64 * 1024)), tooLarge},
+        {"a deflated body of the limit, inflated", deflated(thingOfSize(limit)), std::nullopt},
+        {"exactly the limit", FakeReply::json(thingOfSize(limit)), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.on("GET", u"/api/thing"_s, c.reply);
+        const auto error = errorOf(client->json<Thing>(u"GET"_s, u"/thing"_s, {}, 20.0, limit));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(TransportTest, AnEndlessReplyCostsAFewTimesTheLimitAtMost)
+{
+    // Sent as fast as the client takes it, far past the default limit; the process's peak memory while it
+    // comes stays within a few times the limit (taking the whole body in would cost it all, twice over).
+    // AddressSanitizer keeps freed memory in its quarantine (256 MiB unless told otherwise), resident but
+    // unused: there the bound has room for it, and the plain build checks the bound itself.
+    constexpr qint64 limit = HttpRequest::defaultMaxReplyBytes;
+    constexpr qint64 quarantine = underAddressSanitizer ? 256 * 1024 * 1024 : 0;
+    constexpr qint64 bound = 4 * limit + quarantine;
+    constexpr qint64 sent = 32 * limit;
+    for (const bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "announced" : "chunked");
+        service.on("GET", u"/api/things"_s, FakeReply::stream(sent, announced, QByteArray(64 * 1024, 'x')));
+        const qint64 before = memoryBytes("VmRSS:");
+        ASSERT_TRUE(resetPeakMemory()) << "the peak of resident memory cannot be reset here";
+        const auto error = errorOf(client->json<QList<Thing>>(u"GET"_s, u"/things"_s));
+        const qint64 peak = memoryBytes("VmHWM:");
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, APIError(0, u"Dữ liệu trả về quá lớn"_s));
+        EXPECT_LE(peak - before, bound) << "peak " << peak / 1048576 << " MiB from " << before / 1048576 << " MiB";
+        EXPECT_TRUE(service.waitUntilDisconnected());
+    }
+}
+
+TEST_F(TransportTest, ALongReplyDecodesOffTheGuiThreadAndFailsLikeAShortOne)
+{
+    QThread* gui = QCoreApplication::instance()->thread();
+    const struct {
+        const char* name;
+        qsizetype size;
+    } sizes[] = {{"short", 200}, {"long", 4 * 1024 * 1024}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.name);
+        service.on("GET", u"/api/thing"_s, FakeReply::json(thingOfSize(s.size, "b")));
+        const Thing thing = await(client->json<Thing>(u"GET"_s, u"/thing"_s));
+        EXPECT_EQ(thing.id, u"b"_s);
+
+        reports.clear();
+        QByteArray wrong = thingOfSize(s.size);
+        wrong.replace(R"("id":"a")", R"("id":7.0)");
+        service.on("GET", u"/api/thing"_s, FakeReply::json(wrong));
+        const auto error = errorOf(client->json<Thing>(u"GET"_s, u"/thing"_s));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, APIError(200, u"Dữ liệu trả về không đúng định dạng (id (typeMismatch String))"_s));
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].thread, gui) << "reports are made on the GUI thread";
+    }
+
+    HeldRecord::proceed.release(); // the held record decodes at once here
+    service.on("GET", u"/api/held"_s, FakeReply::json(thingOfSize(4 * 1024 * 1024)));
+    await(client->json<HeldRecord>(u"GET"_s, u"/held"_s));
+    EXPECT_NE(HeldRecord::decodedOn.load(), gui);
+    HeldRecord::started.acquire(HeldRecord::started.available());
+}
+
+TEST_F(TransportTest, ACallerCancelledWhileItsReplyDecodesStopsWaitingAtOnce)
+{
+    service.on("GET", u"/api/held"_s, FakeReply::json(thingOfSize(4 * 1024 * 1024)));
+    enum { Running, Cancelled, Other } ending = Running;
+    CancelScope scope;
+    scope.launch([&]() -> QCoro::Task<> {
+        try {
+            co_await client->json<HeldRecord>(u"GET"_s, u"/held"_s);
+            ending = Other;
+        } catch (const CancelledError&) {
+            ending = Cancelled;
+        } catch (...) {
+            ending = Other;
+        }
+    });
+    bool started = false;
+    ASSERT_TRUE(spinUntil([&] { return started = started || HeldRecord::started.tryAcquire(); }));
+
+    // The decode is still held on its pool thread: the caller leaves without it.
+    scope.cancel();
+    EXPECT_TRUE(spinUntil([&] { return ending != Running; }));
+    EXPECT_EQ(ending, Cancelled);
+    HeldRecord::proceed.release();
+    QThreadPool::globalInstance()->waitForDone();
     EXPECT_TRUE(reports.isEmpty());
 }
 

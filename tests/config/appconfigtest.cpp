@@ -11,26 +11,28 @@ using namespace Qt::StringLiterals;
 
 TEST(AppConfig, ApiUrlRules)
 {
-    const QUrl fallback = AppConfig::defaultApiURL();
+    // No built-in address stands in for a missing or refused one: there is none, and the app does not start.
+    const std::optional<QUrl> none;
     const struct {
         const char* name;
         QVariant configured;
-        QUrl expected;
+        std::optional<QUrl> expected;
     } cases[] = {
         {"plain https", u"https://shop.example.vn"_s, QUrl(u"https://shop.example.vn"_s)},
         {"spaces and tabs trimmed", u" \t https://shop.example.vn\t "_s, QUrl(u"https://shop.example.vn"_s)},
-        {"blank gives default", u" \t \t"_s, fallback},
-        {"empty gives default", QString(), fallback},
-        {"missing gives default", QVariant(), fallback},
-        {"number gives default", QVariant(42), fallback},
-        {"boolean gives default", QVariant(true), fallback},
-        {"line break is not trimmed, so the value is refused", u"https://shop.example.vn\n"_s, fallback},
+        {"blank gives none", u" \t \t"_s, none},
+        {"empty gives none", QString(), none},
+        {"missing gives none", QVariant(), none},
+        {"number gives none", QVariant(42), none},
+        {"boolean gives none", QVariant(true), none},
+        {"line break is not trimmed, so the value is refused", u"https://shop.example.vn\n"_s, none},
         {"loopback http allowed", u"http://127.0.0.1:8765"_s, QUrl(u"http://127.0.0.1:8765"_s)},
         {"localhost http allowed", u"http://localhost:9000"_s, QUrl(u"http://localhost:9000"_s)},
-        {"http to another machine refused", u"http://shop.example.vn"_s, fallback},
-        {"other scheme refused", u"ftp://shop.example.vn"_s, fallback},
-        {"credentials in the URL refused", u"https://user:pw@shop.example.vn"_s, fallback},
-        {"relative refused", u"shop.example.vn"_s, fallback},
+        {"http to another machine refused", u"http://shop.example.vn"_s, none},
+        {"http to a look-alike of this machine refused", u"http://127.0.0.1.example.com"_s, none},
+        {"other scheme refused", u"ftp://shop.example.vn"_s, none},
+        {"credentials in the URL refused", u"https://user:pw@shop.example.vn"_s, none},
+        {"relative refused", u"shop.example.vn"_s, none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,18 +40,11 @@ TEST(AppConfig, ApiUrlRules)
     }
 }
 
-TEST(AppConfig, DefaultIsHttpsHostOnly)
-{
-    const QUrl url = AppConfig::defaultApiURL();
-    EXPECT_EQ(url.scheme(), u"https"_s);
-    EXPECT_FALSE(url.host().isEmpty());
-    EXPECT_TRUE(url.path().isEmpty());
-}
-
 TEST(AppConfig, BuiltApiUrlIsAcceptable)
 {
-    // The build refuses an insecure API_URL, so what it wrote is used as it is.
-    EXPECT_EQ(AppConfig::apiURL(), QUrl(QString::fromUtf16(appinfo::apiURL)));
+    // The build refuses an insecure API_URL, so what it wrote is used as it is; a build given none has none.
+    const QString built = QString::fromUtf16(appinfo::apiURL);
+    EXPECT_EQ(AppConfig::apiURL(), built.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(built)));
     EXPECT_FALSE(QString::fromUtf16(appinfo::shortVersion).isEmpty());
 }
 

@@ -279,6 +279,56 @@ FakeReply FakeService::replyFor(const RecordedRequest& request)
     return FakeReply::json(404, R"({"message":"Không tìm thấy"})");
 }
 
+namespace {
+
+QByteArray statusAndHeaders(const FakeReply& reply, const QByteArray& framing)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n" + framing + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    return out + "\r\n";
+}
+
+// Writes a Stream reply as the socket drains: never more than a little ahead of the client.
+void startStream(QTcpSocket* socket, const FakeReply& reply)
+{
+    constexpr qint64 ahead = 1024 * 1024;
+    const QByteArray framing = reply.announceLength ? "Content-Length: " + QByteArray::number(reply.streamBytes)
+                                                    : QByteArray("Transfer-Encoding: chunked");
+    socket->write(statusAndHeaders(reply, framing));
+    auto left = std::make_shared<qint64>(reply.streamBytes);
+    const QByteArray pattern = reply.body.isEmpty() ? QByteArray(4096, 'x') : reply.body;
+    const bool chunked = !reply.announceLength;
+    auto fill = [socket, left, pattern, chunked] {
+        while (*left > 0 && socket->bytesToWrite() < ahead) {
+            const QByteArray piece = pattern.left(qsizetype(std::min<qint64>(*left, pattern.size())));
+            *left -= piece.size();
+            socket->write(chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece);
+            if (*left == 0 && chunked)
+                socket->write("0\r\n\r\n");
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+    fill();
+}
+
+void startTrickle(QTcpSocket* socket, const FakeReply& reply)
+{
+    socket->write(statusAndHeaders(reply, "Content-Length: " + QByteArray::number(reply.body.size())));
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(std::max(1, reply.delayMs));
+}
+
+} // namespace
+
 void FakeService::answer(Connection* connection, const RecordedRequest& request)
 {
     FakeReply reply = m_faults ? m_faults->apply(request, [&] { return replyFor(request); }) : replyFor(request);
@@ -293,6 +343,8 @@ void FakeService::answer(Connection* connection, const RecordedRequest& request)
         switch (reply.behaviour) {
         case FakeReply::Behaviour::NeverRespond: return;
         case FakeReply::Behaviour::DropConnection: socket->abort(); return;
+        case FakeReply::Behaviour::Stream: startStream(socket, reply); return;
+        case FakeReply::Behaviour::Trickle: startTrickle(socket, reply); return;
         case FakeReply::Behaviour::Respond:
         case FakeReply::Behaviour::TruncateBody: break;
         }
@@ -307,7 +359,8 @@ void FakeService::answer(Connection* connection, const RecordedRequest& request)
         if (truncate)
             socket->disconnectFromHost();
     };
-    auto sendWhenDue = [socket, send, delayMs = reply.delayMs] {
+    const int delayMs = reply.behaviour == FakeReply::Behaviour::Trickle ? 0 : reply.delayMs;
+    auto sendWhenDue = [socket, send, delayMs] {
         if (delayMs > 0)
             QTimer::singleShot(delayMs, socket, send);
         else

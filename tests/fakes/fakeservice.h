@@ -63,22 +63,36 @@ private:
 // What the fake answers; the behaviours cover the failures a real network produces.
 struct FakeReply {
     // TruncateBody: the status and headers, then the connection closes halfway through the promised body.
-    enum class Behaviour { Respond, NeverRespond, DropConnection, TruncateBody };
+    // Stream: `body` repeated until streamBytes were sent, written only as fast as the client reads, so the
+    // fake holds little of it; announced by Content-Length, or sent chunked when announceLength is false.
+    // Trickle: the status and headers at once, then one byte of the body every delayMs.
+    enum class Behaviour { Respond, NeverRespond, DropConnection, TruncateBody, Stream, Trickle };
 
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     // Only for a test that needs a time-out of the code under test to pass on the wall clock, where the code
-    // has no injected Clock; nothing orders events by it (a gate does).
+    // has no injected Clock; nothing orders events by it (a gate does). The pause between bytes of a Trickle.
     int delayMs = 0;
     Behaviour behaviour = Behaviour::Respond;
     std::optional<ReplyGate> gate = std::nullopt;
+    qint64 streamBytes = 0;
+    bool announceLength = true;
 
     static FakeReply json(int status, const QByteArray& body);
     static FakeReply json(const QByteArray& body) { return json(200, body); }
     static FakeReply empty(int status) { return FakeReply{status, {}, {}, 0, Behaviour::Respond}; }
     static FakeReply never() { return FakeReply{0, {}, {}, 0, Behaviour::NeverRespond}; }
     static FakeReply drop() { return FakeReply{0, {}, {}, 0, Behaviour::DropConnection}; }
+    static FakeReply stream(qint64 bytes, bool announceLength, QByteArray pattern = QByteArray(4096, 'x'))
+    {
+        return FakeReply{200, std::move(pattern), {}, 0, Behaviour::Stream, std::nullopt, bytes, announceLength};
+    }
+    // A peer that never stalls long enough for an idle time-out: `body`, a byte at a time.
+    static FakeReply trickle(const QByteArray& body, int everyMs)
+    {
+        return FakeReply{200, body, {}, everyMs, Behaviour::Trickle};
+    }
     FakeReply after(int ms) const
     {
         FakeReply copy = *this;
