@@ -185,7 +185,8 @@ QJsonObject DemoCustomers::seededCustomer(int i)
     return makeCustomer(i);
 }
 
-void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const QString& customerId)> conversationsOf)
+DemoCustomerLookup DemoCustomers::install(FakeService& service,
+                                          std::function<QJsonArray(const QString& customerId)> conversationsOf)
 {
     auto r = seed();
     service.onRequest("GET", u"/api/customers"_s, [r](const RecordedRequest& request) { return page(*r, request); });
@@ -245,6 +246,12 @@ void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const
             r->fields.append(field);
         return jsonReply(field);
     });
+    return [weak = std::weak_ptr<Register>(r)](const QString& workspaceId, const QString& customerId)
+               -> std::optional<QJsonObject> {
+        const auto held = weak.lock();
+        const QJsonObject* customer = held && workspaceId == ownWorkspace ? find(*held, customerId) : nullptr;
+        return customer ? std::optional<QJsonObject>(*customer) : std::nullopt;
+    };
 }
 
 } // namespace marovelle::fakes
