@@ -1,6 +1,7 @@
 #include "democustomers.h"
 
 #include "fakes/fakeservice.h"
+#include "formatting/textfolding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,12 +130,13 @@ QString customerIdOf(const RecordedRequest& request)
     return parts.size() > 3 ? QUrl::fromPercentEncoding(parts.at(3)) : QString();
 }
 
+// Without regard to case and accents, as the service's search does: "ngoc" finds "Bùi Quốc Ngọc".
 bool matchesSearch(const QJsonObject& customer, const QString& search)
 {
     if (search.isEmpty())
         return true;
     for (const char* key : {"name", "phone", "email"}) {
-        if (customer.value(QLatin1StringView(key)).toString().contains(search, Qt::CaseInsensitive))
+        if (containsFolded(customer.value(QLatin1StringView(key)).toString(), search))
             return true;
     }
     return false;
