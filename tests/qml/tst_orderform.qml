@@ -289,6 +289,38 @@ Item {
             verify(!child(f, "submitButton").enabled)
         }
 
+        // A desktop has a keyboard: the quantity is typed as well as stepped, within 0 to 999.
+        function test_typedQuantity() {
+            const s = present(newSheetComponent)
+            addPlain(s, 0)
+            const f = form(s)
+            const row = child(f, "cartRow_0")
+            const box = child(row, "quantityBox")
+            verify(box.editable)
+            const entry = box.contentItem
+            reveal(box)
+            mouseClick(entry)
+            entry.selectAll()
+            typeText(entry, "150")
+            keyClick(Qt.Key_Return)
+            tryCompare(child(row, "quantityLabel"), "text", "SL 150")
+            compare(child(f, "totalLabel").text, "3.750.000₫")
+            entry.selectAll()
+            typeText(entry, "1500")
+            compare(entry.text, "150", "no more than 999 can be typed")
+            entry.selectAll()
+            typeText(entry, "12")
+            keyClick(Qt.Key_Tab)
+            tryCompare(child(row, "quantityLabel"), "text", "SL 12", 5000, "taken when the field is left")
+            compare(child(f, "totalLabel").text, "300.000₫")
+            // Typed down to 0, the line goes, as stepped down to 0 it does (with the focus in the stepper: the
+            // program ends without a leak).
+            entry.selectAll()
+            typeText(entry, "0")
+            keyClick(Qt.Key_Return)
+            tryCompare(child(f, "cartHeader"), "text", "Giỏ hàng (0)")
+        }
+
         function test_customerPickerAndSection() {
             SessionHarness.serve("GET", "/api/orders/customers/search", 200, "[]")
             const s = present(newSheetComponent)
