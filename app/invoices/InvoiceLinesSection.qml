@@ -5,8 +5,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Marovelle
 
-// The invoice lines: the unit price typed in the member's number format, the quantity stepped from 0 to
-// 9999 (stepping 1 down removes the line), the delete button, and the warning while the lines mix VAT rates.
+// The invoice lines: the unit price typed in the member's number format (one above the highest price says so
+// under it), the quantity stepped from 0 to 9999 (stepping 1 down removes the line), the delete button, and
+// the warning while the lines mix VAT rates.
 ColumnLayout {
     id: section
     objectName: "linesSection"
@@ -93,6 +94,15 @@ ColumnLayout {
                     textFromValue: (value, locale) => "SL " + Number(value).toLocaleString(locale, "f", 0)
                     onValueModified: section.model.setQuantity(line.lineId, value)
                 }
+            }
+            Label {
+                objectName: "priceProblem"
+                readonly property string problem: section.model.unitPriceProblem(line.unitPrice)
+                visible: problem !== ""
+                text: problem
+                color: "#ff3b30"
+                font.pixelSize: 12
+                Layout.fillWidth: true
             }
         }
     }

@@ -6,8 +6,10 @@ import QtQuick.Layouts
 import Marovelle
 
 // One cart line of the order form: name and line total, its toppings, the topping button when the product
-// offers toppings, the unit price and the quantity stepper. Swiping it open or pressing Delete removes it;
-// a quantity stepped down to 0 removes it too (the view model's rule).
+// offers toppings, the unit price and the quantity stepper, whose number can also be typed (a desktop has a
+// keyboard: 150 cakes are not 149 clicks), 0 to 999 and taken on Enter or when the field is left. Swiping it
+// open or pressing Delete removes it; a quantity stepped or typed down to 0 removes it too (the view model's
+// rule).
 SwipeDelegate {
     id: row
 
@@ -99,8 +101,16 @@ SwipeDelegate {
                 objectName: "quantityBox"
                 from: 0
                 to: 999
+                editable: true
+                inputMethodHints: Qt.ImhDigitsOnly
                 value: row.quantity
-                onValueModified: row.orderModel.setQuantityOf(row.key, value)
+                onValueModified: {
+                    // At 0 the line goes, and the row with it: the focus leaves the stepper first, since Qt 6.4
+                    // leaves the arrows' textures of a stepper destroyed with the focus behind.
+                    if (value === 0)
+                        row.forceActiveFocus()
+                    row.orderModel.setQuantityOf(row.key, value)
+                }
             }
         }
     }

@@ -189,6 +189,7 @@ Page {
                     onClicked: view.shownCustomerId = view.rows.customerId
                     contentItem: RowLayout {
                         ValueRow {
+                            objectName: "customerLinkName"
                             title: "Tên"
                             value: view.rows.customerName
                         }

@@ -223,9 +223,21 @@ Item {
                         Layout.preferredWidth: 140
                         Component.onCompleted: text = form.model.cart.discountText
                         onTextEdited: form.model.setDiscountText(text)
-                        onEditingFinished: text = form.model.cart.discountText
+                        // The number in the member's format once typed; text that is no number stays to be
+                        // mended.
+                        onEditingFinished: if (form.model.cart.discountReadable) text = form.model.cart.discountText
                     }
                     Label { text: "₫"; color: Theme.secondaryLabel }
+                }
+                Label {
+                    objectName: "discountProblem"
+                    visible: text !== ""
+                    text: form.model.cart.discountProblem
+                    color: "#ff3b30"
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignRight
+                    Layout.fillWidth: true
                 }
                 TextArea {
                     objectName: "noteField"

@@ -140,6 +140,9 @@ ColumnLayout {
                             placeholderText: "0"
                             horizontalAlignment: TextInput.AlignRight
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            // What a decimal keypad offers, digits and one decimal mark: a desktop keyboard
+                            // would take "-4" for a table number, or letters.
+                            validator: RegularExpressionValidator { regularExpression: /[0-9]*([.,][0-9]*)?/ }
                             text: row.value ? row.value.display : ""
                             onTextEdited: section.model.setOptionText(row.key, text)
                             Layout.preferredWidth: 140

@@ -83,6 +83,15 @@ Item {
                 Layout.fillWidth: true
             }
             Label {
+                objectName: "contentProblem"
+                visible: text !== ""
+                text: form.model.contentProblem
+                wrapMode: Text.Wrap
+                color: "#ff9500"
+                font.pixelSize: 12
+                Layout.fillWidth: true
+            }
+            Label {
                 text: "Không dấu, tối đa 50 ký tự. Để trống với đơn hàng sẽ tự ghi mã thanh toán (MVxxxxx)."
                 wrapMode: Text.Wrap
                 color: Theme.secondaryLabel

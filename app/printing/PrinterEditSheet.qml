@@ -5,8 +5,9 @@ import Marovelle
 
 // The form that adds one LAN receipt printer, or changes or deletes a stored one. It edits a working copy
 // (a printer map of the settings' form) and stores nothing itself: "Lưu" hands the copy and the port text to
-// `saved`, "Xóa máy in" the printer as it was opened to `deleted`, "Hủy" drops every edit. Invalid input only
-// keeps "Lưu" disabled.
+// `saved`, "Xóa máy in" the printer as it was opened to `deleted` (the screen asks before it deletes and
+// closes the sheet), "Hủy" drops every edit. Invalid input keeps "Lưu" disabled; a host that is no address
+// says so under its field.
 Popup {
     id: sheet
 
@@ -117,6 +118,16 @@ Popup {
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhPreferNumbers
                     onTextEdited: sheet.edit("host", text)
                 }
+                Label {
+                    objectName: "hostProblem"
+                    readonly property string problem: sheet.settings ? sheet.settings.hostProblem(hostField.text) : ""
+                    visible: problem !== ""
+                    text: problem
+                    color: "#ff3b30"
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
                 TextField {
                     id: portField
                     objectName: "portField"
@@ -165,10 +176,7 @@ Popup {
                     Layout.topMargin: 16
                     text: "Xóa máy in"
                     palette.buttonText: "#ff3b30"
-                    onClicked: {
-                        sheet.deleted(sheet.printer)
-                        sheet.close()
-                    }
+                    onClicked: sheet.deleted(sheet.printer)
                 }
             }
         }

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Marovelle
 
-// "Máy in", pushed on the profile's stack: the workspace's printers (add, edit, swipe to delete, test page),
-// printing from the web, automatic printing, the receipt's content, hidden prices and the shop's details.
+// "Máy in", pushed on the profile's stack: the workspace's printers (add, edit, swipe to delete after asking,
+// test page), printing from the web, automatic printing, the receipt's content, hidden prices and the shop's
+// details.
 // There is no "Lưu": every control writes straight into the printer store, which saves at once.
 Page {
     id: root
@@ -14,6 +15,16 @@ Page {
     readonly property alias settings: settings
     readonly property alias editSheet: editSheet
     readonly property alias alert: alert
+    readonly property alias deleteDialog: deleteDialog
+
+    // A click deletes too easily on a desktop: every deletion asks first. From the sheet, a confirmed one
+    // closes it; a cancelled one leaves it open with its edits.
+    function askDelete(printerId, name, fromSheet) {
+        deleteDialog.printerId = printerId
+        deleteDialog.printerName = name
+        deleteDialog.fromSheet = fromSheet
+        deleteDialog.open()
+    }
 
     background: Rectangle { color: Theme.chatOther }
     header: BackBar { page: root }
@@ -115,8 +126,7 @@ Page {
                             onClicked: settings.test(row.printerId)
                         }
                     }
-                    // "Xóa" behind the row. (Removed after the tap's event: the row goes with the printer, and
-                    // must not go while it handles one.)
+                    // "Xóa" behind the row.
                     swipe.right: Rectangle {
                         objectName: "deleteAction"
                         width: 88
@@ -132,7 +142,7 @@ Page {
                         TapHandler {
                             onTapped: {
                                 row.swipe.close()
-                                Qt.callLater(settings.removeById, row.printerId)
+                                root.askDelete(row.printerId, row.name, false)
                             }
                         }
                     }
@@ -264,7 +274,46 @@ Page {
         parent: Overlay.overlay
         settings: settings
         onSaved: (printer, portText) => settings.save(printer, portText)
-        onDeleted: printer => settings.remove(printer)
+        onDeleted: printer => root.askDelete(printer.id, printer.name, true)
+    }
+
+    Dialog {
+        id: deleteDialog
+        objectName: "deletePrinterDialog"
+
+        property string printerId
+        property string printerName
+        property bool fromSheet: false
+
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        Overlay.modal: SheetDim {}
+        title: "Xóa máy in?"
+        focus: true
+        width: Math.min(root.width - 40, 360)
+
+        Label {
+            objectName: "deleteMessage"
+            anchors.fill: parent
+            text: "\u201C" + deleteDialog.printerName + "\u201D sẽ bị xóa khỏi danh sách máy in."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+        }
+        footer: ConfirmButtons {
+            cancelName: "deleteCancel"
+            actionName: "deleteConfirm"
+            actionText: "Xóa"
+            destructive: true
+            onConfirmed: {
+                const id = deleteDialog.printerId
+                if (deleteDialog.fromSheet)
+                    editSheet.close()
+                deleteDialog.close()
+                settings.removeById(id)
+            }
+        }
+        onClosed: printerId = ""
     }
 
     Dialog {

@@ -94,6 +94,13 @@ QString Format::dayLabel(const QDateTime& date, const QDateTime& now, const QTim
     case Day::Yesterday: return u"Hôm qua"_s;
     case Day::Other: break;
     }
+    return Format::date(date, zone);
+}
+
+QString Format::date(const QDateTime& date, const QTimeZone& zone)
+{
+    if (!date.isValid())
+        return {};
     const QDate day = date.toTimeZone(zone).date();
     return QString::number(day.day()) + u'/' + twoDigits(day.month()) + u'/' + QString::number(day.year());
 }

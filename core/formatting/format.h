@@ -23,6 +23,8 @@ public:
                              const QTimeZone& zone = QTimeZone::systemTimeZone());
     // Hours and minutes in the 24-hour cycle ("21:05", "09:05").
     static QString clock(const QDateTime& date, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // The full date with its year ("5/03/2024"), on whatever day it is read.
+    static QString date(const QDateTime& date, const QTimeZone& zone = QTimeZone::systemTimeZone());
     // "Hôm nay", "Hôm qua" or the full date with its year ("5/03/2024").
     static QString dayLabel(const QDateTime& date, const QDateTime& now = Clock::system().now(),
                             const QTimeZone& zone = QTimeZone::systemTimeZone());

@@ -1,5 +1,7 @@
 #include "internalchatlistrules.h"
 
+#include "formatting/textfolding.h"
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -18,23 +20,17 @@ QString trimBlanks(const QString& text)
     return text.mid(first, last - first);
 }
 
-// Lower-cased, then composed: two spellings of one accented letter compare equal.
-QString comparable(const QString& text)
-{
-    return text.toLower().normalized(QString::NormalizationForm_C);
-}
-
 } // namespace
 
 QString InternalChatListRules::query(const QString& search)
 {
-    return comparable(trimBlanks(search));
+    return foldedForSearch(trimBlanks(search));
 }
 
 bool InternalChatListRules::matches(const InternalChatSummary& row, const QString& search)
 {
     const QString wanted = query(search);
-    return wanted.isEmpty() || comparable(row.displayName()).contains(wanted);
+    return wanted.isEmpty() || foldedForSearch(row.displayName()).contains(wanted);
 }
 
 QList<InternalChatSummary> InternalChatListRules::filter(const QList<InternalChatSummary>& rows,

@@ -12,9 +12,9 @@ namespace marovelle {
 class InternalChatListRules {
 public:
     // The rows whose display name holds the search, in their order. The search loses its spaces and tabs at
-    // both ends (line breaks stay); an empty one keeps every row. Both sides are lower-cased and compared as
-    // canonically equivalent text, so a decomposed accent matches a precomposed one, but accents are never
-    // dropped: "dong" does not find "Đồng".
+    // both ends (line breaks stay); an empty one keeps every row. Both sides are folded as every search of
+    // the app folds them (case and accents aside, "đ" as "d"): a desktop keyboard types Vietnamese only
+    // through an input method, so "tiem" finds "Cả tiệm" as it does in the inbox.
     static QList<InternalChatSummary> filter(const QList<InternalChatSummary>& rows, const QString& search);
     static bool matches(const InternalChatSummary& row, const QString& search);
     // The search as it is compared ("" keeps every row).

@@ -3,6 +3,7 @@
 #include "foundation/error.h"
 #include "foundation/trimming.h"
 #include "foundation/worklauncher.h"
+#include "formatting/textfolding.h"
 #include "internalchatlistviewmodel.h"
 #include "internalchatviewmodel.h"
 
@@ -59,15 +60,13 @@ std::optional<PeoplePicker::Mode> PeoplePicker::modeFrom(const QString& raw)
 QList<DirectoryUser> PeoplePicker::visible(const QList<DirectoryUser>& people, const QSet<QString>& exclude,
                                            const QString& query)
 {
-    // Both sides composed alike, so that a decomposed letter meets its precomposed form; accents stay.
-    const QString needle = trimSpacesAndTabs(query).toLower().normalized(QString::NormalizationForm_C);
+    const QString needle = foldedForSearch(trimSpacesAndTabs(query));
     QList<DirectoryUser> shown;
     for (const DirectoryUser& person : people) {
         if (exclude.contains(person.id))
             continue;
-        if (needle.isEmpty()
-            || person.name.toLower().normalized(QString::NormalizationForm_C).contains(needle)
-            || person.email.value_or(QString()).toLower().normalized(QString::NormalizationForm_C).contains(needle))
+        if (needle.isEmpty() || foldedForSearch(person.name).contains(needle)
+            || foldedForSearch(person.email.value_or(QString())).contains(needle))
             shown.append(person);
     }
     return shown;

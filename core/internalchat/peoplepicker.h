@@ -92,9 +92,8 @@ public:
     static std::optional<Mode> modeFrom(const QString& raw);
 
     // --- Rules ------------------------------------------------------------------------------------------
-    // The colleagues shown: not excluded, and with an empty query all, else those whose lower-cased name or
-    // e-mail holds the query (spaces and tabs trimmed, lower-cased; canonically equivalent forms match,
-    // accents count).
+    // The colleagues shown: not excluded, and with an empty query all, else those whose name or e-mail holds
+    // the query (spaces and tabs trimmed), both folded as the chat list folds them (case and accents aside).
     static QList<DirectoryUser> visible(const QList<DirectoryUser>& people, const QSet<QString>& exclude,
                                         const QString& query);
     // Direct: the one chosen; otherwise a tap adds at the end or takes away.

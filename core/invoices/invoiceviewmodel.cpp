@@ -4,6 +4,7 @@
 #include "invoicecatalogue.h"
 
 #include "foundation/trimming.h"
+#include "formatting/format.h"
 #include "formatting/graphemes.h"
 #include "formatting/textfolding.h"
 
@@ -195,7 +196,16 @@ std::optional<QString> InvoiceViewModel::blocker() const
         if (line.quantity <= 0)
             return u"Số lượng phải lớn hơn 0"_s;
     }
+    for (const InvoiceLine& line : lines()) {
+        if (const QString problem = unitPriceProblem(line.unitPrice); !problem.isEmpty())
+            return problem;
+    }
     return std::nullopt;
+}
+
+QString InvoiceViewModel::unitPriceProblem(double price)
+{
+    return price > maxUnitPrice ? u"Đơn giá tối đa "_s + Format::money(maxUnitPrice) : QString();
 }
 
 // --- Lines ---------------------------------------------------------------------------------------------

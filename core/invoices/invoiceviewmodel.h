@@ -81,6 +81,12 @@ public:
     bool hasMixedVAT() const;
     bool validTaxId() const { return isValidTaxId(m_buyer.taxId); }
     std::optional<QString> blocker() const;
+    // The highest unit price a line may carry: a shop's single item never costs 100 billion đồng, and below it
+    // a line of 9999 stays exact in whole đồng. A line above it holds the invoice back (a typo such as a
+    // price typed twice over must not reach MISA).
+    static constexpr double maxUnitPrice = 99'999'999'999;
+    // What the line's price field says under it: "" for a price that may be sent.
+    Q_INVOKABLE static QString unitPriceProblem(double price);
     QString blockerText() const { return blocker().value_or(QString()); }
     bool canSubmit() const { return !blocker() && !isSubmitting() && !m_result; }
     // 10 digits, optionally 3 more with or without one hyphen; blanks around are ignored.

@@ -51,4 +51,14 @@ double OrderCart::total() const
     return m_form.total();
 }
 
+QString OrderCart::discountProblem() const
+{
+    return m_form.discountProblemText();
+}
+
+bool OrderCart::discountReadable() const
+{
+    return m_form.discountReadable();
+}
+
 } // namespace marovelle

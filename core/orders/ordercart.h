@@ -19,6 +19,10 @@ class OrderCart : public QObject {
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
     Q_PROPERTY(double subtotal READ subtotal NOTIFY totalsChanged)
     Q_PROPERTY(double total READ total NOTIFY totalsChanged)
+    // What is wrong with the discount ("" when nothing is); the order cannot be sent meanwhile.
+    Q_PROPERTY(QString discountProblem READ discountProblem NOTIFY totalsChanged)
+    // False while the field's text reads as no number: the field then keeps what was typed.
+    Q_PROPERTY(bool discountReadable READ discountReadable NOTIFY totalsChanged)
 
 public:
     explicit OrderCart(OrderViewModel& form);
@@ -31,6 +35,8 @@ public:
     void setNote(const QString& note);
     double subtotal() const;
     double total() const;
+    QString discountProblem() const;
+    bool discountReadable() const;
 
 Q_SIGNALS:
     void discountChanged();

@@ -6,7 +6,11 @@
 #include "orderproductsearch.h"
 #include "ordersubmitstate.h"
 
+#include "formatting/format.h"
+
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
@@ -135,6 +139,17 @@ double OrderViewModel::total() const
     const double sub = subtotal();
     const double result = m_discount > 0 ? sub - m_discount : sub;
     return result > 0 ? result : 0;
+}
+
+std::optional<QString> OrderViewModel::discountProblem() const
+{
+    if (m_discountUnreadable)
+        return u"Giảm giá không hợp lệ"_s;
+    if (m_discount < 0)
+        return u"Giảm giá không được âm"_s;
+    if (m_cart.count() > 0 && m_discount > subtotal())
+        return u"Giảm giá lớn hơn tiền hàng ("_s + Format::money(subtotal()) + u')';
+    return std::nullopt;
 }
 
 // --- Invokables ------------------------------------------------------------------------------------------

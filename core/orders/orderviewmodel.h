@@ -91,6 +91,12 @@ public:
     void removePositions(const QList<int>& positions);
     double subtotal() const;
     double total() const;
+    // What is wrong with the discount, said beside its field; it holds the submit back, so that a typo never
+    // leaves as an order without its discount or at 0 đ: text that reads as no number, a negative amount, an
+    // amount above what the lines come to.
+    std::optional<QString> discountProblem() const;
+    QString discountProblemText() const { return discountProblem().value_or(QString()); }
+    bool discountReadable() const { return !m_discountUnreadable; }
 
     // Draft and edit.
     bool isDrafting() const { return m_drafting.isBusy(); }
@@ -188,8 +194,8 @@ public:
     // A date option as "yyyy-MM-dd", a date-and-time one as "yyyy-MM-dd'T'HH:mm", local time.
     Q_INVOKABLE void setOptionDate(const QString& key, const QDateTime& moment, bool withTime);
     Q_INVOKABLE void clearOption(const QString& key);
-    // The discount as typed, read with the user's locale; text that is no finite number changes nothing,
-    // and an empty field is no discount.
+    // The discount as typed, read with the user's locale; text that is no finite number changes nothing
+    // but the discount's problem, and an empty field is no discount.
     Q_INVOKABLE void setDiscountText(const QString& text);
     Q_INVOKABLE static QString money(double amount);
 
@@ -247,6 +253,7 @@ private:
     QList<Product> m_results;
     CartListModel m_cart;
     double m_discount = 0;
+    bool m_discountUnreadable = false; // the field's text was last typed as no number
     QString m_note;
     std::optional<CreatedOrder> m_created;
     std::optional<OrderDetail> m_editing;

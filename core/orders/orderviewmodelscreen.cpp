@@ -140,14 +140,17 @@ void OrderViewModel::clearOption(const QString& key)
 
 void OrderViewModel::setDiscountText(const QString& text)
 {
-    if (text.trimmed().isEmpty()) {
-        setDiscount(0);
-        return;
-    }
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok && std::isfinite(value))
+    bool ok = true;
+    double value = 0;
+    if (!text.trimmed().isEmpty())
+        value = QLocale().toDouble(text.trimmed(), &ok);
+    const bool unreadable = !ok || !std::isfinite(value);
+    if (!unreadable)
         setDiscount(value);
+    if (m_discountUnreadable != unreadable) {
+        m_discountUnreadable = unreadable;
+        Q_EMIT derivedChanged();
+    }
 }
 
 QString OrderViewModel::money(double amount)

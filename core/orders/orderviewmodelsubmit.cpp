@@ -142,7 +142,7 @@ void OrderViewModel::clearCustomer()
 bool OrderViewModel::canSubmit() const
 {
     return m_cart.count() > 0 && !isSubmitting() && !m_created && !newCustomerProblem()
-        && missingRequiredOptions().isEmpty();
+        && missingRequiredOptions().isEmpty() && !discountProblem();
 }
 
 CreateOrderRequest OrderViewModel::buildRequest() const

@@ -44,6 +44,9 @@ class PaymentQRViewModel : public QObject {
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountChanged)
     Q_PROPERTY(QString contentText READ content WRITE setContentText NOTIFY contentChanged)
+    // Said under the content while it holds accented letters: the step asks for none, and the text stays
+    // as typed ("" when there are none).
+    Q_PROPERTY(QString contentProblem READ contentProblem NOTIFY contentChanged)
 
 public:
     enum class Mode { Orders, Manual };
@@ -116,6 +119,7 @@ public:
     void setAmountText(const QString& text);
     // Typed or pasted content, cut to 50 user-perceived characters before it is stored.
     void setContentText(const QString& text);
+    QString contentProblem() const;
     Q_INVOKABLE void chooseAccount(const QString& accountId);
     Q_INVOKABLE void chooseNewAccount();
     Q_INVOKABLE static QString money(double amount);

@@ -7,6 +7,8 @@
 #include "formatting/graphemes.h"
 #include "formatting/localnumber.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -29,6 +31,16 @@ void PaymentQRViewModel::setAmountText(const QString& text)
 void PaymentQRViewModel::setContentText(const QString& text)
 {
     setContent(graphemes::cut(text, contentLimit));
+}
+
+QString PaymentQRViewModel::contentProblem() const
+{
+    // A letter with a tone or other mark, in either composition, or "đ".
+    const QString decomposed = m_content.normalized(QString::NormalizationForm_D);
+    const bool accented = std::any_of(decomposed.begin(), decomposed.end(), [](QChar c) {
+        return c.category() == QChar::Mark_NonSpacing || c == QChar(0x0111) || c == QChar(0x0110);
+    });
+    return accented ? u"Nội dung còn chữ có dấu: nhiều ngân hàng không nhận, hãy gõ không dấu."_s : QString();
 }
 
 void PaymentQRViewModel::chooseAccount(const QString& accountId)

@@ -93,7 +93,7 @@ struct SendState : std::enable_shared_from_this<SendState> {
         if (observer)
             observer(chunk.size());
         if (socket->write(chunk) != chunk.size())
-            settle(Outcome::Failed, socket->errorString());
+            settle(Outcome::Failed, PrintError::socket(socket->error()).detail());
     }
 
     void written(qint64 count)
@@ -117,7 +117,8 @@ struct SendState : std::enable_shared_from_this<SendState> {
             });
             return;
         }
-        settle(Outcome::Failed, socket->errorString());
+        qCDebug(lcPrintTransport) << "socket error" << socket->errorString();
+        settle(Outcome::Failed, PrintError::socket(error).detail());
     }
 
     void settle(Outcome result, QString message = {})

@@ -16,10 +16,10 @@ namespace marovelle {
 // previous one has been written, so a large raster never sits whole in the socket's buffer. After the last
 // chunk the connection stays open for 0.3 s, because some printers drop what is still in their input buffer
 // when the peer closes at once. A refused connection, an unreachable host or network and any other socket
-// failure end the send at once with PrintError::connection and the network layer's text; a name that does
-// not resolve (yet) is retried until the time limit, which ends it with PrintError::timeout. Whichever comes
-// first of success, failure, the limit and cancellation settles the send; the socket is closed before the
-// caller resumes.
+// failure end the send at once with PrintError::socket, which says in Vietnamese what the network reported
+// (Qt's socket texts are English); a name that does not resolve (yet) is retried until the time limit, which
+// ends it with PrintError::timeout. Whichever comes first of success, failure, the limit and cancellation
+// settles the send; the socket is closed before the caller resumes.
 //
 // A printer may talk back (status bytes, or anything a device on the network cares to send): what arrives is
 // read and thrown away as it comes, through a read buffer of `readBufferSize`, so that a printer that never

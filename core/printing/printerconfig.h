@@ -22,7 +22,8 @@ struct PrinterConfig {
 
     // A name that is not blank, a valid host, a port in 1…65535: what the edit sheet needs before saving.
     bool isValid() const;
-    // Trimmed of spaces and tabs: not empty, no space, no "/", at most 253 characters.
+    // Trimmed of spaces and tabs: not empty, no space, no "/", at most 253 characters; one of only digits and
+    // dots is an IPv4 address of four numbers 0…255 (no name is all digits: "999.1.1" is a mistyped address).
     static bool validHost(const QString& host);
 
     static constexpr auto fields()

@@ -2,16 +2,20 @@
 
 #include "foundation/error.h"
 
+#include <QAbstractSocket>
 #include <QString>
 
 namespace marovelle {
 
-// Why a receipt did not reach the printer. A connection failure carries the network layer's own text.
+// Why a receipt did not reach the printer. A connection failure says what the network reported, in
+// Vietnamese: Qt's own socket texts are English ("Connection refused").
 class PrintError : public Error {
 public:
     enum class Kind { Connection, Timeout };
 
     static PrintError connection(QString detail) { return PrintError(Kind::Connection, std::move(detail)); }
+    // The connection failure of a socket error, with a hint at what to check.
+    static PrintError socket(QAbstractSocket::SocketError error);
     static PrintError timeout() { return PrintError(Kind::Timeout, {}); }
 
     Kind kind() const { return m_kind; }

@@ -2,6 +2,7 @@
 
 #include "printerconfig.h"
 #include "printerlistmodel.h"
+#include "printersettingsrules.h"
 #include "printoptions.h"
 #include "receiptstore.h"
 
@@ -78,6 +79,7 @@ public:
     Q_INVOKABLE QVariantMap newPrinter() const;
     Q_INVOKABLE QVariantMap printer(const QString& id) const;
     Q_INVOKABLE bool canSave(const QVariantMap& printer, const QString& portText) const;
+    Q_INVOKABLE QString hostProblem(const QString& host) const { return printerSettings::hostProblem(host); }
     Q_INVOKABLE void save(const QVariantMap& printer, const QString& portText);
     Q_INVOKABLE void remove(const QVariantMap& printer);
     Q_INVOKABLE void removeById(const QString& id);

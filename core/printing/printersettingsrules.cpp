@@ -43,6 +43,13 @@ PrinterConfig saved(PrinterConfig printer, const QString& portText)
     return printer;
 }
 
+QString hostProblem(const QString& host)
+{
+    if (trimBlanks(host).isEmpty() || PrinterConfig::validHost(host))
+        return {};
+    return u"Địa chỉ máy in không hợp lệ (ví dụ 192.168.1.50)"_s;
+}
+
 PrinterConfig newPrinter()
 {
     PrinterConfig printer;

@@ -19,6 +19,9 @@ std::optional<qint64> parsePort(const QString& text);
 bool canSave(const PrinterConfig& printer, const QString& portText);
 // What "Lưu" hands back: the parsed port and the host without its surrounding blanks; the name as typed.
 PrinterConfig saved(PrinterConfig printer, const QString& portText);
+// What the sheet says under a host that keeps "Lưu" disabled; "" for an empty field (its placeholder asks
+// for the address) and for a valid host.
+QString hostProblem(const QString& host);
 // A printer to add: a fresh upper-case UUID, empty name and host, port 9100, 80 mm, image, cut.
 PrinterConfig newPrinter();
 

@@ -53,7 +53,7 @@ QCoro::Task<ReceiptPrinter::PrintOutcome> PrinterStore::print(OrderDetail order,
     // Header, options and time are read when the pipeline builds, not when the print was asked for. (Named:
     // GCC 12 destroys a temporary built inside a co_await expression twice.)
     std::function<ReceiptDocument()> build = [this, order = std::move(order)] {
-        return ReceiptDocument::make(order, effectiveStore(), m_options, m_clock.now(), m_clock.now());
+        return ReceiptDocument::make(order, effectiveStore(), m_options, m_clock.now());
     };
     co_return co_await run(std::move(printer), std::move(build));
 }

@@ -104,8 +104,7 @@ QStringList wrap(const QString& text, int columns)
 } // namespace
 
 ReceiptDocument ReceiptDocument::make(const OrderDetail& order, const ReceiptStore& store,
-                                      const PrintOptions& options, const QDateTime& now, const QDateTime& today,
-                                      const QTimeZone& zone)
+                                      const PrintOptions& options, const QDateTime& now, const QTimeZone& zone)
 {
     const bool hidden = options.hidesPrices(order);
     QList<ReceiptLine> lines;
@@ -117,8 +116,7 @@ ReceiptDocument ReceiptDocument::make(const OrderDetail& order, const ReceiptSto
         lines.append(ReceiptLine::pair(u"Số"_s, order.orderNumber, true));
 
     const QDateTime printed = options.useOrderTime && order.createdAt ? *order.createdAt : now;
-    lines.append(ReceiptLine::pair(u"Ngày"_s, Format::dayLabel(printed, today, zone) + u' ' +
-                                                  Format::clock(printed, zone)));
+    lines.append(ReceiptLine::pair(u"Ngày"_s, Format::date(printed, zone) + u' ' + Format::clock(printed, zone)));
     if (const auto type = orderType::fromRaw(order.orderType.value_or(QString())))
         lines.append(ReceiptLine::pair(u"Loại"_s, orderType::title(*type)));
     if (order.origin && !order.origin->isEmpty())

@@ -6,8 +6,6 @@
 #include "receiptline.h"
 #include "receiptstore.h"
 
-#include "foundation/clock.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QTimeZone>
@@ -24,11 +22,10 @@ struct ReceiptDocument {
 
     bool operator==(const ReceiptDocument&) const = default;
 
-    // The receipt of an order. `now` is printed when the order's own time is not used; the day label is
-    // reckoned against `today` (the clock's present) in `zone`.
+    // The receipt of an order. `now` is printed when the order's own time is not used, as a date and a clock
+    // time in `zone`: paper is read on other days, so never "Hôm nay".
     static ReceiptDocument make(const OrderDetail& order, const ReceiptStore& store, const PrintOptions& options,
-                                const QDateTime& now, const QDateTime& today = Clock::system().now(),
-                                const QTimeZone& zone = QTimeZone::systemTimeZone());
+                                const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone());
     // The fixed test page, with a sample of Vietnamese diacritics.
     static ReceiptDocument testPage(const ReceiptStore& store, const QString& printerName);
 

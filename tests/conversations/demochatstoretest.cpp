@@ -75,6 +75,10 @@ TEST_F(DemoChats, TheShopHasADozenConversationsOfEveryKind)
     EXPECT_EQ(statuses.size(), 3);
     EXPECT_TRUE(group && unread);
     EXPECT_EQ(await(chat->conversations(ConversationStatus::Pending, u"minh"_s, 1, 20)).data.size(), 1);
+    // Typed without accents, as the service searches.
+    const auto hoa = await(chat->conversations(std::nullopt, u"Trần Thị Hoa"_s, 1, 20)).data;
+    ASSERT_FALSE(hoa.isEmpty());
+    EXPECT_EQ(await(chat->conversations(std::nullopt, u"tran thi hoa"_s, 1, 20)).data, hoa);
 
     // Every kind of message the chat draws, and older pages.
     const Paged<Message> newest = await(chat->messages(u"c-hoa"_s, 1, 40));

@@ -69,6 +69,12 @@ TEST_F(DemoCustomersTest, FiltersAndWritesHoldForTheRun)
     for (const Customer& c : unlabelled.data)
         EXPECT_TRUE(c.labelIds.isEmpty());
 
+    // The search leaves case and accents aside, as the service's does.
+    const auto accented = await(customers->customers(u"Ngọc"_s, std::nullopt, 1, 25));
+    ASSERT_FALSE(accented.data.isEmpty());
+    for (const QString& typed : {u"ngoc"_s, u"NGOC"_s, u"ngọc"_s})
+        EXPECT_EQ(await(customers->customers(typed, std::nullopt, 1, 25)).data, accented.data) << typed.toStdString();
+
     const Customer created = await(customers->createCustomer(u"Đỗ Thị Hạnh"_s, u"+84912000111"_s, {}, {}, u"5 Hàng Gai"_s));
     const auto found = await(customers->customers(u"+8491200"_s, std::nullopt, 1, 25));
     ASSERT_EQ(found.data.size(), 1);

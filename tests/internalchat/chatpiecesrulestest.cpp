@@ -178,7 +178,7 @@ QStringList idsOf(const QList<DirectoryUser>& people)
     return ids;
 }
 
-TEST(PeoplePickerRules, SearchTrimsLowerCasesAndKeepsAccents)
+TEST(PeoplePickerRules, SearchTrimsAndFoldsCaseAndAccents)
 {
     // "Đào Thị Ánh" with its accents decomposed, as some keyboards send them.
     const QString decomposed = u"Đào Thị Ánh"_s;
@@ -194,8 +194,8 @@ TEST(PeoplePickerRules, SearchTrimsLowerCasesAndKeepsAccents)
         {"excluded never listed", u""_s, {u"u-binh"_s}, {u"u-an"_s, u"u-anh"_s}},
         {"spaces and tabs trimmed, upper case", u" 	NGUYỄN "_s, {}, {u"u-an"_s}},
         {"the e-mail", u"anh@"_s, {}, {u"u-anh"_s}},
-        {"no accent folding", u"binh"_s, {}, {}},
-        {"đ is no d", u"dao"_s, {}, {}},
+        {"typed without accents", u"binh"_s, {}, {u"u-binh"_s}},
+        {"a plain d finds đ", u"dao"_s, {}, {u"u-anh"_s}},
         {"precomposed meets decomposed", u"thị ánh"_s, {}, {u"u-anh"_s}},
         {"a line break is no blank to trim", u"an\n"_s, {}, {}},
     };

@@ -246,8 +246,19 @@ TEST_F(InvoiceModel, BlockersComeInOrder)
         EXPECT_EQ(fresh.blockerText(), c.blocker);
         EXPECT_EQ(fresh.canSubmit(), c.blocker.isEmpty());
     }
-    // The quantity check is the last: only a line below 1 that survives reaches it, which setQuantity never
+    // The quantity check comes next: only a line below 1 that survives reaches it, which setQuantity never
     // leaves behind.
+
+    // Last, a unit price beyond the highest, as a slip of the keyboard would type it; the highest passes.
+    InvoiceViewModel priced(service, u"c-1"_s, std::nullopt, QString(), {}, {});
+    priced.setChannelId(u"ch-1"_s);
+    priced.setBuyer(buyerOf(Personal, u"Lan"_s));
+    priced.add(at10);
+    priced.setUnitPriceText(at10.id, u"99.999.999.999.999"_s);
+    EXPECT_EQ(priced.blockerText(), u"Đơn giá tối đa 99.999.999.999₫"_s);
+    EXPECT_FALSE(priced.canSubmit());
+    priced.setUnitPrice(at10.id, InvoiceViewModel::maxUnitPrice);
+    EXPECT_TRUE(priced.canSubmit());
 }
 
 TEST_F(InvoiceModel, TheIdCardCountsCharactersAsTheUserSeesThem)

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ApiTest::SetUp();
-        DemoOrderEditing::install(service, DemoOrders::install(service));
+        DemoOrderEditing::install(service, DemoOrders::install(service), fakes::DemoCustomers::install(service));
         client->setWorkspace(u"ws-own"_s);
         orderService.emplace(*client);
         listService.emplace(*client);
@@ -113,6 +113,32 @@ TEST_F(DemoOrderEditingTest, SavedOrdersJoinTheList)
     EXPECT_FALSE(cancelled.shipping->isActive());
     EXPECT_EQ(listed(created.id).shipping, cancelled.shipping);
     EXPECT_TRUE(reports.warnings().isEmpty());
+}
+
+// The service copies the customer an order names into the order, as it stands when the order is saved: the
+// list, the detail and the receipt read the customer from there.
+TEST_F(DemoOrderEditingTest, AnOrderForACustomerOfTheRegisterCarriesTheirNameAndPhone)
+{
+    const QList<OrderCustomer> hits = await(orders().searchCustomers(u"ngoc"_s));
+    ASSERT_FALSE(hits.isEmpty());
+    const OrderCustomer& chosen = hits.first();
+    ASSERT_TRUE(chosen.phone.has_value());
+
+    CreateOrderRequest request;
+    CreateOrderRequest::Line line;
+    line.productId = u"p-banhmi"_s;
+    request.lineItems = {line};
+    request.customerId = chosen.id;
+    const CreatedOrder created = await(orders().createOrder(request));
+    const OrderDetail shown = listed(created.id);
+    EXPECT_EQ(shown.customerId, chosen.id);
+    EXPECT_EQ(shown.customerDisplay(), chosen.name);
+    EXPECT_EQ(shown.customerPhone, chosen.phone);
+    EXPECT_EQ(await(orders().order(created.id)).customerName, chosen.name);
+
+    // An id the register does not hold leaves the order without a customer to show.
+    request.customerId = u"cus-unknown"_s;
+    EXPECT_EQ(listed(await(orders().createOrder(request)).id).customerDisplay(), u"Khách vãng lai"_s);
 }
 
 } // namespace

@@ -99,6 +99,8 @@ TEST_F(DemoOrdersTest, TheListHonoursItsQueryAndKeepsStatusChanges)
     ASSERT_FALSE(found.orders.isEmpty());
     for (const auto& order : found.orders)
         EXPECT_EQ(order.customerName, u"Trần Minh Anh"_s);
+    // Typed without accents, as the service searches: the same orders.
+    EXPECT_EQ(await(adapter->orders({}, u"tran minh anh"_s, {}, 1, 25)).orders, found.orders);
 
     const QDateTime weekAgo = QDateTime::currentDateTimeUtc().addDays(-7);
     const OrderPage lastWeek = await(adapter->orders({}, {}, weekAgo, 1, 60));

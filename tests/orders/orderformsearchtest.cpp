@@ -159,14 +159,15 @@ TEST(OrderFormRows, DiscountIsReadWithTheUsersLocaleAndOnlyFinite)
         const char* name;
         QString typed;
         double discount;
+        bool readable;
     } cases[] = {
-        {"grouped thousands", u"5.000"_s, 5000},
-        {"a decimal comma", u"2,5"_s, 2.5},
-        {"spaces around", u" 7000 "_s, 7000},
-        {"infinity changes nothing", u"inf"_s, 1000},
-        {"not a number changes nothing", u"nan"_s, 1000},
-        {"letters change nothing", u"năm nghìn"_s, 1000},
-        {"an emptied field is no discount", QString(), 0},
+        {"grouped thousands", u"5.000"_s, 5000, true},
+        {"a decimal comma", u"2,5"_s, 2.5, true},
+        {"spaces around", u" 7000 "_s, 7000, true},
+        {"infinity changes nothing", u"inf"_s, 1000, false},
+        {"not a number changes nothing", u"nan"_s, 1000, false},
+        {"letters change nothing", u"năm nghìn"_s, 1000, false},
+        {"an emptied field is no discount", QString(), 0, true},
     };
     marovelle::testing::HeldEditorService service;
     OrderStatusCatalog catalog;
@@ -176,6 +177,10 @@ TEST(OrderFormRows, DiscountIsReadWithTheUsersLocaleAndOnlyFinite)
         model.setDiscount(1000);
         model.setDiscountText(c.typed);
         EXPECT_EQ(model.discount(), c.discount);
+        // Text that is no number is said, not silently passed over.
+        EXPECT_EQ(model.discountProblem(), c.readable ? std::nullopt : std::optional(u"Giảm giá không hợp lệ"_s));
+        model.setDiscountText(u"0"_s);
+        EXPECT_EQ(model.discountProblem(), std::nullopt) << "mended";
     }
 }
 

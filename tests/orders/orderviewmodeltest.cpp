@@ -225,17 +225,18 @@ TEST_F(OrderViewModelTest, CartRows)
 
 TEST_F(OrderViewModelTest, TotalsAndDiscount)
 {
+    // A discount the shop cannot have meant is said and holds the order back; none is sent silently as 0.
     const struct {
         const char* name;
         double discount;
         double total;
-        double sent;
+        std::optional<QString> problem;
     } cases[] = {
-        {"a discount", 20000, 80000, 20000},
-        {"more than the subtotal", 150000, 0, 150000},
-        {"a negative discount counts as none", -10000, 100000, 0},
-        {"-5,000 is sent as 0", -5000, 100000, 0},
-        {"a non-finite discount is refused", qInf(), 100000, 0},
+        {"a discount", 20000, 80000, std::nullopt},
+        {"the whole subtotal", 100000, 0, std::nullopt},
+        {"more than the subtotal", 150000, 0, u"Giảm giá lớn hơn tiền hàng (100.000₫)"_s},
+        {"a negative discount counts as none", -10000, 100000, u"Giảm giá không được âm"_s},
+        {"a non-finite discount is refused", qInf(), 100000, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,11 +247,25 @@ TEST_F(OrderViewModelTest, TotalsAndDiscount)
         EXPECT_EQ(model->subtotal(), 100000);
         EXPECT_EQ(model->total(), c.total);
         EXPECT_EQ(derived.size(), std::isfinite(c.discount) ? 1 : 0);
+        EXPECT_EQ(model->discountProblem(), c.problem);
+        EXPECT_EQ(model->canSubmit(), !c.problem);
         await(model->submit());
-        ASSERT_EQ(service.created.size(), 1);
-        EXPECT_EQ(service.created.last().discountAmount, c.sent);
+        ASSERT_EQ(service.created.size(), c.problem ? 0 : 1);
+        if (!c.problem) {
+            EXPECT_EQ(service.created.last().discountAmount, std::isfinite(c.discount) ? c.discount : 0);
+        }
         service.created.clear();
     }
+
+    // Lines taken away below the discount bring the problem; the empty cart says nothing of it.
+    auto model = make();
+    model->add(product(u"P"_s, u"Bánh"_s, 50000), 2, {});
+    model->setDiscount(60000);
+    EXPECT_EQ(model->discountProblem(), std::nullopt);
+    model->setQuantity(model->lines().first().id(), 1);
+    EXPECT_EQ(model->discountProblem(), u"Giảm giá lớn hơn tiền hàng (50.000₫)"_s);
+    model->remove(model->lines().first().id());
+    EXPECT_EQ(model->discountProblem(), std::nullopt);
 }
 
 TEST_F(OrderViewModelTest, AIDraftRows)

@@ -31,6 +31,29 @@ TEST_F(PaymentQRScreen, ContentIsCutAtFiftyCharactersAsSeen)
     EXPECT_EQ(model.content(), u"Thanh toán đơn"_s); // accents stay as typed
 }
 
+TEST_F(PaymentQRScreen, AccentedContentIsSaidNotChanged)
+{
+    const QString said = u"Nội dung còn chữ có dấu: nhiều ngân hàng không nhận, hãy gõ không dấu."_s;
+    const struct {
+        const char* name;
+        QString content;
+        bool accented;
+    } cases[] = {
+        {"none typed", QString(), false},
+        {"plain letters, digits and signs", u"Thanh toan DH0042 - 2/3"_s, false},
+        {"a tone mark", u"Thanh toán"_s, true},
+        {"a decomposed mark", u"Thanh toán"_s, true},
+        {"đ without a mark", u"Tien do"_s + QChar(0x0111), true},
+        {"Đ in capitals", QChar(0x0110) + u"ON 12"_s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setContentText(c.content);
+        EXPECT_EQ(model.content(), c.content);
+        EXPECT_EQ(model.contentProblem(), c.accented ? said : QString());
+    }
+}
+
 TEST_F(PaymentQRScreen, TheAmountFieldWritesOnlyFiniteNumbers)
 {
     model.setAmountText(u"1.250.000"_s);

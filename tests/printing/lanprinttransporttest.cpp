@@ -70,14 +70,15 @@ TEST_F(LanPrintTransportTest, SendsChunkByChunkThenPausesAndCloses)
     }
 }
 
-TEST_F(LanPrintTransportTest, RefusedConnectionFailsAtOnceWithTheSystemText)
+TEST_F(LanPrintTransportTest, RefusedConnectionFailsAtOnceInVietnamese)
 {
     auto refused = startSend(scope, transport, payload(10), loopbackPrinter(FakePrinter::refusedPort()));
     ASSERT_TRUE(spinUntil([&] { return refused->finished(); }));
     ASSERT_TRUE(refused->error);
     EXPECT_EQ(refused->error->kind(), PrintError::Kind::Connection);
-    EXPECT_EQ(refused->error->message(), u"Không in được: "_s + refused->error->detail());
-    EXPECT_FALSE(refused->error->detail().isEmpty());
+    // Not the socket's English "Connection refused".
+    EXPECT_EQ(refused->error->message(),
+              u"Không in được: máy in từ chối kết nối. Kiểm tra địa chỉ IP và cổng (thường là 9100)."_s);
     EXPECT_EQ(clock.sleepers(), 0);
 
     PrinterConfig noPort = loopbackPrinter(0);
@@ -133,6 +134,10 @@ TEST_F(LanPrintTransportTest, AFailureRacingTheLimitSettlesOnce)
         clock.advance(8000ms);
         ASSERT_TRUE(outcome->error);
         EXPECT_EQ(outcome->error->kind(), limitFirst ? PrintError::Kind::Timeout : PrintError::Kind::Connection);
+        if (!limitFirst) {
+            EXPECT_TRUE(outcome->error->detail().startsWith(u"máy in ngắt kết nối"_s))
+                << outcome->error->detail().toStdString();
+        }
         // Let the socket's late error arrive: nothing resumes the caller again.
         const int accepted = int(printer.connections().size());
         FakePrinter next;

@@ -258,6 +258,15 @@ TEST(PrinterConfig, ValidatesNameHostAndPort)
         {u"Quầy"_s, QString(254, u'a'), 9100, false},
         {u"Quầy"_s, u"10.0.0.1"_s, 0, false},
         {u"Quầy"_s, u"10.0.0.1"_s, 65536, false},
+        // Digits and dots only: an IPv4 address or nothing, as no host name is all digits.
+        {u"Quầy"_s, u"999.1.1"_s, 9100, false},
+        {u"Quầy"_s, u"192.168.1"_s, 9100, false},
+        {u"Quầy"_s, u"192.168.1.256"_s, 9100, false},
+        {u"Quầy"_s, u"192.168..50"_s, 9100, false},
+        {u"Quầy"_s, u"192.168.1.050"_s, 9100, false},
+        {u"Quầy"_s, u"0.0.0.0"_s, 9100, true},
+        {u"Quầy"_s, u"255.255.255.255"_s, 9100, true},
+        {u"Quầy"_s, u"in-1.tiem.vn"_s, 9100, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host.left(20).toStdString() + " " + std::to_string(c.port));

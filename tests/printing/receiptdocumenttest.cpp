@@ -21,7 +21,7 @@ ReceiptDocument receipt(const OrderDetail& order, const ReceiptStore& store = fi
                         const PrintOptions& options = PrintOptions())
 {
     const QDateTime now(QDate(2026, 12, 16), QTime(21, 40), receiptZone);
-    return ReceiptDocument::make(order, store, options, now, receiptToday(), receiptZone);
+    return ReceiptDocument::make(order, store, options, now, receiptZone);
 }
 
 bool has(const ReceiptDocument& doc, const ReceiptLine& line)
@@ -44,7 +44,7 @@ TEST(ReceiptDocument, MakesTheWholeReceiptOfAnOrder)
         L::blank(),
         L::center(u"HÓA ĐƠN"_s),
         L::divider(),
-        L::pair(u"Ngày"_s, u"Hôm nay 08:05"_s),
+        L::pair(u"Ngày"_s, u"17/12/2026 08:05"_s),
         L::pair(u"Loại"_s, u"Giao hàng"_s),
         L::pair(u"Nguồn"_s, u"Web"_s),
         L::pair(u"Khách"_s, u"Phạm Quỳnh Hương"_s),
@@ -115,9 +115,10 @@ TEST(ReceiptDocument, PrintsTheOrderTimeOrNow)
         QString printed;
     };
     const Case cases[] = {
-        {true, QDateTime(QDate(2026, 12, 17), QTime(8, 5), receiptZone), u"Hôm nay 08:05"_s},
-        {true, std::nullopt, u"Hôm qua 21:40"_s},
-        {false, QDateTime(QDate(2026, 12, 17), QTime(8, 5), receiptZone), u"Hôm qua 21:40"_s},
+        // A receipt is read on other days than the one it was printed on: always the date, never "Hôm nay".
+        {true, QDateTime(QDate(2026, 12, 17), QTime(8, 5), receiptZone), u"17/12/2026 08:05"_s},
+        {true, std::nullopt, u"16/12/2026 21:40"_s},
+        {false, QDateTime(QDate(2026, 12, 17), QTime(8, 5), receiptZone), u"16/12/2026 21:40"_s},
         {true, QDateTime(QDate(2026, 3, 5), QTime(14, 0), receiptZone), u"5/03/2026 14:00"_s},
     };
     for (const Case& c : cases) {

@@ -63,7 +63,7 @@ inline OrderDetail fixtureOrder()
 inline ReceiptDocument fixtureReceiptDocument()
 {
     const QDateTime now(QDate(2026, 12, 16), QTime(21, 40), receiptZone);
-    return ReceiptDocument::make(fixtureOrder(), fixtureStore(), PrintOptions(), now, receiptToday(), receiptZone);
+    return ReceiptDocument::make(fixtureOrder(), fixtureStore(), PrintOptions(), now, receiptZone);
 }
 
 } // namespace marovelle::testing

@@ -60,7 +60,7 @@ TEST_F(ReceiptPrintTest, ATextReceiptPrintsFoldedLines)
                            u""_s,
                            u"HOA DON"_s,
                            rule,
-                           row(u"Ngay"_s, u"Hom nay 08:05"_s),
+                           row(u"Ngay"_s, u"17/12/2026 08:05"_s),
                            row(u"Loai"_s, u"Giao hang"_s),
                            row(u"Nguon"_s, u"Web"_s),
                            row(u"Khach"_s, u"Pham Quynh Huong"_s),
@@ -182,7 +182,7 @@ TEST_F(ReceiptPrintTest, TheQrOfAnUnpaidOrderIsFetchedAndPrinted)
     OrderDetail order = fixtureOrder();
     order.paymentQr->url = service.baseUrl().toString() + u"/qr/o-1.png"_s;
     const ReceiptDocument doc = ReceiptDocument::make(order, fixtureStore(), PrintOptions(), receiptToday(),
-                                                      receiptToday(), receiptZone);
+                                                      receiptZone);
     ASSERT_TRUE(doc.qrURL());
 
     QNetworkAccessManager network;

@@ -4,6 +4,8 @@
 #include "fakes/demo/demochatstore.h"
 #include "fakes/demo/demoseed.h"
 #include "fakes/hostiletext.h"
+#include "engine/engineservices.h"
+#include "printing/printerstore.h"
 
 #include <algorithm>
 
@@ -32,6 +34,20 @@ bool SessionHarness::signInHostile()
     m_hostileNext = true;
     const bool ready = signIn(QString(), u"ws-own"_s);
     m_hostileNext = false;
+    return ready;
+}
+
+bool SessionHarness::signInDemo()
+{
+    m_demoNext = true;
+    const bool ready = signIn(QString(), u"ws-own"_s);
+    m_demoNext = false;
+    if (m_engineServices) {
+        // The engine's store, as the printer settings screen makes it (printingtypes.h).
+        if (!m_engineServices->printerStore)
+            m_engineServices->printerStore = new marovelle::PrinterStore(nullptr, marovelle::Clock::system(), m_engineServices);
+        m_engineServices->printer = m_engineServices->printerStore;
+    }
     return ready;
 }
 

@@ -22,6 +22,10 @@ public:
     Q_INVOKABLE static int refusedPort();
     // How many receipts the reading printer got so far.
     Q_INVOKABLE int receipts() const;
+    // The text lines of the last whole receipt, decoded as the printer prints them; none before one came.
+    Q_INVOKABLE QStringList lastReceiptLines() const;
+    // A text as a text receipt prints it: Vietnamese folded to ASCII.
+    Q_INVOKABLE static QString asciiFold(const QString& text);
 
 private:
     std::unique_ptr<marovelle::fakes::FakePrinter> m_printer;

@@ -1,4 +1,7 @@
 #include "sessionharness.h"
+
+#include "fakes/demo/demochatstore.h"
+#include "fakes/demo/demoseed.h"
 #include "harnessinternalchat.h"
 #include "fakes/internalchatstore.h"
 #include "fakes/reportcapture.h"
@@ -96,10 +99,14 @@ bool SessionHarness::signIn(const QString& provider, const QString& workspace, c
     }
     m_service.clearRoutes();
     m_identity.installRoutes();
+    if (m_engineServices)
+        m_engineServices->printer = nullptr; // signInDemo() gives the order screens their printing back
     CoreReplies::install(m_service);
     m_service.setReplyRewrite({});
     if (m_hostileNext)
         installHostileData();
+    else if (m_demoNext)
+        m_demoChats = marovelle::fakes::DemoSeed::installService(m_service);
     for (const QVariant& reply : replies) {
         const QVariantMap r = reply.toMap();
         serve(r.value(u"method"_s).toString(), r.value(u"path"_s).toString(), r.value(u"status"_s, 200).toInt(),

@@ -164,6 +164,11 @@ public:
     Q_INVOKABLE QString accountEmail() const;
     Q_INVOKABLE QString accountPassword() const;
 
+    // Signs in to "ws-own" of the try-out's data set as the demo service serves it (its customers, orders,
+    // catalogue and order form); the order screens print through the engine's printer store, as the app's do.
+    // Later signIn() calls go back to the plain replies and to screens without printers.
+    Q_INVOKABLE bool signInDemo();
+
     // The hostile data set (harnesshostile.cpp): signs in to "ws-own" of the try-out's data set with every
     // text that the screens show wrapped in markup and a picture on a listener of the harness
     // (hostiletext.h). Later signIn() calls go back to the plain replies.
@@ -207,6 +212,7 @@ private:
     std::unique_ptr<marovelle::fakes::FakeService> m_listener;
     bool m_hostileNext = false;
     qint64 m_refusedMark = 0; // the engine network's count of refused requests at signInHostile()
+    bool m_demoNext = false;
     std::shared_ptr<marovelle::fakes::DemoChatStore> m_demoChats;
     void installHostileData();
 };

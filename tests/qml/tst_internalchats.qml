@@ -106,13 +106,27 @@ Item {
             tryCompare(list, "count", 4)
             view.controller.search = "NHÓM"
             compare(list.count, 1)
-            view.controller.search = "Dong nghiep"
+            view.controller.search = "Kho"
             compare(list.count, 0)
             compare(findChild(findChild(view, "emptyState"), "title").text, "Không tìm thấy")
             view.controller.search = "văn minh"
             compare(list.count, 1)
             view.controller.search = ""
             compare(list.count, 4)
+
+            // Typed on a plain keyboard, without accents, the words still find their chats.
+            const field = findChild(findChild(view, "internalChatSearch"), "searchField")
+            mouseClick(field)
+            for (const ch of "tiem")
+                keyClick(ch)
+            compare(view.controller.search, "tiem")
+            compare(list.count, 1)
+            verify(row(view, shop).visible)
+            keySequence("Ctrl+A")
+            for (const ch of "van minh")
+                keyClick(ch === " " ? Qt.Key_Space : ch)
+            compare(list.count, 1)
+            verify(row(view, minh).visible)
         }
 
         function test_rowsShowPreviewBadgeAndMentionMark() {

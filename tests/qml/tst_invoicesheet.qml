@@ -346,6 +346,24 @@ Item {
             tryCompare(line(s, 0), "unitPrice", 1500)
         }
 
+        function test_aPriceBeyondTheHighestIsSaidAndHeldBack() {
+            const s = editing()
+            s.host.model.addItem("i-kem")
+            const price = child(line(s, 0), "priceField")
+            const problem = child(line(s, 0), "priceProblem")
+            verify(!problem.visible)
+            typeInto(price, "99.999.999.999.999")
+            tryCompare(line(s, 0), "unitPrice", 99999999999999)
+            verify(problem.visible)
+            compare(problem.text, "Đơn giá tối đa 99.999.999.999₫")
+            compare(child(s, "submitFooter").text, "Đơn giá tối đa 99.999.999.999₫")
+            verify(!child(s, "submitButton").enabled)
+            typeInto(price, "99.999.999.999")
+            tryCompare(line(s, 0), "unitPrice", 99999999999)
+            verify(!problem.visible)
+            verify(child(s, "submitButton").enabled)
+        }
+
         function test_mixedRatesWarn() {
             const s = editing()
             s.host.model.addItem("i-kem")

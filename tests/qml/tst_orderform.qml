@@ -289,6 +289,81 @@ Item {
             verify(!child(f, "submitButton").enabled)
         }
 
+        // A desktop has a keyboard: the quantity is typed as well as stepped, within 0 to 999.
+        function test_typedQuantity() {
+            const s = present(newSheetComponent)
+            addPlain(s, 0)
+            const f = form(s)
+            const row = child(f, "cartRow_0")
+            const box = child(row, "quantityBox")
+            verify(box.editable)
+            const entry = box.contentItem
+            reveal(box)
+            mouseClick(entry)
+            entry.selectAll()
+            typeText(entry, "150")
+            keyClick(Qt.Key_Return)
+            tryCompare(child(row, "quantityLabel"), "text", "SL 150")
+            compare(child(f, "totalLabel").text, "3.750.000₫")
+            entry.selectAll()
+            typeText(entry, "1500")
+            compare(entry.text, "150", "no more than 999 can be typed")
+            entry.selectAll()
+            typeText(entry, "12")
+            keyClick(Qt.Key_Tab)
+            tryCompare(child(row, "quantityLabel"), "text", "SL 12", 5000, "taken when the field is left")
+            compare(child(f, "totalLabel").text, "300.000₫")
+            // Typed down to 0, the line goes, as stepped down to 0 it does (with the focus in the stepper: the
+            // program ends without a leak).
+            entry.selectAll()
+            typeText(entry, "0")
+            keyClick(Qt.Key_Return)
+            tryCompare(child(f, "cartHeader"), "text", "Giỏ hàng (0)")
+        }
+
+        // A discount the shop cannot have meant is said beside its field and holds the order back.
+        function test_theDiscountsProblems() {
+            const s = present(newSheetComponent)
+            addPlain(s, 0)
+            const f = form(s)
+            const discount = child(f, "discountField")
+            const problem = child(f, "discountProblem")
+            const submit = child(f, "submitButton")
+            verify(!problem.visible)
+            verify(submit.enabled)
+            const cases = [
+                ["-50.000", "Giảm giá không được âm"],
+                ["500.000", "Giảm giá lớn hơn tiền hàng (25.000₫)"],
+                ["nam", "Giảm giá không hợp lệ"],
+            ]
+            for (const [typed, said] of cases) {
+                discount.selectAll()
+                typeText(discount, typed)
+                verify(problem.visible, typed)
+                compare(problem.text, said)
+                verify(!submit.enabled, typed)
+            }
+            // Text that is no number stays in the field once it is left, to be mended.
+            keyClick(Qt.Key_Tab)
+            compare(discount.text, "nam")
+            discount.selectAll()
+            typeText(discount, "5000")
+            verify(!problem.visible)
+            verify(submit.enabled)
+            compare(child(f, "totalLabel").text, "20.000₫")
+            keyClick(Qt.Key_Tab)
+            compare(discount.text, "5.000", "in the member's format once left")
+            // Over an empty cart the discount is no problem; the submit waits for a product anyway.
+            discount.selectAll()
+            typeText(discount, "500.000")
+            verify(problem.visible)
+            const line = child(f, "cartRow_0")
+            line.forceActiveFocus()
+            keyClick(Qt.Key_Delete)
+            tryCompare(child(f, "cartHeader"), "text", "Giỏ hàng (0)")
+            verify(!problem.visible)
+        }
+
         function test_customerPickerAndSection() {
             SessionHarness.serve("GET", "/api/orders/customers/search", 200, "[]")
             const s = present(newSheetComponent)
@@ -364,6 +439,15 @@ Item {
 
             typeText(findChild(findChild(f, "option_table"), "editor"), "4,5")
             compare(model.options.values["table"].text, "4,5", "typed, not converted")
+            // A number option takes what a decimal keypad offers: no sign, no letters, one decimal mark.
+            const table = findChild(findChild(f, "option_table"), "editor")
+            for (const [typed, kept] of [["-4", "4"], ["4a", "4"], ["1,2,3", "1,23"], ["12.5", "12.5"]]) {
+                table.selectAll()
+                keyClick(Qt.Key_Backspace)
+                typeText(table, typed)
+                compare(table.text, kept, typed)
+                compare(model.options.values["table"].text, kept, typed)
+            }
             findChild(findChild(f, "option_size"), "editor").activated(2)
             compare(model.options.values["size"].text, "Lớn")
             findChild(findChild(f, "option_size"), "editor").activated(0)

@@ -200,6 +200,27 @@ Item {
             compare(field.text, letter.repeat(50))
         }
 
+        function test_accentedContentIsSaidAndKept() {
+            const s = loaded()
+            const field = child(s, "contentField")
+            const problem = child(s, "contentProblem")
+            typeInto(field, "Tien banh")
+            verify(!problem.visible)
+            // "Tiền" pasted, as accented text reaches a desktop field: it stays, and the step says why it should not.
+            clipboardSource.text = " Tiền"
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            field.cursorPosition = field.text.length
+            field.paste()
+            compare(s.host.model.contentText, "Tien banh Tiền")
+            verify(problem.visible)
+            compare(problem.text, "Nội dung còn chữ có dấu: nhiều ngân hàng không nhận, hãy gõ không dấu.")
+            for (let i = 0; i < 5; ++i)
+                keyClick(Qt.Key_Backspace)
+            compare(s.host.model.contentText, "Tien banh")
+            verify(!problem.visible)
+        }
+
         // --- Accounts --------------------------------------------------------------------------------------
 
         function test_theDefaultAccount() {

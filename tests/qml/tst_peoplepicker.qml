@@ -102,7 +102,11 @@ Item {
             sheet.picker.query = "binh@"
             compare(sheet.picker.visible.map(p => p.id), ["u-binh"], "the e-mail")
             sheet.picker.query = "tran"
-            compare(sheet.picker.visible.length, 0, "accents count")
+            compare(sheet.picker.visible.map(p => p.id), ["u-binh"], "typed without accents")
+            sheet.picker.query = "do giang"
+            compare(sheet.picker.visible.map(p => p.id), ["u-giang"], "a plain d finds đ")
+            sheet.picker.query = "kho"
+            compare(sheet.picker.visible.length, 0)
             tryVerify(() => findChild(sheet.contentItem, "emptyDirectory").visible)
             compare(sheet.picker.selected, ["u-hoa"], "a hidden choice stays")
         }

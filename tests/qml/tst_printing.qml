@@ -138,7 +138,8 @@ Item {
 
             mouseClick(findChild(findChild(v, "printerRow-" + bad), "testButton"))
             tryVerify(() => v.alert.opened)
-            verify(v.settings.message.startsWith("Không in được: "), v.settings.message)
+            compare(v.settings.message,
+                    "Không in được: máy in từ chối kết nối. Kiểm tra địa chỉ IP và cổng (thường là 9100).")
             v.alert.close()
             tryVerify(() => !v.alert.visible)
 
@@ -179,8 +180,20 @@ Item {
             const save = findChild(sheet.contentItem, "saveButton")
             verify(!save.enabled)
             type(findChild(sheet.contentItem, "nameField"), "Quầy")
+            // A host that is no address keeps "Lưu" off and says why; an empty one only keeps it off.
+            const hostProblem = findChild(sheet.contentItem, "hostProblem")
+            verify(!hostProblem.visible)
+            for (const host of ["999.1.1", "192.168.1", "192.168.1.256", "192.168.1.0/24", "may in"]) {
+                type(findChild(sheet.contentItem, "hostField"), host)
+                verify(!save.enabled, host)
+                verify(hostProblem.visible, host)
+                compare(hostProblem.text, "Địa chỉ máy in không hợp lệ (ví dụ 192.168.1.50)")
+            }
+            type(findChild(sheet.contentItem, "hostField"), "")
+            verify(!hostProblem.visible)
             type(findChild(sheet.contentItem, "hostField"), "  192.168.1.60 ")
             verify(save.enabled)
+            verify(!hostProblem.visible)
             const port = findChild(sheet.contentItem, "portField")
             for (const text of ["", "0", "65536", "-1", "8 0", "99999999999999999999"]) {
                 type(port, text)
@@ -219,8 +232,38 @@ Item {
             type(findChild(sheet.contentItem, "nameField"), "")
             type(findChild(sheet.contentItem, "portField"), "x")
             verify(!findChild(sheet.contentItem, "saveButton").enabled)
+            // Deleting asks first: "Hủy" goes back to the sheet with its edits, "Xóa" deletes and closes it.
             mouseClick(findChild(sheet.contentItem, "deleteButton"))
-            tryVerify(() => !sheet.visible)
+            const ask = v.deleteDialog
+            tryVerify(() => ask.opened)
+            compare(ask.title, "Xóa máy in?")
+            compare(findChild(ask.contentItem, "deleteMessage").text, "\u201CQuầy\u201D sẽ bị xóa khỏi danh sách máy in.")
+            mouseClick(findChild(ask.footer, "deleteCancel"))
+            tryVerify(() => !ask.visible)
+            verify(sheet.opened)
+            compare(findChild(sheet.contentItem, "portField").text, "x")
+            compare(ids(v), [id])
+            mouseClick(findChild(sheet.contentItem, "deleteButton"))
+            tryVerify(() => ask.opened)
+            mouseClick(findChild(ask.footer, "deleteConfirm"))
+            tryVerify(() => !ask.visible && !sheet.visible)
+            compare(ids(v).length, 0)
+        }
+
+        function test_swipedDeleteAsksFirst() {
+            const v = view()
+            const id = addPrinter(v, "Bếp", "192.168.1.70", 9100, 58, "text")
+            // What the row's "Xóa" calls: the row is not swiped open, since Qt 6.4 leaks the revealed item of a
+            // swipe delegate that is destroyed later.
+            v.askDelete(id, "Bếp", false)
+            tryVerify(() => v.deleteDialog.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !v.deleteDialog.visible)
+            compare(ids(v), [id], "a dismissed question deletes nothing")
+            v.askDelete(id, "Bếp", false)
+            tryVerify(() => v.deleteDialog.opened)
+            mouseClick(findChild(v.deleteDialog.footer, "deleteConfirm"))
+            tryVerify(() => !v.deleteDialog.visible)
             compare(ids(v).length, 0)
         }
 
@@ -246,9 +289,9 @@ Item {
             verify(!popup.visible)
 
             coordinator.phaseName = "failed"
-            coordinator.message = "Không in được: Connection refused"
+            coordinator.message = "Không in được: máy in từ chối kết nối."
             compare(findChild(popup, "headline").text, "Không in được đơn DH-123")
-            compare(findChild(popup, "failure").text, "Không in được: Connection refused")
+            compare(findChild(popup, "failure").text, "Không in được: máy in từ chối kết nối.")
             mouseClick(findChild(popup, "closeButton"))
             verify(!popup.visible)
         }

@@ -1,6 +1,7 @@
 #include "demochatstore.h"
 
 #include "fakes/fakeservice.h"
+#include "formatting/textfolding.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -295,7 +296,7 @@ FakeReply DemoChatStore::list(const RecordedRequest& request) const
             continue;
         const QString haystack = c.value(u"contact_name"_s).toString() + u' ' + c.value(u"contact_phone"_s).toString() +
                                  u' ' + c.value(u"last_message"_s).toString();
-        if (!search.isEmpty() && !haystack.contains(search, Qt::CaseInsensitive))
+        if (!search.isEmpty() && !containsFolded(haystack, search)) // case and accents aside, as the service searches
             continue;
         rows.append(c);
     }

@@ -1,6 +1,7 @@
 #include "democustomers.h"
 
 #include "fakes/fakeservice.h"
+#include "formatting/textfolding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,12 +130,13 @@ QString customerIdOf(const RecordedRequest& request)
     return parts.size() > 3 ? QUrl::fromPercentEncoding(parts.at(3)) : QString();
 }
 
+// Without regard to case and accents, as the service's search does: "ngoc" finds "Bùi Quốc Ngọc".
 bool matchesSearch(const QJsonObject& customer, const QString& search)
 {
     if (search.isEmpty())
         return true;
     for (const char* key : {"name", "phone", "email"}) {
-        if (customer.value(QLatin1StringView(key)).toString().contains(search, Qt::CaseInsensitive))
+        if (containsFolded(customer.value(QLatin1StringView(key)).toString(), search))
             return true;
     }
     return false;
@@ -185,7 +187,8 @@ QJsonObject DemoCustomers::seededCustomer(int i)
     return makeCustomer(i);
 }
 
-void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const QString& customerId)> conversationsOf)
+DemoCustomerLookup DemoCustomers::install(FakeService& service,
+                                          std::function<QJsonArray(const QString& customerId)> conversationsOf)
 {
     auto r = seed();
     service.onRequest("GET", u"/api/customers"_s, [r](const RecordedRequest& request) { return page(*r, request); });
@@ -245,6 +248,12 @@ void DemoCustomers::install(FakeService& service, std::function<QJsonArray(const
             r->fields.append(field);
         return jsonReply(field);
     });
+    return [weak = std::weak_ptr<Register>(r)](const QString& workspaceId, const QString& customerId)
+               -> std::optional<QJsonObject> {
+        const auto held = weak.lock();
+        const QJsonObject* customer = held && workspaceId == ownWorkspace ? find(*held, customerId) : nullptr;
+        return customer ? std::optional<QJsonObject>(*customer) : std::nullopt;
+    };
 }
 
 } // namespace marovelle::fakes

@@ -4,10 +4,15 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <optional>
 
 namespace marovelle::fakes {
 
 class FakeService;
+
+// One customer of the register as it stands at the moment of asking (renames and new customers included), in
+// wire form; none for an id it does not hold or for another workspace.
+using DemoCustomerLookup = std::function<std::optional<QJsonObject>(const QString& workspaceId, const QString& customerId)>;
 
 // The customer register of the try-out's own workspace ("Tiệm Bánh Lan"): 40 customers (the newest on three
 // channels), five labels (one whose colour text does not parse) and five custom fields, one of each kind, with
@@ -17,8 +22,10 @@ class FakeService;
 class DemoCustomers {
 public:
     static constexpr int customerCount = 40;
-    // `conversationsOf` gives a customer's conversations for its detail (none when not given).
-    static void install(FakeService& service, std::function<QJsonArray(const QString& customerId)> conversationsOf = {});
+    // `conversationsOf` gives a customer's conversations for its detail (none when not given). Returns the
+    // register's lookup, for the routes that copy a customer into what they store (an order's snapshots).
+    static DemoCustomerLookup install(FakeService& service,
+                                      std::function<QJsonArray(const QString& customerId)> conversationsOf = {});
     // The i-th customer as the register starts, in wire form (what other demo routes search).
     static QJsonObject seededCustomer(int i);
 

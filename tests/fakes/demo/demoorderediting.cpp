@@ -1,6 +1,5 @@
 #include "demoorderediting.h"
 
-#include "democustomers.h"
 #include "demoshipping.h"
 
 #include "fakes/fakeservice.h"
@@ -83,7 +82,9 @@ std::optional<QJsonObject> findProduct(const QString& id)
 }
 
 // The order as the service stores it, from a create or update body; unknown products keep their snapshots.
-QJsonObject storedOrder(const QJsonObject& body, QJsonObject order)
+// A customer of the register is copied in by its id: the body names it, the service writes its name and
+// phone into the order.
+QJsonObject storedOrder(const QJsonObject& body, QJsonObject order, const std::optional<QJsonObject>& customer)
 {
     QJsonArray lines;
     double subtotal = 0;
@@ -147,6 +148,13 @@ QJsonObject storedOrder(const QJsonObject& body, QJsonObject order)
     }
     if (body.contains("customer_id"_L1))
         order.insert(u"customer_id"_s, body[u"customer_id"_s]);
+    if (customer) {
+        order.insert(u"customer_name_snapshot"_s, (*customer)[u"name"_s]);
+        if (customer->contains("phone"_L1))
+            order.insert(u"customer_phone_snapshot"_s, (*customer)[u"phone"_s]);
+        else
+            order.remove(u"customer_phone_snapshot"_s);
+    }
     return order;
 }
 
@@ -167,8 +175,13 @@ QJsonObject created(const QJsonObject& order, bool updated)
 
 } // namespace
 
-void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBook> book)
+void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBook> book, DemoCustomerLookup customers)
 {
+    // The register's customer that a save names, when the register holds it.
+    const auto customerOf = [customers](const RecordedRequest& request, const QJsonObject& body) {
+        const QString id = body[u"customer_id"_s].toString();
+        return customers && !id.isEmpty() ? customers(request.workspaceId(), id) : std::nullopt;
+    };
     service.onRequest("GET", u"/api/products"_s, [](const RecordedRequest& request) {
         const bool activeOnly = request.queryValue(u"active_only"_s) == "true"_L1;
         const QString search = request.queryValue(u"search"_s);
@@ -214,7 +227,7 @@ void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBo
                                                 {u"unit_price_snapshot"_s, 35000}, {u"quantity"_s, 1}}}},
             {u"note"_s, u"Khách hẹn lấy lúc 17 giờ"_s}});
     });
-    service.onRequest("POST", u"/api/orders"_s, [book](const RecordedRequest& request) {
+    service.onRequest("POST", u"/api/orders"_s, [book, customerOf](const RecordedRequest& request) {
         const QJsonObject body = request.jsonBody();
         if (body[u"line_items"_s].toArray().isEmpty())
             return FakeReply::json(400, R"({"message":"Đơn hàng cần ít nhất một sản phẩm"})");
@@ -225,18 +238,18 @@ void DemoOrderEditing::install(FakeService& service, std::shared_ptr<DemoOrderBo
                           {u"status"_s, u"pending"_s},
                           {u"created_at"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
                           {u"origin"_s, body.contains("conversation_id"_L1) ? u"Zalo"_s : u"Tại quầy"_s}};
-        order = storedOrder(body, order);
+        order = storedOrder(body, order, customerOf(request, body));
         orders.prepend(order);
         return reply(created(order, false));
     });
-    service.onRequest("PUT", u"/api/orders/*"_s, [book](const RecordedRequest& request) {
+    service.onRequest("PUT", u"/api/orders/*"_s, [book, customerOf](const RecordedRequest& request) {
         const QJsonObject body = request.jsonBody();
         for (QJsonObject& order : book->orders[request.workspaceId()]) {
             if (order[u"id"_s].toString() != request.pathSegment(3))
                 continue;
             if (order[u"status"_s].toString() != "pending"_L1)
                 return FakeReply::json(409, R"({"message":"Đơn đã được xử lý, không sửa được nữa"})");
-            order = storedOrder(body, order);
+            order = storedOrder(body, order, customerOf(request, body));
             return reply(created(order, true));
         }
         return FakeReply::json(404, R"({"message":"Không tìm thấy đơn hàng"})");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "democustomers.h"
 #include "demoorders.h"
 
 namespace marovelle::fakes {
@@ -10,10 +11,11 @@ class FakeService;
 // sold), its order options (delivery time, table, a required choice, a gift flag), the customer search over
 // the demo customers, an AI draft of two products for any message, and created and updated orders that join
 // the order list, with the service's message for the customer in the reply (posting it into the chat is the
-// demo conversations' route). Installs the courier routes too.
+// demo conversations' route). An order for a customer of the register keeps that customer's name and phone as
+// they stand when it is saved (`customers`), as the service's snapshots do. Installs the courier routes too.
 class DemoOrderEditing {
 public:
-    static void install(FakeService& service, std::shared_ptr<DemoOrderBook> book);
+    static void install(FakeService& service, std::shared_ptr<DemoOrderBook> book, DemoCustomerLookup customers = {});
 
     DemoOrderEditing() = delete;
 };

@@ -3,6 +3,7 @@
 #include "demopaymentqr.h"
 
 #include "fakes/fakeservice.h"
+#include "formatting/textfolding.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -255,7 +256,7 @@ FakeReply listOrders(const Store& store, const RecordedRequest& request)
             const QString haystack = order.value("order_number"_L1).toString() + u' ' +
                                      order.value("customer_name_snapshot"_L1).toString() + u' ' +
                                      order.value("customer_phone_snapshot"_L1).toString();
-            if (!haystack.contains(search, Qt::CaseInsensitive))
+            if (!containsFolded(haystack, search)) // case and accents aside, as the service searches
                 continue;
         }
         kept.append(order);

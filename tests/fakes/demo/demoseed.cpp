@@ -70,10 +70,11 @@ std::shared_ptr<DemoChatStore> DemoSeed::installService(FakeService& service)
 {
     CoreReplies::install(service);
     std::shared_ptr<DemoChatStore> chats = DemoChatStore::install(service);
-    DemoCustomers::install(service, [weak = std::weak_ptr<DemoChatStore>(chats)](const QString& customerId) {
-        const auto store = weak.lock();
-        return store ? store->conversationsOf(customerId) : QJsonArray();
-    });
+    const DemoCustomerLookup customers =
+        DemoCustomers::install(service, [weak = std::weak_ptr<DemoChatStore>(chats)](const QString& customerId) {
+            const auto store = weak.lock();
+            return store ? store->conversationsOf(customerId) : QJsonArray();
+        });
     DemoCalls::install(service);
 
     // No photo address: the try-out never reaches out to the internet.
@@ -82,7 +83,7 @@ std::shared_ptr<DemoChatStore> DemoSeed::installService(FakeService& service)
                                R"("workspaces":[{"id":"ws-own","name":"Tiệm Bánh Lan","owner_id":"u-lan"},)"
                                R"({"id":"ws-team","name":"Cửa hàng Phố Huế","owner_id":"u-boss"}]})"));
     installTeams(service);
-    DemoOrderEditing::install(service, DemoOrders::install(service));
+    DemoOrderEditing::install(service, DemoOrders::install(service), customers);
     DemoInvoices::install(service);
     DemoInternalChat::install(service);
     DemoAssistant::install(service);
