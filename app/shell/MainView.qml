@@ -19,6 +19,37 @@ Item {
     // The entry of the selected tab was chosen once more: its screen goes back to where it starts.
     signal tabChosenAgain(int tag)
 
+    // How the window was shown before it was minimised: an opened notification brings it back that way.
+    property int shownVisibility: Window.Windowed
+    readonly property int windowVisibility: root.Window.visibility
+    onWindowVisibilityChanged: {
+        if (windowVisibility !== Window.Minimized && windowVisibility !== Window.Hidden)
+            shownVisibility = windowVisibility
+    }
+
+    // The screen of an opened notification comes up in front of the member with its first click, also out
+    // of the task bar.
+    function bringToFront() {
+        const window = root.Window.window
+        if (!window)
+            return
+        if (window.visibility === Window.Minimized || window.visibility === Window.Hidden) {
+            if (root.shownVisibility === Window.Maximized)
+                window.showMaximized()
+            else if (root.shownVisibility === Window.FullScreen)
+                window.showFullScreen()
+            else
+                window.showNormal()
+        }
+        window.raise()
+        window.requestActivate()
+    }
+
+    Connections {
+        target: root.session ? root.session.pushRouter : null
+        function onNotificationOpened() { root.bringToFront() }
+    }
+
     function choose(tag) {
         const again = controller.tab === tag
         controller.tab = tag

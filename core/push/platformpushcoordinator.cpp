@@ -121,6 +121,11 @@ void PlatformPushCoordinator::notificationArrived(const PushNotification& notifi
         m_platform.present(notification);
 }
 
+void PlatformPushCoordinator::notificationArrivedOutOfSight(const PushNotification& notification)
+{
+    m_platform.present(notification);
+}
+
 void PlatformPushCoordinator::opened(const QVariantMap& payload)
 {
     if (const auto call = textValue(payload, u"call_id"_s))

@@ -21,8 +21,8 @@ class PushPlatform;
 // on screen (whose notifications stay quiet while the app is in front), the session's handlers with a
 // one-slot buffer per kind of open, the permission and registration steps of the primer and the
 // notifications screen, and the primer's postponement ("pushPrimerSnoozedUntil", a date, in the
-// preferences). The platform's entries are notificationArrived() (in front) and the platform's activated
-// signal (opened).
+// preferences). The platform's entries are notificationArrived() (in front), notificationArrivedOutOfSight()
+// (the window out of use: shown as is) and the platform's activated signal (opened).
 //
 // Payload values that are not text count as absent. It lives on the GUI thread for the whole process.
 class PlatformPushCoordinator final : public QObject, public PushCoordinator {
@@ -74,6 +74,8 @@ public:
     PresentationOptions willPresent(const QVariantMap& payload);
     // willPresent, then the platform shows it unless the answer was nothing.
     void notificationArrived(const PushNotification& notification) override;
+    // The platform shows it; no foreground handler, no chat on screen to keep quiet.
+    void notificationArrivedOutOfSight(const PushNotification& notification) override;
     // The user opened a notification: one open of the first kind its payload names (call, internal chat,
     // conversation), to its handler or into its buffer.
     void opened(const QVariantMap& payload);

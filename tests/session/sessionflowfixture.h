@@ -44,6 +44,7 @@ public:
         note(QStringLiteral("platform registration"));
     }
     void notificationArrived(const PushNotification&) override {}
+    void notificationArrivedOutOfSight(const PushNotification&) override {}
 
     // What the platform does.
     void deliverToken(const QString& value)
