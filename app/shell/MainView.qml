@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Marovelle
 
-// The window's content while signed in: a placeholder state (load error, no workspace, no permission) or the
-// navigation shell, the sidebar in a wide window and the tab bar in a narrow one. The controller keeps the
-// tabs, the selection and the long-lived work; leaving this view ends that work.
+// The window's content while signed in: a placeholder state (load error, no workspace, the rights of a
+// workspace just chosen on their way, no permission) or the navigation shell, the sidebar in a wide window
+// and the tab bar in a narrow one. The controller keeps the tabs, the selection and the long-lived work;
+// leaving this view ends that work.
 Item {
     id: root
 
@@ -79,6 +80,7 @@ Item {
                 case MainViewController.LoadError: return loadError
                 case MainViewController.NoWorkspace: return noWorkspace
                 case MainViewController.NoPermission: return noPermission
+                case MainViewController.Loading: return loading
                 }
                 return shell
             }
@@ -117,6 +119,16 @@ Item {
             message: "Tài khoản của bạn chưa thuộc workspace nào. Vui lòng liên hệ quản trị viên của doanh nghiệp."
             // The way out of an account without a workspace: sign-out.
             WorkspaceMenu { session: root.session }
+        }
+    }
+    Component {
+        id: loading
+        Item {
+            objectName: "loadingState"
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
         }
     }
     Component {

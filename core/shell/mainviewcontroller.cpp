@@ -94,7 +94,7 @@ void MainViewController::setSession(Session* session)
     if (m_session) {
         for (auto signal : std::initializer_list<void (Session::*)()>{
                  &Session::workspaceChanged, &Session::workspacesChanged, &Session::permissionsChanged,
-                 &Session::loadErrorChanged})
+                 &Session::permissionsPendingChanged, &Session::loadErrorChanged})
             connect(m_session, signal, this, &MainViewController::scheduleEvaluation);
         const PushRouter* push = &m_session->pushRouter();
         connect(push, &PushRouter::pendingConversationIdChanged, this,
@@ -220,6 +220,9 @@ MainViewController::State MainViewController::computeState() const
         return State::NoWorkspace;
     if (!m_session->workspace())
         return m_session->loadError() ? State::LoadError : State::NoWorkspace;
+    // Not a lack of rights yet: the switch has cleared the previous shop's, and this one's are on their way.
+    if (m_session->permissionsPending())
+        return State::Loading;
     if (!can(Permission::inboxView))
         return State::NoPermission;
     return State::Shell;

@@ -26,7 +26,8 @@ class Session;
 class ShellModel;
 
 // The signed-in window's logic, which the main view binds to: which state it shows (a load error, no
-// workspace, no permission, or the navigation shell), the tabs the member may see with their badges, the
+// workspace, the rights of a workspace just switched to still being read, no permission, or the navigation
+// shell), the tabs the member may see with their badges, the
 // selected tab and the tabs visited so far, the key that rebuilds the shell, and the long-lived work of the
 // signed-in window.
 //
@@ -61,7 +62,7 @@ class MainViewController : public QObject {
     Q_PROPERTY(bool hasModels READ hasModels CONSTANT)
 
 public:
-    enum class State { LoadError, NoWorkspace, NoPermission, Shell };
+    enum class State { LoadError, NoWorkspace, NoPermission, Shell, Loading };
     Q_ENUM(State)
     // In display order.
     enum class Tab { Chats, InternalChat, Customers, Orders, Profile };
