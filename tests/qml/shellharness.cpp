@@ -70,6 +70,10 @@ public:
     QCoro::Task<AppleIDCredential> authorize(QString) override
     {
         ++asked;
+        if (behaviour == "hold"_L1) {
+            Suspension held([](Suspension::Completion) {}, {});
+            co_await held;
+        }
         if (behaviour == "fail"_L1)
             throw AppleAuthorizationError(AppleAuthorizationError::Failed, failureText);
         throw AppleAuthorizationError(AppleAuthorizationError::Canceled, u"canceled"_s);

@@ -86,7 +86,7 @@ public:
     Q_INVOKABLE bool signIn();
 
     // What Google and Apple do when asked: "cancel" (the user closed the sheet), "fail" (an error with the
-    // text "Lỗi đăng nhập thử nghiệm"), or for Google "hold" (the sheet stays up until release()).
+    // text "Lỗi đăng nhập thử nghiệm"), or "hold" (the browser never comes back; for Google until release()).
     Q_INVOKABLE void setGoogle(const QString& behaviour);
     Q_INVOKABLE void setApple(const QString& behaviour);
     Q_INVOKABLE void release();
