@@ -65,6 +65,13 @@ public:
     QCoro::Task<> requestPermissionAndRegister();
     // The same as work of the coordinator's own, which outlives the screen that asked for it.
     Q_INVOKABLE void startPermissionRequest();
+    // Notifications turned off and on in the app, where the platform has no settings for them.
+    bool canTurnOff() const;
+    bool turnedOff() const;
+    void turnOff();
+    // Asks for permission whatever was decided before (turning notifications on again), then registers
+    // when allowed.
+    QCoro::Task<> turnOnAndRegister();
     // Postpones the primer for 7 days from now.
     Q_INVOKABLE void snoozePrimer();
 

@@ -169,6 +169,38 @@ Item {
             tryCompare(view.controller, "tab", MainViewController.InternalChat)
         }
 
+        // This desktop has no settings for the app's notifications: the notifications screen turns them off,
+        // and nothing is told then, and on again.
+        function test_theNotificationsScreenTurnsThemOffAndOnAgain() {
+            const before = harness.shownCount()
+            view.controller.tab = MainViewController.Profile
+            const screen = createTemporaryObject(notificationsComponent, root)
+            const status = findChild(screen, "pushStatusText")
+            tryCompare(status, "text", "Đã bật — bạn sẽ nhận thông báo khi có tin nhắn mới")
+            const off = findChild(screen, "pushTurnOffButton")
+            verify(off.visible)
+            compare(off.text, "Tắt thông báo")
+            mouseClick(off)
+            tryCompare(status, "text", "Đã tắt trên máy này — bạn sẽ không nhận thông báo khi có tin nhắn mới")
+            const action = findChild(screen, "pushActionButton")
+            compare(action.text, "Bật thông báo")
+            verify(!off.visible)
+
+            leave()
+            // Heard while off: the lists refresh on it, and nothing is told.
+            const lists = harness.requestCount("GET", "/api/conversations")
+            harness.customerWrites("c-hoa")
+            tryVerify(() => harness.requestCount("GET", "/api/conversations") > lists)
+
+            mouseClick(action)
+            tryCompare(status, "text", "Đã bật — bạn sẽ nhận thông báo khi có tin nhắn mới")
+            harness.serve("GET", "/api/conversations/c-minh", 200,
+                          '{"id":"c-minh","status":"pending","channel_type":"facebook","contact_name":"Lê Minh"}')
+            harness.customerWrites("c-minh")
+            waitForShown(before + 1)
+            compare(harness.shown(before).summary, "Lê Minh")
+        }
+
         function test_enablingWithoutASessionBusSaysWhy() {
             const screen = createTemporaryObject(notificationsComponent, root)
             screen.pushStatus.coordinator = harness.pushWithoutBus
