@@ -15,6 +15,24 @@ Item {
 
     SignalSpy { id: pickedSpy; signalName: "picked" }
 
+    // A sheet the picker is opened from, as the reminder editor and the order form are.
+    Component {
+        id: sheetComponent
+        Popup {
+            property alias picker: inSheet
+            modal: true
+            x: 10
+            y: 10
+            width: 400
+            height: 540
+            DatePicker {
+                id: inSheet
+                mode: DatePicker.DateAndTime
+                selectedDate: new Date(2024, 4, 1, 9, 30)
+            }
+        }
+    }
+
     TestCase {
         name: "DatePicker"
         when: windowShown
@@ -144,6 +162,26 @@ Item {
             compare(pickedSpy.count, 1)
             const v = pickedSpy.signalArguments[0][0]
             compare([v.getHours(), v.getMinutes()], data.time)
+        }
+
+        // Over a sheet, where Qt 6.4's overlay would keep the wheel from the picker.
+        function test_theWheelsTurnOverASheet() {
+            const sheet = createTemporaryObject(sheetComponent, window)
+            sheet.open()
+            tryVerify(() => sheet.opened)
+            const p = sheet.picker
+            pickedSpy.clear()
+            pickedSpy.target = p
+            openPopup(p)
+            const hours = findChild(p.popup.contentItem, "hourTumbler")
+            waitForItemPolished(p.popup.contentItem)
+            mouseWheel(hours, hours.width / 2, hours.height / 2, 0, -120)
+            compare(hours.currentIndex, 10)
+            mouseClick(findChild(p.popup.contentItem, "doneButton"))
+            tryVerify(() => !p.popup.visible)
+            sheet.close()
+            tryVerify(() => !sheet.visible)
+            compare(pickedSpy.signalArguments[0][0].getHours(), 10)
         }
 
         function test_theWheelsStartFromTheBoundValueAtEveryOpening() {

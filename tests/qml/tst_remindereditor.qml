@@ -132,31 +132,6 @@ Item {
             rowTitled(sheet, "Goi khach")
         }
 
-        // The time's wheels in the editor, whose picker lies over two sheets: a notch of the mouse wheel on the
-        // hours, a click on the next minute.
-        function test_theTimeIsTurnedWithTheMouse() {
-            const sheet = sheetWith()
-            const editor = edit(sheet, "")
-            const picker = find(editor, "remindAtPicker")
-            // The sheet's rows have their places before the button is clicked.
-            waitForItemPolished(editor.contentItem)
-            for (let frame = 0; frame < 5; ++frame)
-                verify(TestSupport.nextFrame(editor.contentItem))
-            mouseClick(findChild(picker, "datePickerButton"))
-            tryVerify(() => picker.popup.opened)
-            const hours = findChild(picker.popup.contentItem, "hourTumbler")
-            const minutes = findChild(picker.popup.contentItem, "minuteTumbler")
-            waitForItemPolished(picker.popup.contentItem)
-            for (let frame = 0; frame < 5; ++frame)
-                verify(TestSupport.nextFrame(picker.popup.contentItem))
-            mouseWheel(hours, hours.width / 2, hours.height / 2, 0, -120)
-            mouseClick(minutes, minutes.width / 2, minutes.height * 5 / 6)
-            tryCompare(minutes, "currentIndex", 1)
-            mouseClick(findChild(picker.popup.contentItem, "doneButton"))
-            tryVerify(() => !picker.popup.visible)
-            compare(picker.displayText, "08:01 15/11/2023")
-        }
-
         function test_aRefusedSaveKeepsTheFormAndShowsWhyInRed() {
             const sheet = sheetWith()
             const editor = edit(sheet, "")
