@@ -18,7 +18,9 @@ import Marovelle
 //   displayText           read-only: "dd/MM/yyyy", or "HH:mm dd/MM/yyyy" in DateAndTime, 24-hour clock.
 //   open(), close()       open or close the calendar from code.
 //
-// Weeks start on Monday and the day names are Vietnamese, whatever the system's locale.
+// Weeks start on Monday and the day names are Vietnamese, whatever the system's locale. The month's title opens
+// the list of years (a birthday decades back is a few turns of the mouse wheel away, not hundreds of months);
+// the hour and minute wheels turn by the mouse wheel too, a notch a step, and take a click on a value.
 Item {
     id: root
 
@@ -56,8 +58,11 @@ Item {
         property int minute
         property int shownYear
         property int shownMonth
+        // The list of years shows in place of the month.
+        property bool choosingYear: false
 
         function reset() {
+            choosingYear = false
             const d = root.hasDate ? root.selectedDate : new Date()
             year = d.getFullYear(); month = d.getMonth(); day = d.getDate()
             hour = root.mode === DatePicker.DateAndTime ? d.getHours() : 0
@@ -84,6 +89,51 @@ Item {
 
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight
+
+    readonly property int firstYear: 1900
+    readonly property int lastYear: 2100
+
+    // A wheel of two-digit values (hours, minutes). It shows `value` and asks for another through `moved`,
+    // so that its owner's value stays the one source.
+    component Wheel: Tumbler {
+        id: wheel
+
+        // How many values (0 to count - 1), and the one shown.
+        property int values
+        property int value
+        signal moved(int to)
+
+        function step(steps) { wheel.moved(((wheel.value + steps) % wheel.count + wheel.count) % wheel.count) }
+        // Its view, made while the popup was closed, shows the first value whatever the index says, and the
+        // first press would take that one: placed on the value once the popup is open.
+        function place() { wheel.positionViewAtIndex(wheel.value, Tumbler.Center) }
+
+        visibleItemCount: 3
+        implicitWidth: 48
+        implicitHeight: 96
+        // The model before the index: an index set while the wheel is still empty is not kept.
+        model: values
+        currentIndex: value
+        onCurrentIndexChanged: if (currentIndex !== value) wheel.moved(currentIndex)
+
+        // Spelled out: an inline component's delegate is not made a component by itself in Qt 6.4.
+        delegate: Component {
+            Label {
+                required property int index
+                text: (index < 10 ? "0" : "") + index
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+                TapHandler { onTapped: wheel.moved(index) }
+            }
+        }
+
+        // The mouse wheel, a notch a step (up to the earlier values); presses and drags go through to the wheel.
+        WheelArea {
+            anchors.fill: parent
+            onTurned: notches => wheel.step(-notches)
+        }
+    }
 
     Button {
         id: button
@@ -125,6 +175,10 @@ Item {
             return below + height <= parent.height ? below : Math.max(0, below - button.height - 8 - height)
         }
         onAboutToShow: draft.reset()
+        onOpened: {
+            hourWheel.place()
+            minuteWheel.place()
+        }
 
         ColumnLayout {
             anchors.fill: parent
@@ -138,12 +192,30 @@ Item {
                     contentItem: SymbolIcon { implicitWidth: 14; implicitHeight: 14; name: "chevron.left"; color: Theme.blue }
                     onClicked: draft.leaf(-1)
                 }
-                Label {
+                Button {
+                    id: title
                     objectName: "monthTitle"
                     Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    font.bold: true
+                    flat: true
                     text: "Tháng " + (draft.shownMonth + 1) + ", " + draft.shownYear
+                    Accessible.name: text + ", chọn năm"
+                    contentItem: RowLayout {
+                        spacing: 4
+                        Item { Layout.fillWidth: true }
+                        Label {
+                            text: title.text
+                            font.bold: true
+                            color: draft.choosingYear ? Theme.blue : grid.palette.text
+                        }
+                        SymbolIcon {
+                            implicitWidth: 10
+                            implicitHeight: 10
+                            name: draft.choosingYear ? "chevron.up" : "chevron.down"
+                            color: Theme.blue
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    onClicked: draft.choosingYear = !draft.choosingYear
                 }
                 ToolButton {
                     objectName: "nextMonth"
@@ -153,7 +225,70 @@ Item {
                 }
             }
 
+            Item {
+                visible: draft.choosingYear
+                Layout.fillWidth: true
+                Layout.preferredWidth: 7 * 36
+                Layout.preferredHeight: grid.implicitHeight + 24
+
+                GridView {
+                    id: years
+                    objectName: "yearList"
+                    anchors.fill: parent
+                    clip: true
+                    cellWidth: width / 4
+                    cellHeight: 32
+                    model: root.lastYear - root.firstYear + 1
+                    // The shown year in the middle; the first time, once the layout has given the list its size.
+                    function place() {
+                        if (!visible || width <= 0 || height <= 0)
+                            return
+                        forceLayout()
+                        positionViewAtIndex(draft.shownYear - root.firstYear, GridView.Center)
+                    }
+                    onVisibleChanged: place()
+                    onWidthChanged: place()
+                    onHeightChanged: place()
+                    delegate: Item {
+                        id: yearCell
+                        required property int index
+                        readonly property int year: root.firstYear + index
+                        objectName: "year-" + year
+                        width: years.cellWidth
+                        height: years.cellHeight
+
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: parent.width - 6; height: 28; radius: 14
+                            color: yearCell.year === draft.shownYear ? Theme.blue : "transparent"
+                        }
+                        Label {
+                            anchors.centerIn: parent
+                            text: yearCell.year
+                            color: yearCell.year === draft.shownYear ? "white" : grid.palette.text
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: {
+                                draft.shownYear = yearCell.year
+                                draft.choosingYear = false
+                            }
+                        }
+                    }
+                }
+
+                // A notch a row, over the sheets a picker may be opened from too.
+                WheelArea {
+                    anchors.fill: parent
+                    onTurned: notches => {
+                        const last = years.originY + years.contentHeight - years.height
+                        years.contentY = Math.max(years.originY, Math.min(last, years.contentY - notches * years.cellHeight))
+                    }
+                }
+            }
+
             DayOfWeekRow {
+                visible: !draft.choosingYear
                 Layout.fillWidth: true
                 // Qt 6.4's qmllint has no type for QLocale properties.
                 locale: grid.locale // qmllint disable type
@@ -169,6 +304,7 @@ Item {
             MonthGrid {
                 id: grid
                 objectName: "monthGrid"
+                visible: !draft.choosingYear
                 Layout.fillWidth: true
                 Layout.preferredWidth: 7 * 36
                 locale: Qt.locale("vi_VN") // qmllint disable type
@@ -210,40 +346,20 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 4
 
-                Tumbler {
-                    id: hours
+                Wheel {
+                    id: hourWheel
                     objectName: "hourTumbler"
-                    model: 24
-                    visibleItemCount: 3
-                    implicitWidth: 48
-                    implicitHeight: 96
-                    currentIndex: draft.hour
-                    onCurrentIndexChanged: draft.hour = currentIndex
-                    delegate: Label {
-                        required property int index
-                        text: root.twoDigits(index)
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        opacity: 1.0 - Math.abs(Tumbler.displacement) / (hours.visibleItemCount / 2)
-                    }
+                    values: 24
+                    value: draft.hour
+                    onMoved: to => draft.hour = to
                 }
                 Label { text: ":"; font.bold: true }
-                Tumbler {
-                    id: minutes
+                Wheel {
+                    id: minuteWheel
                     objectName: "minuteTumbler"
-                    model: 60
-                    visibleItemCount: 3
-                    implicitWidth: 48
-                    implicitHeight: 96
-                    currentIndex: draft.minute
-                    onCurrentIndexChanged: draft.minute = currentIndex
-                    delegate: Label {
-                        required property int index
-                        text: root.twoDigits(index)
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        opacity: 1.0 - Math.abs(Tumbler.displacement) / (minutes.visibleItemCount / 2)
-                    }
+                    values: 60
+                    value: draft.minute
+                    onMoved: to => draft.minute = to
                 }
             }
 

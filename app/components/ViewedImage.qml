@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Marovelle
 
 // One remote picture of a chat shown full window in the image viewer: open while `url` is set; closing the
-// viewer sets it back to empty.
+// viewer (its button, or Escape: the viewer takes the keyboard while it is open) sets it back to empty.
 Popup {
     id: root
 
@@ -17,6 +17,7 @@ Popup {
     height: parent ? parent.height : 0
     padding: 0
     modal: true
+    focus: true
     Overlay.modal: SheetDim {}
     onUrlChanged: {
         if (root.url !== "")

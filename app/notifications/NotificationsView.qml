@@ -5,7 +5,8 @@ import Marovelle
 
 // "Thông báo": whether this device shows notifications, with the one action that fits, and the current
 // workspace's unread conversations from the main view's feed; a row hands its conversation to the session,
-// whose main view brings up Chats with it. The feed is the main view's: this screen only draws it.
+// whose main view brings up Chats with it. The feed is the main view's: this screen only draws it. Where the
+// desktop has no settings for the app's notifications, this screen is where they are turned off and on.
 Page {
     id: root
 
@@ -62,6 +63,8 @@ Page {
                     wrapMode: Text.Wrap
                     // Off with a reason: this machine lacks what shows notifications, and no setting would help.
                     text: reader.display === "enabled" ? "Đã bật — bạn sẽ nhận thông báo khi có tin nhắn mới"
+                          : reader.display === "off" && reader.turnedOff
+                            ? "Đã tắt trên máy này — bạn sẽ không nhận thông báo khi có tin nhắn mới"
                           : reader.display === "off" ? (reader.reason !== "" ? reader.reason
                                                                              : "Đang tắt trong Cài đặt hệ thống")
                           : "Chưa bật thông báo"
@@ -73,16 +76,27 @@ Page {
                 flat: true
                 icon.source: ""
                 text: reader.display === "enabled" ? "Gửi thông báo thử"
+                      : reader.display === "off" && reader.turnedOff ? "Bật thông báo"
                       : reader.display === "off" ? (reader.reason !== "" ? "Kiểm tra lại" : "Mở Cài đặt để bật")
                       : "Bật thông báo"
                 onClicked: {
                     if (reader.display === "enabled")
                         root.session.beginTestPush()
+                    else if (reader.display === "off" && reader.turnedOff)
+                        reader.turnOn()
                     else if (reader.display === "off")
                         reader.refresh() // no system page to open here: read the state again
                     else
                         reader.enable()
                 }
+            }
+            Button {
+                objectName: "pushTurnOffButton"
+                x: 16
+                visible: reader.display === "enabled" && reader.canTurnOff
+                flat: true
+                text: "Tắt thông báo"
+                onClicked: reader.turnOff()
             }
             RowLayout {
                 x: 16

@@ -86,7 +86,8 @@ Item {
             }
             Point {
                 icon: "lock.fill"
-                line: "Chỉ gửi thông báo tin nhắn của workspace bạn tham gia. Bạn tắt được bất cứ lúc nào trong Cài đặt"
+                // This desktop has no settings for the app's notifications: they are turned off in the app.
+                line: "Chỉ gửi thông báo tin nhắn của workspace bạn tham gia. Bạn tắt được bất cứ lúc nào trong Hồ sơ → Thông báo"
                 Layout.fillWidth: true
             }
         }

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Marovelle
 
-// The window's content while signed in: a placeholder state (load error, no workspace, no permission) or the
-// navigation shell, the sidebar in a wide window and the tab bar in a narrow one. The controller keeps the
-// tabs, the selection and the long-lived work; leaving this view ends that work.
+// The window's content while signed in: a placeholder state (load error, no workspace, the rights of a
+// workspace just chosen on their way, no permission) or the navigation shell, the sidebar in a wide window
+// and the tab bar in a narrow one. The controller keeps the tabs, the selection and the long-lived work;
+// leaving this view ends that work.
 Item {
     id: root
 
@@ -18,6 +19,37 @@ Item {
 
     // The entry of the selected tab was chosen once more: its screen goes back to where it starts.
     signal tabChosenAgain(int tag)
+
+    // How the window was shown before it was minimised: an opened notification brings it back that way.
+    property int shownVisibility: Window.Windowed
+    readonly property int windowVisibility: root.Window.visibility
+    onWindowVisibilityChanged: {
+        if (windowVisibility !== Window.Minimized && windowVisibility !== Window.Hidden)
+            shownVisibility = windowVisibility
+    }
+
+    // The screen of an opened notification comes up in front of the member with its first click, also out
+    // of the task bar.
+    function bringToFront() {
+        const window = root.Window.window
+        if (!window)
+            return
+        if (window.visibility === Window.Minimized || window.visibility === Window.Hidden) {
+            if (root.shownVisibility === Window.Maximized)
+                window.showMaximized()
+            else if (root.shownVisibility === Window.FullScreen)
+                window.showFullScreen()
+            else
+                window.showNormal()
+        }
+        window.raise()
+        window.requestActivate()
+    }
+
+    Connections {
+        target: root.session ? root.session.pushRouter : null
+        function onNotificationOpened() { root.bringToFront() }
+    }
 
     function choose(tag) {
         const again = controller.tab === tag
@@ -48,6 +80,7 @@ Item {
                 case MainViewController.LoadError: return loadError
                 case MainViewController.NoWorkspace: return noWorkspace
                 case MainViewController.NoPermission: return noPermission
+                case MainViewController.Loading: return loading
                 }
                 return shell
             }
@@ -86,6 +119,16 @@ Item {
             message: "Tài khoản của bạn chưa thuộc workspace nào. Vui lòng liên hệ quản trị viên của doanh nghiệp."
             // The way out of an account without a workspace: sign-out.
             WorkspaceMenu { session: root.session }
+        }
+    }
+    Component {
+        id: loading
+        Item {
+            objectName: "loadingState"
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
         }
     }
     Component {

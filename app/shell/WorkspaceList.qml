@@ -25,7 +25,11 @@ QtObject {
     readonly property Component entry: Component {
         ShellMenuItem {
             property string workspaceId
-            onTriggered: root.session.selectWorkspace(workspaceId)
+            // The menu goes before the window changes under it.
+            onTriggered: {
+                root.menu.close()
+                root.session.selectWorkspace(workspaceId)
+            }
         }
     }
 

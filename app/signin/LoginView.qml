@@ -6,7 +6,10 @@ import Marovelle
 // The sign-in screen: Google, Sign in with Apple, or e-mail and password. The session does the work; this
 // screen starts attempts and shows the last failure, the session's notice and, without the identity
 // configuration, a warning. A user's own cancellation of a Google or Apple sign-in is never an error here:
-// the session does not report it.
+// the session does not report it. On a desktop the browser that Google and Apple open may never show or
+// never come back, so every attempt under way can be given up ("Hủy", or Escape), which leaves the screen as
+// the attempt found it; Enter in the e-mail form signs in as the button does, and typing there clears the
+// last failure.
 Item {
     id: root
 
@@ -14,7 +17,16 @@ Item {
     property string errorText
     property bool showEmail: false
 
-    readonly property bool busy: session !== null && session.busy
+    readonly property bool busy: session !== null && (session.busy || session.signingIn)
+    readonly property bool canSubmitEmail: email.text !== "" && password.text !== ""
+
+    function submitEmail() {
+        if (!root.canSubmitEmail || root.busy)
+            return
+        root.session.clearLoginNotice()
+        root.errorText = ""
+        root.session.beginEmailSignIn(email.text, password.text)
+    }
 
     Connections {
         target: root.session
@@ -172,6 +184,8 @@ Item {
                     Layout.fillWidth: true
                     placeholderText: "Email"
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    onTextEdited: root.errorText = ""
+                    onAccepted: root.submitEmail()
                 }
                 TextField {
                     id: password
@@ -181,6 +195,8 @@ Item {
                     placeholderText: "Mật khẩu"
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    onTextEdited: root.errorText = ""
+                    onAccepted: root.submitEmail()
                 }
                 Button {
                     objectName: "emailSignInButton"
@@ -190,12 +206,8 @@ Item {
                     focusPolicy: Qt.NoFocus
                     text: "Đăng nhập"
                     // As typed: an e-mail of spaces only is still something to send.
-                    enabled: email.text !== "" && password.text !== ""
-                    onClicked: {
-                        root.session.clearLoginNotice()
-                        root.errorText = ""
-                        root.session.beginEmailSignIn(email.text, password.text)
-                    }
+                    enabled: root.canSubmitEmail
+                    onClicked: root.submitEmail()
                 }
 
                 Label {
@@ -235,5 +247,20 @@ Item {
                 visible: root.busy
             }
         }
+
+        Button {
+            objectName: "cancelSignInButton"
+            visible: root.session !== null && root.session.signingIn
+            Layout.alignment: Qt.AlignHCenter
+            focusPolicy: Qt.NoFocus
+            text: "Hủy"
+            onClicked: root.session.cancelSignIn()
+        }
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.session !== null && root.session.signingIn
+        onActivated: root.session.cancelSignIn()
     }
 }

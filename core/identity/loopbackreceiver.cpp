@@ -163,10 +163,16 @@ void LoopbackReceiver::drop(Connection* connection)
         return;
     if (QTcpSocket* socket = connection->socket) {
         socket->disconnect(this);
-        // An answered connection is already closing: aborting it could cut off the page on its way out.
-        if (!connection->answered && socket->state() != QAbstractSocket::UnconnectedState)
+        if (connection->answered && socket->state() != QAbstractSocket::UnconnectedState) {
+            // Already closing with the page on its way out, which an abort would cut off: the browser would
+            // show a broken connection instead (and send the request again to a listener that is gone). It
+            // leaves the server, which goes with the attempt, and goes itself once the page is out.
+            socket->setParent(nullptr);
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        } else {
             socket->abort();
-        socket->deleteLater();
+            socket->deleteLater();
+        }
     }
     // May run inside the deadline's own work, which touches nothing after this.
     delete connection;

@@ -50,8 +50,23 @@ QCoro::Task<QDBusMessage> DesktopNotifications::call(QString method, QVariantLis
     co_return pending.reply();
 }
 
+bool DesktopNotifications::turnedOff() const
+{
+    const QVariant answer = m_preferences.value(permissionKey());
+    return answer.isValid() && !answer.toBool();
+}
+
+void DesktopNotifications::turnOff()
+{
+    m_preferences.setValue(permissionKey(), false);
+}
+
 QCoro::Task<PushAuthorization> DesktopNotifications::authorizationStatus()
 {
+    if (turnedOff()) {
+        m_unavailable.clear();
+        co_return PushAuthorization::Denied;
+    }
     if (!m_preferences.value(permissionKey()).toBool())
         co_return PushAuthorization::NotDetermined;
     // Asked for the service's capabilities rather than whether its name has an owner: a service that the bus

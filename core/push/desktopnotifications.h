@@ -16,9 +16,11 @@ namespace marovelle {
 // opened. There is no remote push service here: registration yields no device token, so the service never
 // learns of this device and nothing arrives from outside; that is no error.
 //
-// Permission: no system prompt exists. The status is not determined until the user answered the primer or
-// the notifications screen (the answer is kept in the preferences, "pushPermissionRequested"); afterwards
-// it reads authorized while a notification service answers on the bus and denied when none does.
+// Permission: no system prompt exists, nor system settings for the app's notifications. The status is not
+// determined until the user answered the primer or the notifications screen (the answer is kept in the
+// preferences, "pushPermissionRequested"); afterwards it reads authorized while a notification service
+// answers on the bus and denied when none does. The notifications screen turns them off (the answer kept as
+// false: denied) and on again.
 class DesktopNotifications final : public PushPlatform {
     Q_OBJECT
 
@@ -34,6 +36,9 @@ public:
     void registerForRemoteNotifications() override;
     void present(const PushNotification& notification) override;
     QString unavailableReason() const override { return m_unavailable; }
+    bool canTurnOff() const override { return true; }
+    bool turnedOff() const override;
+    void turnOff() override;
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString& action);

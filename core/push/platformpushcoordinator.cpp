@@ -82,6 +82,31 @@ QCoro::Task<> PlatformPushCoordinator::requestPermissionAndRegister()
     co_await registerIfAuthorized();
 }
 
+bool PlatformPushCoordinator::canTurnOff() const
+{
+    return m_platform.canTurnOff();
+}
+
+bool PlatformPushCoordinator::turnedOff() const
+{
+    return m_platform.turnedOff();
+}
+
+void PlatformPushCoordinator::turnOff()
+{
+    m_platform.turnOff();
+}
+
+QCoro::Task<> PlatformPushCoordinator::turnOnAndRegister()
+{
+    try {
+        co_await m_platform.requestAuthorization();
+    } catch (const Error& e) {
+        qCInfo(lcPush) << "the permission request failed:" << e.message();
+    }
+    co_await registerIfAuthorized();
+}
+
 void PlatformPushCoordinator::startPermissionRequest()
 {
     m_scope.launch([this]() -> QCoro::Task<> { co_await requestPermissionAndRegister(); });
@@ -119,6 +144,11 @@ void PlatformPushCoordinator::notificationArrived(const PushNotification& notifi
 {
     if (willPresent(notification.payload))
         m_platform.present(notification);
+}
+
+void PlatformPushCoordinator::notificationArrivedOutOfSight(const PushNotification& notification)
+{
+    m_platform.present(notification);
 }
 
 void PlatformPushCoordinator::opened(const QVariantMap& payload)

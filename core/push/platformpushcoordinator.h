@@ -21,8 +21,8 @@ class PushPlatform;
 // on screen (whose notifications stay quiet while the app is in front), the session's handlers with a
 // one-slot buffer per kind of open, the permission and registration steps of the primer and the
 // notifications screen, and the primer's postponement ("pushPrimerSnoozedUntil", a date, in the
-// preferences). The platform's entries are notificationArrived() (in front) and the platform's activated
-// signal (opened).
+// preferences). The platform's entries are notificationArrived() (in front), notificationArrivedOutOfSight()
+// (the window out of use: shown as is) and the platform's activated signal (opened).
 //
 // Payload values that are not text count as absent. It lives on the GUI thread for the whole process.
 class PlatformPushCoordinator final : public QObject, public PushCoordinator {
@@ -65,6 +65,13 @@ public:
     QCoro::Task<> requestPermissionAndRegister();
     // The same as work of the coordinator's own, which outlives the screen that asked for it.
     Q_INVOKABLE void startPermissionRequest();
+    // Notifications turned off and on in the app, where the platform has no settings for them.
+    bool canTurnOff() const;
+    bool turnedOff() const;
+    void turnOff();
+    // Asks for permission whatever was decided before (turning notifications on again), then registers
+    // when allowed.
+    QCoro::Task<> turnOnAndRegister();
     // Postpones the primer for 7 days from now.
     Q_INVOKABLE void snoozePrimer();
 
@@ -74,6 +81,8 @@ public:
     PresentationOptions willPresent(const QVariantMap& payload);
     // willPresent, then the platform shows it unless the answer was nothing.
     void notificationArrived(const PushNotification& notification) override;
+    // The platform shows it; no foreground handler, no chat on screen to keep quiet.
+    void notificationArrivedOutOfSight(const PushNotification& notification) override;
     // The user opened a notification: one open of the first kind its payload names (call, internal chat,
     // conversation), to its handler or into its buffer.
     void opened(const QVariantMap& payload);

@@ -58,6 +58,9 @@ public:
     // A notification arrived: the foreground handler runs, and the platform shows it unless it belongs to
     // the conversation on screen. Remote pushes come this way, and so does what the app learns by itself.
     virtual void notificationArrived(const PushNotification& notification) = 0;
+    // What the app learns by itself while its window is out of use (minimised): shown as a push that
+    // reaches an app in the background, whatever chat the window holds, and no foreground handler runs.
+    virtual void notificationArrivedOutOfSight(const PushNotification& notification) = 0;
 };
 
 } // namespace marovelle

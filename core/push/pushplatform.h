@@ -27,6 +27,12 @@ public:
     // Why notifications cannot be shown here, in words for the user; empty when nothing is known against
     // them. Read after authorizationStatus(), which finds it out.
     virtual QString unavailableReason() const { return {}; }
+    // A platform without settings of its own for the app's notifications lets the user turn them off in the
+    // app: denied from then on, until requestAuthorization() turns them on again. Elsewhere the system's
+    // settings do it, and these stay as they are.
+    virtual bool canTurnOff() const { return false; }
+    virtual bool turnedOff() const { return false; }
+    virtual void turnOff() {}
 
 Q_SIGNALS:
     void tokenReceived(const QByteArray& token);

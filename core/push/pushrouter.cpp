@@ -71,11 +71,16 @@ void PushRouter::onOpen(std::optional<QString> PushRouter::*pending, void (PushR
     }
     if (m_hooks.opened)
         m_hooks.opened();
+    Q_EMIT notificationOpened();
 }
 
 void PushRouter::present(const PushNotification& notification)
 {
-    if (m_coordinator)
+    if (!m_coordinator)
+        return;
+    if (m_outOfSight)
+        m_coordinator->notificationArrivedOutOfSight(notification);
+    else
         m_coordinator->notificationArrived(notification);
 }
 

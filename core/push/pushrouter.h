@@ -63,8 +63,11 @@ public:
     void setPendingInternalChatId(std::optional<QString> id);
     void setPendingCallId(std::optional<QString> id);
     // A notification the app made itself (this platform has no remote push: the realtime gateway's
-    // announcements stand in for it), presented and later opened exactly as a push of its kind would be.
+    // announcements stand in for it), presented and later opened exactly as a push of its kind would be:
+    // as one in the foreground, or, while the window is out of sight, as one in the background.
     void present(const PushNotification& notification);
+    // Set by the main view while its window is out of use (minimised).
+    void setOutOfSight(bool outOfSight) { m_outOfSight = outOfSight; }
     // A conversation opened from inside the app: in the current workspace, whatever an earlier
     // notification asked.
     Q_INVOKABLE void openConversation(const QString& conversationId);
@@ -82,6 +85,8 @@ Q_SIGNALS:
     void pendingConversationIdChanged();
     void pendingInternalChatIdChanged();
     void pendingCallIdChanged();
+    // The user opened a notification (after its pending id was set): the window comes to the front.
+    void notificationOpened();
 
 private:
     void onOpen(std::optional<QString> PushRouter::*pending, void (PushRouter::*changed)(), const PushOpen& open);
@@ -90,6 +95,7 @@ private:
     Hooks m_hooks;
     int m_inboxRefreshTick = 0;
     bool m_showPushPrimer = false;
+    bool m_outOfSight = false;
     std::optional<QString> m_pendingWorkspaceId;
     std::optional<QString> m_pendingConversationId;
     std::optional<QString> m_pendingInternalChatId;

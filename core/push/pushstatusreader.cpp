@@ -76,6 +76,26 @@ void PushStatusReader::enable()
     });
 }
 
+void PushStatusReader::turnOff()
+{
+    if (!m_coordinator || !m_coordinator->canTurnOff())
+        return;
+    m_coordinator->turnOff();
+    refresh();
+}
+
+void PushStatusReader::turnOn()
+{
+    if (!m_coordinator)
+        return;
+    m_enable.launch([this, coordinator = m_coordinator]() -> QCoro::Task<> {
+        if (!coordinator)
+            co_return;
+        co_await coordinator->turnOnAndRegister();
+        co_await read();
+    });
+}
+
 QCoro::Task<> PushStatusReader::read()
 {
     QPointer<PlatformPushCoordinator> coordinator = m_coordinator;
@@ -84,15 +104,18 @@ QCoro::Task<> PushStatusReader::read()
     const PushAuthorization status = co_await coordinator->authorizationStatus();
     if (!coordinator)
         co_return;
-    setStatus(status, status == PushAuthorization::Denied ? coordinator->unavailableReason() : QString());
+    setStatus(status, status == PushAuthorization::Denied ? coordinator->unavailableReason() : QString(),
+              coordinator->canTurnOff(), coordinator->turnedOff());
 }
 
-void PushStatusReader::setStatus(PushAuthorization status, QString reason)
+void PushStatusReader::setStatus(PushAuthorization status, QString reason, bool canTurnOff, bool turnedOff)
 {
-    if (m_status == status && m_reason == reason)
+    if (m_status == status && m_reason == reason && m_canTurnOff == canTurnOff && m_turnedOff == turnedOff)
         return;
     m_status = status;
     m_reason = std::move(reason);
+    m_canTurnOff = canTurnOff;
+    m_turnedOff = turnedOff;
     Q_EMIT statusChanged();
 }
 

@@ -62,6 +62,24 @@ private:
     QPointer<Session> m_session;
 };
 
+// Marks one sign-in attempt under way while it lives. A cancelled attempt unwinds after the next one may
+// have begun: only the attempt still current ends the mark.
+class Session::AttemptGuard {
+public:
+    AttemptGuard(Session* session, quint64 attempt) : m_session(session), m_attempt(attempt) {}
+    ~AttemptGuard()
+    {
+        if (m_session && m_session->m_signInAttempt == m_attempt)
+            m_session->setSigningIn(false);
+    }
+    AttemptGuard(const AttemptGuard&) = delete;
+    AttemptGuard& operator=(const AttemptGuard&) = delete;
+
+private:
+    QPointer<Session> m_session;
+    quint64 m_attempt;
+};
+
 Session::Session(SessionServices services, QObject* parent) : WorkspaceContext(parent), m_services(std::move(services))
 {
     Q_ASSERT(m_services.network && m_services.cache && m_services.preferences && m_services.clock);
@@ -288,8 +306,13 @@ QCoro::Task<> Session::select(Workspace workspace)
         setPermissions(PermissionSet{});
         m_capabilities.clear();
     }
-    if (!profile())
+    if (!profile()) {
+        setPermissionsPending(false);
         co_return;
+    }
+    // Until they are read, no right is known to be missing either.
+    if (switching)
+        setPermissionsPending(true);
 
     std::optional<QList<MemberInfo>> members;
     try {
@@ -301,6 +324,7 @@ QCoro::Task<> Session::select(Workspace workspace)
         co_return;
     if (members)
         setPermissions(PermissionSet::compute(workspace, *profile(), *members));
+    setPermissionsPending(false);
     m_capabilities.clear();
     saveSnapshot(false);
     m_scope.launch([this]() -> QCoro::Task<> { co_await refreshCapabilities(); });
@@ -375,6 +399,7 @@ void Session::reset()
     setWorkspaces({});
     setWorkspace(std::nullopt);
     setPermissions(PermissionSet{});
+    setPermissionsPending(false);
     setLoadError(std::nullopt);
     m_api->setWorkspace(std::nullopt);
 }
@@ -519,7 +544,10 @@ Session::LoginMethod Session::loginMethod() const
 
 void Session::launchSignIn(std::function<QCoro::Task<>()> attempt)
 {
-    m_scope.launch([this, attempt]() -> QCoro::Task<> {
+    const quint64 current = ++m_signInAttempt;
+    setSigningIn(true);
+    m_signInScope->launch([this, attempt, current]() -> QCoro::Task<> {
+        AttemptGuard running(this, current);
         std::optional<QString> shown;
         try {
             co_await attempt();
@@ -535,6 +563,18 @@ void Session::launchSignIn(std::function<QCoro::Task<>()> attempt)
         if (shown)
             Q_EMIT signInFailed(*shown);
     });
+}
+
+void Session::cancelSignIn()
+{
+    if (!m_signingIn)
+        return;
+    // Its waits end with the cancellation, which nobody reports; the browser's listener closes with them.
+    m_signInScope->cancel();
+    m_signInScope = std::make_unique<CancelScope>(m_scope.token());
+    ++m_signInAttempt;
+    setSigningIn(false);
+    setBusy(false);
 }
 
 void Session::beginGoogleSignIn()
@@ -642,6 +682,14 @@ void Session::setNotice(std::optional<QString> text)
     assign(m_notice, std::move(text), [this] { Q_EMIT noticeChanged(); });
 }
 void Session::setBusy(bool busy) { assign(m_isBusy, busy, [this] { Q_EMIT busyChanged(); }); }
+void Session::setSigningIn(bool signingIn)
+{
+    assign(m_signingIn, signingIn, [this] { Q_EMIT signingInChanged(); });
+}
+void Session::setPermissionsPending(bool pending)
+{
+    assign(m_permissionsPending, pending, [this] { Q_EMIT permissionsPendingChanged(); });
+}
 void Session::setInboxLoaded(bool loaded)
 {
     assign(m_inboxLoaded, loaded, [this] { Q_EMIT inboxLoadedChanged(); });

@@ -90,6 +90,9 @@ class Session : public marovelle::WorkspaceContext {
     Q_PROPERTY(QString loginNotice READ loginNoticeText NOTIFY loginNoticeChanged)
     Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+    // A sign-in attempt is under way, the wait for the browser included (Google and Apple); cancelSignIn()
+    // ends it.
+    Q_PROPERTY(bool signingIn READ isSigningIn NOTIFY signingInChanged)
     Q_PROPERTY(marovelle::CapabilityFlags* capabilities READ capabilitiesObject CONSTANT)
     Q_PROPERTY(bool inboxLoaded READ inboxLoaded WRITE setInboxLoaded NOTIFY inboxLoadedChanged)
     Q_PROPERTY(bool identityConfigured READ identityConfigured CONSTANT)
@@ -125,6 +128,10 @@ public:
     const std::optional<QString>& loginNotice() const { return m_loginNotice; }
     const std::optional<QString>& notice() const { return m_notice; }
     bool isBusy() const { return m_isBusy; }
+    bool isSigningIn() const { return m_signingIn; }
+    // The member's rights in a workspace just switched to are still being read (they are none meanwhile);
+    // permissionsPendingChanged follows it.
+    bool permissionsPending() const { return m_permissionsPending; }
     // The selected workspace's assistant and e-invoice flags.
     const CapabilityFlags& capabilities() const { return m_capabilities; }
     CapabilityFlags* capabilitiesObject() { return &m_capabilities; }
@@ -159,6 +166,9 @@ public:
     Q_INVOKABLE void beginGoogleSignIn();
     Q_INVOKABLE void beginAppleSignIn();
     Q_INVOKABLE void beginEmailSignIn(const QString& email, const QString& password);
+    // The member gives up the attempt under way (a browser that never opened or never came back): it ends
+    // as if never begun, without a word.
+    Q_INVOKABLE void cancelSignIn();
     Q_INVOKABLE void retrySync();
     Q_INVOKABLE void selectWorkspace(const QString& workspaceId);
     Q_INVOKABLE void dismissNotice();
@@ -223,11 +233,14 @@ Q_SIGNALS:
     void loginNoticeChanged();
     void noticeChanged();
     void busyChanged();
+    void signingInChanged();
+    void permissionsPendingChanged();
     void inboxLoadedChanged();
     void signInFailed(const QString& message);
 
 private:
     class BusyGuard;
+    class AttemptGuard;
 
     QCoro::Task<> authChanged(bool signedIn);
     QCoro::Task<> deferredStartup(bool resync, quint64 generation);
@@ -261,6 +274,8 @@ private:
     void setLoginNotice(std::optional<QString> text);
     void setNotice(std::optional<QString> text);
     void setBusy(bool busy);
+    void setSigningIn(bool signingIn);
+    void setPermissionsPending(bool pending);
 
     SessionServices m_services;
     std::shared_ptr<AuthTokenProvider> m_tokens;
@@ -278,6 +293,9 @@ private:
     std::optional<QString> m_loginNotice;
     std::optional<QString> m_notice;
     bool m_isBusy = false;
+    bool m_signingIn = false;
+    quint64 m_signInAttempt = 0; // the attempt under way, or the last one
+    bool m_permissionsPending = false;
     CapabilityFlags m_capabilities;
     PushRouter m_pushRouter{m_services.pushCoordinator};
     bool m_inboxLoaded = false;
@@ -288,6 +306,8 @@ private:
     quint64 m_authGeneration = 0;
     quint64 m_selectGeneration = 0;
     CancelScope m_scope;
+    // The sign-in attempts, within the session's scope; made anew when one is cancelled.
+    std::unique_ptr<CancelScope> m_signInScope = std::make_unique<CancelScope>(m_scope.token());
 };
 
 } // namespace marovelle

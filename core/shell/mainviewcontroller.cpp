@@ -57,6 +57,8 @@ MainViewController::MainViewController(MainViewServices services, QObject* paren
 MainViewController::~MainViewController()
 {
     stopTasks();
+    if (m_session)
+        m_session->pushRouter().setOutOfSight(false);
 }
 
 void MainViewController::setServices(MainViewServices services)
@@ -86,12 +88,13 @@ void MainViewController::setSession(Session* session)
     if (m_session) {
         disconnect(m_session, nullptr, this, nullptr);
         disconnect(&m_session->pushRouter(), nullptr, this, nullptr);
+        m_session->pushRouter().setOutOfSight(false);
     }
     m_session = session;
     if (m_session) {
         for (auto signal : std::initializer_list<void (Session::*)()>{
                  &Session::workspaceChanged, &Session::workspacesChanged, &Session::permissionsChanged,
-                 &Session::loadErrorChanged})
+                 &Session::permissionsPendingChanged, &Session::loadErrorChanged})
             connect(m_session, signal, this, &MainViewController::scheduleEvaluation);
         const PushRouter* push = &m_session->pushRouter();
         connect(push, &PushRouter::pendingConversationIdChanged, this,
@@ -103,6 +106,7 @@ void MainViewController::setSession(Session* session)
         connect(push, &PushRouter::inboxRefreshTickChanged, this, &MainViewController::inboxRefreshRequested);
     }
     Q_EMIT sessionChanged();
+    updateInFront();
     evaluate();
 }
 
@@ -112,6 +116,7 @@ void MainViewController::setScenePhase(ScenePhase phase)
         return;
     m_phase = phase;
     evaluate();
+    updateInFront();
 }
 
 void MainViewController::setWindowVisibility(QWindow::Visibility visibility)
@@ -129,8 +134,16 @@ void MainViewController::setWindowActive(bool active)
         return;
     m_windowActive = active;
     Q_EMIT windowActiveChanged();
+    updateInFront();
+}
+
+void MainViewController::updateInFront()
+{
     if (m_notifier)
-        m_notifier->setWindowActive(active);
+        m_notifier->setWindowActive(inFront());
+    // A chat on screen in a window out of use is seen by nobody: its messages are told as well.
+    if (m_session)
+        m_session->pushRouter().setOutOfSight(m_phase != ScenePhase::Active);
 }
 
 void MainViewController::setTab(Tab tab)
@@ -207,6 +220,9 @@ MainViewController::State MainViewController::computeState() const
         return State::NoWorkspace;
     if (!m_session->workspace())
         return m_session->loadError() ? State::LoadError : State::NoWorkspace;
+    // Not a lack of rights yet: the switch has cleared the previous shop's, and this one's are on their way.
+    if (m_session->permissionsPending())
+        return State::Loading;
     if (!can(Permission::inboxView))
         return State::NoPermission;
     return State::Shell;
@@ -343,9 +359,12 @@ bool MainViewController::activeIn(const FeedKey& key) const
 
 FeedKey MainViewController::keyFor(Loop::Key kind, const FeedKey& key)
 {
+    const ScenePhase listening = listensIn(key.phase) ? ScenePhase::Active : ScenePhase::Background;
     switch (kind) {
-    case Loop::Key::Phase:
-        return FeedKey{std::nullopt, key.phase};
+    case Loop::Key::Listening:
+        return FeedKey{std::nullopt, listening};
+    case Loop::Key::WorkspaceAndListening:
+        return FeedKey{key.workspace, listening};
     case Loop::Key::Workspace:
         return FeedKey{key.workspace, ScenePhase::Active};
     case Loop::Key::WorkspaceAndPhase:

@@ -26,16 +26,18 @@ class Session;
 class ShellModel;
 
 // The signed-in window's logic, which the main view binds to: which state it shows (a load error, no
-// workspace, no permission, or the navigation shell), the tabs the member may see with their badges, the
+// workspace, the rights of a workspace just switched to still being read, no permission, or the navigation
+// shell), the tabs the member may see with their badges, the
 // selected tab and the tabs visited so far, the key that rebuilds the shell, and the long-lived work of the
 // signed-in window.
 //
 // The loops exist only while the shell is shown. They come from one table (loops(), mainviewloops.cpp): five
 // are keyed by the selected workspace and the scene phase (the unread feed with the workspace refresh, the
-// internal chat list, the hotline call list, the remote-print wiring and automatic printing), the realtime
-// connection by the phase alone, and telling the hub the workspace and loading the order statuses by the
-// workspace alone. Each checks its guards once when it starts; a change of its key cancels it and starts it
-// again. A restart reuses the per-workspace models as long as they belong to the selected workspace. A
+// internal chat list, the hotline call list, the remote-print wiring and automatic printing) and run only
+// while it is active; the realtime connection is keyed by whether the window listens (every phase but the
+// background: a minimised window still hears and tells, scenephase.h), the desktop notifications by the
+// workspace and that; telling the hub the workspace and loading the order statuses by the workspace alone.
+// Each checks its guards once when it starts; a change of its key cancels it and starts it again. A restart reuses the per-workspace models as long as they belong to the selected workspace. A
 // feature adds its loop as one row of that table and, when it has one, its per-workspace model as a slot of
 // Model (with the property screens read it by).
 //
@@ -46,8 +48,8 @@ class MainViewController : public QObject {
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QWindow::Visibility windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY
                    windowVisibilityChanged)
-    // Whether the window has the focus: announcements that arrive while it has not become desktop
-    // notifications.
+    // Whether the window has the focus: announcements that arrive while it has not, or while the window is
+    // out of use, become desktop notifications.
     Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
@@ -60,7 +62,7 @@ class MainViewController : public QObject {
     Q_PROPERTY(bool hasModels READ hasModels CONSTANT)
 
 public:
-    enum class State { LoadError, NoWorkspace, NoPermission, Shell };
+    enum class State { LoadError, NoWorkspace, NoPermission, Shell, Loading };
     Q_ENUM(State)
     // In display order.
     enum class Tab { Chats, InternalChat, Customers, Orders, Profile };
@@ -141,7 +143,8 @@ private:
     // for a loop without turns the whole work), its turn, and the pause between turns by connection state,
     // which an event of one of its topics ends early (no topics: a plain clock wait).
     struct Loop {
-        enum class Key { WorkspaceAndPhase, Phase, Workspace };
+        // Listening: the phase as far as listening goes, Active in every phase that listens (listensIn()).
+        enum class Key { WorkspaceAndPhase, Listening, WorkspaceAndListening, Workspace };
         using Start = QCoro::Task<bool> (*)(MainViewController* view, FeedKey key);
         using Turn = QCoro::Task<> (*)(MainViewController* view, FeedKey key);
 
@@ -163,6 +166,10 @@ private:
     QCoro::Task<> runLoop(const Loop* loop, FeedKey key);
     // Whether the per-workspace loops may run under the key at all.
     bool activeIn(const FeedKey& key) const;
+    // The member sees the window: it has the focus and is in use. What arrives otherwise is told.
+    bool inFront() const { return m_windowActive && m_phase == ScenePhase::Active; }
+    // Tells the notifier and the push router whether the member sees the window.
+    void updateInFront();
     // Makes the model of the slot anew unless it belongs to the key's workspace already; returns it.
     ShellModel* ensureModel(Model which, const FeedKey& key, const std::function<std::shared_ptr<ShellModel>()>& make);
     void setModel(Model which, std::shared_ptr<ShellModel> model, QString workspaceId);

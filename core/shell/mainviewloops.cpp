@@ -96,8 +96,8 @@ const std::vector<MainViewController::Loop>& MainViewController::loops()
          },
          callPeriod, callPeriod, {}},
 
-        // The realtime connection, while the window is in use; it returns only when cancelled.
-        {Key::Phase,
+        // The realtime connection, while the window listens; it returns only when cancelled.
+        {Key::Listening,
          [](View* view, FeedKey key) -> QCoro::Task<bool> {
              if (key.phase == ScenePhase::Active && view->m_session)
                  co_await view->hub().run(&view->m_session->api());
@@ -105,15 +105,16 @@ const std::vector<MainViewController::Loop>& MainViewController::loops()
          },
          nullptr, {}, {}, {}},
 
-        // Desktop notifications from the hub's announcements while the window is not in front: no remote push
-        // reaches this platform, so the gateway is the only messenger. Only where notifications can be shown.
-        {Key::WorkspaceAndPhase,
+        // Desktop notifications from the hub's announcements while the window is not in front (minimised
+        // included): no remote push reaches this platform, so the gateway is the only messenger. Only where
+        // notifications can be shown.
+        {Key::WorkspaceAndListening,
          [](View* view, FeedKey key) -> QCoro::Task<bool> {
              if (!view->activeIn(key) || !view->m_session->pushRouter().coordinator())
                  co_return false;
              const auto notifier =
                  std::make_shared<AnnouncementNotifier>(*view->m_session, *key.workspace, view->can(chatUse));
-             notifier->setWindowActive(view->m_windowActive);
+             notifier->setWindowActive(view->inFront());
              // Undone however the loop ends, unless a newer run took over. Cancelled work may unwind after the
              // view is gone; the hub, which outlives it, only ever holds the notifier weakly.
              struct Listening {

@@ -64,6 +64,10 @@ void FakeIdentity::installRoutes()
     route("/oauth/token", &FakeIdentity::googleToken);
     route("/v2/accounts:revokeToken", &FakeIdentity::revokeAppleCode);
     route("/oauth/revoke", &FakeIdentity::revokeGoogleToken);
+    m_service.onRequest("GET", u"/oauth/authorize"_s,
+                        [this](const RecordedRequest& request) { return authorizationPage(request, u"google.com"_s); });
+    m_service.onRequest("GET", u"/apple/authorize"_s,
+                        [this](const RecordedRequest& request) { return authorizationPage(request, u"apple.com"_s); });
 }
 
 IdentityConfig FakeIdentity::config() const
@@ -428,6 +432,63 @@ FakeIdentity::Redirect FakeIdentity::authorize(const QUrl& page, const QString& 
     }
     redirect.valid = true;
     return redirect;
+}
+
+FakeReply FakeIdentity::authorizationPage(const RecordedRequest& request, const QString& providerId)
+{
+    auto html = [](int status, const QString& title, const QString& content) {
+        const QByteArray page = "<!doctype html><html lang=\"vi\"><head><meta charset=\"utf-8\"><title>" + title.toHtmlEscaped().toUtf8()
+                                + "</title></head><body style=\"font-family:sans-serif;max-width:420px;margin:48px auto\"><h2>"
+                                + title.toHtmlEscaped().toUtf8() + "</h2>" + content.toUtf8() + "</body></html>";
+        return FakeReply{status, page, {{"Content-Type", "text/html; charset=utf-8"}}};
+    };
+    const bool google = providerId == "google.com"_L1;
+    const QString title = google ? u"Đăng nhập bằng Google"_s : u"Đăng nhập bằng Apple"_s;
+    QUrl page = m_service.baseUrl().resolved(QUrl(QString::fromLatin1(request.path)));
+    page.setQuery(QString::fromLatin1(request.rawQuery), QUrl::StrictMode);
+    const QUrlQuery query(page);
+    const QString decision = query.queryItemValue(u"decision"_s, QUrl::FullyDecoded);
+
+    if (decision.isEmpty()) {
+        // The accounts to continue with, each a link back here with the choice added to the request.
+        auto choice = [&](const QString& value) {
+            return (QString::fromLatin1(request.path) + u'?' + QString::fromLatin1(request.rawQuery) + u"&decision="_s
+                    + QString::fromLatin1(QUrl::toPercentEncoding(value)))
+                .toHtmlEscaped();
+        };
+        QString list;
+        for (const Account& account : std::as_const(m_accounts)) {
+            if (!account.disabled && !account.email.isEmpty())
+                list += u"<p><a href=\""_s + choice(account.uid) + u"\">Tiếp tục với "_s + account.email.toHtmlEscaped()
+                        + u"</a></p>"_s;
+        }
+        return html(200, title,
+                    u"<p>Chọn tài khoản để tiếp tục tới Marovelle.</p>"_s + list + u"<p><a href=\""_s
+                        + choice(u"deny"_s) + u"\">Hủy</a></p>"_s);
+    }
+
+    Redirect redirect;
+    if (decision == "deny"_L1) {
+        redirect = deny(page);
+    } else {
+        const auto account = m_accounts.constFind(decision);
+        if (account != m_accounts.cend())
+            linkProvider(account->uid, account->email, providerId);
+        redirect = authorize(page, decision);
+    }
+    if (!redirect.valid || redirect.url.host() != "127.0.0.1"_L1)
+        return html(400, title, u"<p>Yêu cầu đăng nhập không hợp lệ.</p>"_s);
+    if (redirect.form.isEmpty())
+        return FakeReply{302, {}, {{"Location", redirect.url.toEncoded()}}};
+    // Apple's form_post: the page posts the answer to the app's listener itself.
+    QString fields;
+    for (const auto& [name, value] : formOf(redirect.form).asKeyValueRange())
+        fields += u"<input type=\"hidden\" name=\""_s + name.toHtmlEscaped() + u"\" value=\""_s + value.toHtmlEscaped()
+                  + u"\">"_s;
+    return html(200, title,
+                u"<form method=\"post\" action=\""_s + redirect.url.toString(QUrl::FullyEncoded).toHtmlEscaped() + u"\">"_s
+                    + fields + u"<button type=\"submit\">Tiếp tục</button></form>"_s
+                    + u"<script>document.forms[0].submit()</script>"_s);
 }
 
 FakeIdentity::Redirect FakeIdentity::deny(const QUrl& page)

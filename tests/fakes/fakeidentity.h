@@ -13,7 +13,10 @@ namespace marovelle::fakes {
 
 // The identity service on a FakeService: the accounts and secure-token REST endpoints, Google's token
 // endpoint (with PKCE checked) and the authorization pages of Google and Apple, which a test "visits" with
-// authorize() in place of the user's browser. Tokens are opaque texts issued here.
+// authorize() in place of the user's browser. A real browser (the try-out's) gets those pages as the
+// providers serve them: the accounts to continue with and a way to decline, then the provider's redirect to
+// the app's listener (Google's a redirect with a query, Apple's a form posted by the page). Tokens are opaque
+// texts issued here.
 class FakeIdentity {
 public:
     explicit FakeIdentity(FakeService& service);
@@ -99,6 +102,8 @@ private:
     FakeReply revokeAppleCode(const RecordedRequest& request);
     FakeReply revokeGoogleToken(const RecordedRequest& request);
     FakeReply signedIn(const Account& account, const QString& providerId);
+    // The browser's visit of an authorization page: the choice of account, or what the choice leads to.
+    FakeReply authorizationPage(const RecordedRequest& request, const QString& providerId);
     static FakeReply error(const QString& message, int status = 400);
     bool keyOk(const RecordedRequest& request) const;
     QString issueIdToken(const QString& uid);

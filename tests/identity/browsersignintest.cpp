@@ -9,7 +9,10 @@
 #include "identity/restidentityclient.h"
 #include "testsupport.h"
 
+#include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -61,6 +64,69 @@ protected:
     BrowserAuthorization authorization{browser, network, clock};
     std::function<void(const QUrl&)> visit = [](const QUrl&) {};
     QList<int> redirectStatuses;
+};
+
+// A web browser over the provider's pages, as the user clicks through them: it follows the link whose text it
+// is told (with the redirects that follow), and submits a form that a page would post by itself.
+class PageBrowser {
+public:
+    explicit PageBrowser(QNetworkAccessManager& network) : m_network(network) {}
+
+    // Opens `page`, clicks the link `linkText`, and returns the status of the page it ends on.
+    int click(const QUrl& page, const QString& linkText)
+    {
+        const Loaded shown = load(QNetworkRequest(page));
+        static const QRegularExpression links(u"<a href=\"([^\"]*)\">([^<]*)</a>"_s);
+        for (const QRegularExpressionMatch& link : links.globalMatch(shown.html)) {
+            if (unescaped(link.captured(2)) != linkText)
+                continue;
+            Loaded next = load(QNetworkRequest(shown.url.resolved(QUrl(unescaped(link.captured(1))))));
+            static const QRegularExpression form(u"<form method=\"post\" action=\"([^\"]*)\">"_s);
+            const QRegularExpressionMatch posted = form.match(next.html);
+            if (posted.hasMatch())
+                next = submit(next.url.resolved(QUrl(unescaped(posted.captured(1)))), next.html);
+            return next.status;
+        }
+        return 0;
+    }
+
+private:
+    struct Loaded {
+        QUrl url;
+        int status = 0;
+        QString html;
+    };
+
+    static QString unescaped(QString text)
+    {
+        return text.replace(u"&quot;"_s, u"\""_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s)
+            .replace(u"&amp;"_s, u"&"_s);
+    }
+
+    Loaded submit(const QUrl& action, const QString& html)
+    {
+        static const QRegularExpression fields(u"<input type=\"hidden\" name=\"([^\"]*)\" value=\"([^\"]*)\">"_s);
+        QUrlQuery form;
+        for (const QRegularExpressionMatch& field : fields.globalMatch(html))
+            form.addQueryItem(unescaped(field.captured(1)), unescaped(field.captured(2)));
+        QNetworkRequest request(action);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
+        return load(request, form.query(QUrl::FullyEncoded).toUtf8());
+    }
+
+    Loaded load(const QNetworkRequest& request, const std::optional<QByteArray>& form = std::nullopt)
+    {
+        QNetworkReply* reply = form ? m_network.post(request, *form) : m_network.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        Loaded loaded{reply->url(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      QString::fromUtf8(reply->readAll())};
+        reply->deleteLater();
+        return loaded;
+    }
+
+    QNetworkAccessManager& m_network;
 };
 
 template<typename E>
@@ -211,6 +277,34 @@ TEST_F(BrowserSignInTest, CancellingTheWaitClosesTheListener)
     ASSERT_TRUE(spinUntil([&] { return cancelled; }));
     EXPECT_EQ(fakes::FakeIdentity::follow(browserNetwork, {redirectURI, {}, true}), 0); // nobody listens
     EXPECT_EQ(clock.sleepers(), 0);
+}
+
+// What the user's real browser meets (the try-out's): the provider's page names the accounts to continue
+// with, and the choice leads back to the app, or the decline does.
+TEST_F(BrowserSignInTest, TheProvidersPagesLeadABrowserBackToTheApp)
+{
+    SetUpBrowser();
+    PageBrowser pages(browserNetwork);
+    QString choice = u"Tiếp tục với lan@example.vn"_s;
+    visit = [&](const QUrl& page) { redirectStatuses.append(pages.click(page, choice)); };
+    const IdentityConfig config = identity.config();
+    BrowserGoogleSignIn google(authorization, config.googleAuthorizationURL, config.googleTokenURL);
+    google.setClientId(*config.clientId);
+    BrowserAppleSignIn apple(authorization, config.appleAuthorizationURL, *config.appleServiceId);
+
+    const GoogleSignInResult result = await(google.signIn());
+    ASSERT_TRUE(result.idToken);
+    EXPECT_TRUE(result.idToken->startsWith(u"google-idt-u1"_s));
+    const AppleIDCredential credential = await(apple.authorize(AppleSignInNonce::sha256(u"n"_s)));
+    ASSERT_TRUE(credential.identityToken);
+    EXPECT_EQ(credential.email, u"lan@example.vn"_s);
+    EXPECT_EQ(redirectStatuses, (QList<int>{200, 200})); // the browser shows the app's page each time
+
+    choice = u"Hủy"_s;
+    auto declined = failureOf<GoogleSignInError>([&] { await(google.signIn()); });
+    ASSERT_TRUE(declined);
+    EXPECT_EQ(declined->code(), GoogleSignInError::Canceled);
+    EXPECT_EQ(redirectStatuses.last(), 200); // the app's page, however soon the attempt ends
 }
 
 TEST_F(BrowserSignInTest, AppleAuthorizationPostsTheTokenNameAndCode)

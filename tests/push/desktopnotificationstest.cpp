@@ -102,6 +102,18 @@ TEST_F(DesktopNotificationsTest, PermissionIsUndecidedUntilAskedThenFollowsTheNo
     EXPECT_EQ(await(again.authorizationStatus()), PushAuthorization::Authorized);
     await(push->requestPermissionAndRegister());
     EXPECT_EQ(push->deviceToken(), std::nullopt);
+
+    // Turned off in the app: denied for no fault of the machine, and the next start keeps it so; nothing but
+    // turning them on again asks anew.
+    push->turnOff();
+    EXPECT_EQ(await(push->authorizationStatus()), PushAuthorization::Denied);
+    EXPECT_EQ(push->unavailableReason(), QString());
+    EXPECT_TRUE(again.turnedOff());
+    await(push->requestPermissionAndRegister());
+    EXPECT_EQ(await(again.authorizationStatus()), PushAuthorization::Denied);
+    await(push->turnOnAndRegister());
+    EXPECT_FALSE(push->turnedOff());
+    EXPECT_EQ(await(push->authorizationStatus()), PushAuthorization::Authorized);
 }
 
 TEST_F(DesktopNotificationsTest, APresentedNotificationShowsItsTextsAsPlainText)

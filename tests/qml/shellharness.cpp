@@ -70,6 +70,10 @@ public:
     QCoro::Task<AppleIDCredential> authorize(QString) override
     {
         ++asked;
+        if (behaviour == "hold"_L1) {
+            Suspension held([](Suspension::Completion) {}, {});
+            co_await held;
+        }
         if (behaviour == "fail"_L1)
             throw AppleAuthorizationError(AppleAuthorizationError::Failed, failureText);
         throw AppleAuthorizationError(AppleAuthorizationError::Canceled, u"canceled"_s);
@@ -326,13 +330,23 @@ int ShellHarness::asked(const QString& provider) const
     return provider == "apple"_L1 ? m_apple->asked : m_google->asked;
 }
 
-void ShellHarness::grant(const QString& workspaceId, const QStringList& permissions)
+void ShellHarness::grant(const QString& workspaceId, const QStringList& permissions, bool held)
 {
     QByteArray list;
     for (const QString& permission : permissions)
         list += (list.isEmpty() ? "\"" : ",\"") + permission.toUtf8() + '"';
-    m_service.on("GET", u"/api/workspaces/"_s + workspaceId + u"/members"_s,
-                 FakeReply::json(R"([{"user":{"id":"u-lan"},"permissions":[)" + list + "]}]"));
+    FakeReply reply = FakeReply::json(R"([{"user":{"id":"u-lan"},"permissions":[)" + list + "]}]");
+    if (held) {
+        m_members = std::make_unique<fakes::ReplyGate>();
+        reply = reply.heldBy(*m_members);
+    }
+    m_service.on("GET", u"/api/workspaces/"_s + workspaceId + u"/members"_s, reply);
+}
+
+void ShellHarness::releasePermissions()
+{
+    if (m_members)
+        m_members->release();
 }
 
 void ShellHarness::failLogin(int status, const QString& message)

@@ -86,7 +86,7 @@ public:
     Q_INVOKABLE bool signIn();
 
     // What Google and Apple do when asked: "cancel" (the user closed the sheet), "fail" (an error with the
-    // text "Lỗi đăng nhập thử nghiệm"), or for Google "hold" (the sheet stays up until release()).
+    // text "Lỗi đăng nhập thử nghiệm"), or "hold" (the browser never comes back; for Google until release()).
     Q_INVOKABLE void setGoogle(const QString& behaviour);
     Q_INVOKABLE void setApple(const QString& behaviour);
     Q_INVOKABLE void release();
@@ -96,8 +96,10 @@ public:
     // Selects a workspace of the session as the workspace menus do, and returns once the session has
     // finished (its permissions there are known) and the screens have seen it.
     Q_INVOKABLE bool select(const QString& workspaceId);
-    // The user's permissions in a workspace she does not own.
-    Q_INVOKABLE void grant(const QString& workspaceId, const QStringList& permissions);
+    // The user's permissions in a workspace she does not own; with `held`, the member list that tells them
+    // waits until releasePermissions().
+    Q_INVOKABLE void grant(const QString& workspaceId, const QStringList& permissions, bool held = false);
+    Q_INVOKABLE void releasePermissions();
     // The login answers with this status and message.
     Q_INVOKABLE void failLogin(int status, const QString& message);
     // The login lists these workspaces (id and name, as pairs in one list; none when empty). By default
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<marovelle::UnreadFeedViewModel> m_feed;
     std::unique_ptr<marovelle::fakes::ReplyGate> m_sends;
     std::unique_ptr<marovelle::fakes::ReplyGate> m_uploads;
+    std::unique_ptr<marovelle::fakes::ReplyGate> m_members;
     // The hub of useHub() and the clock it sleeps on (made once: a screen of an earlier test may still sleep).
     std::unique_ptr<marovelle::ManualClock> m_hubClock;
     std::unique_ptr<HarnessHub> m_hub;

@@ -6,8 +6,9 @@ import MarovelleTestSupport
 
 // Desktop notifications from the realtime gateway while the window is not in front, through the app's push
 // coordinator on a bus of the test's own with a fake notification server: what each kind of announcement
-// shows, the conversation on screen kept quiet, nothing while the window is in front, a click opening the
-// notification's screen; and the notifications screen of an app started without a session bus.
+// shows, the conversation on screen kept quiet, nothing while the window is in front, a minimised window still
+// telling, a click opening the notification's screen; and the notifications screen of an app started without a
+// session bus.
 Item {
     id: root
     width: 1100
@@ -43,6 +44,12 @@ Item {
             tryVerify(() => harness.gatewayHandshakes() > handshakes && harness.gatewayConnected())
         }
 
+        function cleanup() {
+            const window = root.Window.window
+            if (window.visibility === Window.Minimized)
+                window.showNormal()
+        }
+
         // The window loses the focus to another program. (The offscreen platform moves no focus between
         // windows, so the main view is told as its window's binding would tell it.)
         function leave() {
@@ -75,6 +82,38 @@ Item {
             harness.customerWrites("c-minh")
             waitForShown(before + 2)
             compare(harness.shown(before + 1).summary, "Lê Minh")
+        }
+
+        // Minimised, as the window manager reports it (the offscreen platform keeps the focus where it was):
+        // out of use but still listening, so the open chat's message is told too; one click on a
+        // notification brings the window back with that chat.
+        function test_aMinimisedWindowTellsWhatArrivesAndOneClickOpensTheChat() {
+            const before = harness.shownCount()
+            const handshakes = harness.gatewayHandshakes()
+            harness.session.pushRouter.openConversation("c-hoa")
+            tryCompare(view.controller, "tab", MainViewController.Chats)
+            tryCompare(PushCoordinator, "visibleConversationId", "c-hoa")
+            const window = root.Window.window
+            window.showMinimized()
+            tryCompare(view.controller, "windowVisibility", Window.Minimized)
+
+            harness.customerWrites("c-hoa")
+            waitForShown(before + 1)
+            compare(harness.shown(before).summary, "Trần Thị Hoa")
+            harness.serve("GET", "/api/conversations/c-minh", 200,
+                          '{"id":"c-minh","status":"pending","channel_type":"facebook","contact_name":"Lê Minh"}')
+            harness.customerWrites("c-minh")
+            waitForShown(before + 2)
+            compare(harness.shown(before + 1).summary, "Lê Minh")
+            // Heard on the connection that was open before the window went down.
+            verify(harness.gatewayConnected())
+            compare(harness.gatewayHandshakes(), handshakes)
+
+            harness.click(before + 1)
+            tryCompare(window, "visibility", Window.Windowed)
+            tryCompare(PushCoordinator, "visibleConversationId", "c-minh")
+            compare(view.controller.tab, MainViewController.Chats)
+            tryVerify(() => { const title = findChild(view, "chatTitle"); return title && title.text === "Lê Minh" })
         }
 
         function test_nothingIsToldWhileTheWindowIsInFrontNorOfTheShopsOwnReply() {
@@ -128,6 +167,38 @@ Item {
 
             harness.click(before + 1)
             tryCompare(view.controller, "tab", MainViewController.InternalChat)
+        }
+
+        // This desktop has no settings for the app's notifications: the notifications screen turns them off,
+        // and nothing is told then, and on again.
+        function test_theNotificationsScreenTurnsThemOffAndOnAgain() {
+            const before = harness.shownCount()
+            view.controller.tab = MainViewController.Profile
+            const screen = createTemporaryObject(notificationsComponent, root)
+            const status = findChild(screen, "pushStatusText")
+            tryCompare(status, "text", "Đã bật — bạn sẽ nhận thông báo khi có tin nhắn mới")
+            const off = findChild(screen, "pushTurnOffButton")
+            verify(off.visible)
+            compare(off.text, "Tắt thông báo")
+            mouseClick(off)
+            tryCompare(status, "text", "Đã tắt trên máy này — bạn sẽ không nhận thông báo khi có tin nhắn mới")
+            const action = findChild(screen, "pushActionButton")
+            compare(action.text, "Bật thông báo")
+            verify(!off.visible)
+
+            leave()
+            // Heard while off: the lists refresh on it, and nothing is told.
+            const lists = harness.requestCount("GET", "/api/conversations")
+            harness.customerWrites("c-hoa")
+            tryVerify(() => harness.requestCount("GET", "/api/conversations") > lists)
+
+            mouseClick(action)
+            tryCompare(status, "text", "Đã bật — bạn sẽ nhận thông báo khi có tin nhắn mới")
+            harness.serve("GET", "/api/conversations/c-minh", 200,
+                          '{"id":"c-minh","status":"pending","channel_type":"facebook","contact_name":"Lê Minh"}')
+            harness.customerWrites("c-minh")
+            waitForShown(before + 1)
+            compare(harness.shown(before).summary, "Lê Minh")
         }
 
         function test_enablingWithoutASessionBusSaysWhy() {

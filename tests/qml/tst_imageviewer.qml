@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Marovelle
 import MarovelleTestSupport
@@ -131,9 +132,37 @@ Item {
             compare(spy.count, 1)
         }
 
+        // As a chat shows it: over the screen, with the composer's field holding the keyboard before; Escape
+        // or the close button ends it.
+        function test_theChatsViewerClosesWithEscapeOrItsButton_data() {
+            return [ { tag: "Escape", escape: true }, { tag: "the close button", escape: false } ]
+        }
+
+        function test_theChatsViewerClosesWithEscapeOrItsButton(data) {
+            const field = createTemporaryObject(fieldComponent, root)
+            field.forceActiveFocus()
+            const shown = createTemporaryObject(viewedComponent, root)
+            shown.url = TestSupport.servePicture(`/viewer/${++served}.png`, "#3366cc", 800, 600)
+            tryVerify(() => shown.opened)
+            if (data.escape)
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(findChild(shown.contentItem, "close"))
+            tryVerify(() => !shown.visible)
+            compare(shown.url, "")
+        }
+
         Component {
             id: spyComponent
             SignalSpy { signalName: "closeRequested" }
+        }
+        Component {
+            id: viewedComponent
+            ViewedImage {}
+        }
+        Component {
+            id: fieldComponent
+            TextField {}
         }
     }
 }

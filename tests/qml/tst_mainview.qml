@@ -261,6 +261,28 @@ Item {
             tryCompare(harness.session, "workspaceId", "ws-team")
         }
 
+        // While the rights of the shop just chosen are read, the window shows neither the shop left nor a lack
+        // of rights, and the menu that chose it is gone.
+        function test_aSwitchWaitsForTheNewShopsRightsWithTheMenuClosed() {
+            const view = signedIn()
+            harness.grant("ws-team", ["inbox:view"], true)
+            const chip = findChild(view, "workspaceChip")
+            mouseClick(chip)
+            const menu = chip.menu
+            tryVerify(() => menu.opened)
+            tryVerify(() => menu.itemAt(1).y > 0) // laid out below the first entry
+            mouseClick(menu.itemAt(1))
+            verify(!menu.opened)
+            tryCompare(view.controller, "state", MainViewController.Loading)
+            verify(findChild(view, "loadingState") !== null)
+            verify(findChild(view, "noPermissionState") === null)
+            verify(findChild(view, "wideShell") === null)
+
+            harness.releasePermissions()
+            tryCompare(view.controller, "state", MainViewController.Shell)
+            tryCompare(findChild(view, "workspaceChip"), "name", "Cửa hàng Phố Huế")
+        }
+
         function test_withOneWorkspaceTheMenusAreDisabled() {
             harness.make(true)
             harness.setWorkspaces(["ws-solo", "Tiệm Một"])

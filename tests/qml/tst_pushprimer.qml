@@ -63,7 +63,7 @@ Item {
             for (const text of ["Nhận thông báo tin nhắn mới",
                                 "Biết ngay khi khách nhắn đến, kể cả lúc bạn đang không mở ứng dụng",
                                 "Bấm vào thông báo để mở đúng cuộc trò chuyện và trả lời khách",
-                                "Chỉ gửi thông báo tin nhắn của workspace bạn tham gia. Bạn tắt được bất cứ lúc nào trong Cài đặt",
+                                "Chỉ gửi thông báo tin nhắn của workspace bạn tham gia. Bạn tắt được bất cứ lúc nào trong Hồ sơ → Thông báo",
                                 "Bật thông báo", "Để sau"])
                 verify(shown.indexOf(text) >= 0, text)
             // Every symbol it draws is in the symbol table.

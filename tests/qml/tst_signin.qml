@@ -97,18 +97,109 @@ Item {
             compare(harness.session.phase, AppSession.SignedOut)
         }
 
-        function test_returnDoesNotSubmit() {
+        // On a desktop Enter signs in as the button does, from either field and from the keypad, and only
+        // when the button could.
+        function test_enterSignsIn_data() {
+            return [
+                { tag: "Return in the password field", field: "passwordField", key: Qt.Key_Return, password: true },
+                { tag: "keypad Enter in the e-mail field", field: "emailField", key: Qt.Key_Enter, password: true },
+                { tag: "no password yet", field: "emailField", key: Qt.Key_Return, password: false },
+            ]
+        }
+
+        function test_enterSignsIn(data) {
             const view = makeView(true)
             mouseClick(child(view, "useEmailButton"))
-            const email = child(view, "emailField")
-            email.text = harness.email
-            child(view, "passwordField").text = harness.password
-            email.forceActiveFocus()
-            // A submission would make the session busy before the key press returns.
+            waitForItemPolished(child(view, "signInControls"))
+            child(view, "emailField").text = harness.email
+            child(view, "passwordField").text = data.password ? harness.password : ""
+            mouseClick(child(view, data.field))
+            // A submission makes the session busy before the key press returns.
             const busy = createTemporaryObject(spyComponent, root, { target: harness.session, signalName: "busyChanged" })
-            keyClick(Qt.Key_Return)
-            compare(busy.count, 0)
+            verify(child(view, data.field).activeFocus)
+            keyClick(data.key)
+            if (!data.password) {
+                compare(busy.count, 0)
+                return
+            }
+            verify(busy.count > 0)
+            tryCompare(harness.session, "phase", AppSession.SignedIn, 5000)
+        }
+
+        function test_typingClearsTheLastFailure_data() {
+            return [ { tag: "in the password", field: "passwordField" }, { tag: "in the e-mail", field: "emailField" } ]
+        }
+
+        function test_typingClearsTheLastFailure(data) {
+            const view = makeView(true)
+            mouseClick(child(view, "useEmailButton"))
+            child(view, "emailField").text = harness.email
+            child(view, "passwordField").text = "sai mật khẩu"
+            mouseClick(child(view, "emailSignInButton"))
+            const error = child(view, "errorLine")
+            tryVerify(() => error.visible && error.text !== "")
+            waitForItemPolished(child(view, "signInControls"))
+            mouseClick(child(view, data.field))
+            verify(child(view, data.field).activeFocus)
+            keyClick(Qt.Key_End)
+            verify(error.visible) // moving about is no change
+            keyClick(Qt.Key_Backspace)
+            verify(!error.visible)
+        }
+
+        // The browser of Google or Apple never opens or never comes back: "Hủy" or Escape ends the attempt and
+        // gives the screen back as the attempt found it, with nothing reported.
+        function test_anAttemptWaitingForTheBrowserCanBeGivenUp_data() {
+            return [
+                { tag: "Google, Hủy", provider: "google", escape: false },
+                { tag: "Google, Escape", provider: "google", escape: true },
+                { tag: "Apple, Hủy", provider: "apple", escape: false },
+                { tag: "Apple, Escape", provider: "apple", escape: true },
+            ]
+        }
+
+        function test_anAttemptWaitingForTheBrowserCanBeGivenUp(data) {
+            const view = makeView(true)
+            harness.setGoogle("fail")
+            mouseClick(child(view, "googleButton"))
+            const error = child(view, "errorLine")
+            tryCompare(error, "text", "Lỗi đăng nhập thử nghiệm")
+
+            const button = child(view, data.provider === "google" ? "googleButton" : "appleButton")
+            if (data.provider === "google")
+                harness.setGoogle("hold")
+            else
+                harness.setApple("hold")
+            const asked = harness.asked(data.provider)
+            mouseClick(button)
+            tryVerify(() => harness.asked(data.provider) === asked + 1)
+            tryVerify(() => harness.session.signingIn)
+            verify(!child(view, "signInControls").enabled)
+            verify(child(view, "busyIndicator").visible)
+            const cancel = child(view, "cancelSignInButton")
+            verify(cancel.visible && cancel.enabled)
+            compare(cancel.text, "Hủy")
+            const failed = createTemporaryObject(spyComponent, root, { target: harness.session, signalName: "signInFailed" })
+
+            if (data.escape)
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(cancel)
+            verify(!harness.session.signingIn)
+            tryVerify(() => !harness.session.busy)
+            verify(child(view, "signInControls").enabled)
+            verify(!child(view, "busyIndicator").visible)
+            verify(!cancel.visible)
+            // Google cleared the line when its attempt began; Apple's attempt had not begun to change anything.
+            compare(error.text, data.provider === "google" ? "" : "Lỗi đăng nhập thử nghiệm")
+            compare(failed.count, 0)
             compare(harness.session.phase, AppSession.SignedOut)
+
+            // The screen is back: the next attempt runs.
+            harness.setGoogle("cancel")
+            mouseClick(child(view, "googleButton"))
+            tryVerify(() => harness.asked("google") >= 1 && !harness.session.signingIn)
+            compare(failed.count, 0)
         }
 
         function test_aCorrectPasswordSignsIn() {

@@ -45,6 +45,7 @@ public:
         note(QStringLiteral("platform registration"));
     }
     void notificationArrived(const PushNotification& notification) override { arrived.append(notification); }
+    void notificationArrivedOutOfSight(const PushNotification&) override {}
 
     // What the platform does.
     void deliverToken(const QString& value)

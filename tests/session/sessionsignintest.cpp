@@ -167,6 +167,47 @@ TEST_F(SessionSignInTest, GoogleSignInThroughTheBrowser)
     EXPECT_EQ(session->loginMethod(), Session::LoginMethod::Google); // linked to Google and a password
 }
 
+// The browser never came back: the member gives up, and the attempt ends without a word, its listener closed
+// at once; the next attempt signs in.
+TEST_F(SessionSignInTest, AnAttemptWaitingForTheBrowserIsGivenUpWithoutAWord)
+{
+    fakes::FakeBrowser browser;
+    QNetworkAccessManager browserNetwork;
+    identity.linkProvider(fakes::CoreReplies::userId(), email(), u"google.com"_s);
+    QUrl page;
+    browser.onOpen = [&](const QUrl& opened) { page = opened; };
+    BrowserAuthorization authorization(browser, network, clock);
+    const IdentityConfig config = identity.config();
+    BrowserGoogleSignIn google(authorization, config.googleAuthorizationURL, config.googleTokenURL);
+    makeSessionWithGoogle(&google);
+    session->start();
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+    QSignalSpy failed(session.get(), &Session::signInFailed);
+
+    session->beginGoogleSignIn();
+    ASSERT_TRUE(spinUntil([&] { return !page.isEmpty(); }));
+    EXPECT_TRUE(session->isSigningIn());
+    EXPECT_TRUE(session->isBusy());
+    session->cancelSignIn();
+    EXPECT_FALSE(session->isSigningIn());
+    EXPECT_FALSE(session->isBusy());
+    // Coming back late, the browser finds nobody listening.
+    EXPECT_EQ(fakes::FakeIdentity::follow(browserNetwork, identity.authorize(page, fakes::CoreReplies::userId())), 0);
+    QCoreApplication::processEvents(); // the cancelled attempt's own end
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_FALSE(session->isBusy());
+    EXPECT_EQ(session->phase(), Session::Phase::SignedOut);
+
+    browser.onOpen = [&](const QUrl& opened) {
+        QTimer::singleShot(0, [&, opened] {
+            fakes::FakeIdentity::follow(browserNetwork, identity.authorize(opened, fakes::CoreReplies::userId()));
+        });
+    };
+    session->beginGoogleSignIn();
+    ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
+    EXPECT_EQ(failed.count(), 0);
+}
+
 TEST_F(SessionSignInTest, GoogleFailures)
 {
     ScriptedGoogle google;

@@ -180,6 +180,7 @@ TEST_F(SessionSignOutTest, SwitchingWorkspacesNeverCarriesPermissionsOrFlags)
     await(session->select(team));
     EXPECT_EQ(session->permissions(), PermissionSet{});
     EXPECT_EQ(seen, QList{PermissionSet{}});
+    EXPECT_FALSE(session->permissionsPending()); // read and failed: no rights, nothing more to wait for
     ASSERT_TRUE(spinUntil([&] { return session->capabilities().hasAssistant().has_value(); }));
     EXPECT_EQ(assistant, (QList<std::optional<bool>>{std::nullopt, false})); // unknown first, never the old true
     EXPECT_EQ(session->capabilities().hasMisa(), std::nullopt); // no "orders:view" here: not asked
@@ -201,6 +202,32 @@ TEST_F(SessionSignOutTest, SwitchingWorkspacesNeverCarriesPermissionsOrFlags)
     EXPECT_EQ(session->workspace(), own);
     EXPECT_TRUE(session->permissions().all);
     EXPECT_EQ(preferences->value(u"lastWorkspaceId"_s).toString(), u"ws-own"_s);
+}
+
+// Between a switch and the member list, no right is known: the rights are pending, not missing, until the
+// newest selection has read them.
+TEST_F(SessionSignOutTest, TheRightsOfAWorkspaceSwitchedToArePendingUntilTheNewestSelectionReadsThem)
+{
+    signIn();
+    const Workspace team = session->workspaces().at(1);
+    fakes::ReplyGate held;
+    service.on("GET", u"/api/workspaces/ws-team/members"_s,
+               fakes::FakeReply::json(fakes::CoreReplies::membersJson()).heldBy(held));
+    int done = 0;
+    for (int i = 0; i < 2; ++i) {
+        // Chosen twice: the second choice is no switch, and still ends the wait.
+        scope.launch([&]() -> QCoro::Task<> {
+            co_await session->select(team);
+            ++done;
+        });
+        ASSERT_TRUE(held.waitForArrivals(i + 1));
+        EXPECT_TRUE(session->permissionsPending());
+        EXPECT_EQ(session->permissions(), PermissionSet{});
+    }
+    held.release();
+    ASSERT_TRUE(spinUntil([&] { return done == 2; }));
+    EXPECT_FALSE(session->permissionsPending());
+    EXPECT_TRUE(session->permissions().can(u"inbox:view"_s));
 }
 
 TEST_F(SessionSignOutTest, AFailedIdentitySignOutStillSignsOutHere)

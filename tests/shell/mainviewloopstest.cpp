@@ -77,7 +77,7 @@ TEST_F(MainViewTest, AConnectedHubLetsTheListsSleepThirtySeconds)
     EXPECT_EQ(hub.sleeps.last().duration, 8s);
 }
 
-TEST_F(MainViewTest, LeavingTheActivePhaseStopsPollingAndTheConnectionUntilItReturns)
+TEST_F(MainViewTest, TheBackgroundStopsPollingAndTheConnectionUntilTheWindowReturns)
 {
     signIn();
     session->setInboxLoaded(true);
@@ -86,7 +86,7 @@ TEST_F(MainViewTest, LeavingTheActivePhaseStopsPollingAndTheConnectionUntilItRet
     ShellModel* feed = controller->feed();
     const int sleepsBefore = int(hub.sleeps.size());
 
-    controller->setWindowVisibility(QWindow::Minimized);
+    controller->setWindowVisibility(QWindow::Hidden);
     EXPECT_EQ(controller->scenePhase(), ScenePhase::Background);
     QCoreApplication::processEvents();
     EXPECT_EQ(hub.activeRuns, 0);
@@ -114,6 +114,35 @@ TEST_F(MainViewTest, LeavingTheActivePhaseStopsPollingAndTheConnectionUntilItRet
     EXPECT_EQ(feedModel()->reloads, 1);
     clock.advance(100ms);
     EXPECT_EQ(feedModel()->reloads, 2);
+}
+
+// This desktop has no push: a minimised window is the one that hears what arrives and tells the member.
+TEST_F(MainViewTest, AMinimisedWindowStopsPollingButKeepsItsConnection)
+{
+    signIn();
+    session->setInboxLoaded(true);
+    makeController();
+    ASSERT_TRUE(spinUntil([&] { return feedModel() && feedModel()->reloads == 1; }));
+    ASSERT_EQ(hub.activeRuns, 1);
+
+    controller->setWindowVisibility(QWindow::Minimized);
+    EXPECT_EQ(controller->scenePhase(), ScenePhase::Inactive);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hub.activeRuns, 1);
+    EXPECT_EQ(hub.runsStarted, 1);
+    EXPECT_EQ(printing.activeHeartbeats, 0);
+    EXPECT_EQ(printing.activeAutoPrints, 0);
+    clock.advance(60s);
+    EXPECT_EQ(feedModel()->reloads, 1);
+    EXPECT_EQ(internalModel()->reloads, 1);
+    EXPECT_EQ(callModel()->reloads, 1);
+
+    // Back on screen over the same connection; the lists refresh again.
+    controller->setWindowVisibility(QWindow::Windowed);
+    EXPECT_EQ(hub.runsStarted, 1);
+    EXPECT_EQ(hub.activeRuns, 1);
+    EXPECT_EQ(internalModel()->reloads, 2);
+    EXPECT_EQ(printing.activeHeartbeats, 1);
 }
 
 TEST_F(MainViewTest, AWorkspaceSwitchRestartsTheLoopsWithThatWorkspacesModels)

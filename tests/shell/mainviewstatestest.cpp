@@ -194,12 +194,12 @@ TEST_F(MainViewTest, OpenedNotificationsMoveTheSelectionToTheirTab)
     EXPECT_EQ(controller->tab(), Tab::Chats);
 }
 
-TEST(ScenePhaseTest, AWindowOnScreenIsActiveWhateverHasTheFocus)
+TEST(ScenePhaseTest, AWindowOnScreenIsActiveWhateverHasTheFocusAndAMinimisedOneStillListens)
 {
     EXPECT_EQ(scenePhaseOf(QWindow::Windowed), ScenePhase::Active);
     EXPECT_EQ(scenePhaseOf(QWindow::Maximized), ScenePhase::Active);
     EXPECT_EQ(scenePhaseOf(QWindow::FullScreen), ScenePhase::Active);
     EXPECT_EQ(scenePhaseOf(QWindow::AutomaticVisibility), ScenePhase::Active);
-    EXPECT_EQ(scenePhaseOf(QWindow::Minimized), ScenePhase::Background);
+    EXPECT_EQ(scenePhaseOf(QWindow::Minimized), ScenePhase::Inactive);
     EXPECT_EQ(scenePhaseOf(QWindow::Hidden), ScenePhase::Background);
 }
