@@ -6,6 +6,7 @@
 #include "media/imagecompressor.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace marovelle {
 
@@ -66,11 +67,15 @@ void ChatComposerState::sendDraft()
     setDraft(QString());
     setFocused(true);
     launch([composer = QPointer(this), send = std::move(send), typed]() -> QCoro::Task<> {
+        bool stored = false;
+        // A text not stored (a failure, or a cancellation while the composer stays) comes back. The reply stays
+        // on the chat until a send succeeds, so a text that comes back answers the same message.
+        const auto giveBack = qScopeGuard([&stored, composer, typed] {
+            if (!stored && composer && composer->givesBackOnFailure())
+                composer->setDraft(typed);
+        });
         QCoro::Task<bool> sending = send();
-        const bool stored = co_await std::move(sending);
-        // The reply stays on the chat until a send succeeds, so a text that comes back answers the same message.
-        if (!stored && composer && composer->givesBackOnFailure())
-            composer->setDraft(typed);
+        stored = co_await std::move(sending);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "ownchanges.h"
 #include "foundation/cancellation.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <functional>
@@ -104,7 +105,8 @@ public:
 
     // The newest page in place of the shown list, the chat's local messages after it (replacing them would
     // lose a failed message and what the member typed), and what the member changed while it was on its way
-    // as it shows. Loading shows only over an empty list. None when it failed (shown) or was cancelled.
+    // as it shows. Loading shows only over an empty list. None when it failed (shown); a cancellation ends the
+    // caller.
     QCoro::Task<std::optional<Page>> load()
     {
         const OwnChanges::Read ownChanges = m_own.beginRead();
@@ -307,22 +309,29 @@ public:
         const LoadState::BusyHold sending = progress->holdSending();
         if (uploads)
             progress->startUpload();
+        // However the send ends (a cancellation included), the upload's share goes, and a local message that
+        // was not stored ends failed, so that the member can send it again.
+        std::optional<QString> unsent = local ? std::optional(localId) : std::nullopt;
+        const auto ended = qScopeGuard(whileAlive(&m_model, [this, &unsent, progress, uploads] {
+            if (unsent)
+                failLocal(*unsent);
+            if (uploads)
+                progress->endUpload();
+        }));
         QCoro::Task<std::optional<Message>> sendCall =
             m_model.work().run(std::move(where), std::move(send), LoadState::Busy::Quiet);
         const std::optional<Message> stored = co_await std::move(sendCall);
+        if (!stored)
+            co_return false;
+        unsent.reset();
         if constexpr (Chat::optimistic) {
-            if (local && stored)
+            if (local) {
                 replaceLocal(localId, *stored);
-            else if (local)
-                edit(localId, Chat::markFailed);
-            else if (stored)
-                append(*stored);
-        } else if (stored) {
-            append(*stored);
+                co_return true;
+            }
         }
-        if (uploads)
-            progress->endUpload();
-        co_return stored.has_value();
+        append(*stored);
+        co_return true;
     }
 
     // --- Reactions and deletion ------------------------------------------------------------------------------
@@ -345,15 +354,20 @@ public:
             m_own.note(id);
             m_list.setRow(at, shown);
         }
+        // Without the service's answer (a failure, or a cancellation while the model stays) a reaction shown at
+        // once rolls back.
+        auto rollBack = qScopeGuard(whileAlive(&m_model, [this, id, rollback] {
+            if (rollback)
+                edit(id, [&rollback](Message& m) { Chat::applyReaction(m, *rollback); });
+        }));
         QCoro::Task<std::optional<typename Chat::Reacted>> reactCall =
             m_model.run("react", [chat = m_chat, id, emoji] { return chat.react(id, emoji); });
         const std::optional<typename Chat::Reacted> answer = co_await std::move(reactCall);
-        if (!answer && !rollback)
+        if (!answer)
             co_return;
-        const typename Chat::Reacted& shown = answer ? *answer : *rollback;
-        edit(id, [&shown](Message& m) { Chat::applyReaction(m, shown); });
-        if (answer)
-            m_chat.reacted(*answer);
+        rollBack.dismiss();
+        edit(id, [&answer](Message& m) { Chat::applyReaction(m, *answer); });
+        m_chat.reacted(*answer);
     }
 
     // Deletes a message: one never stored goes without asking; a stored one once the service confirmed, removed
@@ -390,6 +404,12 @@ public:
     void cancelReply() override { setReplyingTo(std::nullopt); }
 
 private:
+    void failLocal(const QString& localId)
+    {
+        if constexpr (Chat::optimistic)
+            edit(localId, Chat::markFailed);
+    }
+
     // The stored copy in the place of the local message; none when a refresh brought it in already. A local
     // message gone meanwhile (deleted, or a load replaced the list) stays gone: the next refresh brings it.
     void replaceLocal(const QString& localId, const Message& stored)

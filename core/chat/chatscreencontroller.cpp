@@ -114,7 +114,6 @@ QCoro::Task<> ChatScreenController::chatLoop(ScenePhase phase, ChatSteps steps)
         co_await steps.load();
     else
         co_await steps.refresh();
-    CancelScope::throwIfCancelled();
     loaded();
     std::function<QCoro::Task<>()> next = turn();
     QList<RealtimeTopic> topics{steps.topic};

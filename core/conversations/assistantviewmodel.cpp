@@ -2,6 +2,9 @@
 
 #include "api/apierror.h"
 #include "foundation/clock.h"
+#include "foundation/worklauncher.h"
+
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -107,8 +110,6 @@ QCoro::Task<> AssistantViewModel::loadChannels()
         u"AssistantViewModel.loadChannels"_s, [service = &m_service] { return service->assistantChannels(); },
         LoadState::Busy::Quiet);
     std::optional<QList<AssistantChannel>> channels = co_await std::move(channelsCall);
-    // A sheet that went stopped its load: nothing changes, so the next sheet loads again.
-    CancelScope::throwIfCancelled();
     if (!channels) {
         setChannelsLoaded(true);
         co_return;
@@ -142,6 +143,13 @@ QCoro::Task<> AssistantViewModel::ask(std::optional<QString> question)
 
     // The failure's text goes into the answer's bubble: this question's, not an earlier one's.
     m_asking.clearError();
+    // A question cut short (its task cancelled while it submits, polls or sleeps) says so in its bubble.
+    auto cutShort = qScopeGuard(whileAlive(this, [this, answerId] {
+        finishAnswer(answerId, [](AssistantMessage& m) {
+            m.isLoading = false;
+            m.error = cancelledText();
+        });
+    }));
     // The question runs in the model's own scope: every wait of it ends when the model goes.
     auto askCall = m_asking.run(
         u"AssistantViewModel.ask"_s,
@@ -152,6 +160,7 @@ QCoro::Task<> AssistantViewModel::ask(std::optional<QString> question)
         },
         LoadState::Busy::Quiet);
     const std::optional<AssistantResult> result = co_await std::move(askCall);
+    cutShort.dismiss();
     if (result) {
         finishAnswer(answerId, [&](AssistantMessage& m) {
             m.isLoading = false;
@@ -161,8 +170,7 @@ QCoro::Task<> AssistantViewModel::ask(std::optional<QString> question)
             m.ms = result->ms;
         });
     } else {
-        // Failed (its text) or cancelled.
-        const QString failure = m_asking.hasError() ? m_asking.errorText() : cancelledText();
+        const QString failure = m_asking.errorText();
         finishAnswer(answerId, [&](AssistantMessage& m) {
             m.isLoading = false;
             m.error = failure;

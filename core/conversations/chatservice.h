@@ -14,8 +14,8 @@ namespace marovelle {
 
 // The customer-conversation endpoints as the inbox, chat and feed models see them, so that another
 // implementation can stand in for the service. Every call may throw APIError or CancelledError.
-// Three calls have defaults for implementations that cannot offer them: a reply link is dropped, reacting
-// and renaming are refused with "Không hỗ trợ", and upload progress is never reported.
+// Three calls have defaults for implementations that cannot offer them: a reply link is dropped, and reacting
+// and renaming are refused with "Không hỗ trợ".
 class ChatService : public ChatUploader {
 public:
     virtual ~ChatService() = default;

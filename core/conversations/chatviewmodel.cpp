@@ -87,7 +87,7 @@ QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
     });
     const std::optional<bool> heard = co_await std::move(markCall);
     if (!heard)
-        co_return; // cancelled
+        co_return;
     Conversation read = m_conversation;
     read.unreadCount = 0;
     setConversation(std::move(read));

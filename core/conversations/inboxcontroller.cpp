@@ -135,7 +135,6 @@ QCoro::Task<> InboxController::inboxLoop(ScenePhase phase, std::shared_ptr<Inbox
         co_await model->reload();
     else
         co_await model->refreshInBackground();
-    CancelScope::throwIfCancelled();
     if (session() && !session()->inboxLoaded()) {
         // Set after a failed first load too: the deferred start-up and the feed loop only wait for it.
         session()->setInboxLoaded(true);

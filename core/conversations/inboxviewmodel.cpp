@@ -1,7 +1,9 @@
 #include "inboxviewmodel.h"
 
 #include "foundation/trimming.h"
+#include "foundation/worklauncher.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,11 @@ QCoro::Task<> InboxViewModel::reload()
     m_reloadBusy.reset();
     if (busy)
         m_reloadBusy.emplace(std::move(*busy));
+    // The latest reload lets busy go however it ends, a cancellation included.
+    const auto idle = qScopeGuard(whileAlive(this, [this, token] {
+        if (*m_generation == token)
+            m_reloadBusy.reset();
+    }));
     auto reloadCall = m_load.run(
         u"InboxViewModel.reload"_s,
         [service = m_service, status = m_status, search = m_search, token,
@@ -48,14 +55,13 @@ QCoro::Task<> InboxViewModel::reload()
     const std::optional<std::optional<Paged<Conversation>>> page = co_await std::move(reloadCall);
     if (*m_generation != token)
         co_return; // a newer reload owns the list and the loading flag
-    if (page && *page) {
-        m_rows.setRows((*page)->data);
-        m_page = 1;
-        setHasMore((*page)->data.size() < (*page)->total);
-        m_load.clearError();
-        persist();
-    }
-    m_reloadBusy.reset();
+    if (!page || !*page)
+        co_return;
+    m_rows.setRows((*page)->data);
+    m_page = 1;
+    setHasMore((*page)->data.size() < (*page)->total);
+    m_load.clearError();
+    persist();
 }
 
 QCoro::Task<> InboxViewModel::refreshInBackground()

@@ -2,8 +2,10 @@
 
 #include "foundation/normalizedname.h"
 #include "foundation/trimming.h"
+#include "foundation/worklauncher.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +68,7 @@ QCoro::Task<> CustomerFieldsViewModel::load()
     if (!defs) {
         setLoaded(true);
         // Fields already shown stay usable: the failure is only told when there is nothing to show.
-        if (m_defs.isEmpty() && m_defsLoad.hasError())
+        if (m_defs.isEmpty())
             m_load.setError(m_defsLoad.error());
         m_defsLoad.clearError();
         co_return;
@@ -88,6 +90,14 @@ QCoro::Task<> CustomerFieldsViewModel::commit(QString key)
         co_return;
     }
     m_saving = true;
+    // However the saves end (a cancellation included), no field shows as saving any more, the next commit saves
+    // at once and the commits that waited end with these.
+    const auto settled = qScopeGuard(whileAlive(this, [this] {
+        setSavingId(std::nullopt);
+        m_saving = false;
+        for (const Suspension::Completion& done : std::exchange(m_commitWaiters, {}))
+            done();
+    }));
     CustomerService* service = &m_service;
     std::optional<QString> next = key;
     while (next) {
@@ -104,10 +114,6 @@ QCoro::Task<> CustomerFieldsViewModel::commit(QString key)
         }
         next = m_waitingCommit;
     }
-    setSavingId(std::nullopt);
-    m_saving = false;
-    for (const Suspension::Completion& done : std::exchange(m_commitWaiters, {}))
-        done();
 }
 
 void CustomerFieldsViewModel::clearSavedMarkLater(QString key)

@@ -2,8 +2,10 @@
 
 #include "foundation/normalizedname.h"
 #include "foundation/trimming.h"
+#include "foundation/worklauncher.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -85,31 +87,37 @@ QCoro::Task<> CustomersViewModel::reload()
     m_reloadBusy.reset();
     if (busy)
         m_reloadBusy.emplace(std::move(*busy));
-    ++m_firstPageLoads;
+    // The latest load lets busy go however it ends, a cancellation included.
+    const auto idle = qScopeGuard(whileAlive(this, [this, generation] {
+        if (generation == *m_generation)
+            m_reloadBusy.reset();
+    }));
     CustomerService* service = &m_service;
     std::optional<QString> search = m_search;
     std::optional<QString> label = m_labelFilter;
-    auto reloadCall = m_load.run(
-        u"CustomersViewModel.reload"_s,
-        [service, search, label, generation, latest = m_generation]() -> QCoro::Task<std::optional<Paged<Customer>>> {
-            std::optional<Paged<Customer>> fetched;
-            auto failureOfCall = failureOf(
-                [&]() -> QCoro::Task<> { fetched = co_await service->customers(search, label, 1, pageSize); });
-            const Failure failure = co_await std::move(failureOfCall);
-            // A load overtaken by a newer one fails without a word.
-            if (failure && generation == *latest)
-                failure.rethrow();
-            co_return fetched;
-        },
-        LoadState::Busy::Quiet);
-    const std::optional<std::optional<Paged<Customer>>> page = co_await std::move(reloadCall);
-    --m_firstPageLoads;
-    if (generation != *m_generation)
-        co_return;
-    if (!page || !*page) {
-        m_reloadBusy.reset();
-        co_return;
+    std::optional<std::optional<Paged<Customer>>> page;
+    {
+        // A next page waits while any first page is on its way, until it lands or the load ends otherwise.
+        ++m_firstPageLoads;
+        const auto counted = qScopeGuard(whileAlive(this, [this] { --m_firstPageLoads; }));
+        auto reloadCall = m_load.run(
+            u"CustomersViewModel.reload"_s,
+            [service, search, label, generation,
+             latest = m_generation]() -> QCoro::Task<std::optional<Paged<Customer>>> {
+                std::optional<Paged<Customer>> fetched;
+                auto failureOfCall = failureOf(
+                    [&]() -> QCoro::Task<> { fetched = co_await service->customers(search, label, 1, pageSize); });
+                const Failure failure = co_await std::move(failureOfCall);
+                // A load overtaken by a newer one fails without a word.
+                if (failure && generation == *latest)
+                    failure.rethrow();
+                co_return fetched;
+            },
+            LoadState::Busy::Quiet);
+        page = co_await std::move(reloadCall);
     }
+    if (generation != *m_generation || !page || !*page)
+        co_return;
     const Paged<Customer>& first = **page;
     m_customers.apply(filtered(first.data));
     setTotal(first.total);
@@ -118,8 +126,6 @@ QCoro::Task<> CustomersViewModel::reload()
     m_load.clearError();
     if (m_labels.isEmpty())
         co_await loadLabelsIfNeeded();
-    if (generation == *m_generation)
-        m_reloadBusy.reset();
 }
 
 QCoro::Task<> CustomersViewModel::loadMore()
@@ -183,20 +189,25 @@ QCoro::Task<std::optional<QString>> CustomersViewModel::setLabels(QStringList la
         changed.labelIds = labelIds;
         m_customers.update(row, changed);
     }
+    // Unless the service took them, the row's labels go back: after a failure and after a cancellation alike.
+    auto putBack = qScopeGuard(whileAlive(this, [this, previous, customerId] {
+        if (!previous)
+            return;
+        if (const int row = m_customers.indexOf(customerId); row >= 0) {
+            Customer restored = m_customers.customers().at(row);
+            restored.labelIds = *previous;
+            m_customers.update(row, restored);
+        }
+    }));
     CustomerService* service = &m_service;
     auto setLabelsCall = m_labelSaves.run(
         u"CustomersViewModel.setLabels"_s,
         [service, customerId, labelIds] { return service->setCustomerLabels(customerId, labelIds); },
         LoadState::Busy::Quiet);
     const bool saved = co_await std::move(setLabelsCall);
-    if (saved)
+    if (saved) {
+        putBack.dismiss();
         co_return std::nullopt;
-    if (previous) {
-        if (const int row = m_customers.indexOf(customerId); row >= 0) {
-            Customer restored = m_customers.customers().at(row);
-            restored.labelIds = *previous;
-            m_customers.update(row, restored);
-        }
     }
     const std::optional<QString> failure = m_labelSaves.error();
     m_labelSaves.clearError();

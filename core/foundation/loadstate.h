@@ -20,8 +20,8 @@ namespace marovelle {
 namespace loadstate_detail {
 template <typename T> struct TaskValue;
 template <typename T> struct TaskValue<QCoro::Task<T>> { using type = T; };
-// What run() hands back: the value, or none when the operation failed or was cancelled; for an operation
-// without a value, whether it went through.
+// What run() hands back: the value, or none when the operation failed; for an operation without a value,
+// whether it went through.
 template <typename T> struct Outcome { using type = std::optional<T>; };
 template <> struct Outcome<void> { using type = bool; };
 } // namespace loadstate_detail
@@ -30,7 +30,10 @@ template <> struct Outcome<void> { using type = bool; };
 // operation a view model starts goes through run(), which is the one place where
 //  - busy is set for the operation and cleared on every way out of it;
 //  - a failure is reported once under the operation's where-tag (ErrorReporting) and its text shown;
-//  - a cancellation is neither reported nor shown.
+//  - a cancellation is neither reported nor shown, and run() does not return to its caller: it rethrows the
+//    cancellation, so a caller's "none" always means a failure that was reported and shown.
+// What a caller must do however its operation ends (let its own flag go, take back what it showed at once)
+// sits in a scope guard, not after the run().
 //
 // run() also guards its owner: a view model's coroutine may keep touching its members after any run() it
 // awaits, even when it runs in a scope that outlives the model (foundation/worklauncher.h). Once the
@@ -61,9 +64,9 @@ public:
     void setError(std::optional<QString> text);
     Q_INVOKABLE void clearError() { setError(std::nullopt); }
 
-    // Runs op(), a callable returning a QCoro::Task. The value, or none (false for a Task<>) when it failed
-    // or was cancelled. A failure shows as `lead` followed by its text (a lead says which step of a longer
-    // operation failed).
+    // Runs op(), a callable returning a QCoro::Task. The value, or none (false for a Task<>) when it failed; a
+    // cancellation ends the caller (busy is let go on the way out). A failure shows as `lead` followed by its
+    // text (a lead says which step of a longer operation failed).
     //
     // Not a coroutine itself: it moves its arguments into the coroutine that does the work, so that the
     // temporaries of a caller's co_await expression (which GCC 12 may destroy twice) are left empty.
@@ -142,9 +145,8 @@ LoadState::runOwned(QString where, std::function<QCoro::Task<Value>()> op, Busy 
             result = co_await std::move(work);
         }
     } catch (const CancelledError&) {
-        // Neither reported nor shown.
-        if (!alive)
-            throw;
+        // Neither reported nor shown, and no caller goes on as if it had failed.
+        throw;
     } catch (const std::exception& e) {
         ErrorReporting::report(e, where);
         if (!alive)

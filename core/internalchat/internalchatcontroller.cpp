@@ -7,10 +7,12 @@
 #include "internalchat/internalchatviewmodel.h"
 #include "foundation/clock.h"
 #include "foundation/threadpool.h"
+#include "foundation/worklauncher.h"
 #include "realtime/offlinerealtimehub.h"
 #include "workspace/workspacecontext.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -148,14 +150,16 @@ QCoro::Task<> InternalChatController::jumpTo(QString messageId)
     }
     Q_EMIT centreRequested(m_rows.indexOf(messageId));
     m_rows.setFlashId(messageId);
-    // Cut short, the highlight goes at once.
+    // The highlight goes when its time is up, or at once when that is cut short; a later jump that moved it
+    // clears it itself.
+    const auto unflash = qScopeGuard(whileAlive(this, [this, messageId] {
+        if (m_rows.flashId() == messageId)
+            m_rows.setFlashId(std::nullopt);
+    }));
     auto flashCall = m_jumps.run(
         u"InternalChatController.jump"_s, [clock = &clock()] { return clock->sleep(flashDuration); },
         LoadState::Busy::Quiet);
     co_await std::move(flashCall);
-    // A later jump moved the highlight: that jump clears it.
-    if (m_rows.flashId() == messageId)
-        m_rows.setFlashId(std::nullopt);
 }
 
 void InternalChatController::sendPicked(const QUrl& file)

@@ -156,9 +156,9 @@ QCoro::Task<bool> InternalChatsController::showPending(QString pending)
         },
         LoadState::Busy::Quiet);
     const std::optional<std::optional<InternalChatDetail>> detail = co_await std::move(detailCall);
-    if (!detail || !session())
-        co_return false; // cancelled
-    if (*detail) {
+    if (!session())
+        co_return false;
+    if (detail && *detail) {
         if (QPointer<InternalChatListViewModel> list = m_list) {
             // The list may go meanwhile (its reload then ends as a cancellation): the screen goes on.
             auto reloadCall = m_opening.run(

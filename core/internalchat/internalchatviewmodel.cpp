@@ -112,7 +112,7 @@ QCoro::Task<> InternalChatViewModel::load()
 {
     const LoadState::BusyHold busy = work().holdBusy(messages().isEmpty() ? LoadState::Busy::Shown : LoadState::Busy::Quiet);
 
-    // The detail comes alongside the page and is always awaited, whatever the page does.
+    // The detail comes alongside the page and is awaited whatever the page brings; a cancellation ends both.
     auto fetched = std::make_shared<std::optional<InternalChatDetail>>();
     TaskGroup detailFetch(TaskGroup::Policy::WaitForAll);
     detailFetch.add([service = m_service, chatId = chatId(), fetched]() -> QCoro::Task<> {
@@ -124,10 +124,8 @@ QCoro::Task<> InternalChatViewModel::load()
     const std::optional<InternalChat::Page> page = co_await m_flow.load();
     auto detailWait = run("load", [&detailFetch] { return detailFetch.wait(); });
     const bool heard = co_await std::move(detailWait);
-    // A cancelled load (its page or its detail) stops here.
     if (!heard)
         co_return;
-    CancelScope::throwIfCancelled();
     if (*fetched)
         setDetail(*fetched);
     co_await markRead();

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +122,12 @@ std::function<QCoro::Task<bool>()> InternalComposerState::sendOf(const QString& 
     setPending({});
     return [composer = QPointer(this), chat = QPointer(chat()), text, picked]() -> QCoro::Task<bool> {
         bool stored = false;
+        // A text that comes back (not stored, or cancelled while the composer stays) brings the colleagues it
+        // mentions: a retry without them would reach nobody's notifications.
+        const auto giveBack = qScopeGuard([&stored, composer, picked] {
+            if (!stored && composer)
+                composer->setPending(picked);
+        });
         // A chat that closes meanwhile took nothing.
         auto sent = unlessOwnerGone([&]() -> QCoro::Task<> {
             if (!chat)
@@ -129,10 +136,6 @@ std::function<QCoro::Task<bool>()> InternalComposerState::sendOf(const QString& 
             stored = co_await std::move(sending);
         });
         co_await std::move(sent);
-        // A text that comes back brings the colleagues it mentions: a retry without them would reach nobody's
-        // notifications.
-        if (!stored && composer)
-            composer->setPending(picked);
         co_return stored;
     };
 }

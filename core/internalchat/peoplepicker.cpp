@@ -234,8 +234,6 @@ QCoro::Task<> PeoplePicker::load()
     auto loadCall =
         m_state.run(u"PeoplePicker.load"_s, [service] { return service->internalDirectory(); }, LoadState::Busy::Quiet);
     std::optional<QList<DirectoryUser>> people = co_await std::move(loadCall);
-    // A cancelled load leaves the picker loading.
-    CancelScope::throwIfCancelled();
     if (people)
         setPeople(std::move(*people));
     setLoading(false);

@@ -318,8 +318,7 @@ QCoro::Task<> InvoiceViewModel::lookupTaxCode()
     const std::optional<TaxLookup> reply = co_await std::move(lookupCall);
     if (!reply) {
         // The lookup's failure shows as its hint, not as the sheet's error.
-        if (m_lookup.hasError())
-            setLookupHint(LookupHint{u"Tra cứu thất bại: "_s + m_lookup.errorText(), true});
+        setLookupHint(LookupHint{u"Tra cứu thất bại: "_s + m_lookup.errorText(), true});
         m_lookup.clearError();
         co_return;
     }

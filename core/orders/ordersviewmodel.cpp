@@ -1,5 +1,8 @@
 #include "ordersviewmodel.h"
 
+#include "foundation/worklauncher.h"
+
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -77,7 +80,6 @@ std::function<QCoro::Task<OrderPage>()> OrdersViewModel::request(int page) const
 QCoro::Task<> OrdersViewModel::reload()
 {
     const int generation = ++*m_generation;
-    ++m_firstPageLoads;
     // The new hold comes before the old one goes, so that busy does not flicker between two reloads.
     std::optional<LoadState::BusyHold> busy;
     if (m_orders.count() == 0)
@@ -85,32 +87,39 @@ QCoro::Task<> OrdersViewModel::reload()
     m_reloadBusy.reset();
     if (busy)
         m_reloadBusy.emplace(std::move(*busy));
-    auto reloadCall = m_load.run(
-        u"OrdersViewModel.reload"_s,
-        [fetch = request(1), generation, latest = m_generation]() -> QCoro::Task<std::optional<OrderPage>> {
-            std::optional<OrderPage> fetched;
-            auto failureOfCall = failureOf([&]() -> QCoro::Task<> { fetched = co_await fetch(); });
-            const Failure failure = co_await std::move(failureOfCall);
-            // A reload overtaken by a newer one fails without a word.
-            if (failure && generation == *latest)
-                failure.rethrow();
-            co_return fetched;
-        },
-        LoadState::Busy::Quiet);
-    const std::optional<std::optional<OrderPage>> reply = co_await std::move(reloadCall);
-    --m_firstPageLoads;
-    if (generation != *m_generation)
-        co_return;
-    if (reply && *reply) {
-        const OrderPage& first = **reply;
-        m_orders.setOrders(first.orders);
-        setTotal(first.total);
-        m_page = 1;
-        m_rowsRemoved = false;
-        setHasMore(first.orders.size() < first.total);
-        m_load.clearError();
+    // The latest reload lets busy go however it ends, a cancellation included.
+    const auto idle = qScopeGuard(whileAlive(this, [this, generation] {
+        if (generation == *m_generation)
+            m_reloadBusy.reset();
+    }));
+    std::optional<std::optional<OrderPage>> reply;
+    {
+        // A next page waits while any first page is on its way, until it lands or the reload ends otherwise.
+        ++m_firstPageLoads;
+        const auto counted = qScopeGuard(whileAlive(this, [this] { --m_firstPageLoads; }));
+        auto reloadCall = m_load.run(
+            u"OrdersViewModel.reload"_s,
+            [fetch = request(1), generation, latest = m_generation]() -> QCoro::Task<std::optional<OrderPage>> {
+                std::optional<OrderPage> fetched;
+                auto failureOfCall = failureOf([&]() -> QCoro::Task<> { fetched = co_await fetch(); });
+                const Failure failure = co_await std::move(failureOfCall);
+                // A reload overtaken by a newer one fails without a word.
+                if (failure && generation == *latest)
+                    failure.rethrow();
+                co_return fetched;
+            },
+            LoadState::Busy::Quiet);
+        reply = co_await std::move(reloadCall);
     }
-    m_reloadBusy.reset();
+    if (generation != *m_generation || !reply || !*reply)
+        co_return;
+    const OrderPage& first = **reply;
+    m_orders.setOrders(first.orders);
+    setTotal(first.total);
+    m_page = 1;
+    m_rowsRemoved = false;
+    setHasMore(first.orders.size() < first.total);
+    m_load.clearError();
 }
 
 QCoro::Task<> OrdersViewModel::loadMore()

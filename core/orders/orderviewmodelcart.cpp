@@ -4,6 +4,9 @@
 
 #include "formatting/textfolding.h"
 #include "foundation/trimming.h"
+#include "foundation/worklauncher.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -39,6 +42,11 @@ QCoro::Task<> OrderViewModel::runSearch()
     std::optional<LoadState::BusyHold> busy(m_searching.holdBusy());
     m_searchBusy.reset();
     m_searchBusy.emplace(std::move(*busy));
+    // The latest search lets busy go however it ends, a cancellation included.
+    const auto idle = qScopeGuard(whileAlive(this, [this, generation] {
+        if (generation == *m_searchGeneration)
+            m_searchBusy.reset();
+    }));
     // The empty query shows a first screenful; a typed one asks for more than is shown, since the client's
     // own folding match may keep fewer than the service found.
     std::function<QCoro::Task<QList<Product>>()> fetch
@@ -65,7 +73,6 @@ QCoro::Task<> OrderViewModel::runSearch()
         setResults(std::move(kept));
         m_load.clearError();
     }
-    m_searchBusy.reset();
 }
 
 void OrderViewModel::add(const Product& product, int quantity, const QList<Topping>& toppings)

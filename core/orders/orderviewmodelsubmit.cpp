@@ -3,6 +3,9 @@
 #include "orderviewmodel.h"
 
 #include "foundation/trimming.h"
+#include "foundation/worklauncher.h"
+
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +112,11 @@ QCoro::Task<> OrderViewModel::runCustomerSearch()
     std::optional<LoadState::BusyHold> busy(m_searchingCustomers.holdBusy());
     m_customerSearchBusy.reset();
     m_customerSearchBusy.emplace(std::move(*busy));
+    // The latest search lets busy go however it ends, a cancellation included.
+    const auto idle = qScopeGuard(whileAlive(this, [this, generation] {
+        if (generation == *m_customerGeneration)
+            m_customerSearchBusy.reset();
+    }));
     std::function<QCoro::Task<QList<OrderCustomer>>()> fetch
         = [service = &m_service, query = trimBlanks(m_customerQuery)] { return service->searchCustomers(query); };
     // Reported, not shown on the form: the picker shows no one.
@@ -123,7 +131,6 @@ QCoro::Task<> OrderViewModel::runCustomerSearch()
         co_return;
     // A failed search lists nobody.
     setCustomerResults(reply && *reply ? **reply : QList<OrderCustomer>());
-    m_customerSearchBusy.reset();
 }
 
 void OrderViewModel::selectCustomer(const OrderCustomer& customer)

@@ -7,7 +7,9 @@
 #include "formatting/graphemes.h"
 #include "foundation/taskgroup.h"
 #include "foundation/trimming.h"
+#include "foundation/worklauncher.h"
 
+#include <QScopeGuard>
 
 #include <cmath>
 #include <memory>
@@ -330,20 +332,22 @@ QCoro::Task<> PaymentQRViewModel::loadOrders()
     std::optional<LoadState::BusyHold> busy(m_ordersLoad.holdBusy());
     m_ordersBusy.reset();
     m_ordersBusy.emplace(std::move(*busy));
+    // The latest load lets busy go however it ends, a cancellation included.
+    const auto idle = qScopeGuard(whileAlive(this, [this, generation] {
+        if (generation == *m_ordersGeneration)
+            m_ordersBusy.reset();
+    }));
     PaymentQRService* service = &m_service;
     std::optional<QString> customer = m_allOrders ? std::nullopt : m_customerId;
-    const auto failed = std::make_shared<bool>(false);
     auto ordersCall = m_load.run(
         u"PaymentQRViewModel.loadOrders"_s,
-        [service, customer, generation, latest = m_ordersGeneration, failed]() -> QCoro::Task<QList<OrderDetail>> {
+        [service, customer, generation, latest = m_ordersGeneration]() -> QCoro::Task<QList<OrderDetail>> {
             QList<OrderDetail> orders;
             auto failureOfCall =
                 failureOf([&]() -> QCoro::Task<> { orders = co_await service->payableOrders(customer); });
             const Failure failure = co_await std::move(failureOfCall);
-            if (failure && generation == *latest) {
-                *failed = true;
+            if (failure && generation == *latest)
                 failure.rethrow();
-            }
             co_return orders;
         },
         LoadState::Busy::Quiet);
@@ -358,10 +362,9 @@ QCoro::Task<> PaymentQRViewModel::loadOrders()
                 kept.insert(order.id);
         }
         setPickedIds(std::move(kept));
-    } else if (*failed) {
-        setOrders({});
+    } else {
+        setOrders({}); // a failure, shown
     }
-    m_ordersBusy.reset();
 }
 
 QCoro::Task<> PaymentQRViewModel::makeDefault(BankAccountInfo account)

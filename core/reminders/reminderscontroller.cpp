@@ -63,11 +63,10 @@ void RemindersController::refresh()
     if (!m_model || m_refreshing)
         return;
     setRefreshing(true);
-    // The screen's own scope, cancelled when the screen goes or opens another chat: the model drops the
-    // cancellation, the screen's work ends on it.
+    // The screen's own scope, cancelled when the screen goes or opens another chat: the model's load ends with
+    // it, and so does this.
     m_scope->launch([this, model = m_model.get()]() -> QCoro::Task<> {
         co_await model->load();
-        CancelScope::throwIfCancelled();
         setRefreshing(false);
     });
 }

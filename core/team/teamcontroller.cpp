@@ -54,11 +54,10 @@ void TeamController::refresh()
     if (!m_model || m_refreshing)
         return;
     setRefreshing(true);
-    // The screen's own scope, cancelled when the screen goes or disappears: the model (held here) drops the
-    // cancellation, the screen's work ends on it.
+    // The screen's own scope, cancelled when the screen goes or disappears: the load (of the model held here)
+    // ends with it, and so does this.
     m_scope->launch([this, model = m_model]() -> QCoro::Task<> {
         co_await model->load();
-        CancelScope::throwIfCancelled();
         setRefreshing(false);
     });
 }

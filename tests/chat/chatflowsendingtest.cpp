@@ -6,6 +6,8 @@
 
 #include "fakes/reportcapture.h"
 
+#include <QScopeGuard>
+
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -144,6 +146,39 @@ TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
         EXPECT_EQ(this->model->replyingToId(), QString());
     }
     EXPECT_EQ(reply.count(), 2);
+}
+
+// A send whose work is cancelled while the model stays ends without a word: the upload's share goes and an
+// optimistic chat's local message ends failed, to be sent again; a confirmed chat showed nothing and shows nothing.
+TYPED_TEST(ChatFlowSending, ACancelledSendEndsFailedWithoutAWord)
+{
+    this->loadWith({testMessage(u"m1"_s, 1)}, 1);
+    fakes::ReportCapture reports;
+    bool ended = false;
+    {
+        CancelScope scope;
+        scope.launch([&]() -> QCoro::Task<> {
+            const auto end = qScopeGuard([&] { ended = true; });
+            QCoro::Task<bool> sending = this->sendUpload();
+            co_await std::move(sending);
+        });
+        ASSERT_EQ(this->service->count(u"upload"_s), 1);
+        EXPECT_EQ(this->model->uploadProgress(), 0.0);
+        scope.cancel();
+        ASSERT_TRUE(spinUntil([&] { return ended; }));
+    }
+    EXPECT_TRUE(this->service->wasCancelled(this->service->indexOf(u"upload"_s)));
+    EXPECT_FALSE(this->model->isSending());
+    EXPECT_EQ(this->model->uploadProgress(), std::nullopt);
+    EXPECT_FALSE(this->model->hasError());
+    EXPECT_TRUE(reports.entries().isEmpty());
+    if constexpr (TypeParam::optimistic) {
+        ASSERT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"local-1"_s}));
+        EXPECT_TRUE(this->shown().last().failed);
+        EXPECT_FALSE(this->shown().last().pending);
+    } else {
+        EXPECT_EQ(testIds(this->shown()), QStringList{u"m1"_s});
+    }
 }
 
 // An optimistic chat sends on while an earlier send waits.

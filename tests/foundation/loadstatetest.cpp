@@ -66,7 +66,12 @@ TEST(LoadState, EveryEndingClearsBusyAndOnlyFailuresAreShownAndReportedOnce) {
         auto running = state.run(u"Where.op"_s, operation(gate, c.ending), LoadState::Busy::Shown, c.prefix);
         EXPECT_TRUE(state.isBusy());
         gate->open();
-        EXPECT_EQ(await(std::move(running)), c.result);
+        if (c.ending == OperationEnd::Cancelled) {
+            // Not "none" as for a failure: the caller ends with the cancellation.
+            EXPECT_THROW(await(std::move(running)), CancelledError);
+        } else {
+            EXPECT_EQ(await(std::move(running)), c.result);
+        }
         EXPECT_FALSE(state.isBusy());
         EXPECT_EQ(busy.size(), 2);
         EXPECT_EQ(state.errorText(), c.shown);

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -191,15 +192,18 @@ TEST_F(Reminders, AChangeCutShortByTheModelGoingAwaySaysNothing)
     await(model->load());
     service->changes.close();
     bool ended = false;
+    bool resumed = false;
     {
         CancelScope scope;
         scope.launch([&]() -> QCoro::Task<> {
+            const auto end = qScopeGuard([&] { ended = true; });
             co_await model->save(valid(), std::nullopt);
-            ended = true;
+            resumed = true;
         });
         scope.cancel();
         EXPECT_TRUE(spinUntil([&] { return ended; }));
     }
+    EXPECT_FALSE(resumed) << "the caller ends with the cancellation";
     EXPECT_FALSE(model->hasError());
     EXPECT_TRUE(reports.entries().isEmpty());
     EXPECT_EQ(service->calls.last(), u"create"_s) << "no reload after a cut-short save";

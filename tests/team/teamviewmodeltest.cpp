@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -164,15 +165,18 @@ TEST_F(TeamViewModelTest, ACancelledLoadLeavesNoTrace)
     service->held = {u"teamMembers"_s};
     fakes::ReportCapture reports;
     bool ended = false;
+    bool resumed = false;
     {
         CancelScope scope;
         scope.launch([&]() -> QCoro::Task<> {
+            const auto end = qScopeGuard([&] { ended = true; });
             co_await model->load();
-            ended = true;
+            resumed = true;
         });
         EXPECT_TRUE(model->isLoading());
     }
     ASSERT_TRUE(marovelle::testing::spinUntil([&] { return ended; }));
+    EXPECT_FALSE(resumed) << "the caller ends with the cancellation";
     EXPECT_FALSE(model->isLoading());
     EXPECT_EQ(model->errorMessage(), u"cũ"_s);
     EXPECT_TRUE(reports.entries().isEmpty());
@@ -292,16 +296,20 @@ TEST_F(TeamViewModelTest, AFailedChangeLeavesItsTextAndItsReportAndNothingElse) 
     ASSERT_EQ(reports.entries().size(), 1);
     EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"TeamViewModel.remove"_s);
 
-    // Cut short by a cancellation: no text.
+    // Cut short by a cancellation: no text, and no outcome for the caller.
     model->clearError();
     service->held = {u"deleteGroup"_s};
     std::optional<bool> result;
+    bool ended = false;
     {
         CancelScope scope;
-        scope.launch([&]() -> QCoro::Task<> { result = co_await model->deleteGroup(model->groups()[1]); });
+        scope.launch([&]() -> QCoro::Task<> {
+            const auto end = qScopeGuard([&] { ended = true; });
+            result = co_await model->deleteGroup(model->groups()[1]);
+        });
     }
-    ASSERT_TRUE(marovelle::testing::spinUntil([&] { return result.has_value(); }));
-    EXPECT_FALSE(*result);
+    ASSERT_TRUE(marovelle::testing::spinUntil([&] { return ended; }));
+    EXPECT_FALSE(result.has_value());
     EXPECT_FALSE(model->hasError());
 }
 
