@@ -100,10 +100,15 @@ Item {
     Connections {
         target: root.model
         function onErrorMessageChanged() { root.showError() }
-        // A saved name shows in the inbox row at once, as the service saved it.
+        // A saved name shows in the inbox row at once, as the service saved it, and in the customers list for
+        // the customer the conversation is linked to, whom the service renames with it.
         function onRenamed(saved) {
-            if (saved && root.chat.inbox)
+            if (!saved)
+                return
+            if (root.chat.inbox)
                 root.chat.inbox.applyContactName(root.chat.conversationId, root.model.contactName)
+            if (root.model.customerId !== "")
+                CustomerNames.renamed(root.model.customerId, root.model.contactName)
         }
     }
 }

@@ -9,6 +9,11 @@ namespace marovelle::fakes {
 
 class FakeService;
 
+// Renames a customer of the register as the service does when one of its conversations' contact is renamed:
+// the customer and its contact on that channel take the new name.
+using DemoCustomerRename =
+    std::function<void(const QString& customerId, const QString& channelType, const QString& name)>;
+
 // The customer register of the try-out's own workspace ("Tiệm Bánh Lan"): 40 customers (the newest on three
 // channels), five labels (one whose colour text does not parse) and five custom fields, one of each kind, with
 // values. The handlers honour page, limit, search and label and keep every write (rename, address, labels,
@@ -17,8 +22,12 @@ class FakeService;
 class DemoCustomers {
 public:
     static constexpr int customerCount = 40;
-    // `conversationsOf` gives a customer's conversations for its detail (none when not given).
-    static void install(FakeService& service, std::function<QJsonArray(const QString& customerId)> conversationsOf = {});
+    // `conversationsOf` gives a customer's conversations for its detail (none when not given); `renamed` hears
+    // of a customer renamed through the register's route, whose conversations the service renames with it.
+    // Returns the register's rename, for the conversations' contact rename.
+    static DemoCustomerRename install(FakeService& service,
+                                      std::function<QJsonArray(const QString& customerId)> conversationsOf = {},
+                                      std::function<void(const QString& customerId, const QString& name)> renamed = {});
     // The i-th customer as the register starts, in wire form (what other demo routes search).
     static QJsonObject seededCustomer(int i);
 

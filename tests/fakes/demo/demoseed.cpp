@@ -70,10 +70,18 @@ std::shared_ptr<DemoChatStore> DemoSeed::installService(FakeService& service)
 {
     CoreReplies::install(service);
     std::shared_ptr<DemoChatStore> chats = DemoChatStore::install(service);
-    DemoCustomers::install(service, [weak = std::weak_ptr<DemoChatStore>(chats)](const QString& customerId) {
-        const auto store = weak.lock();
-        return store ? store->conversationsOf(customerId) : QJsonArray();
-    });
+    // A chat's customer and its conversations keep one name: a rename on either side renames the other.
+    const std::weak_ptr<DemoChatStore> weakChats = chats;
+    chats->onContactRenamed(DemoCustomers::install(
+        service,
+        [weakChats](const QString& customerId) {
+            const auto store = weakChats.lock();
+            return store ? store->conversationsOf(customerId) : QJsonArray();
+        },
+        [weakChats](const QString& customerId, const QString& name) {
+            if (const auto store = weakChats.lock())
+                store->customerRenamed(customerId, name);
+        }));
     DemoCalls::install(service);
 
     // No photo address: the try-out never reaches out to the internet.
