@@ -92,6 +92,14 @@ ChatScreenController::ChatSteps ChatController::makeModel()
     m_model->setLauncher(launcher());
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, &ChatController::conversationChanged);
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] { m_rows.setGroup(isGroup()); });
+    // A status the member chose shows in the inbox row once the service took it, rather than at the loop's
+    // next pass (up to half a minute later while the realtime connection is up, the row meanwhile showing the
+    // old one beside the chat); a status a refresh brought is copied the same way.
+    connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] {
+        if (m_inbox && m_model)
+            m_inbox->apply([status = m_model->conversation().status](Conversation& row) { row.status = status; },
+                           conversationId());
+    });
     m_rows.setGroup(isGroup());
     m_rows.setSource(m_model->messageModel());
 

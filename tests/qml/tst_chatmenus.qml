@@ -146,8 +146,12 @@ Item {
         }
 
         function test_statusMenuMarksTheStatusAndSendsItAgain() {
+            // The loops wait for a wake-up that never comes: only the status change itself reaches the row.
+            harness.useHub()
             const opened = openFromInbox({ contact_name: "Chị Hoa" })
             const chat = opened.chat
+            const icon = findChild(findChild(opened.inbox, "row-c-1"), "statusIcon")
+            compare(icon.name, "clock.fill")
             const button = findChild(chat, "statusMenuButton")
             let menu = openMenu(button)
             compare(findChild(menu.contentItem, "status_pending").symbol, "checkmark")
@@ -156,6 +160,7 @@ Item {
             tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/status") === 1, replyTimeout)
             compare(harness.lastBody("PATCH", "/api/conversations/c-1/status"), JSON.stringify({ status: "resolved" }))
             tryCompare(chat.model, "status", "resolved", replyTimeout)
+            tryCompare(icon, "name", "checkmark.circle.fill", replyTimeout, "the inbox row follows at once")
             menu = openMenu(button)
             compare(findChild(menu.contentItem, "status_resolved").symbol, "checkmark")
             compare(findChild(menu.contentItem, "status_pending").symbol, "")
