@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -102,6 +104,10 @@ ChatScreenController::ChatSteps ChatController::makeModel()
     });
     m_rows.setGroup(isGroup());
     m_rows.setSource(m_model->messageModel());
+    // The list beside the chat shows the member's sent message as its preview once the service stored it,
+    // rather than the one before until the inbox's next refresh.
+    connect(m_model->messageModel(), &QAbstractItemModel::rowsInserted, this, &ChatController::copyNewestToInbox);
+    connect(m_model->messageModel(), &QAbstractItemModel::dataChanged, this, &ChatController::copyNewestToInbox);
 
     if (m_push)
         m_push->setVisibleConversationId(conversationId());
@@ -134,6 +140,28 @@ std::function<QCoro::Task<>()> ChatController::turn()
             },
             current.id);
     };
+}
+
+void ChatController::copyNewestToInbox()
+{
+    if (!m_inbox || !m_model)
+        return;
+    const QList<Message>& messages = m_model->messages();
+    // Local messages (waiting or failed) have not reached the service, which keeps the last message.
+    const auto newest = std::find_if(messages.crbegin(), messages.crend(), [](const Message& m) {
+        return !m.isPending && m.status != MessageStatus::Failed;
+    });
+    if (newest == messages.crend())
+        return;
+    m_inbox->apply(
+        [message = *newest](Conversation& row) {
+            if (row.lastMessageAt && *row.lastMessageAt >= message.createdAt)
+                return;
+            row.lastMessage = message.content;
+            row.lastMessageType = message.messageType;
+            row.lastMessageAt = message.createdAt;
+        },
+        conversationId());
 }
 
 QString ChatController::displayName() const

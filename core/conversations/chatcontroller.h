@@ -81,6 +81,8 @@ private:
     void sessionSet() override;
     std::function<QCoro::Task<>()> turn() override;
     ListCache* cache() const;
+    // The inbox row's last message follows the newest message the service holds, the member's own included.
+    void copyNewestToInbox();
 
     PlatformPushCoordinator* m_push = nullptr;
     QPointer<InboxViewModel> m_inbox;

@@ -168,6 +168,22 @@ Item {
             tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/status") === 2, replyTimeout)
         }
 
+        function test_aSentMessageBecomesTheRowsPreviewAtOnce() {
+            harness.useHub()
+            harness.failSends(0)
+            const opened = openFromInbox({ contact_name: "Chị Hoa", last_message: "Tin cũ",
+                                           last_message_at: TestSupport.minutesAgo(1) })
+            const row = findChild(opened.inbox, "row-c-1")
+            compare(findChild(row, "preview").text, "Tin cũ")
+            const field = findChild(opened.chat, "composerField")
+            mouseClick(field)
+            for (const c of "Da con banh a")
+                keyClick(c === " " ? Qt.Key_Space : c)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => harness.requestCount("POST", "/api/conversations/c-1/messages") === 1, replyTimeout)
+            tryCompare(findChild(row, "preview"), "text", "Da con banh a", replyTimeout, "without the inbox refreshing")
+        }
+
         function test_statusMenuNeedsInboxReply() {
             harness.grant("ws-team", ["inbox:view"])
             verify(harness.signIn())
