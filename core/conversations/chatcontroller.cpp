@@ -109,8 +109,7 @@ ChatScreenController::ChatSteps ChatController::makeModel()
     connect(m_model->messageModel(), &QAbstractItemModel::rowsInserted, this, &ChatController::copyNewestToInbox);
     connect(m_model->messageModel(), &QAbstractItemModel::dataChanged, this, &ChatController::copyNewestToInbox);
 
-    if (m_push)
-        m_push->setVisibleConversationId(conversationId());
+    markOnScreen();
     // A notification in the foreground: one refresh, whatever the loop is doing.
     connect(&session()->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, &ChatController::refreshOnce);
     if (!session()->capabilitiesKnown()) {
@@ -140,6 +139,26 @@ std::function<QCoro::Task<>()> ChatController::turn()
             },
             current.id);
     };
+}
+
+void ChatController::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
+    if (m_model)
+        markOnScreen();
+}
+
+void ChatController::markOnScreen()
+{
+    if (!m_push)
+        return;
+    if (m_shown)
+        m_push->setVisibleConversationId(conversationId());
+    else if (m_push->visibleConversationId() == conversationId())
+        m_push->setVisibleConversationId(std::nullopt);
 }
 
 void ChatController::copyNewestToInbox()

@@ -123,6 +123,40 @@ Rectangle {
             compare(findChild(sheet.contentItem, "buyerPhoneField").text, "0912345678")
         }
 
+        // The sidebar's badge of a tab ("" when none).
+        function badgeOf(item, title) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.badgeText !== undefined && child.title === title)
+                    return child.badgeText
+                const found = badgeOf(child, title)
+                if (found !== null)
+                    return found
+            }
+            return null
+        }
+
+        // A chat left open in the chats tab is not on screen once another tab is chosen: its new messages
+        // count in the badge, which says what the notifications screen says.
+        function test_aChatBehindAnotherTabIsNotOnScreen() {
+            openHoa()
+            tryCompare(PushCoordinator, "visibleConversationId", "c-hoa")
+            show(MainViewController.Profile, "profileList")
+            tryCompare(PushCoordinator, "visibleConversationId", "", replyTimeout)
+            for (let i = 0; i < 3; ++i)
+                compare(harness.demoCustomerWrites(), "c-hoa")
+            const profile = findChild(main, "profileList")
+            clickWhenReady(findChild(profile, "notificationsRow"))
+            let total = null
+            tryVerify(() => (total = findChild(main, "unreadTotal")) !== null && total.visible, replyTimeout)
+            // Both follow the feed's next answer, which counts her three new messages.
+            tryVerify(() => total.text === "(" + badgeOf(main, "Chat") + ")" && main.controller.feed.totalMessages >= 3,
+                      replyTimeout, total.text + " beside the badge " + badgeOf(main, "Chat"))
+
+            show(MainViewController.Chats, "inboxScreen")
+            tryCompare(PushCoordinator, "visibleConversationId", "c-hoa", replyTimeout)
+        }
+
         function customerRowTexts(screen) {
             const list = findChild(screen, "customerList")
             const texts = []
