@@ -35,6 +35,9 @@ void installTeams(FakeService& service)
                    TeamStore::member(u"m-2"_s, u"u-minh"_s, u"minh@tiembanh.vn"_s, u"Trần Văn Minh"_s,
                                      QJsonArray{u"g-sales"_s}, QJsonArray{u"chat:use"_s}),
                    TeamStore::member(u"m-6"_s, u"u-thu"_s, u"thu@tiembanh.vn"_s, u"Lê Thu"_s, QJsonArray{u"g-care"_s}),
+                   // The stock keeper of the internal chats: in no group, only the internal chat.
+                   TeamStore::member(u"m-8"_s, u"u-dung"_s, u"dung.kho@tiembanh.vn"_s, u"Đặng Dũng"_s, QJsonArray{},
+                                     QJsonArray{u"chat:use"_s}),
                    TeamStore::invitation(u"m-7"_s, u"tuan.nguyen@gmail.com"_s, QJsonArray{u"g-sales"_s},
                                          u"https://app.marovelle.vn/join/demo-7Kq2"_s)},
         QJsonArray{TeamStore::group(u"g-admin"_s, u"Quản trị"_s, {}, {}, true),
