@@ -226,7 +226,7 @@ Item {
             findChild(view, "shipButton").clicked()
             tryVerify(() => view.shipModel !== null)
             expectShown("Ahamove")
-            expectShown("GrabExpress")
+            expectShown("AllinGo")
             expectNoFetch()
         }
 
