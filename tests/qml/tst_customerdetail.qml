@@ -146,27 +146,48 @@ Item {
             tap(findChild(alert, "alertSave"))
             tryCompare(findChild(d, "shownName"), "text", "Chị Hoa")
             compare(JSON.parse(SessionHarness.lastBody("PUT", "/api/customers/c-full")), { name: "Chị Hoa" })
+            tryVerify(() => !alert.visible, 5000, "closed once saved")
 
+            // A refusal, here or from the service, shows in the alert, which keeps the text; no second alert.
             tap(findChild(d, "renameButton"))
             tryVerify(() => alert.opened)
             compare(alert.field.text, "Chị Hoa", "the saved name")
-            alert.field.text = "   "
-            tap(findChild(alert, "alertSave"))
+            alert.field.selectAll()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            const refusal = findChild(alert, "alertError")
+            tryVerify(() => refusal.visible)
+            compare(refusal.text, "Tên không được để trống và tối đa 100 ký tự")
+            verify(alert.opened)
+            compare(alert.field.text, " ")
             const error = findChild(d, "renameErrorAlert")
-            tryVerify(() => error.opened)
-            compare(findChild(error, "alertMessage").text, "Tên không được để trống và tối đa 100 ký tự")
-            tap(findChild(error, "alertClose"))
-            tryVerify(() => !error.visible)
+            verify(!error.opened)
             verify(!d.controller.edits.hasRenameError)
 
             SessionHarness.serve("PUT", "/api/customers/c-full", 403, '{"message":"Bạn không có quyền <i>sửa</i>"}')
+            alert.field.text = "Chị Mai"
+            tap(findChild(alert, "alertSave"))
+            tryCompare(refusal, "text", "Bạn không có quyền <i>sửa</i>")
+            verify(alert.opened)
+            compare(alert.field.text, "Chị Mai")
+            verify(!error.opened)
+            compare(findChild(d, "shownName").text, "Chị Hoa")
+            tap(findChild(alert, "alertCancel"))
+            tryVerify(() => !alert.visible)
+
+            // Left while the service still answers: its refusal comes in "Không đổi được tên".
+            SessionHarness.serveHeld("PUT", "/api/customers/c-full", 403, '{"message":"Bạn không có quyền"}')
             tap(findChild(d, "renameButton"))
             tryVerify(() => alert.opened)
             alert.field.text = "Chị Mai"
+            const puts = SessionHarness.requestCount("PUT", "/api/customers/c-full")
             tap(findChild(alert, "alertSave"))
+            verify(SessionHarness.waitForRequests("PUT", "/api/customers/c-full", puts + 1))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !alert.visible)
+            SessionHarness.releaseHeld()
             tryVerify(() => error.opened)
-            compare(findChild(error, "alertMessage").text, "Bạn không có quyền <i>sửa</i>")
-            compare(findChild(d, "shownName").text, "Chị Hoa")
+            compare(findChild(error, "alertMessage").text, "Bạn không có quyền")
         }
 
         function test_addressAddClearAndError() {
