@@ -7,8 +7,10 @@ import Marovelle
 
 // One entry of the assistant thread: the member's question (blue, trailing) or the assistant's answer
 // (grey, leading). An answer shows its waiting row, or its error, or its text with the no-information note,
-// the sources it cites (folded at first) and the time it took. Any entry with text (spaces count) offers
-// the two buttons that hand the whole text, unchanged, to the chat. Every text is shown as plain text.
+// the sources it cites (folded at first) and the time it took. An answer with text (spaces count) offers
+// the two buttons that hand the whole text, unchanged, to the chat; the member's own question never does:
+// one click would send the customer what was asked of the assistant ("Gợi ý trả lời cho tin gần nhất của
+// khách" among them). Every text is shown as plain text.
 Item {
     id: root
 
@@ -42,14 +44,12 @@ Item {
         return reference.n !== undefined && reference.n !== null ? "[" + reference.n + "] " + title : title
     }
 
-    // A bordered button with a symbol; the prominent one is filled. On the member's question, which is
-    // itself drawn in the accent colour, the colours turn over: accent-coloured text would vanish there.
+    // A bordered button with a symbol; the prominent one is filled.
     component SymbolButton: AbstractButton {
         id: button
         property string symbol
         property bool prominent: false
-        property bool onAccent: false
-        readonly property color tint: prominent === onAccent ? Theme.blue : "white"
+        readonly property color tint: prominent ? "white" : Theme.blue
         focusPolicy: Qt.NoFocus
         padding: 8
         horizontalPadding: 10
@@ -74,9 +74,7 @@ Item {
         background: Rectangle {
             objectName: "buttonFill"
             radius: 8
-            color: button.prominent ? (button.onAccent ? "white" : Theme.blue)
-                                    : button.onAccent ? Qt.rgba(0, 0, 0, button.down ? 0.28 : 0.18)
-                                                      : Qt.rgba(0, 0.518, 1, button.down ? 0.25 : 0.12)
+            color: button.prominent ? Theme.blue : Qt.rgba(0, 0.518, 1, button.down ? 0.25 : 0.12)
             opacity: button.down && button.prominent ? 0.8 : 1
         }
     }
@@ -231,13 +229,12 @@ Item {
                 }
                 RowLayout {
                     objectName: "actions"
-                    visible: root.text !== ""
+                    visible: !root.isAgent && root.text !== ""
                     spacing: 8
                     SymbolButton {
                         objectName: "insertButton"
                         text: "Chèn vào ô soạn"
                         symbol: "square.and.pencil"
-                        onAccent: root.isAgent
                         onClicked: root.insert(root.text)
                     }
                     SymbolButton {
@@ -245,7 +242,6 @@ Item {
                         text: "Gửi cho khách"
                         symbol: "paperplane.fill"
                         prominent: true
-                        onAccent: root.isAgent
                         onClicked: root.send(root.text)
                     }
                 }

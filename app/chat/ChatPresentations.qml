@@ -4,7 +4,8 @@ import Marovelle
 // What the chat screen lays over itself: the tool sheet (one at a time) and the order sheet that edits an
 // order, the rename dialog, the delete confirmation and the "Có lỗi" alert, each following the screen's
 // view state. Every action that reaches the service starts the model's work and returns at once; the
-// dialogs close before it is done. The screen refreshes its messages itself when a sheet closes.
+// dialogs close before it is done, but for the rename, which waits for its save and shows its failure
+// itself. The screen refreshes its messages itself when a sheet closes.
 // Most chats are opened to read and answer: each dialog is made the first time it is needed, and kept from
 // then on (a closing dialog finishes its exit as any other).
 Item {
@@ -70,13 +71,16 @@ Item {
         // From the first error on.
         active: false
         sourceComponent: ChatErrorAlert {
-            message: root.model ? root.model.errorMessage : ""
+            message: root.model && !root.renameWaits ? root.model.errorMessage : ""
             onDismissed: if (root.model) root.model.dismissError()
         }
     }
 
+    // The rename dialog waiting for its save tells that save's failure itself.
+    readonly property bool renameWaits: root.renameDialog !== null && root.renameDialog.opened && root.renameDialog.saving
+
     function showError() {
-        if (root.model && root.model.errorMessage !== "")
+        if (root.model && root.model.errorMessage !== "" && !root.renameWaits)
             errorLoader.active = true
     }
     Component.onCompleted: showError()
@@ -100,10 +104,22 @@ Item {
     Connections {
         target: root.model
         function onErrorMessageChanged() { root.showError() }
-        // A saved name shows in the inbox row at once, as the service saved it.
+        // A saved name shows in the inbox row at once, as the service saved it, and in the customers list for
+        // the customer the conversation is linked to, whom the service renames with it.
         function onRenamed(saved) {
-            if (saved && root.chat.inbox)
+            if (root.renameWaits) {
+                const message = saved ? "" : root.model.errorMessage
+                // Taken over by the dialog: the "Có lỗi" alert does not tell it again.
+                if (!saved)
+                    root.model.dismissError()
+                root.renameDialog.finish(saved, message)
+            }
+            if (!saved)
+                return
+            if (root.chat.inbox)
                 root.chat.inbox.applyContactName(root.chat.conversationId, root.model.contactName)
+            if (root.model.customerId !== "")
+                CustomerNames.renamed(root.model.customerId, root.model.contactName)
         }
     }
 }

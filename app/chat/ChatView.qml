@@ -74,6 +74,8 @@ Page {
         inbox: root.inbox
         conversationId: root.conversationId
         windowVisibility: root.Window.window ? root.Window.window.visibility : Window.Windowed
+        // Hidden with its tab when another tab is chosen.
+        shown: root.visible
     }
     ConversationComposerState {
         id: composerState

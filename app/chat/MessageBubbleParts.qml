@@ -185,13 +185,31 @@ BubbleParts {
                 id: pills
                 anchors.centerIn: parent
                 spacing: 3
+                // Each emoji in the colour emoji font, its count after it in the text font. At the text's
+                // 12 px a colour emoji draws smaller than the letters beside it, so it has 16.
                 Repeater {
-                    model: reactions.bubble?.message?.reactionTexts
-                    Label {
-                        required property string modelData
-                        text: modelData
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
+                    model: reactions.bubble?.message?.reactionPills
+                    Row {
+                        id: pill
+                        required property var modelData
+                        objectName: "reactionPill"
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        Label {
+                            objectName: "reactionEmoji"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: pill.modelData.emoji
+                            textFormat: Text.PlainText
+                            font.family: Theme.emojiFamily
+                            font.pixelSize: 16
+                        }
+                        Label {
+                            objectName: "reactionCount"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: text !== ""
+                            text: pill.modelData.count
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                        }
                     }
                 }
             }

@@ -169,6 +169,7 @@ Item {
         id: photoPicker
         objectName: "photoPicker"
         title: "Gửi ảnh"
+        currentFolder: PickerFolders.pictures()
         fileMode: root.picksSeveralPhotos ? FileDialog.OpenFiles : FileDialog.OpenFile
         nameFilters: ["Ảnh (*.jpg *.jpeg *.png *.heic *.heif *.webp *.gif *.bmp)"]
         onAccepted: if (root.composer) root.composer.choosePhotos(photoPicker.selectedFiles)

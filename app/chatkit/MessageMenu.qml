@@ -49,6 +49,9 @@ Menu {
                     required property int index
                     objectName: "palette" + index
                     text: modelData
+                    // The emoji in colour (the mark of the chosen one comes from the text font).
+                    font.family: Theme.emojiFamily
+                    font.pixelSize: 18
                     onTriggered: root.reacted(root.emoji[index])
                 }
             }

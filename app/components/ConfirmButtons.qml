@@ -3,14 +3,19 @@ import QtQuick.Controls
 
 // The buttons of a dialog that asks before acting: "Hủy" first and the action after it, in every alert of
 // the app (the platform's own order differs between desktops). A plain action accepts the dialog; a
-// destructive one is red and only emits `confirmed`, so that no other way out of the dialog acts.
+// destructive one is red and only emits `confirmed`, so that no other way out of the dialog acts. With
+// `closes` false the action too only emits `confirmed`: the dialog stays open until its owner closes it
+// (a save that may fail, whose failure then shows in the dialog with the text still typed).
 DialogButtonBox {
     id: box
 
     property string actionText
     property bool destructive: false
+    property bool closes: true
+    property bool actionEnabled: true
     property string cancelName
     property string actionName
+    readonly property bool onlyConfirms: destructive || !closes
 
     signal confirmed()
 
@@ -24,9 +29,10 @@ DialogButtonBox {
     Button {
         objectName: box.actionName
         text: box.actionText
+        enabled: box.actionEnabled
         palette.buttonText: box.destructive ? "#ff3b30" : box.palette.buttonText
-        DialogButtonBox.buttonRole: box.destructive ? DialogButtonBox.DestructiveRole // qmllint disable type
-                                                    : DialogButtonBox.AcceptRole // qmllint disable type
-        onClicked: if (box.destructive) box.confirmed()
+        DialogButtonBox.buttonRole: box.onlyConfirms ? DialogButtonBox.DestructiveRole // qmllint disable type
+                                                     : DialogButtonBox.AcceptRole // qmllint disable type
+        onClicked: if (box.onlyConfirms) box.confirmed()
     }
 }

@@ -322,7 +322,27 @@ Page {
         heading: "Đổi tên khách hàng"
         message: "Tên mới hiển thị trong danh sách hội thoại và trang Khách hàng."
         placeholder: "Tên khách hàng"
+        // Open until the name is saved; a refusal shows in it, with what was typed.
+        waitsForSave: true
         onSaved: text => controller.rename(text)
+    }
+    Connections {
+        target: controller
+        function onShownNameChanged() {
+            if (renameAlert.saving)
+                renameAlert.finish(true, "")
+        }
+    }
+    Connections {
+        target: controller.edits
+        function onRenameErrorChanged() {
+            if (!renameAlert.saving || !controller.edits.hasRenameError)
+                return
+            const refusal = controller.edits.renameError
+            // Told in the open alert, not once more in "Không đổi được tên".
+            controller.dismissRenameError()
+            renameAlert.finish(false, refusal)
+        }
     }
     TextFieldAlert {
         id: addressAlert
@@ -349,7 +369,8 @@ Page {
     MessageAlert {
         objectName: "renameErrorAlert"
         heading: "Không đổi được tên"
-        shown: controller.edits.hasRenameError
+        // A rename left while it was saved (the alert closed meanwhile) tells its failure here.
+        shown: controller.edits.hasRenameError && !renameAlert.saving
         message: controller.edits.renameError
         onDismissed: controller.dismissRenameError()
     }

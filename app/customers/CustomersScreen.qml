@@ -26,6 +26,15 @@ Item {
         wide: root.regular
     }
 
+    // A chat renamed this customer's contact: the list shows the name the service now holds.
+    Connections {
+        target: CustomerNames
+        function onRenamed(customerId: string, name: string) {
+            if (customersState.model)
+                customersState.model.applyName(name, customerId)
+        }
+    }
+
     Loader {
         objectName: "layout"
         anchors.fill: parent

@@ -159,13 +159,33 @@ RowLayout {
                 color: row.hasValue ? Theme.blue : Theme.secondaryLabel
             }
             onClicked: menu.open()
+            // Kept inside the window by its margins: under the button when it fits there, else over it, and
+            // scrolling its options when the window is shorter than the list. Modal without a dim, so that
+            // the wheel and clicks beside it do not reach the page under it (a click beside it closes it).
             Popup {
                 id: menu
                 objectName: "choiceMenu"
-                y: choice.height
                 padding: 4
-                Column {
-                    ChoiceItem {
+                margins: 8
+                modal: true
+                dim: false
+                // Takes the keyboard, so that Escape closes it.
+                focus: true
+                onAboutToShow: {
+                    const window = choice.Window.window
+                    const below = choice.mapToItem(null, 0, choice.height).y
+                    y = !window || below + implicitHeight + margins <= window.height ? choice.height
+                                                                                    : -implicitHeight
+                }
+                contentItem: ListView {
+                    objectName: "choiceList"
+                    implicitWidth: 200
+                    implicitHeight: contentHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollIndicator.vertical: ScrollIndicator {}
+                    model: row.options
+                    header: ChoiceItem {
                         objectName: "noChoice"
                         label: "— Bỏ chọn —"
                         onClicked: {
@@ -174,17 +194,14 @@ RowLayout {
                             row.commit()
                         }
                     }
-                    Repeater {
-                        model: row.options
-                        delegate: ChoiceItem {
-                            required property string modelData
-                            objectName: "choice-" + modelData
-                            label: modelData
-                            onClicked: {
-                                menu.close()
-                                row.rows.setText(row.fieldId, modelData)
-                                row.commit()
-                            }
+                    delegate: ChoiceItem {
+                        required property string modelData
+                        objectName: "choice-" + modelData
+                        label: modelData
+                        onClicked: {
+                            menu.close()
+                            row.rows.setText(row.fieldId, modelData)
+                            row.commit()
                         }
                     }
                 }

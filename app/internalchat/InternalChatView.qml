@@ -144,6 +144,7 @@ Page {
         id: fileChooser
         objectName: "fileChooser"
         title: "Chọn tệp"
+        currentFolder: PickerFolders.documents()
         fileMode: FileDialog.OpenFile
         onAccepted: {
             composerState.importing = false

@@ -213,7 +213,9 @@ Dialog {
                 x: 32
                 width: parent.width - 64
                 wrapMode: Text.Wrap
-                text: "Vuốt sang trái một thành viên để xóa hoặc đổi quyền quản trị."
+                // What reaches the actions here: a secondary click first (most desktops have no swipe), the
+                // drag to the left that a touchpad or a held mouse button makes as well.
+                text: "Nhấp chuột phải vào một thành viên (hoặc kéo sang trái) để xóa hoặc đổi quyền quản trị."
                 font.pixelSize: 12
                 color: Theme.secondaryLabel
             }

@@ -46,11 +46,15 @@ Row {
             }
             contentItem: Row {
                 spacing: 3
+                // In the colour emoji font, a little larger than the text: a colour emoji draws smaller than
+                // letters of the same size.
                 Label {
+                    objectName: "chipEmoji"
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.modelData.emoji
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.family: Theme.emojiFamily
+                    font.pixelSize: 18
                 }
                 Label {
                     objectName: "chipCount"

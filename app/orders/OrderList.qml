@@ -205,6 +205,18 @@ Item {
                 Menu {
                     id: sortMenu
                     objectName: "sortMenu"
+                    // As wide as its widest entry: the style's fixed width cut the last one short
+                    // ("Mặc định (thời gian tạo, mới …"). The margins keep it inside the window.
+                    readonly property real widestEntry: {
+                        let widest = 0
+                        for (let i = 0; i < count; ++i) {
+                            const entry = itemAt(i)
+                            if (entry)
+                                widest = Math.max(widest, entry.implicitWidth)
+                        }
+                        return widest
+                    }
+                    width: Math.max(implicitWidth, widestEntry + leftPadding + rightPadding)
                     MenuItem {
                         objectName: "sortAscending"
                         text: "Tăng dần ↑"

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -92,11 +94,22 @@ ChatScreenController::ChatSteps ChatController::makeModel()
     m_model->setLauncher(launcher());
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, &ChatController::conversationChanged);
     connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] { m_rows.setGroup(isGroup()); });
+    // A status the member chose shows in the inbox row once the service took it, rather than at the loop's
+    // next pass (up to half a minute later while the realtime connection is up, the row meanwhile showing the
+    // old one beside the chat); a status a refresh brought is copied the same way.
+    connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] {
+        if (m_inbox && m_model)
+            m_inbox->apply([status = m_model->conversation().status](Conversation& row) { row.status = status; },
+                           conversationId());
+    });
     m_rows.setGroup(isGroup());
     m_rows.setSource(m_model->messageModel());
+    // The list beside the chat shows the member's sent message as its preview once the service stored it,
+    // rather than the one before until the inbox's next refresh.
+    connect(m_model->messageModel(), &QAbstractItemModel::rowsInserted, this, &ChatController::copyNewestToInbox);
+    connect(m_model->messageModel(), &QAbstractItemModel::dataChanged, this, &ChatController::copyNewestToInbox);
 
-    if (m_push)
-        m_push->setVisibleConversationId(conversationId());
+    markOnScreen();
     // A notification in the foreground: one refresh, whatever the loop is doing.
     connect(&session()->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, &ChatController::refreshOnce);
     if (!session()->capabilitiesKnown()) {
@@ -126,6 +139,48 @@ std::function<QCoro::Task<>()> ChatController::turn()
             },
             current.id);
     };
+}
+
+void ChatController::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
+    if (m_model)
+        markOnScreen();
+}
+
+void ChatController::markOnScreen()
+{
+    if (!m_push)
+        return;
+    if (m_shown)
+        m_push->setVisibleConversationId(conversationId());
+    else if (m_push->visibleConversationId() == conversationId())
+        m_push->setVisibleConversationId(std::nullopt);
+}
+
+void ChatController::copyNewestToInbox()
+{
+    if (!m_inbox || !m_model)
+        return;
+    const QList<Message>& messages = m_model->messages();
+    // Local messages (waiting or failed) have not reached the service, which keeps the last message.
+    const auto newest = std::find_if(messages.crbegin(), messages.crend(), [](const Message& m) {
+        return !m.isPending && m.status != MessageStatus::Failed;
+    });
+    if (newest == messages.crend())
+        return;
+    m_inbox->apply(
+        [message = *newest](Conversation& row) {
+            if (row.lastMessageAt && *row.lastMessageAt >= message.createdAt)
+                return;
+            row.lastMessage = message.content;
+            row.lastMessageType = message.messageType;
+            row.lastMessageAt = message.createdAt;
+        },
+        conversationId());
 }
 
 QString ChatController::displayName() const

@@ -17,11 +17,12 @@ class WorkspaceContext;
 
 // The logic of one open customer chat that the chat screen binds to, on the kit's ChatScreenController (the
 // loop on conversation events). It makes the conversation's ChatViewModel (over the session's API client and
-// the list cache "chat-<id>") and the rows the list shows. While it exists it marks its conversation as the
-// one on screen for the push coordinator, copies the unread count and status of each loop refresh back into
-// the inbox row, refreshes once per foreground notification and asks for the capability flags while they are
-// unknown. When it goes, it clears the visible conversation if still its own and zeroes the inbox row's
-// unread count.
+// the list cache "chat-<id>") and the rows the list shows. While it exists and its screen is shown (not in a
+// tab behind another) it marks its conversation as the one on screen for the push coordinator; it copies the
+// unread count and status of each loop refresh back into the inbox row, and the status and newest stored
+// message whenever they change; it refreshes once per foreground notification and asks for the capability
+// flags while they are unknown. When it goes, it clears the visible conversation if still its own and zeroes
+// the inbox row's unread count.
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
 class ChatController : public marovelle::ChatScreenController {
     Q_OBJECT
@@ -38,6 +39,9 @@ class ChatController : public marovelle::ChatScreenController {
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY conversationChanged)
     Q_PROPERTY(bool canReply READ canReply NOTIFY permissionsChanged)
     Q_PROPERTY(bool canManageOrders READ canManageOrders NOTIFY permissionsChanged)
+    // Whether the screen is on screen: a chat kept alive in a tab behind another one is not what the member
+    // is reading (the unread badge counts it, its messages are told).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     explicit ChatController(QObject* parent = nullptr);
@@ -66,6 +70,8 @@ public:
     bool isGroup() const;
     bool canReply() const;
     bool canManageOrders() const;
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
     // The whole text of a message onto the clipboard.
     Q_INVOKABLE void copyMessage(const QString& messageId);
     // One refresh, for a sheet of the chat that closed.
@@ -75,17 +81,23 @@ Q_SIGNALS:
     void inboxChanged();
     void conversationChanged();
     void permissionsChanged();
+    void shownChanged();
 
 private:
     ChatSteps makeModel() override;
     void sessionSet() override;
     std::function<QCoro::Task<>()> turn() override;
     ListCache* cache() const;
+    // The inbox row's last message follows the newest message the service holds, the member's own included.
+    void copyNewestToInbox();
+    // Marks the conversation as the one on screen while shown, and stops doing so (when still its own) while not.
+    void markOnScreen();
 
     PlatformPushCoordinator* m_push = nullptr;
     QPointer<InboxViewModel> m_inbox;
     std::shared_ptr<ChatViewModel> m_model;
     CustomerRowModel m_rows;
+    bool m_shown = true;
 };
 
 // The customer chat's composer over its screen's controller: the reply bar names the contact, one picked

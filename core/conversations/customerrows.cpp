@@ -135,6 +135,7 @@ QVariant CustomerRowModel::messageData(qsizetype i, const ChatRow& row, int role
     case OrderIdRole: return meta ? meta->orderId.value_or(QString()) : QString();
     case OrderNumberRole: return meta ? meta->orderNumber.value_or(QString()) : QString();
     case ReactionTextsRole: return MessageBubbleRules::reactionTexts(m.reactions);
+    case ReactionPillsRole: return MessageBubbleRules::reactionPills(m.reactions);
     case ReactionsNameRole: return MessageBubbleRules::reactionsAccessibleName(m.reactions);
     case IsPendingRole: return m.isPending;
     case FooterRole: return footerName(MessageBubbleRules::footer(m, row.last, row.status));
@@ -165,6 +166,7 @@ QHash<int, QByteArray> CustomerRowModel::messageRoleNames() const
             {OrderIdRole, "orderId"},
             {OrderNumberRole, "orderNumber"},
             {ReactionTextsRole, "reactionTexts"},
+            {ReactionPillsRole, "reactionPills"},
             {ReactionsNameRole, "reactionsName"},
             {IsPendingRole, "isPending"},
             {FooterRole, "footer"},

@@ -35,6 +35,7 @@ public:
         OrderIdRole,        // "" when none
         OrderNumberRole,
         ReactionTextsRole,  // QStringList
+        ReactionPillsRole,  // [{emoji, count}]
         ReactionsNameRole,  // accessibility text
         IsPendingRole,
         FooterRole,         // "none", "retry", "info"

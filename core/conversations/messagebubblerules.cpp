@@ -121,6 +121,14 @@ ChatBubbleRules::MenuFacts MessageBubbleRules::menuFacts(const Message& message,
     return facts;
 }
 
+QVariantList MessageBubbleRules::reactionPills(const QList<MessageReaction>& reactions)
+{
+    QVariantList pills;
+    for (const auto& [emoji, count] : MessageReaction::grouped(reactions))
+        pills.append(QVariantMap{{u"emoji"_s, emoji}, {u"count"_s, count >= 2 ? QString::number(count) : QString()}});
+    return pills;
+}
+
 const QList<QString>& MessageBubbleRules::palette()
 {
     static const QList<QString> emoji{u"❤️"_s, u"👍"_s, u"😆"_s, u"😮"_s, u"😢"_s, u"😡"_s};

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 
 #include <optional>
 
@@ -55,6 +56,9 @@ public:
     {
         return ChatBubbleRules::reactionTexts(MessageReaction::grouped(reactions));
     }
+    // The same pills as {"emoji", "count"} maps (the count "" below 2): the screen draws the emoji in the
+    // colour emoji font and the count in the text font (the emoji font's digits are not the text's).
+    static QVariantList reactionPills(const QList<MessageReaction>& reactions);
     // "Cảm xúc: " and every reaction (not grouped) as its emoji and reactor name, joined by ", ".
     static QString reactionsAccessibleName(const QList<MessageReaction>& reactions);
 

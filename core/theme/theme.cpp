@@ -2,6 +2,8 @@
 
 #include "hexcolor.h"
 
+#include <QFontDatabase>
+
 namespace marovelle {
 
 QColor Theme::blue()
@@ -43,6 +45,21 @@ QFont Theme::titleFont()
         return f;
     }();
     return font;
+}
+
+QString Theme::emojiFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* candidate : {"Noto Color Emoji", "Twemoji", "JoyPixels", "EmojiOne Color", "Apple Color Emoji",
+                                      "Segoe UI Emoji"}) {
+            const QString name = QString::fromLatin1(candidate);
+            if (installed.contains(name))
+                return name;
+        }
+        return QString();
+    }();
+    return family;
 }
 
 QFont Theme::bodyFont()

@@ -22,6 +22,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor secondaryLabel READ secondaryLabel CONSTANT)
     Q_PROPERTY(QFont titleFont READ titleFont CONSTANT)
     Q_PROPERTY(QFont bodyFont READ bodyFont CONSTANT)
+    Q_PROPERTY(QString emojiFamily READ emojiFamily CONSTANT)
 
 public:
     using QObject::QObject;
@@ -39,6 +40,9 @@ public:
     static QFont titleFont();
     // The composer's and the message text's font.
     static QFont bodyFont();
+    // The colour emoji font for a text of emoji alone (a reaction), "" when none is installed. Qt 6.4 picks a
+    // symbol from the text font whenever that font has one: the default face draws "❤️" as a black heart.
+    static QString emojiFamily();
 
     // The platform's standard named colours, in the shades the rest of the theme uses.
     enum class Named { Gray, Teal, Orange, Indigo, Pink, Purple, Blue, Green, Brown };

@@ -1,5 +1,6 @@
 #include "api/apitestfixture.h"
 #include "calls/apicallsservice.h"
+#include "calls/callendpoints.h"
 #include "calls/callsshellmodel.h"
 #include "fakes/demo/democalls.h"
 #include "calls/callsviewmodel.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,26 @@ TEST(CallsShellModel, CountsWaitingCalls)
     EXPECT_EQ(shell.count(), 2);
     EXPECT_EQ(count.count(), 1);
     EXPECT_EQ(shell.viewModel(), &shell.calls());
+}
+
+// The log is read again on every visit: its calls keep the times they had when the service started.
+TEST(DemoHotline, CallsKeepTheirTimesAcrossReads)
+{
+    fakes::FakeService service;
+    ASSERT_TRUE(service.start());
+    const QDateTime started(QDate(2026, 12, 19), QTime(1, 0), QTimeZone::utc());
+    fakes::DemoCalls::install(service, started);
+    QNetworkAccessManager network;
+    APIClient client(service.baseUrl(), std::make_shared<marovelle::testing::ScriptedTokens>(), network);
+    client.setWorkspace(u"ws-own"_s);
+    const QList<CallLogItem> first = await(callsapi::calls(client, std::nullopt, 50));
+    ASSERT_FALSE(first.isEmpty());
+    for (const CallLogItem& call : first)
+        EXPECT_LT(call.createdAt, started) << call.id.toStdString();
+    EXPECT_EQ(await(callsapi::calls(client, std::nullopt, 50)), first);
+    const QList<CallLogItem> hers = await(callsapi::calls(client, u"cus-040"_s, 50));
+    ASSERT_FALSE(hers.isEmpty());
+    EXPECT_EQ(hers.first().createdAt, started.addSecs(-35 * 60));
 }
 
 TEST(DemoHotline, ListsTakesAndRefuses)

@@ -132,7 +132,12 @@ FakeReply InternalChatStore::reminders(const RecordedRequest& request) const
     if (!chat)
         return FakeReply::json(404, R"({"message":"Không tìm thấy cuộc trò chuyện"})");
     InternalRemindersPage page;
-    page.reminders = chat->reminders;
+    // The service's schedule moves on with the clock: a next firing that has passed gives way to the one
+    // after it (or to none), as the service's list shows it.
+    for (InternalReminder reminder : chat->reminders) {
+        settle(reminder);
+        page.reminders.append(reminder);
+    }
     for (const InternalReminder& reminder : chat->reminders) {
         if (const auto u = user(chat->workspaceId, reminder.createdBy))
             page.users.insert(u->id, ChatUser{u->name, u->email, u->photoUrl});

@@ -101,8 +101,9 @@ TEST_F(DemoOrderEditingTest, SavedOrdersJoinTheList)
 
     const QList<ShippingOption> channels = await(shipping().shippingOptions());
     EXPECT_EQ(channels.size(), 2);
+    // No channel chosen: every courier quotes (a chosen one quotes alone).
     const ShippingQuoteResult quotes =
-        await(shipping().shippingQuotes(created.id, channels[0].id, u"12 Lê Lợi"_s, std::nullopt, std::nullopt, 1.5));
+        await(shipping().shippingQuotes(created.id, std::nullopt, u"12 Lê Lợi"_s, std::nullopt, std::nullopt, 1.5));
     ASSERT_EQ(quotes.quotes.size(), 3);
     EXPECT_TRUE(std::any_of(quotes.quotes.cbegin(), quotes.quotes.cend(), [](const ShippingQuote& q) { return q.eta.isEmpty(); }));
     const OrderDetail booked = await(shipping().ship(created.id, quotes.quotes[2].id));

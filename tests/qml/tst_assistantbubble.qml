@@ -54,7 +54,8 @@ Item {
                 { tag: "an answer", fields: { text: "Dạ còn ạ", references: refs, ms: 2345 },
                   visible: ["answerText", "sourcesToggle", "actions", "duration"], hidden: ["noInfoNote", "sources", "errorRow"] },
                 { tag: "spaces count as text", fields: { text: "   " }, visible: ["actions"], hidden: ["duration"] },
-                { tag: "a question with text", fields: { role: "agent", text: "Còn không?" }, visible: ["actions"], hidden: [] },
+                { tag: "a question with text: nothing to hand to the customer", fields: { role: "agent", text: "Còn không?" },
+                  visible: ["answerText"], hidden: ["actions"] },
             ]
         }
 
@@ -126,7 +127,6 @@ Item {
             return [
                 { tag: "an answer", role: "assistant", text: "  Dạ còn ạ\n" },
                 { tag: "only spaces", role: "assistant", text: "   " },
-                { tag: "a question", role: "agent", text: "Còn bánh không?" },
             ]
         }
 
@@ -153,18 +153,13 @@ Item {
             return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
         }
 
-        // A button's title stands out from the fill under it, seen over the bubble's own colour, on the
-        // member's (blue) question as on the assistant's (grey) answer.
+        // A button's title stands out from the fill under it, seen over the (grey) answer's own colour.
         function test_buttonTitlesStandOutFromTheirFill_data() {
-            const rows = []
-            for (const role of ["agent", "assistant"])
-                for (const button of ["insertButton", "sendButton"])
-                    rows.push({ tag: role + " " + button, role: role, button: button })
-            return rows
+            return [{ tag: "insertButton", button: "insertButton" }, { tag: "sendButton", button: "sendButton" }]
         }
 
         function test_buttonTitlesStandOutFromTheirFill(data) {
-            const bubble = make({ role: data.role, text: "Còn bánh không?" })
+            const bubble = make({ role: "assistant", text: "Còn bánh không?" })
             const under = findChild(bubble, "bubble").color
             const button = findChild(bubble, data.button)
             const fill = button.background.color
@@ -174,7 +169,7 @@ Item {
             const title = findChild(button, "buttonTitle")
             compare(title.text, button.text)
             const ratio = contrast(title.color, seen)
-            // Blue on blue measured 1.0; the grey answer's light-blue button, the least of the four, 2.9.
+            // The light-blue button measured 2.9, the filled one more.
             verify(ratio >= 2.5, data.tag + ": contrast " + ratio.toFixed(2))
         }
 

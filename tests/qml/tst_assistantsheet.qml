@@ -254,6 +254,25 @@ Item {
             tryVerify(() => lastAnswerText(sheet) === "Dạ còn bánh kem dâu ạ")
         }
 
+        // The member's question stays in the sheet: only the answer goes to the composer or the customer.
+        function test_onlyTheAnswerOffersItsText() {
+            const sheet = ready()
+            const field = child(sheet, "questionField")
+            mouseClick(field)
+            for (const c of "Con banh kem khong?")
+                keyClick(c === " " ? Qt.Key_Space : c)
+            compare(field.text, "Con banh kem khong?")
+            mouseClick(child(sheet, "sendQuestion"))
+            tryCompare(sheet.model, "isBusy", false, replyTimeout)
+            tryVerify(() => lastAnswerText(sheet) === "Dạ còn bánh kem dâu ạ")
+            const list = bubbles(sheet)
+            compare(list.length, 2)
+            compare(findChild(list[0], "answerText").text, "Con banh kem khong?")
+            verify(!findChild(list[0], "actions").visible, "no buttons on the question")
+            verify(!findChild(list[0], "insertButton").visible && !findChild(list[0], "sendButton").visible)
+            verify(findChild(list[1], "actions").visible, "the answer's buttons")
+        }
+
         function test_quickActionKeepsTheTypedText() {
             const sheet = ready()
             type(sheet, "đang gõ")

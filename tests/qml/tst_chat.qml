@@ -306,6 +306,43 @@ Item {
             verify(shown.some(e => e.ids.length > 1), "rows were handed on to other messages")
         }
 
+        // The reactions under a bubble: one pill per emoji, its count after it, the emoji in the colour emoji
+        // font (the text font drew the heart black) and larger than the count.
+        function test_reactionsShowInColour() {
+            const chat = open([message("m-1", 5, { reactions: [{ icon: "/-heart", reactor_name: "Hoa" },
+                                                                { icon: "❤️", reactor_name: "Lan" },
+                                                                { icon: "👍", reactor_name: "Minh" }] })])
+            const reactions = findChild(bubble(chat, "m-1"), "reactions")
+            tryVerify(() => reactions !== null && reactions.visible)
+            const pills = []
+            for (let i = 0; i < reactions.children[0].children.length; ++i) {
+                const pill = reactions.children[0].children[i]
+                if (pill.objectName === "reactionPill")
+                    pills.push(pill)
+            }
+            compare(pills.length, 2)
+            const heart = findChild(pills[0], "reactionEmoji")
+            compare(heart.text, "❤️")
+            compare(findChild(pills[0], "reactionCount").text, "2")
+            verify(!findChild(pills[1], "reactionCount").visible)
+            compare(heart.font.family, Theme.emojiFamily)
+            verify(heart.font.pixelSize > findChild(pills[0], "reactionCount").font.pixelSize)
+            if (Theme.emojiFamily === "")
+                skip("no colour emoji font on this machine")
+            waitForRendering(heart)
+            // Drawn in the window (a grab of the label alone draws no glyph of a colour font).
+            const picture = grabImage(root.Window.window.contentItem)
+            const at = heart.mapToItem(null, 0, 0)
+            let red = false
+            for (let x = Math.floor(at.x); x < at.x + heart.width && !red; ++x) {
+                for (let y = Math.floor(at.y); y < at.y + heart.height && !red; ++y) {
+                    const c = picture.pixel(x, y)
+                    red = c.r > 0.7 && c.g < 0.4 && c.b < 0.4
+                }
+            }
+            verify(red, "the heart is red")
+        }
+
         function test_groupChatsShowSenderNamesAboveRuns() {
             harness.serveConversations(JSON.stringify([{ id: "c-1", status: "open", channel_type: "zalo",
                                                          contact_name: "Nhóm bánh", contact_is_group: true,

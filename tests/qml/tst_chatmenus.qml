@@ -146,8 +146,12 @@ Item {
         }
 
         function test_statusMenuMarksTheStatusAndSendsItAgain() {
+            // The loops wait for a wake-up that never comes: only the status change itself reaches the row.
+            harness.useHub()
             const opened = openFromInbox({ contact_name: "Chị Hoa" })
             const chat = opened.chat
+            const icon = findChild(findChild(opened.inbox, "row-c-1"), "statusIcon")
+            compare(icon.name, "clock.fill")
             const button = findChild(chat, "statusMenuButton")
             let menu = openMenu(button)
             compare(findChild(menu.contentItem, "status_pending").symbol, "checkmark")
@@ -156,11 +160,28 @@ Item {
             tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/status") === 1, replyTimeout)
             compare(harness.lastBody("PATCH", "/api/conversations/c-1/status"), JSON.stringify({ status: "resolved" }))
             tryCompare(chat.model, "status", "resolved", replyTimeout)
+            tryCompare(icon, "name", "checkmark.circle.fill", replyTimeout, "the inbox row follows at once")
             menu = openMenu(button)
             compare(findChild(menu.contentItem, "status_resolved").symbol, "checkmark")
             compare(findChild(menu.contentItem, "status_pending").symbol, "")
             mouseClick(findChild(menu.contentItem, "status_resolved"))
             tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/status") === 2, replyTimeout)
+        }
+
+        function test_aSentMessageBecomesTheRowsPreviewAtOnce() {
+            harness.useHub()
+            harness.failSends(0)
+            const opened = openFromInbox({ contact_name: "Chị Hoa", last_message: "Tin cũ",
+                                           last_message_at: TestSupport.minutesAgo(1) })
+            const row = findChild(opened.inbox, "row-c-1")
+            compare(findChild(row, "preview").text, "Tin cũ")
+            const field = findChild(opened.chat, "composerField")
+            mouseClick(field)
+            for (const c of "Da con banh a")
+                keyClick(c === " " ? Qt.Key_Space : c)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => harness.requestCount("POST", "/api/conversations/c-1/messages") === 1, replyTimeout)
+            tryCompare(findChild(row, "preview"), "text", "Da con banh a", replyTimeout, "without the inbox refreshing")
         }
 
         function test_statusMenuNeedsInboxReply() {
@@ -191,34 +212,62 @@ Item {
             compare(findChild(dialog.contentItem, "nameField").text, data.field)
             verify(chat.showRename)
             dialog.nameDraft = "  Trần   Thị  Hoa "
+            // The service keeps the requests of earlier tests.
+            const patches = harness.requestCount("PATCH", "/api/conversations/c-1/contact-name")
             mouseClick(findChild(dialog.footer, "renameSave"))
             tryCompare(dialog, "visible", false)
             verify(!chat.showRename)
-            tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/contact-name") === 1, replyTimeout)
+            tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/contact-name") === patches + 1, replyTimeout)
             compare(harness.lastBody("PATCH", "/api/conversations/c-1/contact-name"), JSON.stringify({ name: "Trần Thị Hoa" }))
             const row = findChild(opened.inbox, "row-c-1")
             tryVerify(() => findChild(row, "name").text === "Trần Thị Hoa", replyTimeout, "the inbox row at once")
             compare(findChild(chat, "chatTitle").text, "Trần Thị Hoa")
         }
 
-        function test_aRefusedNameShowsTheRuleInTheErrorAlert() {
+        // A refused or failed name shows in the dialog, which stays open with what was typed; the next try
+        // that the service takes closes it. No "Có lỗi" alert tells it again.
+        function test_aRefusedNameShowsInTheDialogThatKeepsTheText_data() {
+            return [
+                { tag: "refused here", typed: "   ", status: 0, error: "Tên không được để trống và tối đa 100 ký tự",
+                  patches: 0 },
+                { tag: "refused by the service", typed: "Hoa", status: 400, error: "Tên không được để trống",
+                  patches: 1 },
+            ]
+        }
+        function test_aRefusedNameShowsInTheDialogThatKeepsTheText(data) {
+            if (data.status)
+                harness.serve("PATCH", "/api/conversations/c-1/contact-name", data.status,
+                              JSON.stringify({ message: data.error }))
             const chat = openChat()
-            chat.nameDraft = "x"
+            const patches = harness.requestCount("PATCH", "/api/conversations/c-1/contact-name")
+            chat.nameDraft = ""
             chat.showRename = true
             const shown = presentations(chat)
-            tryCompare(shown.renameDialog, "opened", true)
-            shown.renameDialog.nameDraft = "   "
-            mouseClick(findChild(shown.renameDialog.footer, "renameSave"))
-            // The alert is made with the first error.
-            tryVerify(() => shown.errorAlert !== null, replyTimeout)
-            const alert = shown.errorAlert
-            tryCompare(alert, "opened", true, replyTimeout)
-            compare(alert.title, "Có lỗi")
-            compare(findChild(alert.contentItem, "errorText").text, "Tên không được để trống và tối đa 100 ký tự")
-            compare(harness.requestCount("PATCH", "/api/conversations/c-1/contact-name"), 0)
-            mouseClick(findChild(alert.footer, "errorClose"))
-            tryCompare(alert, "visible", false)
-            compare(chat.model.errorMessage, "", "closing the alert clears the error")
+            const dialog = shown.renameDialog
+            tryCompare(dialog, "opened", true)
+            const field = findChild(dialog.contentItem, "nameField")
+            tryVerify(() => field.activeFocus)
+            for (const c of data.typed)
+                keyClick(c === " " ? Qt.Key_Space : c)
+            keyClick(Qt.Key_Return)
+            const error = findChild(dialog.contentItem, "renameError")
+            tryCompare(error, "text", data.error, replyTimeout)
+            verify(error.visible)
+            verify(dialog.opened, "still open")
+            compare(field.text, data.typed, "with what was typed")
+            compare(harness.requestCount("PATCH", "/api/conversations/c-1/contact-name"), patches + data.patches)
+            compare(shown.errorAlert, null, "no alert besides")
+            compare(chat.model.errorMessage, "")
+
+            harness.serve("PATCH", "/api/conversations/c-1/contact-name", 200, JSON.stringify({ contact_name: "Chị Hoa" }))
+            field.selectAll()
+            for (const c of "Chi Hoa")
+                keyClick(c === " " ? Qt.Key_Space : c)
+            mouseClick(findChild(dialog.footer, "renameSave"))
+            tryCompare(dialog, "visible", false, replyTimeout)
+            verify(!chat.showRename)
+            tryCompare(chat.model, "contactName", "Chị Hoa", replyTimeout)
+            compare(shown.errorAlert, null)
         }
 
         function test_deleteAsksFirstAndRemovesOnOurSideOnly() {

@@ -160,15 +160,31 @@ Item {
             for (const c of "  Hoa   Tran ")
                 keyClick(c)
             mouseClick(findChild(dialog.footer, "renameSave"))
-            tryCompare(dialog, "visible", false)
             compare(saved.count, 1)
             compare(saved.signalArguments[0][0], "  Hoa   Tran ", "the model normalises it")
+            // Open until the save's outcome: "Lưu" waits meanwhile; a failure shows under the field, which
+            // keeps the text; a success closes it.
+            verify(dialog.opened)
+            verify(!findChild(dialog.footer, "renameSave").enabled)
+            keyClick(Qt.Key_Return)
+            compare(saved.count, 1, "one save at a time")
+            dialog.finish(false, "Không đổi được tên")
+            const error = findChild(dialog.contentItem, "renameError")
+            verify(error.visible)
+            compare(error.text, "Không đổi được tên")
+            compare(field.text, "  Hoa   Tran ")
+            verify(findChild(dialog.footer, "renameSave").enabled)
+            keyClick(Qt.Key_Return)
+            compare(saved.count, 2, "Enter saves too")
+            dialog.finish(true, "")
+            tryCompare(dialog, "visible", false)
 
             dialog.present("x")
+            compare(findChild(dialog.contentItem, "renameError").visible, false, "a new opening starts clean")
             tryCompare(dialog, "opened", true)
             mouseClick(findChild(dialog.footer, "renameCancel"))
             tryCompare(dialog, "visible", false)
-            compare(saved.count, 1)
+            compare(saved.count, 2)
         }
 
         function test_deleteDialog() {

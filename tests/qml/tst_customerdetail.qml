@@ -61,6 +61,11 @@ Item {
             tryVerify(() => findChild(s, "customerDetailView") !== null)
             return findChild(s, "customerDetailView")
         }
+        // A test that changes the window's size leaves the next one the whole detail on screen.
+        function cleanup() {
+            root.width = 1100
+            root.height = 1700
+        }
         // Clicks an item once the frame that lays it out is on screen (rows appear as replies arrive).
         function tap(item) {
             verify(item)
@@ -141,27 +146,48 @@ Item {
             tap(findChild(alert, "alertSave"))
             tryCompare(findChild(d, "shownName"), "text", "Chị Hoa")
             compare(JSON.parse(SessionHarness.lastBody("PUT", "/api/customers/c-full")), { name: "Chị Hoa" })
+            tryVerify(() => !alert.visible, 5000, "closed once saved")
 
+            // A refusal, here or from the service, shows in the alert, which keeps the text; no second alert.
             tap(findChild(d, "renameButton"))
             tryVerify(() => alert.opened)
             compare(alert.field.text, "Chị Hoa", "the saved name")
-            alert.field.text = "   "
-            tap(findChild(alert, "alertSave"))
+            alert.field.selectAll()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            const refusal = findChild(alert, "alertError")
+            tryVerify(() => refusal.visible)
+            compare(refusal.text, "Tên không được để trống và tối đa 100 ký tự")
+            verify(alert.opened)
+            compare(alert.field.text, " ")
             const error = findChild(d, "renameErrorAlert")
-            tryVerify(() => error.opened)
-            compare(findChild(error, "alertMessage").text, "Tên không được để trống và tối đa 100 ký tự")
-            tap(findChild(error, "alertClose"))
-            tryVerify(() => !error.visible)
+            verify(!error.opened)
             verify(!d.controller.edits.hasRenameError)
 
             SessionHarness.serve("PUT", "/api/customers/c-full", 403, '{"message":"Bạn không có quyền <i>sửa</i>"}')
+            alert.field.text = "Chị Mai"
+            tap(findChild(alert, "alertSave"))
+            tryCompare(refusal, "text", "Bạn không có quyền <i>sửa</i>")
+            verify(alert.opened)
+            compare(alert.field.text, "Chị Mai")
+            verify(!error.opened)
+            compare(findChild(d, "shownName").text, "Chị Hoa")
+            tap(findChild(alert, "alertCancel"))
+            tryVerify(() => !alert.visible)
+
+            // Left while the service still answers: its refusal comes in "Không đổi được tên".
+            SessionHarness.serveHeld("PUT", "/api/customers/c-full", 403, '{"message":"Bạn không có quyền"}')
             tap(findChild(d, "renameButton"))
             tryVerify(() => alert.opened)
             alert.field.text = "Chị Mai"
+            const puts = SessionHarness.requestCount("PUT", "/api/customers/c-full")
             tap(findChild(alert, "alertSave"))
+            verify(SessionHarness.waitForRequests("PUT", "/api/customers/c-full", puts + 1))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !alert.visible)
+            SessionHarness.releaseHeld()
             tryVerify(() => error.opened)
-            compare(findChild(error, "alertMessage").text, "Bạn không có quyền <i>sửa</i>")
-            compare(findChild(d, "shownName").text, "Chị Hoa")
+            compare(findChild(error, "alertMessage").text, "Bạn không có quyền")
         }
 
         function test_addressAddClearAndError() {
@@ -292,6 +318,64 @@ Item {
             tap(findChild(dateRow, "pickDate"))
             verify(SessionHarness.waitForRequests("PUT", path, 7))
             verify(/^\d{4}-\d{2}-\d{2}$/.test(lastValues()["f-date"]))
+        }
+
+        // A choice field at the window's bottom right: its menu opens whole inside the window, every option
+        // can be clicked, and while it is open the wheel does not scroll the page under it.
+        function test_theChoiceMenuStaysInsideTheWindow() {
+            const d = detailOf("ws-own", full)
+            tryVerify(() => findChild(d, "choiceButton") !== null)
+            const choice = findChild(d, "choiceButton")
+            waitForRendering(choice)
+            let page = choice.parent
+            while (!(page instanceof Flickable))
+                page = page.parent
+            // The window ends just under the button; the page still scrolls (the calls and contacts follow).
+            const bottom = choice.mapToItem(null, 0, choice.height).y
+            root.height = Math.ceil(bottom) + 12
+            tryVerify(() => page.contentHeight > page.height)
+            waitForRendering(choice)
+            compare(page.contentY, 0)
+            const buttonAt = choice.mapToItem(null, 0, 0)
+            verify(buttonAt.x + choice.width > root.width - 220, "the button sits at the right edge: " + buttonAt.x)
+
+            tap(choice)
+            const menu = choice.menu
+            tryVerify(() => menu.opened)
+            const popup = menu.contentItem.parent
+            const last = findChild(menu.contentItem, "choice-Vàng")
+            verify(last)
+            waitForItemPolished(menu.contentItem)
+            verify(TestSupport.nextFrame(popup))
+            const at = popup.mapToItem(null, 0, 0)
+            for (const name of ["noChoice", "choice-Bạc", "choice-Vàng"]) {
+                const entry = findChild(menu.contentItem, name)
+                const e = entry.mapToItem(null, 0, 0)
+                verify(e.x >= 0 && e.y >= 0 && e.x + entry.width <= root.width && e.y + entry.height <= root.height,
+                       name + " inside the window: " + e.x + "," + e.y)
+                verify(e.y >= at.y && e.y + entry.height <= at.y + popup.height + 0.5, name + " inside the menu")
+            }
+            verify(at.x >= 0 && at.y >= 0 && at.x + popup.width <= root.width && at.y + popup.height <= root.height,
+                   "inside the " + root.width + "x" + root.height + " window: " + at.x + "," + at.y + " "
+                   + popup.width + "x" + popup.height)
+            verify(at.y + popup.height <= buttonAt.y + 1, "over the button, which it leaves to be seen")
+
+            mouseWheel(d, 40, 40, 0, -120)
+            mouseWheel(d, 40, 40, 0, -120)
+            verify(menu.opened)
+            compare(page.contentY, 0, "the page under the menu stays")
+
+            tap(last)
+            verify(SessionHarness.waitForRequests("PUT", "/api/customers/c-full", 1))
+            compare(JSON.parse(SessionHarness.lastBody("PUT", "/api/customers/c-full")).custom_fields["f-choice"], "Vàng")
+            tryCompare(menu, "visible", false)
+
+            // Escape closes it with nothing chosen.
+            tap(choice)
+            tryVerify(() => menu.opened)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            compare(SessionHarness.requestCount("PUT", "/api/customers/c-full"), 1)
         }
 
         function test_theStatusSlotSpinsWhileSaving() {

@@ -374,6 +374,9 @@ Item {
             compare(first.Accessible.name, "🔥 1 người")
             compare(second.Accessible.name, "👍 2 người")
             compare(findChild(first, "chipCount").text, "1")
+            // The emoji in the colour emoji font, larger than its count.
+            compare(findChild(first, "chipEmoji").font.family, Theme.emojiFamily)
+            verify(findChild(first, "chipEmoji").font.pixelSize > findChild(first, "chipCount").font.pixelSize)
             verify(!first.mine)
             verify(second.mine)
             compare(second.background.border.color, Theme.blue)

@@ -514,8 +514,17 @@ Item {
             verify(chat.composer.importing)
             const chooser = findChild(chat, "fileChooser")
             tryVerify(() => chooser.visible)
+            // In the user's own folders, not in the program's working folder.
+            compare(chooser.currentFolder, PickerFolders.documents())
             chooser.reject()
             tryVerify(() => !chat.composer.importing)
+
+            mouseClick(findChild(composer, "photoButton"))
+            const photos = findChild(composer, "photoPicker")
+            tryVerify(() => photos.visible)
+            compare(photos.currentFolder, PickerFolders.pictures())
+            photos.reject()
+            tryVerify(() => !photos.visible)
         }
 
         function test_theNewChatMenuOpensThePickerAndItsChatOpens() {

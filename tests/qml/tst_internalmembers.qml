@@ -123,6 +123,9 @@ Item {
                 verify(action.contentItem.implicitWidth <= action.availableWidth, name + " fits its title")
             }
 
+            // The hint under the list names the secondary click, not only a swipe a mouse seldom makes.
+            compare(findChild(sheet.contentItem, "footerHint").text,
+                    "Nhấp chuột phải vào một thành viên (hoặc kéo sang trái) để xóa hoặc đổi quyền quản trị.")
             const menu = findChild(binh, "memberMenu")
             mouseClick(binh, binh.width / 2, binh.height / 2, Qt.RightButton)
             tryVerify(() => menu.opened)

@@ -125,6 +125,34 @@ Item {
             tryVerify(() => SessionHarness.lastQuery("GET", list) === "page=1&limit=25")
         }
 
+        // Every entry of the sort menu shows whole, the last, longest one too, and a click on it sorts.
+        function test_theSortMenuShowsEveryEntryWhole() {
+            SessionHarness.serveOrders(20)
+            const s = screen()
+            loaded(s, 20)
+            const button = findChild(s, "sortButton")
+            waitForRendering(button)
+            mouseClick(button)
+            const menu = findChild(s, "sortMenu")
+            tryVerify(() => menu.opened)
+            waitForItemPolished(menu.contentItem)
+            verify(TestSupport.nextFrame(menu.contentItem))
+            const last = menuEntry(s, "sortMenu", "sortDefault")
+            compare(last.text, "Mặc định (thời gian tạo, mới nhất trước)")
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (!(entry instanceof MenuItem))
+                    continue
+                const needs = entry.contentItem.implicitWidth + entry.leftPadding + entry.rightPadding
+                verify(needs <= entry.width + 0.5, entry.text + ": " + needs + " in " + entry.width)
+            }
+            const at = menu.contentItem.mapToItem(null, 0, 0)
+            verify(at.x >= 0 && at.x + menu.contentItem.width <= root.Window.window.width, "inside the window")
+            mouseClick(last)
+            tryVerify(() => !menu.visible)
+            compare(textOf(s, "sortButton"), "Thời gian tạo ↓")
+        }
+
         function test_overlays_data() {
             return [
                 { tag: "no orders", body: '{"orders":[],"total":0}', status: 200, search: "",

@@ -263,7 +263,7 @@ Item {
             findChild(view, "shipButton").clicked()
             tryVerify(() => view.shipModel !== null)
             expectShown("Ahamove")
-            expectShown("GrabExpress")
+            expectShown("AllinGo")
             expectNoFetch()
         }
 
@@ -303,12 +303,12 @@ Item {
             const s = createTemporaryObject(customersComponent, root)
             verify(s)
             tryVerify(() => findChild(s, "customerList") !== null && findChild(s, "customerList").count > 0, replyTimeout)
-            expectShown("Bùi Quốc Ngọc")
+            expectShown("Trần Thị Hoa")
             expectShown("VIP")
             s.screenState.select("cus-040")
             tryVerify(() => findChild(s, "customerDetailView") !== null)
             const detail = findChild(s, "customerDetailView")
-            tryCompare(findChild(detail, "shownName"), "text", SessionHarness.hostile("Bùi Quốc Ngọc"), replyTimeout)
+            tryCompare(findChild(detail, "shownName"), "text", SessionHarness.hostile("Trần Thị Hoa"), replyTimeout)
             expectShown("Zalo OA Tiệm Bánh Lan")
             expectNoFetch()
         }

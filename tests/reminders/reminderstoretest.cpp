@@ -4,6 +4,8 @@
 #include "reminders/apiinternalreminderservice.h"
 #include "reminders/internalremindersviewmodel.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +59,36 @@ TEST_F(DemoReminders, TheTeamsThreeRemindersAndTheirChanges)
     EXPECT_FALSE(model.items()[3].repeatText);
     await(model.remove(model.items()[3]));
     EXPECT_EQ(model.items().size(), 3);
+}
+
+// The service's schedule moves on with time: once a daily reminder's hour has passed, the list names the next
+// day's, never the hour gone by.
+TEST_F(DemoReminders, TheNextFiringMovesOnWithTheClock)
+{
+    fakes::FakeService other;
+    ASSERT_TRUE(other.start());
+    const auto store = fakes::InternalChatStore::install(other, u"u-me"_s);
+    QDateTime now = QDateTime(QDate(2026, 12, 19), QTime(7, 59), QTimeZone(7 * 3600));
+    store->setClock([&now] { return now; });
+    store->addUser(u"ws-own"_s, {u"u-me"_s, u"Tôi"_s, std::nullopt, std::nullopt});
+    const QString chat = store->addChat(u"ws-own"_s, u"group"_s, u"Quầy"_s, {{u"u-me"_s, u"admin"_s}});
+    InternalReminder flour;
+    flour.createdBy = u"u-me"_s;
+    flour.title = u"Đặt bột mì"_s;
+    flour.firstAt = now.addDays(-3).addSecs(60);
+    flour.repeatRule = ReminderRepeat{u"day"_s, 1, {}};
+    flour.enabled = true;
+    store->addReminder(chat, flour);
+    APIClient api(other.baseUrl(), tokens, network);
+    api.setWorkspace(u"ws-own"_s);
+    InternalRemindersViewModel model(chat, std::make_shared<APIInternalReminderService>(api), u"u-me"_s, true);
+
+    await(model.load());
+    ASSERT_EQ(model.items().size(), 1);
+    EXPECT_EQ(model.items()[0].nextFireAt, QDateTime(QDate(2026, 12, 19), QTime(8, 0), QTimeZone(7 * 3600)));
+    now = now.addSecs(27 * 60);
+    await(model.load());
+    EXPECT_EQ(model.items()[0].nextFireAt, QDateTime(QDate(2026, 12, 20), QTime(8, 0), QTimeZone(7 * 3600)));
 }
 
 TEST_F(DemoReminders, AMemberManagesOnlyHerOwn)

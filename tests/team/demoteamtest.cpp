@@ -5,6 +5,7 @@
 #include "fakes/demo/demoseed.h"
 #include "fakes/fakeidentity.h"
 #include "fakes/reportcapture.h"
+#include "internalchat/internalchatendpoints.h"
 #include "team/apiteamservice.h"
 #include "team/teamviewmodel.h"
 
@@ -49,9 +50,9 @@ TEST_F(DemoTeam, TheOwnWorkspaceShowsMembersAnInvitationAndThreeGroups)
     TeamViewModel model(team, u"ws-own"_s, u"u-lan"_s, {});
     await(model.load());
     EXPECT_FALSE(model.hasError());
-    ASSERT_EQ(model.members().size(), 4);
+    ASSERT_EQ(model.members().size(), 5);
     EXPECT_TRUE(model.isOwner(model.members()[0]));
-    EXPECT_TRUE(model.members()[3].isInvited());
+    EXPECT_TRUE(model.members()[4].isInvited());
     ASSERT_EQ(model.groups().size(), 3);
     EXPECT_TRUE(model.groups()[0].isSystem);
     EXPECT_EQ(model.catalog().size(), 4);
@@ -61,12 +62,29 @@ TEST_F(DemoTeam, TheOwnWorkspaceShowsMembersAnInvitationAndThreeGroups)
 
     // Changes stay for the run.
     EXPECT_TRUE(await(model.invite(u"an@tiembanh.vn"_s, {u"g-care"_s})));
-    EXPECT_EQ(model.members().size(), 5);
+    EXPECT_EQ(model.members().size(), 6);
     EXPECT_TRUE(await(model.deleteGroup(model.groups()[2])));
     EXPECT_EQ(model.groups().size(), 2);
     EXPECT_TRUE(model.members().last().groupIds.isEmpty()) << "the deleted group left its members";
     EXPECT_FALSE(await(model.saveGroup(u"g-admin"_s, u"Khác"_s, {}, {})));
     EXPECT_TRUE(model.hasError());
+}
+
+// Everyone the internal chats show is a member of the team "Thành viên" lists.
+TEST_F(DemoTeam, EveryColleagueOfTheInternalChatsIsAMember)
+{
+    client->setWorkspace(u"ws-own"_s);
+    TeamViewModel model(team, u"ws-own"_s, u"u-lan"_s, {});
+    await(model.load());
+    QSet<QString> members;
+    for (const TeamMember& member : model.members()) {
+        if (member.userId)
+            members.insert(*member.userId);
+    }
+    const QList<DirectoryUser> colleagues = await(internalchatapi::directory(*client));
+    ASSERT_GE(colleagues.size(), 3);
+    for (const DirectoryUser& user : colleagues)
+        EXPECT_TRUE(members.contains(user.id)) << user.name.toStdString();
 }
 
 } // namespace

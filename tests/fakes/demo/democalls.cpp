@@ -25,13 +25,15 @@ bool ownWorkspaceAsked(const RecordedRequest& request)
     return request.header("X-Workspace-Id") == "ws-own";
 }
 
-QString at(qint64 minutesAgo)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(-minutesAgo * 60).toString(Qt::ISODate);
-}
+// The log's times, counted back from the service's start.
+struct Times {
+    QDateTime seededAt;
+    QString at(qint64 minutesAgo) const { return seededAt.addSecs(-minutesAgo * 60).toString(Qt::ISODate); }
+};
 
-QJsonArray callsOf(const QString& customerId)
+QJsonArray callsOf(const Times& times, const QString& customerId)
 {
+    const auto at = [&times](qint64 minutesAgo) { return times.at(minutesAgo); };
     if (customerId == newestCustomer) {
         return {QJsonObject{{u"id"_s, u"call-out-1"_s}, {u"status"_s, u"completed"_s}, {u"direction"_s, u"out"_s},
                             {u"customer_id"_s, customerId}, {u"duration"_s, 75}, {u"has_recording"_s, true},
@@ -52,8 +54,9 @@ QJsonArray callsOf(const QString& customerId)
 
 // The hotline's log: two callers waiting (one who hid the number), one being served by a colleague, and the
 // newest customer's calls with the recording.
-QJsonArray hotlineLog()
+QJsonArray hotlineLog(const Times& times)
 {
+    const auto at = [&times](qint64 minutesAgo) { return times.at(minutesAgo); };
     const QJsonObject hotline{{u"hotline_number"_s, u"1900 6868"_s}, {u"hotline_name"_s, u"Tổng đài Tiệm Bánh Lan"_s}};
     QJsonArray log{
         QJsonObject{{u"id"_s, u"call-wait-2"_s}, {u"status"_s, u"waiting"_s}, {u"customer_phone"_s, u"+84 912 345 678"_s},
@@ -63,7 +66,7 @@ QJsonArray hotlineLog()
                     {u"customer_name"_s, u"Trần Văn Bình"_s}, {u"created_at"_s, at(6)}, {u"answered_at"_s, at(5)},
                     {u"handled_by"_s, QJsonObject{{u"id"_s, u"u-minh"_s}, {u"name"_s, u"Minh"_s}}}},
     };
-    for (const QJsonValue& call : callsOf(newestCustomer))
+    for (const QJsonValue& call : callsOf(times, newestCustomer))
         log.append(call);
     for (qsizetype i = 0; i < log.size(); ++i) {
         QJsonObject call = log[i].toObject();
@@ -106,14 +109,15 @@ QByteArray DemoCalls::recording(double seconds)
     return wav;
 }
 
-void DemoCalls::install(FakeService& service)
+void DemoCalls::install(FakeService& service, QDateTime seededAt)
 {
     const QString base = service.baseUrl().toString();
-    service.onRequest("GET", u"/api/calls"_s, [](const RecordedRequest& request) {
+    const Times times{seededAt.toUTC()};
+    service.onRequest("GET", u"/api/calls"_s, [times](const RecordedRequest& request) {
         const QString customer = request.queryValue(u"customer_id"_s);
         QJsonArray calls;
         if (ownWorkspaceAsked(request))
-            calls = customer.isEmpty() ? hotlineLog() : callsOf(customer);
+            calls = customer.isEmpty() ? hotlineLog(times) : callsOf(times, customer);
         return json(QJsonObject{{u"data"_s, calls}});
     });
     // Taking a waiting call: the PBX dials the caller's line; anything else was taken already.

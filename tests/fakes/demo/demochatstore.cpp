@@ -104,6 +104,14 @@ QJsonArray DemoChatStore::conversationsOf(const QString& customerId) const
     return found;
 }
 
+void DemoChatStore::customerRenamed(const QString& customerId, const QString& name)
+{
+    for (const auto& chat : m_chats) {
+        if (chat->workspaceId == u"ws-own"_s && chat->conversation.value(u"customer_id"_s).toString() == customerId)
+            chat->conversation.insert(u"contact_name"_s, name);
+    }
+}
+
 QString DemoChatStore::customerWrites()
 {
     static const QStringList lines{u"Shop ơi, bánh kem dâu còn không ạ?"_s, u"Mình muốn đặt thêm 2 hộp bánh quy"_s,
@@ -170,7 +178,7 @@ void DemoChatStore::seed()
     // A long chat, so that older pages load, with a picture, a reply, reactions and an order.
     Chat& hoa = add(own, conversation("c-hoa", "zalo_oa", u"Zalo OA Tiệm Bánh Lan"_s, u"Trần Thị Hoa"_s, "open", 2));
     hoa.conversation.insert(u"contact_phone"_s, u"0912345678"_s);
-    // The newest customer of the register wrote here too, so its detail lists a conversation.
+    // The register's newest customer: her record lists this conversation, and her orders are this chat's.
     hoa.conversation.insert(u"customer_id"_s, u"cus-040"_s);
     for (int i = 0; i < 48; ++i) {
         const bool mine = i % 2 == 1;
@@ -427,6 +435,9 @@ FakeReply DemoChatStore::rename(const RecordedRequest& request)
     if (name.isEmpty())
         return FakeReply::json(400, R"({"message":"Tên không được để trống"})");
     chat->conversation.insert(u"contact_name"_s, name);
+    const QString customerId = chat->conversation.value(u"customer_id"_s).toString();
+    if (!customerId.isEmpty() && m_contactRenamed)
+        m_contactRenamed(customerId, chat->conversation.value(u"channel_type"_s).toString(), name);
     return FakeReply::json(compact({{u"contact_name"_s, name}}));
 }
 

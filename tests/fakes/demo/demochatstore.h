@@ -7,6 +7,7 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace marovelle::fakes {
@@ -45,6 +46,15 @@ public:
     QString customerWrites();
     // The own workspace's conversations linked to a customer record, in the list's order.
     QJsonArray conversationsOf(const QString& customerId) const;
+    // The customer record was renamed: its conversations' contact takes the name, as the service keeps them.
+    void customerRenamed(const QString& customerId, const QString& name);
+    // Called when the contact of a conversation linked to a customer is renamed: the service renames the
+    // customer with it (its id, the conversation's channel, the new name).
+    void onContactRenamed(std::function<void(const QString& customerId, const QString& channelType,
+                                             const QString& name)> renamed)
+    {
+        m_contactRenamed = std::move(renamed);
+    }
 
 private:
     struct Chat {
@@ -62,6 +72,7 @@ private:
     PresignedMedia m_files;
     int m_nextId = 1;
     int m_customerTurn = 0;
+    std::function<void(const QString&, const QString&, const QString&)> m_contactRenamed;
 };
 
 } // namespace marovelle::fakes

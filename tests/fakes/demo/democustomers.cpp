@@ -35,12 +35,17 @@ QJsonObject makeCustomer(int i)
     static const QStringList labelIds{u"lb-regular"_s, u"lb-vip"_s, u"lb-party"_s, u"lb-wholesale"_s};
     static const QStringList cakes{u"Bánh bông lan"_s, u"Bánh su kem"_s, u"Bánh mì hoa cúc"_s, u"Bánh kem dâu"_s};
 
-    const QString name = families.at(i % families.size()) + u' ' + middles.at(i % middles.size()) + u' '
-        + givens.at(i % givens.size());
+    // The newest customer is the one who writes in the inbox's chat "Trần Thị Hoa" (Zalo OA, the same phone):
+    // that chat's customer record, orders, payment QR and invoice buyer are hers.
+    const bool newest = i == DemoCustomers::customerCount - 1;
+    const QString name = newest ? u"Trần Thị Hoa"_s
+                                : families.at(i % families.size()) + u' ' + middles.at(i % middles.size()) + u' '
+                                      + givens.at(i % givens.size());
     const QString id = u"cus-%1"_s.arg(i + 1, 3, 10, QLatin1Char('0'));
     QJsonObject customer{{u"id"_s, id}, {u"name"_s, name},
-                         {u"phone"_s, u"09%1"_s.arg(12345678 + i * 7919 % 87654321, 8, 10, QLatin1Char('0'))},
-                         {u"conversation_count"_s, i % 4}};
+                         {u"phone"_s, newest ? u"0912345678"_s
+                                             : u"09%1"_s.arg(12345678 + i * 7919 % 87654321, 8, 10, QLatin1Char('0'))},
+                         {u"conversation_count"_s, newest ? 1 : i % 4}};
     if (i % 3 == 0)
         customer.insert(u"email"_s, u"khach%1@gmail.com"_s.arg(i + 1));
     if (i % 2 == 0)
@@ -58,7 +63,7 @@ QJsonObject makeCustomer(int i)
     const QString channel = i % 2 ? u"zalo_oa"_s : u"facebook"_s;
     QJsonArray contacts{QJsonObject{{u"id"_s, u"ct-%1"_s.arg(i + 1)}, {u"name"_s, name}, {u"channel_type"_s, channel}}};
     // The newest customer wrote on three channels (the list shows three overlapping badges).
-    if (i == DemoCustomers::customerCount - 1) {
+    if (newest) {
         contacts.append(QJsonObject{{u"id"_s, u"ct-%1-tg"_s.arg(i + 1)}, {u"name"_s, name}, {u"channel_type"_s, u"telegram"_s}});
         contacts.append(QJsonObject{{u"id"_s, u"ct-%1-mail"_s.arg(i + 1)}, {u"name"_s, name}, {u"channel_type"_s, u"email"_s}});
     }
@@ -187,8 +192,9 @@ QJsonObject DemoCustomers::seededCustomer(int i)
     return makeCustomer(i);
 }
 
-DemoCustomerLookup DemoCustomers::install(FakeService& service,
-                                          std::function<QJsonArray(const QString& customerId)> conversationsOf)
+DemoCustomerRegister DemoCustomers::install(FakeService& service,
+                                            std::function<QJsonArray(const QString& customerId)> conversationsOf,
+                                            std::function<void(const QString& customerId, const QString& name)> renamed)
 {
     auto r = seed();
     service.onRequest("GET", u"/api/customers"_s, [r](const RecordedRequest& request) { return page(*r, request); });
@@ -200,7 +206,7 @@ DemoCustomerLookup DemoCustomers::install(FakeService& service,
         detail.insert(u"conversations"_s, conversationsOf ? conversationsOf(customerIdOf(request)) : QJsonArray());
         return jsonReply(detail);
     });
-    service.onRequest("PUT", u"/api/customers/*"_s, [r](const RecordedRequest& request) {
+    service.onRequest("PUT", u"/api/customers/*"_s, [r, renamed](const RecordedRequest& request) {
         if (!ownWorkspaceAsked(request))
             return refused();
         QJsonObject* customer = find(*r, customerIdOf(request));
@@ -209,6 +215,8 @@ DemoCustomerLookup DemoCustomers::install(FakeService& service,
         const QJsonObject body = request.jsonBody();
         for (auto it = body.constBegin(); it != body.constEnd(); ++it)
             customer->insert(it.key(), it.value());
+        if (body.contains(u"name"_s) && renamed)
+            renamed(customer->value(u"id"_s).toString(), customer->value(u"name"_s).toString());
         return jsonReply(*customer);
     });
     service.onRequest("PATCH", u"/api/customers/*/labels"_s, [r](const RecordedRequest& request) {
@@ -248,12 +256,31 @@ DemoCustomerLookup DemoCustomers::install(FakeService& service,
             r->fields.append(field);
         return jsonReply(field);
     });
-    return [weak = std::weak_ptr<Register>(r)](const QString& workspaceId, const QString& customerId)
-               -> std::optional<QJsonObject> {
+    DemoCustomerRegister handed;
+    handed.lookup = [weak = std::weak_ptr<Register>(r)](const QString& workspaceId, const QString& customerId)
+                        -> std::optional<QJsonObject> {
         const auto held = weak.lock();
         const QJsonObject* customer = held && workspaceId == ownWorkspace ? find(*held, customerId) : nullptr;
         return customer ? std::optional<QJsonObject>(*customer) : std::nullopt;
     };
+    handed.rename = [weak = std::weak_ptr<Register>(r)](const QString& customerId, const QString& channelType,
+                                                        const QString& name) {
+        const auto held = weak.lock();
+        QJsonObject* customer = held ? find(*held, customerId) : nullptr;
+        if (!customer)
+            return;
+        customer->insert(u"name"_s, name);
+        QJsonArray contacts = customer->value(u"contacts"_s).toArray();
+        for (qsizetype i = 0; i < contacts.size(); ++i) {
+            QJsonObject contact = contacts[i].toObject();
+            if (contact.value(u"channel_type"_s).toString() == channelType) {
+                contact.insert(u"name"_s, name);
+                contacts[i] = contact;
+            }
+        }
+        customer->insert(u"contacts"_s, contacts);
+    };
+    return handed;
 }
 
 } // namespace marovelle::fakes

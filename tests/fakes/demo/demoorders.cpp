@@ -136,11 +136,13 @@ QJsonObject orderJson(int n, const QDateTime& now)
         order.insert(u"customer_phone_snapshot"_s, QString::fromLatin1(who.phone));
         order.insert(u"chat_conversation_id"_s, u"conv-"_s + QString::fromLatin1(who.id));
     }
-    // Orders of a customer of the register, whose record opens from the order's name row and whose chat
-    // ("Trần Thị Hoa") offers them to the payment QR: one completed, one pending.
+    // Orders of a customer of the register ("Trần Thị Hoa"), whose record opens from the order's name row and
+    // whose chat offers them to the payment QR: one completed, one pending.
     if (n == 4 || n == 6) {
         order.insert(u"customer_id"_s, u"cus-040"_s);
-        order.insert(u"customer_name_snapshot"_s, u"Bùi Quốc Ngọc"_s);
+        order.insert(u"customer_name_snapshot"_s, u"Trần Thị Hoa"_s);
+        order.insert(u"customer_phone_snapshot"_s, u"0912345678"_s);
+        order.insert(u"chat_conversation_id"_s, u"c-hoa"_s);
     }
     if (n % 4 == 1)
         order.insert(u"note"_s, u"Ít đường, giao trước 11 giờ"_s);

@@ -35,6 +35,9 @@ void installTeams(FakeService& service)
                    TeamStore::member(u"m-2"_s, u"u-minh"_s, u"minh@tiembanh.vn"_s, u"Trần Văn Minh"_s,
                                      QJsonArray{u"g-sales"_s}, QJsonArray{u"chat:use"_s}),
                    TeamStore::member(u"m-6"_s, u"u-thu"_s, u"thu@tiembanh.vn"_s, u"Lê Thu"_s, QJsonArray{u"g-care"_s}),
+                   // The stock keeper of the internal chats: in no group, only the internal chat.
+                   TeamStore::member(u"m-8"_s, u"u-dung"_s, u"dung.kho@tiembanh.vn"_s, u"Đặng Dũng"_s, QJsonArray{},
+                                     QJsonArray{u"chat:use"_s}),
                    TeamStore::invitation(u"m-7"_s, u"tuan.nguyen@gmail.com"_s, QJsonArray{u"g-sales"_s},
                                          u"https://app.marovelle.vn/join/demo-7Kq2"_s)},
         QJsonArray{TeamStore::group(u"g-admin"_s, u"Quản trị"_s, {}, {}, true),
@@ -70,11 +73,19 @@ std::shared_ptr<DemoChatStore> DemoSeed::installService(FakeService& service)
 {
     CoreReplies::install(service);
     std::shared_ptr<DemoChatStore> chats = DemoChatStore::install(service);
-    const DemoCustomerLookup customers =
-        DemoCustomers::install(service, [weak = std::weak_ptr<DemoChatStore>(chats)](const QString& customerId) {
-            const auto store = weak.lock();
+    // A chat's customer and its conversations keep one name: a rename on either side renames the other.
+    const std::weak_ptr<DemoChatStore> weakChats = chats;
+    const DemoCustomerRegister customers = DemoCustomers::install(
+        service,
+        [weakChats](const QString& customerId) {
+            const auto store = weakChats.lock();
             return store ? store->conversationsOf(customerId) : QJsonArray();
+        },
+        [weakChats](const QString& customerId, const QString& name) {
+            if (const auto store = weakChats.lock())
+                store->customerRenamed(customerId, name);
         });
+    chats->onContactRenamed(customers.rename);
     DemoCalls::install(service);
 
     // No photo address: the try-out never reaches out to the internet.
@@ -83,7 +94,7 @@ std::shared_ptr<DemoChatStore> DemoSeed::installService(FakeService& service)
                                R"("workspaces":[{"id":"ws-own","name":"Tiệm Bánh Lan","owner_id":"u-lan"},)"
                                R"({"id":"ws-team","name":"Cửa hàng Phố Huế","owner_id":"u-boss"}]})"));
     installTeams(service);
-    DemoOrderEditing::install(service, DemoOrders::install(service), customers);
+    DemoOrderEditing::install(service, DemoOrders::install(service), customers.lookup);
     DemoInvoices::install(service);
     DemoInternalChat::install(service);
     DemoAssistant::install(service);

@@ -40,12 +40,25 @@ struct Quote {
     const char* channel;
 };
 
+// The shop's two couriers, the ones the order detail's "Giao hàng (AllinGo / Ahamove)" names.
+struct Channel {
+    const char* id;
+    const char* provider;
+    QString name;
+};
+
+const QList<Channel>& channels()
+{
+    static const QList<Channel> list{{"ch-allingo", "allingo", u"AllinGo"_s}, {"ch-ahamove", "ahamove", u"Ahamove"_s}};
+    return list;
+}
+
 const QList<Quote>& quotes()
 {
     static const QList<Quote> list{
         {"q-aha-fast", u"Ahamove"_s, u"Siêu tốc"_s, 32000, u"Trong 1 giờ"_s, "ch-ahamove"},
         {"q-aha-eco", u"Ahamove"_s, u"Tiết kiệm"_s, 22000, u"2–4 giờ"_s, "ch-ahamove"},
-        {"q-grab", u"GrabExpress"_s, QString(), 27000, QString(), "ch-grab"},
+        {"q-allingo", u"AllinGo"_s, QString(), 27000, QString(), "ch-allingo"},
     };
     return list;
 }
@@ -55,19 +68,31 @@ const QList<Quote>& quotes()
 void DemoShipping::install(FakeService& service, std::shared_ptr<DemoOrderBook> book)
 {
     service.onRequest("GET", u"/api/shipping/options"_s, [](const RecordedRequest& request) {
-        QJsonArray channels;
-        if (request.workspaceId() == ownWorkspace) {
-            channels = {QJsonObject{{u"id"_s, u"ch-ahamove"_s}, {u"provider"_s, u"ahamove"_s}, {u"name"_s, u"Ahamove"_s}},
-                        QJsonObject{{u"id"_s, u"ch-grab"_s}, {u"provider"_s, u"grab"_s}, {u"name"_s, u"GrabExpress"_s}}};
+        QJsonArray list;
+        for (const Channel& channel : channels()) {
+            if (request.workspaceId() == ownWorkspace) {
+                list.append(QJsonObject{{u"id"_s, QString::fromLatin1(channel.id)},
+                                        {u"provider"_s, QString::fromLatin1(channel.provider)},
+                                        {u"name"_s, channel.name}});
+            }
         }
-        return FakeReply::json(QJsonDocument(channels).toJson(QJsonDocument::Compact));
+        return FakeReply::json(QJsonDocument(list).toJson(QJsonDocument::Compact));
     });
     service.onRequest("POST", u"/api/shipping/orders/*/quote"_s, [](const RecordedRequest& request) {
         const QJsonObject body = request.jsonBody();
         if (body[u"dropoff"_s][u"address"_s].toString().trimmed().isEmpty())
             return FakeReply::json(400, R"({"message":"Thiếu địa chỉ giao hàng"})");
+        // A chosen channel prices alone; without one, every channel does.
+        const QString option = body[u"option_id"_s].toString();
+        QString provider = u"AllinGo & Ahamove"_s;
+        for (const Channel& channel : channels()) {
+            if (option == QLatin1StringView(channel.id))
+                provider = channel.name;
+        }
         QJsonArray list;
         for (const Quote& q : quotes()) {
+            if (!option.isEmpty() && option != QLatin1StringView(q.channel))
+                continue;
             QJsonObject quote{{u"id"_s, QString::fromLatin1(q.id)}, {u"carrier"_s, q.carrier}, {u"fee"_s, q.fee}};
             if (!q.service.isEmpty())
                 quote.insert(u"service"_s, q.service);
@@ -75,7 +100,7 @@ void DemoShipping::install(FakeService& service, std::shared_ptr<DemoOrderBook> 
                 quote.insert(u"eta"_s, q.eta);
             list.append(quote);
         }
-        return reply({{u"provider_name"_s, u"Ahamove & GrabExpress"_s}, {u"quotes"_s, list}});
+        return reply({{u"provider_name"_s, provider}, {u"quotes"_s, list}});
     });
     service.onRequest("POST", u"/api/shipping/orders/*/ship"_s, [book](const RecordedRequest& request) {
         const QString quoteId = request.jsonBody()[u"quote_id"_s].toString();

@@ -6,7 +6,7 @@
 //
 // --port 0 picks a free port (the realtime gateway always takes a free one of its own). --identity-config
 // writes the identity configuration that points at this service (what ships beside the app's executable) and goes on serving. The first line on standard output
-// is the base URL once the service listens. The receipt printer keeps one port (19100 unless told), so
+// is the base URL once the service listens; with a printer, the second names its port and folder. The receipt printer keeps one port (19100 unless told), so
 // that the printer saved in the app stays good across runs, and numbers its receipts on from the ones
 // already in its folder. --tokens keeps the users' refresh tokens, so that the app's saved sign-in works
 // after the service restarts.
@@ -110,6 +110,7 @@ int main(int argc, char* argv[])
 
     // A LAN receipt printer for the printer settings: each receipt, decoded, as text and pictures.
     std::unique_ptr<FakePrinter> printer;
+    QString printerLine;
     if (options.isSet(printedOption)) {
         const QString folder = options.value(printedOption);
         QDir().mkpath(folder);
@@ -158,8 +159,7 @@ int main(int argc, char* argv[])
                 }
             }
         });
-        std::fprintf(stderr, "Demo printer: 127.0.0.1 port %u, receipts in %s\n", unsigned(printer->port()),
-                     qPrintable(folder));
+        printerLine = u"Demo printer: 127.0.0.1 port %1, receipts in %2"_s.arg(printer->port()).arg(folder);
     }
 
     // The fake records every request for tests; a long try-out has no use for them.
@@ -167,7 +167,10 @@ int main(int argc, char* argv[])
     QObject::connect(&forget, &QTimer::timeout, &service, [&service] { service.clearRequests(); });
     forget.start(60'000);
 
+    // The printer's line follows the address, on standard output as the try-out's other lines are.
     std::printf("%s\n", qPrintable(service.baseUrl().toString()));
+    if (!printerLine.isEmpty())
+        std::printf("%s\n", qPrintable(printerLine));
     std::fflush(stdout);
     return app.exec();
 }
