@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ApiTest::SetUp();
-        DemoOrderEditing::install(service, DemoOrders::install(service), fakes::DemoCustomers::install(service));
+        DemoOrderEditing::install(service, DemoOrders::install(service), fakes::DemoCustomers::install(service).lookup);
         client->setWorkspace(u"ws-own"_s);
         orderService.emplace(*client);
         listService.emplace(*client);
