@@ -97,7 +97,7 @@ SwipeDelegate {
                 text: "SL " + row.quantity
                 font.pixelSize: 14
             }
-            SpinBox {
+            QuantityStepper {
                 objectName: "quantityBox"
                 from: 0
                 to: 999
