@@ -65,8 +65,10 @@ BubbleFrame {
             objectName: "bubble"
             readonly property real inset: root.isBarePicture ? 0 : 10
             readonly property real sideInset: root.isBarePicture ? 0 : 12
-            // The body's own width; the quote takes the width the body gives it.
-            readonly property real bodyWidth: root.textual ? textBody.implicitWidth : otherBody.implicitWidth
+            // The body's own width; the quote takes the width the body gives it. A text's is measured apart
+            // from the wrapped Text below, which is laid out at the width this gives it.
+            readonly property real bodyWidth: root.textual ? root.parts?.textWidth(textBody.text) ?? 0
+                                                           : otherBody.implicitWidth
             width: Math.min(root.maxColumnWidth, bodyWidth + 2 * sideInset)
             height: bubbleContent.height + 2 * inset
             opacity: root.message?.isPending ? 0.6 : 1

@@ -280,6 +280,17 @@ BubbleParts {
             }
         }
     }
+    // How wide a text body's lines are unwrapped, in the body's font (the widest line, rounded up). A bubble
+    // takes its width from this rather than from its wrapped Text, whose natural width moves while the Text
+    // is laid out again at the width the bubble gives it: the bubble's width would then depend on itself.
+    readonly property FontMetrics bodyMetrics: FontMetrics { font: Theme.bodyFont }
+    function textWidth(text: string): real {
+        let widest = 0
+        for (const line of text.split(/[\n\u2028]/))
+            widest = Math.max(widest, bodyMetrics.advanceWidth(line))
+        return Math.ceil(widest)
+    }
+
     readonly property Component smallBusy: Component {
         BusyIndicator {
             running: true

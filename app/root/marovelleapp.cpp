@@ -25,6 +25,10 @@
 #include <QQmlApplicationEngine>
 #include <QtConcurrent/QtConcurrentRun>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -39,6 +43,15 @@ MarovelleApp::Bundle MarovelleApp::Bundle::fromBuild()
 
 MarovelleApp::MarovelleApp(Bundle bundle)
 {
+#ifdef __GLIBC__
+    // Pictures decode into buffers of megabytes that live for moments. glibc's allocator raises its threshold
+    // for mapping a block of its own after the first such buffer goes, and from then on takes them from the
+    // heap, whose free space it cannot hand back while anything small sits above it: the resident memory then
+    // grew by a decoded photo's size at every few pictures viewed. A fixed threshold keeps them mapped and
+    // hands each back as it goes.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+
     // Before anything formats a number or a date, and before the first screen.
     shoplanguage::install();
 

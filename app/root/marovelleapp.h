@@ -40,7 +40,8 @@ class Session;
 // The application object: the process-wide start-up in its fixed order, then the one window. It owns the
 // session for the whole run.
 //
-// Start-up: the shop's language is set (Vietnamese formats and Qt's own texts, whatever the system's), the
+// Start-up: large blocks of memory are mapped on their own (so that they go back to the system as they go),
+// the shop's language is set (Vietnamese formats and Qt's own texts, whatever the system's), the
 // media disk cache is trimmed to 1,000,000,000 bytes in the background, keyboard dismissal is installed, crash
 // reporting starts (when an endpoint is configured), and the session is made, with the identity client when
 // its configuration ships in the bundle, and the realtime hub is handed to the main view. The window's root

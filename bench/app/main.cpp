@@ -1,6 +1,7 @@
 // Speed and memory of the signed-in app beside a bare Qt Quick floor, in one run.
 //
 //   marovelle_bench_app [--small] [--rounds N] [--json FILE]
+//   marovelle_bench_app --soak [--small]
 //
 // The bench's own process hosts the sized fake service (benchservice.h) and, for each of N rounds (five
 // unless told), starts two processes one after the other, both offscreen on the software scene graph: the
@@ -10,6 +11,8 @@
 // median of every figure over the rounds, app beside floor with the ratio and the goal, and with --json writes
 // them for comparison between runs. --small runs one round of every step with small sizes (the tests' smoke
 // run: no figure means anything there). A step that fails on either side fails the bench.
+// --soak runs only the app, walked through every main screen and sheet 20 times (3 with --small), and prints its
+// memory and live QObjects after each round (soakside.cpp).
 //
 // Why processes of their own: a process's resident memory counts every library page it touched once, so a
 // floor measured inside the app's process would come out almost free (Qt is already loaded) and the app's
@@ -37,6 +40,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 Q_IMPORT_QML_PLUGIN(MarovellePlugin)
@@ -49,8 +53,10 @@ namespace {
 using Figures = QMap<QString, double>;
 
 // Runs one side to its end, serving its requests for a burst; its figures, or none when it failed.
+// Lines of the protocol other than figures ("@round …") go to `onLine`, split at spaces.
 std::optional<Figures> runSide(const QString& side, const QString& program, const QStringList& arguments,
-                               BenchService& service, const QProcessEnvironment& base)
+                               BenchService& service, const QProcessEnvironment& base,
+                               const std::function<void(const QList<QByteArray>&)>& onLine = {})
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -71,6 +77,8 @@ std::optional<Figures> runSide(const QString& side, const QString& program, cons
                               [&process] { process.write("@burst-done\n"); });
             } else if (line == "@done") {
                 done = true;
+            } else if (line.startsWith('@') && onLine) {
+                onLine(parts);
             } else if (!line.isEmpty()) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(side), line.constData());
             }
@@ -146,12 +154,74 @@ QJsonArray jsonTexts(const QStringList& texts)
     return QJsonArray::fromStringList(texts);
 }
 
+// The soak's rounds side by side: the resident and proportional memory and the live QObjects after each, and
+// whether they stayed flat after the first round (every round within a few MB and a few dozen objects of the
+// one before it).
+int soak(BenchService& service, const Sizes& sizes, const QProcessEnvironment& environment, int rounds)
+{
+    struct Round {
+        double rssMb = 0;
+        double pssMb = 0;
+        qint64 objects = 0;
+    };
+    QList<Round> seen;
+    qint64 warnings = -1;
+    const auto onLine = [&](const QList<QByteArray>& parts) {
+        if (parts.value(0) == "@warnings" && parts.size() == 2)
+            warnings = parts[1].toLongLong();
+        if (parts.value(0) != "@round" || parts.size() != 5)
+            return;
+        const Round round{parts[2].toDouble() / (1024.0 * 1024.0), parts[3].toDouble() / (1024.0 * 1024.0),
+                          parts[4].toLongLong()};
+        seen.append(round);
+        std::printf("%5lld %9.1f %9.1f %10lld\n", parts[1].toLongLong(), round.rssMb, round.pssMb, round.objects);
+        std::fflush(stdout);
+    };
+    std::printf("\nThe signed-in app walked through every main screen and sheet %d times (offscreen, software scene "
+                "graph)\n\n%5s %9s %9s %10s\n",
+                rounds, "round", "RSS (MB)", "PSS (MB)", "QObjects");
+    if (!runSide(u"soak"_s, QCoreApplication::applicationFilePath(),
+                 QStringList{u"--side"_s, u"soak"_s} + sizes.arguments() + QStringList{u"--rounds"_s, QString::number(rounds)},
+                 service, environment, onLine))
+        return 1;
+    if (seen.size() != rounds + 1) {
+        std::fprintf(stderr, "bench: the soak reported %lld of its %d rounds\n", qsizetype(seen.size()) - 1, rounds);
+        return 1;
+    }
+    // From the first round on: the largest change from one round to the next.
+    constexpr double flatMb = 4;
+    constexpr qint64 flatObjects = 40;
+    double stepMb = 0;
+    qint64 stepObjects = 0;
+    for (qsizetype i = 2; i < seen.size(); ++i) {
+        stepMb = std::max(stepMb, std::abs(seen[i].rssMb - seen[i - 1].rssMb));
+        stepObjects = std::max(stepObjects, std::abs(seen[i].objects - seen[i - 1].objects));
+    }
+    const bool flat = stepMb <= flatMb && stepObjects <= flatObjects;
+    std::printf("\nafter the first round: RSS %.1f → %.1f MB, QObjects %lld → %lld; largest change between rounds "
+                "%.1f MB and %lld objects (flat: ≤ %.0f MB and ≤ %lld objects): %s\n",
+                seen[1].rssMb, seen.last().rssMb, seen[1].objects, seen.last().objects, stepMb, stepObjects, flatMb,
+                flatObjects, flat ? "met" : "NOT met");
+    std::printf("QML warnings during the walk: %lld\n", warnings);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--side") == 0 && std::strcmp(argv[i + 1], "app") == 0)
+        if (std::strcmp(argv[i], "--side") != 0)
+            continue;
+        if (std::strcmp(argv[i + 1], "soak") == 0) {
+            int rounds = 1;
+            for (int j = 1; j + 1 < argc; ++j) {
+                if (std::strcmp(argv[j], "--rounds") == 0)
+                    rounds = std::atoi(argv[j + 1]);
+            }
+            return runSoak(argc, argv, rounds);
+        }
+        if (std::strcmp(argv[i + 1], "app") == 0)
             return runApp(argc, argv, qEnvironmentVariable("MAROVELLE_BENCH_SPAWNED").toLongLong());
     }
 
@@ -163,9 +233,11 @@ int main(int argc, char** argv)
     const QCommandLineOption smallOption(u"small"_s, u"Small sizes, one round: only proves that every step runs."_s);
     const QCommandLineOption roundsOption(u"rounds"_s, u"Rounds of both sides (five unless told)."_s, u"n"_s);
     const QCommandLineOption jsonOption(u"json"_s, u"Write the figures to this file as JSON."_s, u"file"_s);
+    const QCommandLineOption soakOption(u"soak"_s, u"Walk every screen and sheet again and again; memory per round."_s);
     options.addOption(smallOption);
     options.addOption(roundsOption);
     options.addOption(jsonOption);
+    options.addOption(soakOption);
     options.process(app);
     const bool small = options.isSet(smallOption);
     const Sizes sizes = small ? Sizes::small() : Sizes::full();
@@ -227,6 +299,15 @@ int main(int argc, char** argv)
     // A measured process ends as soon as its figures are out, with the app's loops still waiting on the
     // network; in a sanitizer build that would read as leaks. Leaks are the tests' business, not the bench's.
     environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+
+    if (options.isSet(soakOption)) {
+        // A user's folders of their own, empty: a cold start with nothing cached.
+        QTemporaryDir user;
+        QProcessEnvironment soakEnvironment = environment;
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            soakEnvironment.insert(QString::fromLatin1(folder), user.filePath(QString::fromLatin1(folder).toLower()));
+        return soak(service, sizes, soakEnvironment, small ? 3 : 20);
+    }
 
     Rounds measured;
     Rounds floor;

@@ -21,4 +21,8 @@ namespace marovelle::bench {
 // earlier runs' 2.8 GB after scrolling.
 int runApp(int argc, char** argv, qint64 spawned);
 
+// The soak: the signed-in app walked through every main screen and sheet `rounds` times (soakside.cpp), a line
+// with the resident and proportional memory and the live QObjects after each round.
+int runSoak(int argc, char** argv, int rounds);
+
 } // namespace marovelle::bench

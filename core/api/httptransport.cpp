@@ -2,6 +2,7 @@
 
 #include "apilogging.h"
 #include "foundation/cancellation.h"
+#include "foundation/cancelledreply.h"
 #include "foundation/clock.h"
 #include "uploadprogress.h"
 
@@ -136,10 +137,7 @@ QCoro::Task<HttpReply> transfer(QNetworkAccessManager& network, HttpRequest requ
             else
                 QObject::connect(raw, &QNetworkReply::finished, &context, [done] { done(); });
         },
-        [guard = QPointer<QNetworkReply>(raw)] {
-            if (guard)
-                guard->abort();
-        });
+        [guard = QPointer<QNetworkReply>(raw)] { abortCancelledReply(guard); });
     co_await finished;
     deadline.stop();
 

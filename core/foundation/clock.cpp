@@ -19,13 +19,25 @@ QDateTime SystemClock::now() const
 
 QCoro::Task<> SystemClock::sleep(std::chrono::milliseconds duration)
 {
-    // The context object carries the timer: deleting it is how a cancelled sleep stops the timer.
-    auto context = std::make_shared<std::unique_ptr<QObject>>(std::make_unique<QObject>());
+    // The sleep's own timer: a cancelled sleep deletes it, which stops it. (QTimer::singleShot() with a context
+    // would leave its timer object running to the end of the duration after the context went: a loop's sleep of
+    // minutes, cancelled at every workspace switch, would pile them up.)
+    auto timer = std::make_shared<std::unique_ptr<QTimer>>(std::make_unique<QTimer>());
     Suspension wait(
-        [context, duration](Suspension::Completion done) {
-            QTimer::singleShot(duration, context->get(), [done] { done(); });
+        [timer, duration](Suspension::Completion done) {
+            QTimer* own = timer->get();
+            own->setSingleShot(true);
+            own->setTimerType(duration < std::chrono::seconds(2) ? Qt::PreciseTimer : Qt::CoarseTimer);
+            QObject::connect(own, &QTimer::timeout, own, [held = std::weak_ptr(timer), done] {
+                // The wait ends inside the timer's own signal, and the sleeper may go at once: the timer goes
+                // once its signal has returned.
+                if (const auto slot = held.lock())
+                    slot->release()->deleteLater();
+                done();
+            });
+            own->start(duration);
         },
-        [context] { context->reset(); });
+        [timer] { timer->reset(); });
     co_await wait;
 }
 

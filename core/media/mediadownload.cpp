@@ -1,6 +1,7 @@
 #include "mediadownload.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/cancelledreply.h"
 #include "foundation/loopbackhost.h"
 #include "mediaerror.h"
 #include "medialogging.h"
@@ -75,10 +76,7 @@ QCoro::Task<QByteArray> downloadMedia(QNetworkAccessManager& network, QUrl url, 
             else
                 QObject::connect(raw, &QNetworkReply::finished, &context, [done] { done(); });
         },
-        [guard = QPointer<QNetworkReply>(raw)] {
-            if (guard)
-                guard->abort();
-        });
+        [guard = QPointer<QNetworkReply>(raw)] { abortCancelledReply(guard); });
     co_await finished;
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -1,6 +1,7 @@
 #include "receiptrenderer.h"
 
 #include "foundation/cancellation.h"
+#include "foundation/cancelledreply.h"
 #include "foundation/loopbackhost.h"
 
 #include <QLoggingCategory>
@@ -81,10 +82,7 @@ QCoro::Task<std::optional<QImage>> ReceiptRenderer::fetchImage(QNetworkAccessMan
                     guard->abort(); // finishes the reply, which ends the wait
             });
         },
-        [guard = QPointer<QNetworkReply>(raw)] {
-            if (guard)
-                guard->abort();
-        });
+        [guard = QPointer<QNetworkReply>(raw)] { abortCancelledReply(guard); });
     co_await finished;
     deadline.cancel();
 

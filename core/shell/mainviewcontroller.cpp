@@ -11,6 +11,8 @@
 #include "session/session.h"
 #include "shelllogging.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -327,7 +329,9 @@ void MainViewController::setModel(Model which, std::shared_ptr<ShellModel> model
     ModelSlot& slot = m_models[std::size_t(which)];
     if (slot.model)
         disconnect(slot.model.get(), nullptr, this, nullptr);
-    slot.model = std::move(model);
+    // The old model lives until the screens have been told of the new one: a binding that still read it
+    // while it went would see an object without properties.
+    const std::shared_ptr<ShellModel> previous = std::exchange(slot.model, std::move(model));
     slot.workspaceId = std::move(workspaceId);
     if (slot.model)
         connect(slot.model.get(), &ShellModel::countChanged, this, &MainViewController::updateItems);

@@ -3,8 +3,11 @@
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
+#include "media/mediadownload.h"
 
 #include <QFile>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
@@ -366,6 +369,75 @@ TEST_F(TransportTest, CancellingTheScopeAbortsTheRequestInFlight)
     EXPECT_EQ(ending, Cancelled);
     EXPECT_TRUE(spinUntil([&] { return service.openConnections() == 0; })) << "the connection must be closed";
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// A network manager that shows the test every reply it makes.
+class WatchedNetwork : public QNetworkAccessManager {
+public:
+    std::function<void(QNetworkReply*)> made;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* body) override
+    {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, body);
+        if (made)
+            made(reply);
+        return reply;
+    }
+};
+
+TEST_F(TransportTest, AWaitCancelledWhileItsRefusalArrivesEndsWithoutAWarningOfQt)
+{
+    // A refusal reaches the reply as several events (its status, then its error): the scope is cancelled
+    // between them, as when a screen goes while its answer is on the way in. Qt 6.4 warns ("Internal
+    // problem, this method must only be called once") when a reply is given a second error. Both waits on
+    // the network: a request of the API and a picture's download.
+    static QStringList warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.append(text);
+        });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    service.on("GET", u"/api/thing"_s, FakeReply::json(404, R"({"message":"Không tìm thấy"})"));
+    service.on("GET", u"/media/gone.png"_s, FakeReply::empty(404));
+    WatchedNetwork watched;
+    APIClient api(service.baseUrl(), tokens, watched);
+    const struct {
+        const char* name;
+        std::function<QCoro::Task<>()> wait;
+    } cases[] = {
+        {"an API request", [&]() -> QCoro::Task<> { co_await api.json<Thing>(u"GET"_s, u"/thing"_s); }},
+        {"a picture", [&]() -> QCoro::Task<> {
+             co_await downloadMedia(watched, service.baseUrl().resolved(QUrl(u"/media/gone.png"_s)), 1000);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        CancelScope scope;
+        QPointer<QNetworkReply> made;
+        watched.made = [&](QNetworkReply* reply) {
+            made = reply;
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&scope] { scope.cancel(); });
+        };
+        enum { Running, Cancelled, Other } ending = Running;
+        scope.launch([&]() -> QCoro::Task<> {
+            try {
+                co_await c.wait();
+                ending = Other;
+            } catch (const CancelledError&) {
+                ending = Cancelled;
+            } catch (...) {
+                ending = Other;
+            }
+        });
+        ASSERT_TRUE(spinUntil([&] { return ending != Running; }));
+        EXPECT_EQ(ending, Cancelled);
+        // Until the reply is gone: nothing it had been sent is left to arrive.
+        ASSERT_TRUE(spinUntil([&] { return made.isNull(); }));
+        EXPECT_EQ(warnings, QStringList());
+    }
 }
 
 TEST_F(TransportTest, ARequestOfADestroyedOwnerNeverTouchesIt)

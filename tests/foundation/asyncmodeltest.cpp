@@ -5,6 +5,7 @@
 #include "foundation/taskgroup.h"
 #include "testsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,27 @@ TEST(AsyncModel, CancellingAScopeEndsARealSleepAtOnce)
     scope.cancel();
     EXPECT_TRUE(spinUntil([&] { return ending != Ending::Running; }));
     EXPECT_EQ(ending, Ending::Cancelled);
+}
+
+TEST(AsyncModel, ARealSleepLeavesNoTimerBehind)
+{
+    // A loop's sleep of an hour, cancelled (at every workspace switch), and a sleep that ran out: neither keeps
+    // a timer until its hour is up.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_TRUE(dispatcher);
+    const qsizetype before = dispatcher->children().size();
+    for (const auto duration : {1h, 1h, 1h, std::chrono::hours(0)}) {
+        Ending ending = Ending::Running;
+        CancelScope scope;
+        scope.launch(
+            [&, duration]() -> QCoro::Task<> { co_await sleepTwice(Clock::system(), duration, 1ms, ending); });
+        QCoreApplication::processEvents();
+        if (duration > 0ms)
+            scope.cancel();
+        ASSERT_TRUE(spinUntil([&] { return ending != Ending::Running; }));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dispatcher->children().size(), before);
 }
 
 TEST(AsyncModel, TheScopeFollowsTheWorkAcrossWaits)

@@ -100,7 +100,7 @@ int TestSupport::requestCount(const QString& path) const
     return int(m_server.requestsTo("GET", path).size());
 }
 
-void TestSupport::putInMemory(const QString& url, const QColor& colour, int width, int height)
+void TestSupport::putInMemory(const QString& url, const QColor& colour, int width, int height, QSize fit)
 {
-    marovelle::ImageMemory::shared().set(picture(colour, width, height), QUrl(url));
+    marovelle::ImageMemory::shared().set(picture(colour, width, height), QUrl(url), fit);
 }

@@ -39,8 +39,10 @@ public:
     // A path that never answers; returns its URL.
     Q_INVOKABLE QString serveNothing(const QString& path);
     Q_INVOKABLE int requestCount(const QString& path) const;
-    // Puts a picture into the app's memory cache under the URL, as an earlier load would have.
-    Q_INVOKABLE static void putInMemory(const QString& url, const QColor& colour, int width, int height);
+    // Puts a picture into the app's memory cache under the URL, as an earlier load would have; `fit` is the
+    // size a view decoded it to fit within (a chat bubble's), none for the full size.
+    Q_INVOKABLE static void putInMemory(const QString& url, const QColor& colour, int width, int height,
+                                        QSize fit = {});
 
 private:
     static QImage picture(const QColor& colour, int width, int height);
