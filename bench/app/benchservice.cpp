@@ -199,6 +199,16 @@ void BenchService::addChat(const QString& id, const QString& name, int messages,
     chat->conversation.insert(u"last_message"_s, last.value(u"content"_s));
     chat->conversation.insert(u"last_message_type"_s, last.value(u"message_type"_s));
     chat->conversation.insert(u"last_message_at"_s, last.value(u"created_at"_s));
+    chat->seeded = chat->conversation;
+}
+
+void BenchService::resetBursts()
+{
+    m_burst.stop();
+    for (const auto& chat : m_chats) {
+        chat->appended.clear();
+        chat->conversation = chat->seeded;
+    }
 }
 
 QJsonObject BenchService::message(const Chat& chat, int index) const

@@ -54,6 +54,9 @@ public:
     QStringList orderRows() const;
     QStringList customerRows() const;
 
+    // Takes back what the bursts added, so that every round of the bench reads the same chats.
+    void resetBursts();
+
     // `count` new customer messages into the chat, `perSecond` of them a second, each announced on the
     // gateway as the service does; `done` runs after the last one.
     void burst(const QString& conversationId, int count, int perSecond, std::function<void()> done);
@@ -64,6 +67,7 @@ private:
         int generated = 0;  // messages made from their index
         int pictures = 0;   // of them, pictures (the newest ones)
         QList<QJsonObject> appended; // after the generated ones (the burst)
+        QJsonObject seeded;          // the conversation as it was made, before any burst
     };
 
     void addChat(const QString& id, const QString& name, int messages, int pictures);

@@ -312,7 +312,9 @@ int main(int argc, char** argv)
     Rounds measured;
     Rounds floor;
     for (int round = 0; round < roundCount; ++round) {
-        // A user's folders of their own, empty at each round: a cold start with nothing cached.
+        // A user's folders of their own, empty at each round: a cold start with nothing cached; the chats as
+        // they were made.
+        service.resetBursts();
         QTemporaryDir user;
         QProcessEnvironment roundEnvironment = environment;
         for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
