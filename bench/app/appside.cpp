@@ -198,23 +198,7 @@ public:
         });
         m_frames.nextFrame();
         m_frames.nextFrame();
-        std::vector<double> frames;
-        FrameClock::Phases phases;
-        const int limit = 4 * int(chat->messages().size()) + 100;
-        while (!list->property("atYEnd").toBool() && int(frames.size()) < limit) {
-            const qint64 since = monotonicNs();
-            postStep(list, [list] { write(list, "contentY", list->property("contentY").toReal() + list->height() / 2); });
-            frames.push_back(m_frames.nextFrame(since));
-            m_frames.addLastPhases(since, phases);
-        }
-        if (frames.empty())
-            return fail("the long chat did not scroll");
-        report(u"scroll.frames"_s, double(frames.size()));
-        report(u"scroll.p50"_s, percentile(frames, 0.50));
-        report(u"scroll.p95"_s, percentile(frames, 0.95));
-        report(u"scroll.p99"_s, percentile(frames, 0.99));
-        report(u"scroll.max"_s, percentile(frames, 1.0));
-        reportPhases(u"scroll"_s, phases);
+        scrollToEnd(list, m_frames, 4 * int(chat->messages().size()) + 100, u"scroll"_s);
         return true;
     }
 
@@ -455,22 +439,7 @@ private:
         postStep(list, [list] { call(list, "positionViewAtBeginning"); });
         m_frames.nextFrame();
         m_frames.nextFrame();
-        std::vector<double> frames;
-        FrameClock::Phases phases;
-        while (!list->property("atYEnd").toBool() && int(frames.size()) < limit) {
-            const qint64 since = monotonicNs();
-            postStep(list, [list] { write(list, "contentY", list->property("contentY").toReal() + list->height() / 2); });
-            frames.push_back(m_frames.nextFrame(since));
-            m_frames.addLastPhases(since, phases);
-        }
-        if (frames.empty())
-            failStep(step + u": the list did not scroll"_s);
-        report(step + u".frames"_s, double(frames.size()));
-        report(step + u".p50"_s, percentile(frames, 0.50));
-        report(step + u".p95"_s, percentile(frames, 0.95));
-        report(step + u".p99"_s, percentile(frames, 0.99));
-        report(step + u".max"_s, percentile(frames, 1.0));
-        reportPhases(step, phases);
+        scrollToEnd(list, m_frames, limit, step);
     }
 
     [[noreturn]] bool fail(const char* what) { failStep(QString::fromUtf8(what)); }

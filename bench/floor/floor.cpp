@@ -99,21 +99,32 @@ void scrollThrough(QQuickItem* list, QStringListModel& rows, FrameClock& frames,
         call(list, "positionViewAtBeginning");
     });
     frames.nextFrame();
-    std::vector<double> scroll;
+    scrollToEnd(list, frames, 4 * int(rows.rowCount()) + 100, step);
+}
+
+// Opens: the list takes one of two chats in turn and shows its end, as a chat opens at its newest; `rounds` rounds,
+// the figures under `step`.
+void opensOf(QQuickItem* list, QStringListModel (&chats)[2], FrameClock& frames, int rounds, const QString& step)
+{
+    std::vector<double> opens;
+    qint64 made = 0;
     FrameClock::Phases phases;
-    while (!list->property("atYEnd").toBool() && int(scroll.size()) < 4 * int(rows.rowCount()) + 100) {
-        const qint64 since = monotonicNs();
-        postStep(list, [list] { write(list, "contentY", list->property("contentY").toReal() + list->height() / 2); });
-        scroll.push_back(frames.nextFrame(since));
-        frames.addLastPhases(since, phases);
+    for (int round = 0; round < rounds; ++round) {
+        for (QStringListModel& chat : chats) {
+            const qint64 since = monotonicNs();
+            const qint64 before = objectsMade();
+            postStep(list, [list, &chat] {
+                write(list, "model", QVariant::fromValue(static_cast<QObject*>(&chat)));
+                call(list, "positionViewAtEnd");
+            });
+            opens.push_back(frames.nextFrame(since));
+            frames.addLastPhases(since, phases);
+            made += objectsMade() - before;
+        }
     }
-    if (scroll.empty())
-        failStep(step + u": the list did not scroll"_s);
-    report(step + u".frames"_s, double(scroll.size()));
-    report(step + u".p50"_s, percentile(scroll, 0.50));
-    report(step + u".p95"_s, percentile(scroll, 0.95));
-    report(step + u".p99"_s, percentile(scroll, 0.99));
-    report(step + u".max"_s, percentile(scroll, 1.0));
+    report(step + u".p50"_s, percentile(opens, 0.50));
+    report(step + u".p99"_s, percentile(opens, 0.99));
+    report(step + u".objects_made"_s, double(made) / double(std::max<size_t>(opens.size(), 1)));
     reportPhases(step, phases);
 }
 
@@ -162,29 +173,10 @@ int main(int argc, char** argv)
     settle(*frames);
     reportStep(u"start"_s);
 
-    // Opens: the list takes one of two chats in turn and shows its end, as a chat opens at its newest.
+    // Opens: the two cached chats in turn.
     write(window, "textWidth", widths.chatText);
     QStringListModel chats[2] = {QStringListModel(texts(rows, "chatA")), QStringListModel(texts(rows, "chatB"))};
-    std::vector<double> opens;
-    qint64 made = 0;
-    FrameClock::Phases openPhases;
-    for (int round = 0; round < sizes.openRounds; ++round) {
-        for (QStringListModel& chat : chats) {
-            const qint64 since = monotonicNs();
-            const qint64 before = objectsMade();
-            postStep(list, [list, &chat] {
-                write(list, "model", QVariant::fromValue(static_cast<QObject*>(&chat)));
-                call(list, "positionViewAtEnd");
-            });
-            opens.push_back(frames->nextFrame(since));
-            frames->addLastPhases(since, openPhases);
-            made += objectsMade() - before;
-        }
-    }
-    report(u"open.p50"_s, percentile(opens, 0.50));
-    report(u"open.p99"_s, percentile(opens, 0.99));
-    report(u"open.objects_made"_s, double(made) / double(std::max<size_t>(opens.size(), 1)));
-    reportPhases(u"open"_s, openPhases);
+    opensOf(list, chats, *frames, sizes.openRounds, u"open"_s);
     settle(*frames);
     reportStep(u"opens"_s);
 
@@ -226,23 +218,7 @@ int main(int argc, char** argv)
     // The internal chats: two opened in turn, then the long one scrolled.
     write(window, "textWidth", widths.internalText);
     QStringListModel internal[2] = {QStringListModel(texts(rows, "internalA")), QStringListModel(texts(rows, "internalB"))};
-    opens.clear();
-    made = 0;
-    for (int round = 0; round < sizes.openRounds; ++round) {
-        for (QStringListModel& chat : internal) {
-            const qint64 since = monotonicNs();
-            const qint64 before = objectsMade();
-            postStep(list, [list, &chat] {
-                write(list, "model", QVariant::fromValue(static_cast<QObject*>(&chat)));
-                call(list, "positionViewAtEnd");
-            });
-            opens.push_back(frames->nextFrame(since));
-            made += objectsMade() - before;
-        }
-    }
-    report(u"internal_open.p50"_s, percentile(opens, 0.50));
-    report(u"internal_open.p99"_s, percentile(opens, 0.99));
-    report(u"internal_open.objects_made"_s, double(made) / double(std::max<size_t>(opens.size(), 1)));
+    opensOf(list, internal, *frames, sizes.openRounds, u"internal_open"_s);
     QStringListModel internalLong(texts(rows, "internalLong"));
     scrollThrough(list, internalLong, *frames, u"internal_scroll"_s);
     settle(*frames);

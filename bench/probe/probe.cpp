@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -147,6 +148,26 @@ void reportPhases(const QString& step, const FrameClock::Phases& phases)
     report(step + u".share_before_sync"_s, 100 * phases.beforeSync / total);
     report(step + u".share_sync"_s, 100 * phases.sync / total);
     report(step + u".share_render"_s, 100 * phases.render / total);
+}
+
+void scrollToEnd(QQuickItem* list, FrameClock& frames, int limit, const QString& step)
+{
+    std::vector<double> times;
+    FrameClock::Phases phases;
+    while (!list->property("atYEnd").toBool() && int(times.size()) < limit) {
+        const qint64 since = monotonicNs();
+        postStep(list, [list] { write(list, "contentY", list->property("contentY").toReal() + list->height() / 2); });
+        times.push_back(frames.nextFrame(since));
+        frames.addLastPhases(since, phases);
+    }
+    if (times.empty())
+        failStep(step + u": the list did not scroll"_s);
+    report(step + u".frames"_s, double(times.size()));
+    report(step + u".p50"_s, percentile(times, 0.50));
+    report(step + u".p95"_s, percentile(times, 0.95));
+    report(step + u".p99"_s, percentile(times, 0.99));
+    report(step + u".max"_s, percentile(times, 1.0));
+    reportPhases(step, phases);
 }
 
 void report(const QString& name, double value)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace marovelle::bench {
@@ -134,5 +135,9 @@ private:
 
 // The phases as figures: "<step>.share_before_sync" and so on, each in per cent of their sum.
 void reportPhases(const QString& step, const FrameClock::Phases& phases);
+
+// Scrolls `list` (a ListView) half a screen per frame from where it stands to its end, at most `limit` frames, and
+// reports the frames under `step` (count, percentiles, longest, phases); a list that does not scroll fails the step.
+void scrollToEnd(QQuickItem* list, FrameClock& frames, int limit, const QString& step);
 
 } // namespace marovelle::bench
