@@ -267,6 +267,9 @@ Item {
             const view = signedIn()
             harness.grant("ws-team", ["inbox:view"], true)
             const chip = findChild(view, "workspaceChip")
+            // The chip takes a click once the workspaces are there, at the place its bar gave it.
+            tryVerify(() => chip.visible && chip.enabled)
+            waitForItemPolished(chip.parent)
             mouseClick(chip)
             const menu = chip.menu
             tryVerify(() => menu.opened)
