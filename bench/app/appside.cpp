@@ -509,24 +509,14 @@ int runApp(int argc, char** argv, qint64 spawned)
     QQmlApplicationEngine engine;
     QmlFilesLoaded qmlFiles;
     engine.addUrlInterceptor(&qmlFiles);
-    std::unique_ptr<FrameClock> frames;
-    double firstFrame = -1;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [&](QObject* object) {
-        auto* window = qobject_cast<QQuickWindow*>(object);
-        if (!window || frames)
-            return;
-        frames = std::make_unique<FrameClock>(*window);
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&firstFrame, spawned] {
-            if (firstFrame < 0)
-                firstFrame = double(monotonicNs() - spawned) / 1e6;
-        });
-    });
-    if (!marovelle.showWindow(engine) || !frames)
+    const FirstWindow first(engine, spawned);
+    if (!marovelle.showWindow(engine) || !first.frames())
         return 1;
+    FrameClock* const frames = first.frames();
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    if (!waitUntil([&] { return firstFrame >= 0; }))
+    if (!waitUntil([&] { return first.firstFrameMs() >= 0; }))
         return 1;
-    report(u"start.first_frame"_s, firstFrame);
+    report(u"start.first_frame"_s, first.firstFrameMs());
 
     AppRun run(*window, *frames, sizes);
     if (!run.inbox(spawned))

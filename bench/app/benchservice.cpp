@@ -57,6 +57,13 @@ const QStringList& lines()
     return texts;
 }
 
+// The page a list request asks for (from 1) and its length (1 to 100), as the service reads them.
+std::pair<int, int> pageAsked(const RecordedRequest& request)
+{
+    return {std::max(1, request.queryValue(u"page"_s).toInt()),
+            std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100)};
+}
+
 } // namespace
 
 QString BenchService::pictureChat(int n)
@@ -251,8 +258,7 @@ BenchService::Chat* BenchService::chatFor(const RecordedRequest& request)
 
 FakeReply BenchService::list(const RecordedRequest& request) const
 {
-    const int page = std::max(1, request.queryValue(u"page"_s).toInt());
-    const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
+    const auto [page, limit] = pageAsked(request);
     const QString status = request.queryValue(u"status"_s);
     QJsonArray data;
     int total = 0;
@@ -278,8 +284,7 @@ FakeReply BenchService::messages(const RecordedRequest& request) const
     const Chat* chat = const_cast<BenchService*>(this)->chatFor(request);
     if (!chat)
         return FakeReply::json(404, R"({"message":"Không tìm thấy"})");
-    const int page = std::max(1, request.queryValue(u"page"_s).toInt());
-    const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
+    const auto [page, limit] = pageAsked(request);
     const qsizetype total = chat->generated + chat->appended.size();
     QJsonArray data; // newest first
     for (qsizetype i = total - 1 - qsizetype(page - 1) * limit; i >= 0 && data.size() < limit; --i)
@@ -353,8 +358,7 @@ QStringList BenchService::customerRows() const
 
 FakeReply BenchService::orders(const RecordedRequest& request) const
 {
-    const int page = std::max(1, request.queryValue(u"page"_s).toInt());
-    const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
+    const auto [page, limit] = pageAsked(request);
     const QString status = request.queryValue(u"status"_s);
     QJsonArray slice;
     int total = 0;
@@ -372,8 +376,7 @@ FakeReply BenchService::orders(const RecordedRequest& request) const
 
 FakeReply BenchService::customers(const RecordedRequest& request) const
 {
-    const int page = std::max(1, request.queryValue(u"page"_s).toInt());
-    const int limit = std::clamp(request.queryValue(u"limit"_s).toInt(), 1, 100);
+    const auto [page, limit] = pageAsked(request);
     QJsonArray data;
     const int total = workspaceOf(request) == u"ws-own"_s ? int(m_customers.size()) : 0;
     for (int i = (page - 1) * limit; i < total && data.size() < limit; ++i)

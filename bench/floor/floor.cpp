@@ -147,29 +147,19 @@ int main(int argc, char** argv)
     QStringListModel startRows(texts(rows, "inbox"));
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(u"startRows"_s, &startRows);
-    std::unique_ptr<FrameClock> frames;
-    double firstFrame = -1;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [&](QObject* object) {
-        auto* window = qobject_cast<QQuickWindow*>(object);
-        if (!window || frames)
-            return;
-        frames = std::make_unique<FrameClock>(*window);
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&firstFrame, spawned] {
-            if (firstFrame < 0)
-                firstFrame = double(monotonicNs() - spawned) / 1e6;
-        });
-    });
+    const FirstWindow first(engine, spawned);
     engine.loadData(floorQml);
+    FrameClock* const frames = first.frames();
     if (!frames)
         failStep(u"the floor's window was not made"_s);
-    require([&] { return firstFrame >= 0; }, u"the floor's first frame never came"_s);
+    require([&] { return first.firstFrameMs() >= 0; }, u"the floor's first frame never came"_s);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     auto* list = window->property("list").value<QQuickItem*>();
     // The inbox's rows first, as wide as the app's list.
     write(window, "textWidth", widths.inbox);
     // Its first frame holds all it shows: it is the floor of both start figures.
-    report(u"start.first_frame"_s, firstFrame);
-    report(u"start.inbox_painted"_s, firstFrame);
+    report(u"start.first_frame"_s, first.firstFrameMs());
+    report(u"start.inbox_painted"_s, first.firstFrameMs());
     settle(*frames);
     reportStep(u"start"_s);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -148,6 +149,20 @@ void reportPhases(const QString& step, const FrameClock::Phases& phases)
     report(step + u".share_before_sync"_s, 100 * phases.beforeSync / total);
     report(step + u".share_sync"_s, 100 * phases.sync / total);
     report(step + u".share_render"_s, 100 * phases.render / total);
+}
+
+FirstWindow::FirstWindow(QQmlApplicationEngine& engine, qint64 spawned)
+{
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [this, spawned](QObject* object) {
+        auto* window = qobject_cast<QQuickWindow*>(object);
+        if (!window || m_frames)
+            return;
+        m_frames = std::make_unique<FrameClock>(*window);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this, spawned] {
+            if (m_firstFrame < 0)
+                m_firstFrame = double(monotonicNs() - spawned) / 1e6;
+        });
+    });
 }
 
 void scrollToEnd(QQuickItem* list, FrameClock& frames, int limit, const QString& step)

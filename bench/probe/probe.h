@@ -8,8 +8,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QQmlApplicationEngine;
 class QQuickItem;
 class QQuickWindow;
 
@@ -131,6 +133,19 @@ private:
     std::vector<double> m_gaps;
     qint64 m_syncStart = 0;
     qint64 m_syncEnd = 0;
+};
+
+// The first window an engine makes, watched from before it loads: its frame clock, and the milliseconds from
+// `spawned` to its first swapped frame (-1 until then).
+class FirstWindow {
+public:
+    FirstWindow(QQmlApplicationEngine& engine, qint64 spawned);
+    FrameClock* frames() const { return m_frames.get(); }
+    double firstFrameMs() const { return m_firstFrame; }
+
+private:
+    std::unique_ptr<FrameClock> m_frames;
+    double m_firstFrame = -1;
 };
 
 // The phases as figures: "<step>.share_before_sync" and so on, each in per cent of their sum.
