@@ -105,8 +105,8 @@ SwipeDelegate {
                 inputMethodHints: Qt.ImhDigitsOnly
                 value: row.quantity
                 onValueModified: {
-                    // At 0 the line goes, and the row with it: the focus leaves the stepper first, since Qt 6.4
-                    // leaves the arrows' textures of a stepper destroyed with the focus behind.
+                    // At 0 the line goes, and the row with it: the focus leaves the stepper first, so that it stays
+                    // in the form instead of going with the row.
                     if (value === 0)
                         row.forceActiveFocus()
                     row.orderModel.setQuantityOf(row.key, value)
