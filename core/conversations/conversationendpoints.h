@@ -2,8 +2,8 @@
 
 // The customer-conversation endpoints over the API client. Each is one request built, sent and retried
 // as every request (20 s limit); errors pass through unchanged. Ids enter the path as one encoded segment
-// each. The inbox screen calls conversation() directly; the order and payment features send their messages
-// through sendMessage().
+// each. The chat service (APIChatService) calls them; the order and payment features send their messages
+// through sendMessage() from their own services.
 
 #include "conversation.h"
 #include "message.h"

@@ -2,7 +2,6 @@
 
 #include "conversations/apichatservice.h"
 #include "conversations/chatprefetcher.h"
-#include "conversations/conversationendpoints.h"
 #include "conversations/inboxviewmodel.h"
 #include "foundation/clock.h"
 #include "foundation/errorreporting.h"
@@ -163,8 +162,8 @@ QCoro::Task<bool> InboxController::showPending(QString pending)
 {
     Extras extras{{u"conversation"_s, pending}};
     auto openFromNotificationCall = reported(
-        u"InboxView.openFromNotification"_s,
-        [api = &session()->api(), pending] { return chatapi::conversation(*api, pending); }, std::move(extras));
+        u"InboxController.openFromNotification"_s,
+        [service = m_service, pending] { return service->conversation(pending); }, std::move(extras));
     const std::optional<Conversation> fetched = co_await std::move(openFromNotificationCall);
     if (!session())
         co_return false;

@@ -1,7 +1,7 @@
 #include "customerdetailcontroller.h"
 
 #include "api/apierror.h"
-#include "calls/callendpoints.h"
+#include "calls/callsservice.h"
 #include "calls/callnumber.h"
 #include "foundation/error.h"
 
@@ -20,9 +20,8 @@ bool CustomerDetailController::belongsTo(const CallLogItem& call, const QString&
 QCoro::Task<> CustomerDetailController::loadCalls()
 {
     const std::optional<QString> number = CallNumber::dialable(m_customer.phone);
-    APIClient* api = m_api;
-    auto callsCall = m_callsLoad.run(u"CustomerDetailView.calls"_s,
-                                     [api, id = m_customer.id] { return callsapi::calls(*api, id, callsLimit); },
+    auto callsCall = m_callsLoad.run(u"CustomerDetailController.calls"_s,
+                                     [service = m_callsService, id = m_customer.id] { return service->calls(id, callsLimit); },
                                      LoadState::Busy::Quiet);
     const std::optional<QList<CallLogItem>> all = co_await std::move(callsCall);
     if (!all)
@@ -49,12 +48,11 @@ void CustomerDetailController::play(const QString& callId)
 
 QCoro::Task<> CustomerDetailController::playNow(CallLogItem call)
 {
-    APIClient* api = m_api;
     auto urlCall = m_callsLoad.run(
-        u"CustomerDetailView.play"_s,
-        [api, id = call.id]() -> QCoro::Task<QUrl> {
+        u"CustomerDetailController.play"_s,
+        [service = m_callsService, id = call.id]() -> QCoro::Task<QUrl> {
             QUrl url;
-            auto fetch = failureOf([&]() -> QCoro::Task<> { url = co_await callsapi::recordingURL(*api, id); });
+            auto fetch = failureOf([&]() -> QCoro::Task<> { url = co_await service->recordingURL(id); });
             const Failure failure = co_await std::move(fetch);
             if (!failure)
                 co_return url;

@@ -1,6 +1,7 @@
 #include "customerdetailcontroller.h"
 
 #include "apicustomerservice.h"
+#include "calls/apicallsservice.h"
 #include "customerdetailcalllog.h"
 #include "customerdetaileditfailures.h"
 #include "customerdetailinfo.h"
@@ -42,7 +43,7 @@ QObject* CustomerDetailController::sessionObject() const
 void CustomerDetailController::setSessionObject(QObject* object)
 {
     auto* session = qobject_cast<WorkspaceContext*>(object);
-    if (!session || m_session || m_api)
+    if (!session || m_session || m_callsService)
         return;
     m_session = session;
     session->followPermissions(this, [this](const PermissionSet& permissions) { setPermissions(permissions); });
@@ -54,9 +55,9 @@ void CustomerDetailController::setSessionObject(QObject* object)
 void CustomerDetailController::attach(APIClient& api, std::shared_ptr<CustomerService> service, PushRouter* router,
                                       Launch detached, Clock& clock)
 {
-    if (m_api)
+    if (m_callsService)
         return;
-    m_api = &api;
+    m_callsService = std::make_shared<APICallsService>(api);
     m_service = std::move(service);
     m_router = router;
     m_detached = std::move(detached);
@@ -129,7 +130,7 @@ QString CustomerDetailController::channelLabel(const QString& channelType)
 
 void CustomerDetailController::start()
 {
-    if (!m_api)
+    if (!m_callsService)
         return;
     m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
     m_load.launch([this]() -> QCoro::Task<> { co_await loadCalls(); });
@@ -155,7 +156,7 @@ QCoro::Task<> CustomerDetailController::load()
     const auto definitions = std::make_shared<TaskGroup>(TaskGroup::Policy::WaitForAll);
     definitions->add([fields]() -> QCoro::Task<> { co_await fields->load(); });
     std::shared_ptr<CustomerService> service = m_service;
-    auto detailCall = m_load.run(u"CustomerDetailView.load"_s, [service, id = m_customer.id] { return service->customer(id); },
+    auto detailCall = m_load.run(u"CustomerDetailController.load"_s, [service, id = m_customer.id] { return service->customer(id); },
                                  LoadState::Busy::Quiet);
     std::optional<CustomerDetail> detail = co_await std::move(detailCall);
     if (detail) {
@@ -166,7 +167,7 @@ QCoro::Task<> CustomerDetailController::load()
         Q_EMIT addressChanged();
         Q_EMIT infoChanged();
     }
-    auto definitionsCall = m_load.run(u"CustomerDetailView.fields"_s, [definitions] { return definitions->wait(); },
+    auto definitionsCall = m_load.run(u"CustomerDetailController.fields"_s, [definitions] { return definitions->wait(); },
                                       LoadState::Busy::Quiet);
     co_await std::move(definitionsCall);
 }

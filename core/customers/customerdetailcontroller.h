@@ -22,6 +22,7 @@
 namespace marovelle {
 
 class APIClient;
+class CallsService;
 class CustomerDetailCallLog;
 class CustomerDetailEditFailures;
 class CustomerDetailInfo;
@@ -178,7 +179,7 @@ private:
     void replaceFields();
 
     QPointer<WorkspaceContext> m_session;
-    APIClient* m_api = nullptr;
+    std::shared_ptr<CallsService> m_callsService; // the customer's calls and their recordings
     std::shared_ptr<CustomerService> m_service;
     QPointer<PushRouter> m_router;
     Launch m_detached;

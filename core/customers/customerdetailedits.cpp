@@ -31,7 +31,7 @@ QCoro::Task<> CustomerDetailController::renameNow(QString draft)
     const auto saved = std::make_shared<bool>(false);
     auto renameCall = unlessOwnerGone([this, service, queue, id, newName, saved]() -> QCoro::Task<> {
         auto call = m_renaming.run(
-            u"CustomerDetailView.rename"_s,
+            u"CustomerDetailController.rename"_s,
             [service, queue, id, newName, saved]() -> QCoro::Task<> {
                 auto turn = OneAtATime::inTurn(queue, [service, id, newName] {
                     return service->renameCustomer(id, newName);
@@ -62,7 +62,7 @@ QCoro::Task<> CustomerDetailController::saveAddressNow(QString draft)
     std::shared_ptr<OneAtATime> queue = m_addresses;
     const QString id = m_customer.id;
     auto saveCall = m_addressSave.run(
-        u"CustomerDetailView.saveAddress"_s,
+        u"CustomerDetailController.saveAddress"_s,
         [service, queue, id, address] {
             return OneAtATime::inTurn(queue, [service, id, address] { return service->setCustomerAddress(id, address); });
         },

@@ -1,6 +1,5 @@
 #include "internalchatscontroller.h"
 
-#include "internalchat/internalchatendpoints.h"
 #include "internalchat/internalchatlistviewmodel.h"
 #include "foundation/clock.h"
 #include "push/pushrouter.h"
@@ -145,13 +144,14 @@ void InternalChatsController::clearPending()
 
 QCoro::Task<bool> InternalChatsController::showPending(QString pending)
 {
-    const QString where = u"InternalChatsView.openFromNotification"_s;
-    APIClient* api = &session()->api();
+    const QString where = u"InternalChatsController.openFromNotification"_s;
+    if (!m_list)
+        co_return false;
     // No screen shows the failure: it is reported, and the notification is still taken.
     auto detailCall = m_opening.run(
         where,
-        [api, pending, where] {
-            return reported(where, [api, pending] { return internalchatapi::chatDetail(*api, pending); },
+        [service = m_list->service(), pending, where] {
+            return reported(where, [service, pending] { return service->internalChatDetail(pending); },
                             {{u"chat"_s, pending}});
         },
         LoadState::Busy::Quiet);

@@ -3,7 +3,7 @@
 #include "apimisaservice.h"
 #include "conversations/conversation.h"
 #include "customers/customerdetail.h"
-#include "customers/customerendpoints.h"
+#include "customers/apicustomerservice.h"
 #include "foundation/loadstate.h"
 #include "foundation/taskgroup.h"
 #include "workspace/workspacecontext.h"
@@ -65,15 +65,15 @@ void InvoiceSheetHost::start()
     m_sheet.set(model, m_service);
     Q_EMIT modelChanged();
 
-    APIClient* api = &m_session->api();
+    const std::shared_ptr<CustomerService> customers = makeCustomerService(*m_session);
     const std::optional<QString> customerId = present(m_customerId);
-    m_sheet.launch([model, api, customerId, filledName]() -> QCoro::Task<> {
+    m_sheet.launch([model, customers, customerId, filledName]() -> QCoro::Task<> {
         TaskGroup group(TaskGroup::Policy::WaitForAll);
         group.add([model]() -> QCoro::Task<> { co_await model->load(); });
         if (customerId) {
-            group.add([model, api, id = *customerId, filledName]() -> QCoro::Task<> {
+            group.add([model, customers, id = *customerId, filledName]() -> QCoro::Task<> {
                 // A failure leaves the buyer with what the conversation gave: nothing to tell the member.
-                auto customerCall = optionally([api, id] { return customerapi::customer(*api, id); });
+                auto customerCall = optionally([customers, id] { return customers->customer(id); });
                 const std::optional<CustomerDetail> detail = co_await std::move(customerCall);
                 if (detail)
                     model->setBuyer(withCustomer(model->buyer(), filledName, detail->customer));

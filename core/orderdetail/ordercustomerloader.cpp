@@ -1,7 +1,7 @@
 #include "ordercustomerloader.h"
 
 #include "customers/customerdetailcontroller.h"
-#include "customers/customerendpoints.h"
+#include "customers/apicustomerservice.h"
 #include "foundation/error.h"
 #include "workspace/workspacecontext.h"
 
@@ -42,11 +42,9 @@ QCoro::Task<> OrderCustomerLoader::load()
     if (!session)
         co_return;
     m_load.clearError();
+    const std::shared_ptr<CustomerService> customers = makeCustomerService(*session);
     auto customerCall = m_load.run(u"OrderCustomerLoader.load"_s,
-                                   [session, id = m_customerId]() -> QCoro::Task<CustomerDetail> {
-        auto customerCall = customerapi::customer(session->api(), id);
-        co_return co_await std::move(customerCall);
-    });
+                                   [customers, id = m_customerId] { return customers->customer(id); });
     const std::optional<CustomerDetail> detail = co_await std::move(customerCall);
     if (!detail)
         co_return;
@@ -55,8 +53,8 @@ QCoro::Task<> OrderCustomerLoader::load()
     if (!session)
         co_return;
     // The labels only name the customer's: without them the customer shows all the same.
-    auto labelsCall = m_load.run(u"OrderCustomerLoader.labels"_s, [session]() -> QCoro::Task<std::optional<QList<CustomerLabel>>> {
-        auto labelsCall = optionally([session] { return customerapi::labels(session->api()); });
+    auto labelsCall = m_load.run(u"OrderCustomerLoader.labels"_s, [customers]() -> QCoro::Task<std::optional<QList<CustomerLabel>>> {
+        auto labelsCall = optionally([customers] { return customers->labels(); });
         co_return co_await std::move(labelsCall);
     });
     const std::optional<std::optional<QList<CustomerLabel>>> labels = co_await std::move(labelsCall);

@@ -1,10 +1,10 @@
 #include "ordersscreencontroller.h"
 
 #include "apiorderlistservice.h"
+#include "apiorderservice.h"
 #include "formatting/format.h"
 #include "foundation/errorreporting.h"
 #include "foundation/loadstate.h"
-#include "ordereditorendpoints.h"
 #include "orderrange.h"
 #include "orderstatuscatalog.h"
 #include "ordertype.h"
@@ -26,7 +26,9 @@ QCoro::Task<QList<OrderOptionDef>> fetchOptions(QPointer<WorkspaceContext> sessi
 {
     if (!session)
         throw CancelledError();
-    co_return co_await orderapi::orderOptions(session->api());
+    const std::unique_ptr<OrderService> service = makeOrderService(*session);
+    QCoro::Task<QList<OrderOptionDef>> optionsCall = service->orderOptions();
+    co_return co_await std::move(optionsCall);
 }
 
 } // namespace

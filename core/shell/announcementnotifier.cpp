@@ -1,11 +1,11 @@
 #include "announcementnotifier.h"
 
+#include "conversations/apichatservice.h"
 #include "conversations/messagebubblerules.h"
-#include "conversations/conversationendpoints.h"
 #include "foundation/cancelledorfailed.h"
 #include "foundation/cancellation.h"
 #include "foundation/error.h"
-#include "internalchat/internalchatendpoints.h"
+#include "internalchat/apiinternalchatservice.h"
 #include "internalchat/internalchatlistrules.h"
 #include "push/pushcoordinator.h"
 #include "push/pushrouter.h"
@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 namespace marovelle {
 
 AnnouncementNotifier::AnnouncementNotifier(Session& session, QString workspaceId, bool internalChat)
-    : m_session(session), m_workspaceId(std::move(workspaceId)), m_internalChat(internalChat)
+    : m_session(session), m_conversations(makeChatService(session)), m_internalChats(makeInternalChatService(session)),
+      m_workspaceId(std::move(workspaceId)), m_internalChat(internalChat)
 {
 }
 
@@ -115,15 +116,14 @@ QCoro::Task<> AnnouncementNotifier::customerMessage(QString conversationId)
 {
     if (!co_await allowed())
         co_return;
-    APIClient& api = m_session.api();
-    const Paged<Message> newest = co_await chatapi::messages(api, conversationId, 1, 1);
+    const Paged<Message> newest = co_await m_conversations->messages(conversationId, 1, 1);
     CancelScope::throwIfCancelled();
     const auto latest = std::max_element(newest.data.cbegin(), newest.data.cend(),
                                          [](const Message& a, const Message& b) { return a.createdAt < b.createdAt; });
     // The shop's own replies are announced too; only the customer's words are news to the member.
     if (latest == newest.data.cend() || latest->isFromAgent())
         co_return;
-    const Conversation conversation = co_await chatapi::conversation(api, conversationId);
+    const Conversation conversation = co_await m_conversations->conversation(conversationId);
     CancelScope::throwIfCancelled();
     if (m_windowActive)
         co_return;
@@ -136,7 +136,7 @@ QCoro::Task<> AnnouncementNotifier::internalChats(bool tell)
 {
     if (!co_await allowed())
         co_return;
-    const QList<InternalChatSummary> chats = co_await internalchatapi::chats(m_session.api());
+    const QList<InternalChatSummary> chats = co_await m_internalChats->internalChats();
     CancelScope::throwIfCancelled();
     const std::optional<QHash<QString, Seen>> before = std::exchange(m_seen, QHash<QString, Seen>());
     for (const InternalChatSummary& chat : chats)

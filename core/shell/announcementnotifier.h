@@ -11,10 +11,13 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace marovelle {
 
+class ChatService;
+class InternalChatService;
 class Session;
 
 // Desktop notifications from the realtime gateway's announcements while the window is not in front. This
@@ -58,6 +61,8 @@ private:
     QCoro::Task<> internalChats(bool tell);
 
     Session& m_session;
+    std::unique_ptr<ChatService> m_conversations;
+    std::unique_ptr<InternalChatService> m_internalChats;
     QString m_workspaceId;
     bool m_internalChat = false;
     bool m_windowActive = true;

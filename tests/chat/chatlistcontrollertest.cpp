@@ -79,7 +79,7 @@ const ListDriver drivers[] = {
      [](PushRouter& push, std::optional<QString> id) { push.setPendingConversationId(std::move(id)); },
      [](PushRouter& push) { return push.pendingConversationId(); },
      [](ChatListControllerTest&) { return fakes::ConversationReplies::conversationId(); },
-     u"InboxView.openFromNotification"_s},
+     u"InboxController.openFromNotification"_s},
     {"internal",
      [](ChatListControllerTest& t, bool regular) -> ChatListController* {
          t.internalList = std::make_unique<InternalChatListViewModel>(
@@ -101,7 +101,7 @@ const ListDriver drivers[] = {
      [](PushRouter& push, std::optional<QString> id) { push.setPendingInternalChatId(std::move(id)); },
      [](PushRouter& push) { return push.pendingInternalChatId(); },
      [](ChatListControllerTest& t) { return t.internalChat; },
-     u"InternalChatsView.openFromNotification"_s},
+     u"InternalChatsController.openFromNotification"_s},
 };
 
 TEST_F(ChatListControllerTest, OpensThePendingChatAloneAndTakesIt)

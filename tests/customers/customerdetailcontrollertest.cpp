@@ -132,7 +132,7 @@ TEST_F(CustomerDetailControllerTest, AFailedLoadShowsItsTextAndIsReportedOnce)
     EXPECT_EQ(c.fieldRows()->count(), 2) << "the fields load does not depend on the detail";
     int loads = 0;
     for (const auto& entry : reports.entries())
-        loads += entry.extras.value(u"where"_s) == u"CustomerDetailView.load"_s;
+        loads += entry.extras.value(u"where"_s) == u"CustomerDetailController.load"_s;
     EXPECT_EQ(loads, 1);
 }
 
@@ -183,7 +183,7 @@ TEST_F(CustomerDetailControllerTest, ARefusedRenameKeepsTheNameAndSaysWhy)
     EXPECT_EQ(c.shownName(), u"Lan"_s);
     EXPECT_TRUE(renamed.isEmpty());
     ASSERT_EQ(reports.entries().size(), 1);
-    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"CustomerDetailView.rename"_s);
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"CustomerDetailController.rename"_s);
     c.dismissRenameError();
     EXPECT_FALSE(c.hasRenameError());
 }
@@ -301,7 +301,7 @@ TEST_F(CustomerDetailControllerTest, AFailedCallsLoadIsReportedAndShown)
     EXPECT_TRUE(c.callsErrorText().startsWith(u"Dữ liệu trả về không đúng định dạng"_s)) << c.callsErrorText().toStdString();
     bool reported = false;
     for (const auto& entry : reports.entries())
-        reported |= entry.extras.value(u"where"_s) == u"CustomerDetailView.calls"_s;
+        reported |= entry.extras.value(u"where"_s) == u"CustomerDetailController.calls"_s;
     EXPECT_TRUE(reported);
 }
 
@@ -340,7 +340,7 @@ TEST_F(CustomerDetailControllerTest, PlayingOpensTheRecordingOrSaysWhyNot)
         // A failure is shown and reported once.
         ASSERT_EQ(reports.entries().size(), c.reports);
         if (c.reports) {
-            EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"CustomerDetailView.play"_s);
+            EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"CustomerDetailController.play"_s);
         }
         EXPECT_EQ(detail.hasPlaying(), !c.url.isEmpty());
         if (detail.hasPlaying()) {

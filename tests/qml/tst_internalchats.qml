@@ -205,7 +205,7 @@ Item {
             tryVerify(() => SessionHarness.pendingInternalChat() === "")
             const reports = SessionHarness.internalReports()
             compare(reports.length, 1)
-            verify(reports[0].indexOf("InternalChatsView.openFromNotification: ") === 0, reports[0])
+            verify(reports[0].indexOf("InternalChatsController.openFromNotification: ") === 0, reports[0])
             verify(reports[0].indexOf("chat=c-gone") > 0, reports[0])
             verify(!view.controller.hasSelection)
             wait(50)
