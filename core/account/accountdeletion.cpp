@@ -91,7 +91,7 @@ QCoro::Task<AccountDeletionSummary> AccountDeletion::run(IdentityUser user, QStr
         try {
             co_await identity->revokeAppleAuthorizationCode(*appleCode);
         } catch (const Error& e) {
-            ErrorReporting::report(e, u"Session.deleteAccount.revokeAppleToken"_s);
+            ErrorReporting::report(e, u"AccountDeletion.revokeAppleToken"_s);
         }
     }
     if (reauth.kind == ReauthMaterial::Kind::Google && m_parts.google) {
@@ -125,7 +125,7 @@ QCoro::Task<AccountDeletionSummary> AccountDeletion::run(IdentityUser user, QStr
         try {
             std::rethrow_exception(lastError);
         } catch (const std::exception& e) {
-            ErrorReporting::report(e, u"Session.deleteAccount.firebaseDelete"_s);
+            ErrorReporting::report(e, u"AccountDeletion.firebaseDelete"_s);
         }
         if (m_hooks.loginNotRemoved) {
             m_hooks.loginNotRemoved(u"Dữ liệu của bạn đã được xóa. Chưa gỡ được tài khoản đăng nhập khỏi Firebase ("_s

@@ -33,7 +33,7 @@ void NewCustomerEditor::save()
         // The customer reaches the host also when the sheet closed during the save.
         const auto made = std::make_shared<std::optional<Customer>>();
         auto saveCall = unlessOwnerGone([this, create, values, address, made]() -> QCoro::Task<> {
-            auto createCall = m_save.run(u"NewCustomerSheet.save"_s, [create, values, address, made]() -> QCoro::Task<> {
+            auto createCall = m_save.run(u"NewCustomerEditor.save"_s, [create, values, address, made]() -> QCoro::Task<> {
                 auto call = create(values.name, values.phone, values.email, values.notes, address);
                 *made = co_await std::move(call);
             });

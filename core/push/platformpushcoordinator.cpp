@@ -32,7 +32,7 @@ PlatformPushCoordinator::PlatformPushCoordinator(PushPlatform& platform, QSettin
     connect(&m_platform, &PushPlatform::activated, this, &PlatformPushCoordinator::opened);
     connect(&m_platform, &PushPlatform::registrationFailed, this, [](const QString& message) {
         // The app works on without push notifications; nobody is told but the crash reports.
-        ErrorReporting::report(MessageError(message), u"Push.registerForRemoteNotifications"_s);
+        ErrorReporting::report(MessageError(message), u"PlatformPushCoordinator.registerForRemoteNotifications"_s);
     });
 }
 

@@ -113,7 +113,7 @@ void DeleteAccountEditor::continueWithApple()
     QPointer<Session> session = m_session;
     m_work.launch([this, session, hashed]() -> QCoro::Task<> {
         auto appleCall = m_work.run(
-            u"DeleteAccountSheet.apple"_s,
+            u"DeleteAccountEditor.apple"_s,
             [session, hashed]() -> QCoro::Task<std::optional<AppleIDCredential>> {
                 std::optional<AppleIDCredential> credential;
                 auto ask = failureOf([&]() -> QCoro::Task<> { credential = co_await session->reauthorizeWithApple(hashed); });
@@ -143,7 +143,7 @@ void DeleteAccountEditor::run(ReauthMaterial reauth)
     QPointer<Session> session = m_session;
     const QString email = m_typedEmail; // as typed: the service gets it untrimmed
     session->launch([this, session, email, reauth]() -> QCoro::Task<> {
-        auto deleteCall = m_work.run(u"DeleteAccountSheet.run"_s, [session, email, reauth]() -> QCoro::Task<bool> {
+        auto deleteCall = m_work.run(u"DeleteAccountEditor.run"_s, [session, email, reauth]() -> QCoro::Task<bool> {
             auto attempt = failureOf([&]() -> QCoro::Task<> { co_await session->deleteAccount(email, reauth); });
             const Failure failure = co_await std::move(attempt);
             if (!failure)
@@ -154,7 +154,7 @@ void DeleteAccountEditor::run(ReauthMaterial reauth)
                 if (e.code() != GoogleSignInError::Canceled)
                     throw;
                 // The member closed Google's sheet: reported, but nothing to show.
-                ErrorReporting::report(e, u"DeleteAccountSheet.run"_s);
+                ErrorReporting::report(e, u"DeleteAccountEditor.run"_s);
             }
             co_return false;
         });

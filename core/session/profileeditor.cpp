@@ -95,7 +95,7 @@ void ProfileEditor::saveName()
     }
     QPointer<Session> session = m_session;
     session->launch([this, session, draft]() -> QCoro::Task<> {
-        auto renameCall = m_renaming.run(u"ProfileView.rename"_s, [session, draft] { return session->renameMe(draft); },
+        auto renameCall = m_renaming.run(u"ProfileEditor.rename"_s, [session, draft] { return session->renameMe(draft); },
                                          LoadState::Busy::Quiet);
         co_await std::move(renameCall);
     });
@@ -129,7 +129,7 @@ void ProfileEditor::refresh()
         return;
     QPointer<Session> session = m_session;
     m_refresh.launch([this, session]() -> QCoro::Task<> {
-        auto refreshCall = m_refresh.run(u"ProfileView.refresh"_s, [session]() -> QCoro::Task<> {
+        auto refreshCall = m_refresh.run(u"ProfileEditor.refresh"_s, [session]() -> QCoro::Task<> {
             if (session)
                 co_await session->refreshWorkspaces(0);
         });

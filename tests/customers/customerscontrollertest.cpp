@@ -225,7 +225,7 @@ TEST_F(CustomersControllerTest, TheNewCustomerFormSendsCleanValuesAndKeepsInputO
     EXPECT_EQ(form->errorText(), u"Lỗi máy chủ (500)"_s);
     EXPECT_EQ(form->name(), u"  Chị   Lan "_s);
     ASSERT_EQ(reports.entries().size(), 1);
-    EXPECT_TRUE(reports.entries().first().message.startsWith(u"NewCustomerSheet.save"_s));
+    EXPECT_TRUE(reports.entries().first().message.startsWith(u"NewCustomerEditor.save"_s));
 
     // "Hủy" during the next save: the customer still lands, first and selected.
     QStringList order;

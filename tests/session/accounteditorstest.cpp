@@ -91,7 +91,7 @@ TEST_F(EditorTest, FailuresShowUnderTheControlExceptTheUsersOwnCancellations)
     ASSERT_TRUE(spinUntil([&] { return !editor.working(); }));
     EXPECT_FALSE(editor.hasError());
     ASSERT_EQ(reports.entries().size(), 1);
-    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"DeleteAccountSheet.run"_s);
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"DeleteAccountEditor.run"_s);
 
     // The service's refusal is shown, and the sheet stays.
     browserDeclines = false;

@@ -209,7 +209,7 @@ TEST_F(AccountDeletionTest, AfterThreeFailedTriesTheUserIsToldAndSignedOut)
                                      + IdentityError(IdentityError::RequiresRecentLogin).message()
                                      + u"); vui lòng liên hệ hỗ trợ nếu cần xóa hẳn."_s);
     ASSERT_EQ(reports.entries().size(), 1);
-    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"Session.deleteAccount.firebaseDelete"_s);
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"AccountDeletion.firebaseDelete"_s);
     EXPECT_FALSE(cachedInboxKept());
 
     // Signed out by the session itself: the device's push token is withdrawn on the way.
@@ -246,7 +246,7 @@ TEST_F(AccountDeletionTest, AFailedAppleRevocationIsReportedAndTheDeletionGoesOn
     fakes::ReportCapture reports;
     await(session->deleteAccount(email(), ReauthMaterial::withApple(credential, nonce)));
     ASSERT_EQ(reports.entries().size(), 1);
-    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"Session.deleteAccount.revokeAppleToken"_s);
+    EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"AccountDeletion.revokeAppleToken"_s);
     EXPECT_FALSE(identity.exists(CoreReplies::userId()));
 }
 
