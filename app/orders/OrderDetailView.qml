@@ -10,7 +10,7 @@ Page {
     id: view
 
     required property string orderId
-    // The orders screen's list view model, shared with the list: a status change shows there too.
+    // The orders screen's list view model: it lends its copy of the order and reloads after a change here.
     property OrdersViewModel list: null
     // {key, name, color} of the workspace's statuses, in catalog order.
     property var statuses: []

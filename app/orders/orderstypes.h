@@ -12,7 +12,7 @@
 #include "orders/orderlistmenus.h"
 #include "orders/orderlistmodel.h"
 #include "orders/orderoptionsform.h"
-#include "orders/orderpaymentviewmodel.h"
+#include "orderdetail/orderpaymentviewmodel.h"
 #include "orders/orderproductsearch.h"
 #include "orders/ordersheethost.h"
 #include "orders/ordersscreencontroller.h"
@@ -21,7 +21,7 @@
 #include "orders/ordersviewmodel.h"
 #include "orders/orderviewmodel.h"
 #include "orders/searchasyoutype.h"
-#include "shipping/shiporderviewmodel.h"
+#include "orderdetail/shiporderviewmodel.h"
 #include "shipping/shippingquotelistmodel.h"
 
 #include <QQmlEngine>

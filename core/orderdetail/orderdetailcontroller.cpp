@@ -6,17 +6,14 @@
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "identity/browseropener.h"
+#include "orders/apiorderlistservice.h"
 #include "orders/apiorderpaymentservice.h"
-#include "orders/orderendpoints.h"
-#include "orders/orderpaymentviewmodel.h"
+#include "orders/listedorders.h"
 #include "orders/orderstatuscatalog.h"
-#include "orders/ordersviewmodel.h"
 #include "printing/receiptprinter.h"
 #include "workspace/workspacecontext.h"
 #include "shipping/apishippingservice.h"
 #include "shipping/customeraddress.h"
-#include "shipping/shiporderviewmodel.h"
-#include "shipping/shippingendpoints.h"
 
 #include <QUrl>
 
@@ -32,6 +29,11 @@ QCoro::Task<std::optional<QString>> addressOf(QPointer<WorkspaceContext> session
         co_return std::nullopt;
     const std::shared_ptr<CustomerService> customers = makeCustomerService(*session);
     co_return co_await CustomerAddress::load(std::move(customerId), *customers);
+}
+
+ListedOrders* listedOrders(QObject* list)
+{
+    return dynamic_cast<ListedOrders*>(list);
 }
 
 } // namespace
@@ -58,6 +60,7 @@ void OrderDetailController::attach(WorkspaceContext& session, ReceiptPrinter& pr
     m_session = &session;
     m_printer = &printer;
     m_browser = browser;
+    m_orders = makeOrderListService(session);
     m_shipping = makeShippingService(session);
     m_paymentService = makeOrderPaymentService(session);
     connect(&session, &WorkspaceContext::permissionsChanged, this, [this] {
@@ -70,7 +73,7 @@ void OrderDetailController::attach(WorkspaceContext& session, ReceiptPrinter& pr
     Q_EMIT printingChanged();
 }
 
-void OrderDetailController::setList(OrdersViewModel* list)
+void OrderDetailController::setList(QObject* list)
 {
     if (m_list == list)
         return;
@@ -105,13 +108,9 @@ void OrderDetailController::setOrderId(const QString& id)
 
 void OrderDetailController::takeListedCopy()
 {
-    if (!m_list)
-        return;
-    for (const OrderDetail& listed : m_list->orders()->orders()) {
-        if (listed.id == m_order.id) {
-            setOrder(listed);
-            return;
-        }
+    if (ListedOrders* list = listedOrders(m_list)) {
+        if (std::optional<OrderDetail> listed = list->listed(m_order.id))
+            setOrder(*listed);
     }
 }
 
@@ -168,14 +167,13 @@ QCoro::Task<> OrderDetailController::load()
 {
     if (!m_session)
         co_return;
-    APIClient& api = m_session->api();
     const std::shared_ptr<CustomerService> customers = makeCustomerService(*m_session);
     // Opened by id alone (no listed copy): the order comes first, for the customer its address belongs to.
     const bool copyless = m_order.orderNumber.isEmpty();
     if (copyless)
         co_await loadFreshCopy();
     if (canManage()) {
-        auto optionsCall = optionally([&api] { return shippingapi::shippingOptions(api); });
+        auto optionsCall = optionally([shipping = m_shipping] { return shipping->shippingOptions(); });
         setShipOptions((co_await std::move(optionsCall)).value_or(QList<ShippingOption>()));
     }
     setCustomerAddress(co_await CustomerAddress::load(m_order.customerId, *customers));
@@ -188,7 +186,7 @@ QCoro::Task<> OrderDetailController::loadFreshCopy()
     // A copy asked for before a change made here (a status, a shipment, a payment) can come back after it:
     // it is older than what the screen shows, so it is dropped.
     const quint64 revision = m_orderRevision;
-    auto orderCall = optionally([&api = m_session->api(), id = m_order.id] { return orderapi::order(api, id); });
+    auto orderCall = optionally([orders = m_orders, id = m_order.id] { return orders->order(id); });
     const std::optional<OrderDetail> fresh = co_await std::move(orderCall);
     if (fresh && m_orderRevision == revision)
         setOrder(*fresh);
@@ -196,21 +194,22 @@ QCoro::Task<> OrderDetailController::loadFreshCopy()
 
 QCoro::Task<> OrderDetailController::changeStatus(OrderStatus status)
 {
-    const QPointer<OrdersViewModel> list = m_list;
-    if (!list)
+    if (!m_orders)
         co_return;
-    // The list reports and holds the failure; it is moved here, where the screen shows it.
+    // The list hears of the change as of any other, and reloads even when the screen has gone meanwhile.
     auto changeCall = m_load.run(u"OrderDetailController.changeStatus"_s,
-                                 [list, order = m_order, status = std::move(status)] {
-                                     return list->changeStatus(order, status);
+                                 [orders = m_orders, list = m_list, order = m_order,
+                                  status = std::move(status)]() -> QCoro::Task<OrderDetail> {
+                                     if (order.status == status.key)
+                                         co_return order;
+                                     OrderDetail updated = co_await orders->setOrderStatus(order.id, status);
+                                     if (ListedOrders* listed = listedOrders(list))
+                                         listed->startReload();
+                                     co_return updated;
                                  });
-    const std::optional<std::optional<OrderDetail>> updated = co_await std::move(changeCall);
-    if (updated && *updated) {
-        setOrder(**updated);
-    } else if (list) {
-        m_load.setError(list->errorMessage());
-        list->setErrorMessage(std::nullopt);
-    }
+    const std::optional<OrderDetail> updated = co_await std::move(changeCall);
+    if (updated)
+        setOrder(*updated);
 }
 
 QCoro::Task<> OrderDetailController::printOrder()
@@ -242,15 +241,14 @@ QCoro::Task<> OrderDetailController::printOrder()
 
 QCoro::Task<> OrderDetailController::cancelShipping()
 {
-    if (!m_session)
+    if (!m_shipping)
         co_return;
-    APIClient& api = m_session->api();
     // The list reloads even when the screen has gone meanwhile.
     auto cancelCall = m_load.run(u"OrderDetailController.cancelShipping"_s,
-                                 [&api, id = m_order.id, list = m_list]() -> QCoro::Task<OrderDetail> {
-                                     OrderDetail updated = co_await shippingapi::cancelShipping(api, id);
-                                     if (list)
-                                         list->startReload();
+                                 [shipping = m_shipping, id = m_order.id, list = m_list]() -> QCoro::Task<OrderDetail> {
+                                     OrderDetail updated = co_await shipping->cancelShipping(id);
+                                     if (ListedOrders* listed = listedOrders(list))
+                                         listed->startReload();
                                      co_return updated;
                                  });
     const std::optional<OrderDetail> updated = co_await std::move(cancelCall);
@@ -261,8 +259,8 @@ QCoro::Task<> OrderDetailController::cancelShipping()
 void OrderDetailController::shipped(const OrderDetail& updated)
 {
     setOrder(updated);
-    if (m_list)
-        m_list->startReload();
+    if (ListedOrders* list = listedOrders(m_list))
+        list->startReload();
 }
 
 void OrderDetailController::start()
@@ -284,7 +282,7 @@ void OrderDetailController::start()
 
 void OrderDetailController::startChangeStatus(const QString& key)
 {
-    if (!m_list || busy())
+    if (!m_orders || busy())
         return;
     OrderStatus status;
     status.key = key;

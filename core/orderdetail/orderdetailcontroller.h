@@ -1,13 +1,12 @@
 #pragma once
 
 #include "orderdetailrows.h"
+#include "orderpaymentviewmodel.h"
 #include "orderprintstate.h"
+#include "shiporderviewmodel.h"
 
 #include "orders/orderdetail.h"
-#include "orders/orderpaymentviewmodel.h"
 #include "orders/orderstatus.h"
-#include "orders/ordersviewmodel.h"
-#include "shipping/shiporderviewmodel.h"
 #include "shipping/shippingoption.h"
 
 #include "foundation/loadstate.h"
@@ -21,6 +20,8 @@
 namespace marovelle {
 
 class BrowserOpener;
+class ListedOrders;
+class OrderListService;
 class OrderPaymentService;
 class OrderStatusCatalog;
 class ReceiptPrinter;
@@ -30,15 +31,17 @@ class ShippingService;
 // The state of one order's detail screen: the shown copy of the order (replaced by a status change, the
 // fresh copy of the load, a booking and a cancellation), the busy flag of a status change or cancellation,
 // the "Có lỗi" and "In hóa đơn" texts, the shipping channels, the customer's address, and what may be done
-// with the order (the print's busy flag and note through a face of their own). The screen's list view model
-// is shared with the order list, so a change shows there too.
+// with the order (the print's busy flag and note through a face of their own). Every change goes through the
+// order and shipping services; the order list the screen was opened from (ListedOrders, the orders screen's
+// list view model) lends its copy of the order and reloads after a change.
 //
 // The status change, the cancellation and the list reload after a booking run in the session's work, not in
 // this object's: they end even when the screen has gone, and they write back only while it still exists.
 // The load runs in this object's scope and ends with it.
 class OrderDetailController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(marovelle::OrdersViewModel* list READ list WRITE setList NOTIFY listChanged)
+    // A ListedOrders (the orders screen's OrdersViewModel), or none.
+    Q_PROPERTY(QObject* list READ list WRITE setList NOTIFY listChanged)
     Q_PROPERTY(QObject* catalog READ catalogObject WRITE setCatalogObject NOTIFY catalogChanged)
     Q_PROPERTY(QString orderId READ orderId WRITE setOrderId NOTIFY orderChanged)
     Q_PROPERTY(marovelle::OrderDetailRows rows READ rows NOTIFY orderChanged)
@@ -60,8 +63,8 @@ public:
     // What the screen works with; the session, printer and browser must outlive the controller.
     void attach(WorkspaceContext& session, ReceiptPrinter& printer, BrowserOpener* browser);
 
-    OrdersViewModel* list() const { return m_list; }
-    void setList(OrdersViewModel* list);
+    QObject* list() const { return m_list; }
+    void setList(QObject* list);
     QObject* catalogObject() const;
     void setCatalogObject(QObject* catalog);
     QString orderId() const { return m_order.id; }
@@ -135,14 +138,16 @@ private:
     QPointer<WorkspaceContext> m_session;
     QPointer<ReceiptPrinter> m_printer;
     BrowserOpener* m_browser = nullptr;
-    QPointer<OrdersViewModel> m_list;
+    QPointer<QObject> m_list; // a ListedOrders
     QPointer<OrderStatusCatalog> m_catalog;
     OrderDetail m_order;
     quint64 m_orderRevision = 0;
     std::optional<QString> m_printNote;
     std::optional<QString> m_customerAddress;
     QList<ShippingOption> m_shipOptions;
-    std::unique_ptr<ShippingService> m_shipping;
+    // Shared with the changes that run on after the screen.
+    std::shared_ptr<OrderListService> m_orders;
+    std::shared_ptr<ShippingService> m_shipping;
     std::unique_ptr<OrderPaymentService> m_paymentService;
     OrderPaymentViewModel* m_payment = nullptr;
     QPointer<ShipOrderViewModel> m_shipModel;

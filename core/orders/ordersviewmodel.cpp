@@ -5,7 +5,6 @@
 #include <QScopeGuard>
 #include <QSet>
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -117,7 +116,6 @@ QCoro::Task<> OrdersViewModel::reload()
     m_orders.setOrders(first.orders);
     setTotal(first.total);
     m_page = 1;
-    m_rowsRemoved = false;
     setHasMore(first.orders.size() < first.total);
     m_load.clearError();
 }
@@ -129,10 +127,7 @@ QCoro::Task<> OrdersViewModel::loadMore()
     if (!m_hasMore || m_more.isBusy() || isLoading() || m_firstPageLoads > 0)
         co_return;
     const int generation = *m_generation;
-    // Rows taken out by a status change moved the service's offsets back: the next page would skip as many
-    // orders, so the last loaded page is asked again and its repeats dropped.
-    const bool again = m_rowsRemoved;
-    const int page = again ? m_page : m_page + 1;
+    const int page = m_page + 1;
     auto loadMoreCall = m_more.run(u"OrdersViewModel.loadMore"_s, request(page));
     // A failure leaves the list as it is: the next call asks for the same page.
     const std::optional<OrderPage> reply = co_await std::move(loadMoreCall);
@@ -148,8 +143,6 @@ QCoro::Task<> OrdersViewModel::loadMore()
     }
     m_orders.append(fresh);
     m_page = page;
-    if (again)
-        m_rowsRemoved = false;
     setTotal(reply->total);
     setHasMore(m_orders.count() < reply->total);
 }
@@ -163,40 +156,10 @@ QCoro::Task<> OrdersViewModel::loadMoreIfNeeded(QString orderId, int prefetch)
         co_await loadMore();
 }
 
-QCoro::Task<std::optional<OrderDetail>> OrdersViewModel::changeStatus(OrderDetail order, OrderStatus status)
+std::optional<OrderDetail> OrdersViewModel::listed(const QString& id) const
 {
-    if (order.status == status.key)
-        co_return order;
-    // A detail screen's status change ends even after the orders screen (and this model) went away: the
-    // reply is kept here, beside the model.
-    auto reply = std::make_shared<std::optional<OrderDetail>>();
-    auto unlessOwnerGoneCall =
-        unlessOwnerGone([this, order, status, reply] { return applyStatusChange(order, status, reply); });
-    co_await std::move(unlessOwnerGoneCall);
-    co_return *reply;
-}
-
-QCoro::Task<> OrdersViewModel::applyStatusChange(OrderDetail order, OrderStatus status,
-                                                 std::shared_ptr<std::optional<OrderDetail>> reply) {
-    auto changeStatusCall = m_load.run(
-        u"OrdersViewModel.changeStatus"_s,
-        [service = &m_service, id = order.id, status, reply]() -> QCoro::Task<> {
-            *reply = co_await service->setOrderStatus(id, status);
-        },
-        LoadState::Busy::Quiet);
-    const bool changed = co_await std::move(changeStatusCall);
-    if (!changed)
-        co_return;
-    const OrderDetail& updated = **reply;
-    if (const int row = m_orders.indexOf(order.id); row >= 0) {
-        if (m_status && m_status->key != updated.status) {
-            m_orders.remove(row);
-            m_rowsRemoved = true;
-            setTotal(std::max(m_total - 1, 0));
-        } else {
-            m_orders.replace(row, updated);
-        }
-    }
+    const int row = m_orders.indexOf(id);
+    return row >= 0 ? std::optional(m_orders.orders().at(row)) : std::nullopt;
 }
 
 void OrdersViewModel::setTotal(int total)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listedorders.h"
 #include "orderlistmodel.h"
 #include "orderlistservice.h"
 #include "orderrange.h"
@@ -18,10 +19,11 @@ namespace marovelle {
 
 // The order list of the orders screen: the current workspace's orders page by page, the four filters and
 // the loading state. A change of status, range or sort reloads the first page; a search is applied by an
-// explicit reload. Only the newest reload applies its reply; a page append begun before it is dropped, and
-// none starts while any first-page load runs. Each operation is a coroutine (tests await it); the
-// invokables launch it in the model's scope, which ends with the model.
-class OrdersViewModel : public QObject {
+// explicit reload, and so is a change made on a screen opened from the list. Only the newest reload applies
+// its reply; a page append begun before it is dropped, and none starts while any first-page load runs. Each
+// operation is a coroutine (tests await it); the invokables launch it in the model's scope, which ends with
+// the model.
+class OrdersViewModel : public QObject, public ListedOrders {
     Q_OBJECT
     Q_PROPERTY(marovelle::OrderListModel* orders READ orders CONSTANT)
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
@@ -65,10 +67,9 @@ public:
     QCoro::Task<> loadMore();
     // Loads the next page when the row is among the last `prefetch` rows.
     QCoro::Task<> loadMoreIfNeeded(QString orderId, int prefetch);
-    // The order after the change, or nothing on failure (then errorMessage says why).
-    QCoro::Task<std::optional<OrderDetail>> changeStatus(OrderDetail order, OrderStatus status);
 
-    Q_INVOKABLE void startReload();
+    std::optional<OrderDetail> listed(const QString& id) const override;
+    Q_INVOKABLE void startReload() override;
     Q_INVOKABLE void startLoadMoreIfNeeded(const QString& orderId, int prefetch = 8);
 
 Q_SIGNALS:
@@ -83,8 +84,6 @@ Q_SIGNALS:
 private:
     // The request of a page with the filters of this moment, holding what it needs.
     std::function<QCoro::Task<OrderPage>()> request(int page) const;
-    QCoro::Task<> applyStatusChange(OrderDetail order, OrderStatus status,
-                                    std::shared_ptr<std::optional<OrderDetail>> reply);
     void setTotal(int total);
     void setHasMore(bool hasMore);
     void filterChanged();
@@ -102,8 +101,7 @@ private:
     int m_page = 1;
     // The latest reload: shared with the reloads running, which drop an overtaken failure unreported.
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
-    int m_firstPageLoads = 0;    // reloads still running, overtaken or not
-    bool m_rowsRemoved = false; // a status change took rows out of the loaded pages since the last page
+    int m_firstPageLoads = 0; // reloads still running, overtaken or not
     // A reload over an empty list shows as busy only while it is the latest.
     std::optional<LoadState::BusyHold> m_reloadBusy;
     LoadState m_more; // next pages: busy is isLoadingMore; a failure is reported, never shown

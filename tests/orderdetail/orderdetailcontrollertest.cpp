@@ -1,14 +1,16 @@
 // One order's detail screen state against the fake service: the load's three requests, the status change
-// through the shared list view model, the print notes, the shipment cancellation, and work that ends after
-// the screen has gone.
+// through the order service with the list it was opened from reloading, the print notes, the shipment
+// cancellation, and work that ends after the screen has gone.
 #include "fakes/reportcapture.h"
 #include "orderdetail/ordercustomerloader.h"
 #include "orderdetail/orderdetailcontroller.h"
+#include "foundation/cancellation.h"
 #include "orders/apiorderlistservice.h"
 #include "orders/ordersviewmodel.h"
 #include "printing/receiptprinter.h"
 #include "session/sessiontestfixture.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -141,23 +143,30 @@ TEST_F(OrderDetailControllerTest, WithoutTheManageRightNoChannelsAreAsked)
     EXPECT_FALSE(controller->canManage());
 }
 
-TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheSharedList)
+TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheServiceAndTheListReloads)
 {
     open(noPrinter);
     QSignalSpy busy(controller.get(), &OrderDetailController::busyChanged);
+    const auto listsBefore = service.requestsTo("GET", u"/api/orders"_s).size();
 
     OrderStatus same;
     same.key = controller->order().status;
     await(controller->changeStatus(same));
     EXPECT_EQ(service.requestsTo("PATCH", u"/api/orders/o-1/status"_s).size(), 0) << "the same status sends nothing";
     EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(service.requestsTo("GET", u"/api/orders"_s).size(), listsBefore) << "nor reloads the list";
 
     service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")));
+    service.on("GET", u"/api/orders"_s, FakeReply::json(R"({"orders":[)" + orderJson("done") + R"(],"total":1})"));
     OrderStatus done;
     done.key = u"done"_s;
     await(controller->changeStatus(done));
     EXPECT_EQ(controller->order().status, u"done"_s);
-    EXPECT_EQ(list->orders()->orders().value(0).status, u"done"_s) << "the list row follows";
+    const auto patches = service.requestsTo("PATCH", u"/api/orders/o-1/status"_s);
+    ASSERT_EQ(patches.size(), 1);
+    EXPECT_EQ(patches[0].jsonBody().value(u"status"_s).toString(), u"done"_s);
+    EXPECT_TRUE(spinUntil([&] { return list->orders()->orders().value(0).status == u"done"_s; }))
+        << "the list row follows its reload";
     EXPECT_FALSE(controller->hasError());
 
     service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(403, R"({"message":"Không có quyền"})"));
@@ -269,6 +278,41 @@ TEST_F(OrderDetailControllerTest, AStatusChangeEndsAfterTheScreenAndTheListAreGo
     QCoreApplication::processEvents();
 }
 
+TEST_F(OrderDetailControllerTest, ACancelledStatusChangeChangesNothingAndReportsNothing)
+{
+    open(noPrinter);
+    const auto listsBefore = service.requestsTo("GET", u"/api/orders"_s).size();
+    fakes::ReplyGate gate;
+    service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")).heldBy(gate));
+    fakes::ReportCapture reports;
+    OrderStatus done;
+    done.key = u"done"_s;
+    bool ended = false;
+    bool returned = false;
+    {
+        CancelScope scope;
+        scope.launch([&]() -> QCoro::Task<> {
+            const auto end = qScopeGuard([&] { ended = true; });
+            co_await controller->changeStatus(done);
+            returned = true;
+        });
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        scope.cancel();
+        ASSERT_TRUE(spinUntil([&] { return ended; }));
+    }
+    gate.release();
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(controller->order().status, u"confirmed"_s);
+    EXPECT_FALSE(controller->busy());
+    EXPECT_FALSE(controller->hasError());
+    EXPECT_TRUE(reports.entries().isEmpty());
+    EXPECT_EQ(service.requestsTo("GET", u"/api/orders"_s).size(), listsBefore) << "the list is not reloaded";
+
+    service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")));
+    await(controller->changeStatus(done));
+    EXPECT_EQ(controller->order().status, u"done"_s) << "the same change then goes through";
+}
+
 TEST_F(OrderDetailControllerTest, TheOrderCustomerKeepsTheFirstOfRepeatedLabels)
 {
     service.on("GET", u"/api/labels"_s,
@@ -299,12 +343,14 @@ TEST_F(OrderDetailControllerTest, EveryFailureIsReportedOnceAndShown)
                FakeReply::json(orderJson("confirmed", R"(,"shipping":{"carrier":"Ahamove","state":"delivering","channel_id":"ch-1"})")));
     service.on("POST", u"/api/shipping/orders/o-1/cancel"_s, FakeReply::json(403, R"({"message":"Không được huỷ"})"));
     service.on("GET", u"/api/customers/c-9"_s, FakeReply::json(404, R"({"message":"Không tìm thấy khách hàng"})"));
+    service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(409, R"({"message":"Đơn đã huỷ"})"));
     const struct {
         const char* operation;
         QString where;
         QString shown;
     } cases[] = {
         {"cancelShipping", u"OrderDetailController.cancelShipping"_s, u"Không được huỷ"_s},
+        {"changeStatus", u"OrderDetailController.changeStatus"_s, u"Đơn đã huỷ"_s},
         {"customer", u"OrderCustomerLoader.load"_s, u"Không tìm thấy khách hàng"_s},
     };
     for (const auto& c : cases) {
@@ -315,6 +361,13 @@ TEST_F(OrderDetailControllerTest, EveryFailureIsReportedOnceAndShown)
             open(noPrinter);
             await(controller->cancelShipping());
             shown = controller->errorText();
+        } else if (std::string(c.operation) == "changeStatus") {
+            open(noPrinter);
+            OrderStatus done;
+            done.key = u"done"_s;
+            await(controller->changeStatus(done));
+            shown = controller->errorText();
+            EXPECT_FALSE(list->hasError()) << "the list shows nothing of it";
         } else {
             OrderCustomerLoader missing;
             missing.setSessionObject(session.get());

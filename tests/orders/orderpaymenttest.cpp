@@ -5,7 +5,7 @@
 #include "fakes/callgate.h"
 #include "fakes/reportcapture.h"
 #include "orders/apiorderpaymentservice.h"
-#include "orders/orderpaymentviewmodel.h"
+#include "orderdetail/orderpaymentviewmodel.h"
 
 #include <gtest/gtest.h>
 

@@ -171,56 +171,6 @@ TEST_F(OrdersViewModelTest, AReloadMergesRowByRowAndReportsItsFailure)
     EXPECT_EQ(model.errorMessage(), std::nullopt);
 }
 
-TEST_F(OrdersViewModelTest, ChangingAStatusReplacesOrRemovesOneRow)
-{
-    service.changeReply = [](const QString& id, const OrderStatus& status) { return orderWith(id, status.key); };
-    const struct {
-        const char* name;
-        std::optional<OrderStatus> filter;
-        int total;
-        QString order;
-        OrderStatus to;
-        int requests;
-        QStringList rows;
-        int totalAfter;
-    } cases[] = {
-        {"same status sends nothing", {}, 3, u"o1"_s, OrderStatus::pending, 0, {u"o0"_s, u"o1"_s, u"o2"_s}, 3},
-        {"no filter replaces in place", {}, 3, u"o1"_s, OrderStatus::paid, 1, {u"o0"_s, u"o1"_s, u"o2"_s}, 3},
-        {"filter pending, changed to paid", OrderStatus::pending, 3, u"o1"_s, OrderStatus::paid, 1,
-         {u"o0"_s, u"o2"_s}, 2},
-        {"total 0 stays 0", OrderStatus::pending, 0, u"o1"_s, OrderStatus::paid, 1, {u"o0"_s, u"o2"_s}, 0},
-        {"an order no longer listed", OrderStatus::pending, 3, u"x"_s, OrderStatus::paid, 1,
-         {u"o0"_s, u"o1"_s, u"o2"_s}, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const qsizetype asked = service.calls.size();
-        model.setStatus(c.filter);
-        if (service.calls.size() > asked)
-            service.release(int(asked), OrderPage{orders(0, 3), c.total});
-        else
-            loadFirstPage(orders(0, 3), c.total);
-        service.statusChanges.clear();
-        QSignalSpy changed(model.orders(), &QAbstractItemModel::dataChanged);
-        const auto result = await(model.changeStatus(orderWith(c.order), c.to));
-        ASSERT_TRUE(result);
-        EXPECT_EQ(result->status, c.to.key);
-        EXPECT_EQ(service.statusChanges.size(), c.requests);
-        EXPECT_EQ(ids(*model.orders()), c.rows);
-        EXPECT_EQ(model.total(), c.totalAfter);
-        if (c.requests == 1 && !c.filter) {
-            EXPECT_EQ(changed.size(), 1);
-        }
-    }
-
-    service.changeReply = [](const QString&, const OrderStatus&) -> OrderDetail {
-        throw APIError(409, u"Đơn đã huỷ"_s);
-    };
-    EXPECT_EQ(await(model.changeStatus(orderWith(u"o0"_s), OrderStatus::paid)), std::nullopt);
-    EXPECT_EQ(model.errorMessage(), u"Đơn đã huỷ"_s);
-    EXPECT_EQ(model.orders()->count(), 3);
-}
-
 TEST_F(OrdersViewModelTest, NoAppendWhileAFirstPageLoadsAndAnOlderAppendIsDropped)
 {
     loadFirstPage(orders(0, 25), 60);
@@ -241,23 +191,6 @@ TEST_F(OrdersViewModelTest, NoAppendWhileAFirstPageLoadsAndAnOlderAppendIsDroppe
 
     appendPage(orders(225, 25), 60);
     EXPECT_EQ(service.calls.last().page, 2) << "counted from the reload's first page";
-}
-
-TEST_F(OrdersViewModelTest, AfterRemovalsTheLastPageIsAskedAgain)
-{
-    service.changeReply = [](const QString& id, const OrderStatus& status) { return orderWith(id, status.key); };
-    model.setStatus(OrderStatus::pending);
-    service.release(0, OrderPage{orders(0, 25), 60});
-    await(model.changeStatus(orderWith(u"o3"_s), OrderStatus::paid));
-    await(model.changeStatus(orderWith(u"o4"_s), OrderStatus::paid));
-
-    // The service's page 1 now ends at o26 and page 2 starts at o27: asking for page 2 would skip o25, o26.
-    appendPage(orders(0, 3) + orders(5, 22), 58);
-    EXPECT_EQ(service.calls.last().page, 1);
-    EXPECT_EQ(ids(*model.orders()).mid(21), (QStringList{u"o23"_s, u"o24"_s, u"o25"_s, u"o26"_s}));
-    appendPage(orders(27, 25), 58);
-    EXPECT_EQ(service.calls.last().page, 2);
-    EXPECT_EQ(model.orders()->count(), 50);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "api/apitestfixture.h"
 #include "fakes/demo/demoorders.h"
 #include "orders/apiorderpaymentservice.h"
-#include "orders/orderpaymentviewmodel.h"
+#include "orderdetail/orderpaymentviewmodel.h"
 #include "paymentqr/apipaymentqrservice.h"
 #include "paymentqr/paymentqrviewmodel.h"
 

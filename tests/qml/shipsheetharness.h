@@ -2,7 +2,7 @@
 
 #include "fakes/fakeservice.h"
 #include "shipping/apishippingservice.h"
-#include "shipping/shiporderviewmodel.h"
+#include "orderdetail/shiporderviewmodel.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>

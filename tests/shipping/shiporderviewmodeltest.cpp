@@ -5,7 +5,7 @@
 #include "api/apierror.h"
 #include "fakes/reportcapture.h"
 #include "heldshippingservice.h"
-#include "shipping/shiporderviewmodel.h"
+#include "orderdetail/shiporderviewmodel.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>

@@ -10,13 +10,13 @@
 #include "orders/apiorderlistservice.h"
 #include "orders/apiorderpaymentservice.h"
 #include "orders/apiorderservice.h"
-#include "orders/orderpaymentviewmodel.h"
+#include "orderdetail/orderpaymentviewmodel.h"
 #include "orders/ordersviewmodel.h"
 #include "orders/orderviewmodel.h"
 #include "paymentqr/apipaymentqrservice.h"
 #include "paymentqr/paymentqrviewmodel.h"
 #include "shipping/apishippingservice.h"
-#include "shipping/shiporderviewmodel.h"
+#include "orderdetail/shiporderviewmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -171,19 +171,6 @@ QList<Case> orderCases()
              auto model = orders(demo, true);
              return Subject{model, [model] { return model->loadMore(); },
                             [model] { return model->orders()->count() > OrdersViewModel::pageSize; }};
-         }},
-        {"orders: a status", "PATCH", u"/api/orders/*/status"_s,
-         [=](Demo& demo) {
-             auto model = orders(demo, true);
-             const OrderDetail first = model->orders()->orders().first();
-             const OrderStatus next =
-                 first.status == OrderStatus::confirmed.key ? OrderStatus::preparing : OrderStatus::confirmed;
-             return Subject{model,
-                            [model, first, next]() -> QCoro::Task<> {
-                                auto changing = model->changeStatus(first, next);
-                                co_await std::move(changing);
-                            },
-                            [model, next] { return model->orders()->orders().first().status == next.key; }};
          }},
         {"order form: a product search", "GET", u"/api/products"_s,
          [=](Demo& demo) {

@@ -134,11 +134,7 @@ QString orders(const QString& operation, const QString&) {
         await(model.reload());
     else if (operation == u"loadMore")
         await(model.loadMore());
-    else if (operation == u"changeStatus") {
-        OrderStatus done;
-        done.key = u"done"_s;
-        EXPECT_FALSE(await(model.changeStatus(rows.first(), done)));
-    } else
+    else
         ADD_FAILURE() << "no such operation";
     return model.errorText();
 }
@@ -177,7 +173,6 @@ TEST(FailureReports, EveryFailedOperationIsReportedOnceUnderItsWhereTag) {
         {"customers", customers, u"setLabels"_s, u"setCustomerLabels"_s, u"CustomersViewModel.setLabels"_s, true},
         {"orders", orders, u"reload"_s, {}, u"OrdersViewModel.reload"_s, true},
         {"orders", orders, u"loadMore"_s, {}, u"OrdersViewModel.loadMore"_s, false},
-        {"orders", orders, u"changeStatus"_s, {}, u"OrdersViewModel.changeStatus"_s, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.viewModel) + " " + c.operation.toStdString() + " (" + c.failing.toStdString() + ")");

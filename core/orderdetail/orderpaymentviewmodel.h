@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orderpaymentservice.h"
+#include "orders/orderpaymentservice.h"
 
 #include "foundation/loadstate.h"
 

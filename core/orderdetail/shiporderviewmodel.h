@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shippingquotelistmodel.h"
-#include "shippingservice.h"
+#include "shipping/shippingquotelistmodel.h"
+#include "shipping/shippingservice.h"
 
 #include "foundation/cancellation.h"
 #include "foundation/loadstate.h"
