@@ -18,13 +18,25 @@ CLEAN = {
     'core/config/appinfo.h.in': '#include "foundation/error.h"\n',
     'core/api/apiclient.h': '#include "foundation/json.h"\n#include "config/appinfo.h"\n',
     'core/account/profile.h': '#include "foundation/json.h"\n',
+    'core/account/accountendpoints.h': 'namespace marovelle {\nnamespace accountapi {\n}\n}\n',
     'core/account/accountendpoints.cpp': '#include "api/apiclient.h"\n#include "profile.h"\n',
-    'core/session/session.h': '#include "account/profile.h"\n#include <memory>\n',
+    # The service adapter is where endpoints are called; screen logic goes through the service.
+    'core/account/apiaccountservice.cpp': '#include "accountendpoints.h"\nauto p = accountapi::profile(api);\n',
+    'core/account/accountviewmodel.h': '#include "profile.h"\n',
+    'core/account/accountviewmodel.cpp': '#include "accountviewmodel.h"\nauto p = service->profile();\n',
+    'core/account/accountcontroller.h': '#include "accountviewmodel.h"\n',
+    'core/account/accountcontrolleredits.cpp': '#include "accountcontroller.h"\n',
+    # The session puts the features together: it may hold one's view model.
+    'core/session/session.h': '#include "account/profile.h"\n#include "account/accountviewmodel.h"\n#include <memory>\n',
     'core/shell/mainview.cpp': '#include "session/session.h"\n',
     'core/customers/customersscreen.cpp': '#include "account/profile.h"\n',
     'core/chat/chatuploader.h': '#include "foundation/json.h"\n',
     'core/internalchat/internalchatservice.h': '#include "chat/chatuploader.h"\n',
     'core/conversations/chatservice.h': '#include "chat/chatuploader.h"\n',
+    'core/conversations/inboxviewmodel.h': '#include "chatservice.h"\n',
+    'app/account/accounttypes.h': '#include "account/accountviewmodel.h"\n',
+    # An app/ folder whose name is not its feature's.
+    'app/inbox/inboxtypes.h': '#include "conversations/inboxviewmodel.h"\n',
     'app/session/sessiontypes.h': '#include "session/session.h"\n',
     'app/root/marovelleapp.cpp': '#include "session/sessiontypes.h"\n#include "account/profile.h"\n',
 }
@@ -51,6 +63,21 @@ PLANTED = [
      '#include "internalchat/internalchatservice.h"\n', 'one chat includes the other'),
     ('screen logic in a folder of its own', 'core/internalchatscreens/internalchatcontroller.h',
      '#include "internalchat/internalchatservice.h"\n', 'screen logic lives beside its feature'),
+    ('a view model calls an endpoint', 'core/account/accountviewmodel.cpp', 'auto q = accountapi::profile(api);\n',
+     'screen logic reaches an endpoint (go through the feature\'s service): core/account/accountviewmodel.cpp'),
+    ('a controller includes an endpoints header', 'core/account/accountcontroller.h', '#include "accountendpoints.h"\n',
+     'screen logic reaches an endpoint (go through the feature\'s service): core/account/accountcontroller.h'),
+    ('a controller of another feature calls an endpoint', 'core/customers/customerscontroller.cpp',
+     '#include "account/accountendpoints.h"\n', 'screen logic reaches an endpoint'),
+    ('a part of a controller calls an endpoint', 'core/account/accountcontrolleredits.cpp',
+     'auto q = accountapi::profile(api);\n',
+     'screen logic reaches an endpoint (go through the feature\'s service): core/account/accountcontrolleredits.cpp'),
+    ('a screen state calls an endpoint', 'core/account/deletionstate.cpp', 'auto q = accountapi::deleteAccount(api);\n',
+     'screen logic reaches an endpoint'),
+    ('a feature includes another feature\'s view model', 'core/customers/customersscreen.cpp',
+     '#include "account/accountviewmodel.h"\n', 'a feature includes another feature\'s view model'),
+    ('a feature\'s screens include another feature\'s view model', 'app/inbox/inboxtypes.h',
+     '#include "account/accountviewmodel.h"\n', 'app/inbox/inboxtypes.h: "account/accountviewmodel.h"'),
 ]
 
 
