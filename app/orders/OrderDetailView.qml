@@ -10,7 +10,8 @@ Page {
     id: view
 
     required property string orderId
-    // The orders screen's list view model: it lends its copy of the order and reloads after a change here.
+    // The orders screen's list view model: it lends its copy of the order, takes a status change here in
+    // place and reloads after a booking or a cancellation.
     property OrdersViewModel list: null
     // {key, name, color} of the workspace's statuses, in catalog order.
     property var statuses: []

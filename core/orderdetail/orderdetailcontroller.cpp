@@ -196,7 +196,8 @@ QCoro::Task<> OrderDetailController::changeStatus(OrderStatus status)
 {
     if (!m_orders)
         co_return;
-    // The list hears of the change as of any other, and reloads even when the screen has gone meanwhile.
+    // The list takes the changed order in place, without a reload that would lose its later pages, also
+    // when the screen has gone meanwhile.
     auto changeCall = m_load.run(u"OrderDetailController.changeStatus"_s,
                                  [orders = m_orders, list = m_list, order = m_order,
                                   status = std::move(status)]() -> QCoro::Task<OrderDetail> {
@@ -204,7 +205,7 @@ QCoro::Task<> OrderDetailController::changeStatus(OrderStatus status)
                                          co_return order;
                                      OrderDetail updated = co_await orders->setOrderStatus(order.id, status);
                                      if (ListedOrders* listed = listedOrders(list))
-                                         listed->startReload();
+                                         listed->changed(updated);
                                      co_return updated;
                                  });
     const std::optional<OrderDetail> updated = co_await std::move(changeCall);

@@ -33,7 +33,8 @@ class ShippingService;
 // the "Có lỗi" and "In hóa đơn" texts, the shipping channels, the customer's address, and what may be done
 // with the order (the print's busy flag and note through a face of their own). Every change goes through the
 // order and shipping services; the order list the screen was opened from (ListedOrders, the orders screen's
-// list view model) lends its copy of the order and reloads after a change.
+// list view model) lends its copy of the order, takes the order after a status change in place of its row,
+// and reloads after a booking or a cancellation.
 //
 // The status change, the cancellation and the list reload after a booking run in the session's work, not in
 // this object's: they end even when the screen has gone, and they write back only while it still exists.

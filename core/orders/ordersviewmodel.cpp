@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +117,7 @@ QCoro::Task<> OrdersViewModel::reload()
     m_orders.setOrders(first.orders);
     setTotal(first.total);
     m_page = 1;
+    m_rowsRemoved = false;
     setHasMore(first.orders.size() < first.total);
     m_load.clearError();
 }
@@ -127,7 +129,10 @@ QCoro::Task<> OrdersViewModel::loadMore()
     if (!m_hasMore || m_more.isBusy() || isLoading() || m_firstPageLoads > 0)
         co_return;
     const int generation = *m_generation;
-    const int page = m_page + 1;
+    // Rows taken out by a status change moved the service's offsets back: the next page would skip as many
+    // orders, so the last loaded page is asked again and its repeats dropped.
+    const bool again = m_rowsRemoved;
+    const int page = again ? m_page : m_page + 1;
     auto loadMoreCall = m_more.run(u"OrdersViewModel.loadMore"_s, request(page));
     // A failure leaves the list as it is: the next call asks for the same page.
     const std::optional<OrderPage> reply = co_await std::move(loadMoreCall);
@@ -143,6 +148,8 @@ QCoro::Task<> OrdersViewModel::loadMore()
     }
     m_orders.append(fresh);
     m_page = page;
+    if (again)
+        m_rowsRemoved = false;
     setTotal(reply->total);
     setHasMore(m_orders.count() < reply->total);
 }
@@ -160,6 +167,20 @@ std::optional<OrderDetail> OrdersViewModel::listed(const QString& id) const
 {
     const int row = m_orders.indexOf(id);
     return row >= 0 ? std::optional(m_orders.orders().at(row)) : std::nullopt;
+}
+
+void OrdersViewModel::changed(const OrderDetail& updated)
+{
+    const int row = m_orders.indexOf(updated.id);
+    if (row < 0)
+        return;
+    if (m_status && m_status->key != updated.status) {
+        m_orders.remove(row);
+        m_rowsRemoved = true;
+        setTotal(std::max(m_total - 1, 0));
+    } else {
+        m_orders.replace(row, updated);
+    }
 }
 
 void OrdersViewModel::setTotal(int total)

@@ -19,10 +19,10 @@ namespace marovelle {
 
 // The order list of the orders screen: the current workspace's orders page by page, the four filters and
 // the loading state. A change of status, range or sort reloads the first page; a search is applied by an
-// explicit reload, and so is a change made on a screen opened from the list. Only the newest reload applies
-// its reply; a page append begun before it is dropped, and none starts while any first-page load runs. Each
-// operation is a coroutine (tests await it); the invokables launch it in the model's scope, which ends with
-// the model.
+// explicit reload. An order changed on a screen opened from the list replaces its row or leaves the list,
+// without a reload; a booking or cancellation there reloads. Only the newest reload applies its reply; a page
+// append begun before it is dropped, and none starts while any first-page load runs. Each operation is a
+// coroutine (tests await it); the invokables launch it in the model's scope, which ends with the model.
 class OrdersViewModel : public QObject, public ListedOrders {
     Q_OBJECT
     Q_PROPERTY(marovelle::OrderListModel* orders READ orders CONSTANT)
@@ -69,6 +69,7 @@ public:
     QCoro::Task<> loadMoreIfNeeded(QString orderId, int prefetch);
 
     std::optional<OrderDetail> listed(const QString& id) const override;
+    void changed(const OrderDetail& updated) override;
     Q_INVOKABLE void startReload() override;
     Q_INVOKABLE void startLoadMoreIfNeeded(const QString& orderId, int prefetch = 8);
 
@@ -101,7 +102,8 @@ private:
     int m_page = 1;
     // The latest reload: shared with the reloads running, which drop an overtaken failure unreported.
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
-    int m_firstPageLoads = 0; // reloads still running, overtaken or not
+    int m_firstPageLoads = 0;    // reloads still running, overtaken or not
+    bool m_rowsRemoved = false; // a status change took rows out of the loaded pages since the last page
     // A reload over an empty list shows as busy only while it is the latest.
     std::optional<LoadState::BusyHold> m_reloadBusy;
     LoadState m_more; // next pages: busy is isLoadingMore; a failure is reported, never shown

@@ -1,6 +1,6 @@
 // One order's detail screen state against the fake service: the load's three requests, the status change
-// through the order service with the list it was opened from reloading, the print notes, the shipment
-// cancellation, and work that ends after the screen has gone.
+// through the order service with the list it was opened from taking the changed order in place, the print
+// notes, the shipment cancellation, and work that ends after the screen has gone.
 #include "fakes/reportcapture.h"
 #include "orderdetail/ordercustomerloader.h"
 #include "orderdetail/orderdetailcontroller.h"
@@ -143,7 +143,7 @@ TEST_F(OrderDetailControllerTest, WithoutTheManageRightNoChannelsAreAsked)
     EXPECT_FALSE(controller->canManage());
 }
 
-TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheServiceAndTheListReloads)
+TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheServiceAndTheListTakesItInPlace)
 {
     open(noPrinter);
     QSignalSpy busy(controller.get(), &OrderDetailController::busyChanged);
@@ -157,7 +157,6 @@ TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheServiceAndTheListRel
     EXPECT_EQ(service.requestsTo("GET", u"/api/orders"_s).size(), listsBefore) << "nor reloads the list";
 
     service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")));
-    service.on("GET", u"/api/orders"_s, FakeReply::json(R"({"orders":[)" + orderJson("done") + R"(],"total":1})"));
     OrderStatus done;
     done.key = u"done"_s;
     await(controller->changeStatus(done));
@@ -165,8 +164,8 @@ TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheServiceAndTheListRel
     const auto patches = service.requestsTo("PATCH", u"/api/orders/o-1/status"_s);
     ASSERT_EQ(patches.size(), 1);
     EXPECT_EQ(patches[0].jsonBody().value(u"status"_s).toString(), u"done"_s);
-    EXPECT_TRUE(spinUntil([&] { return list->orders()->orders().value(0).status == u"done"_s; }))
-        << "the list row follows its reload";
+    EXPECT_EQ(list->orders()->orders().value(0), controller->order()) << "the list row is the changed order";
+    EXPECT_EQ(service.requestsTo("GET", u"/api/orders"_s).size(), listsBefore) << "without a reload";
     EXPECT_FALSE(controller->hasError());
 
     service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(403, R"({"message":"Không có quyền"})"));
@@ -176,7 +175,25 @@ TEST_F(OrderDetailControllerTest, StatusChangeGoesThroughTheServiceAndTheListRel
     EXPECT_EQ(controller->order().status, u"done"_s);
     EXPECT_EQ(controller->errorText(), u"Không có quyền"_s);
     EXPECT_FALSE(list->hasError()) << "the message moves to the detail";
+    EXPECT_EQ(list->orders()->orders().value(0).status, u"done"_s) << "a failed change leaves the list";
+    EXPECT_EQ(service.requestsTo("GET", u"/api/orders"_s).size(), listsBefore);
     EXPECT_FALSE(controller->busy());
+}
+
+TEST_F(OrderDetailControllerTest, AnOrderChangedToAnotherStatusLeavesAFilteredList)
+{
+    list->setStatus(OrderStatus::pending);
+    await(list->reload());
+    ASSERT_EQ(list->orders()->count(), 1);
+    open(noPrinter);
+    const auto listsBefore = service.requestsTo("GET", u"/api/orders"_s).size();
+    service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")));
+    OrderStatus done;
+    done.key = u"done"_s;
+    await(controller->changeStatus(done));
+    EXPECT_EQ(list->orders()->count(), 0);
+    EXPECT_EQ(list->total(), 0);
+    EXPECT_EQ(service.requestsTo("GET", u"/api/orders"_s).size(), listsBefore);
 }
 
 TEST_F(OrderDetailControllerTest, AFreshCopyAskedBeforeAStatusChangeDoesNotUndoIt)
@@ -264,18 +281,26 @@ TEST_F(OrderDetailControllerTest, CancellingTheShipmentReplacesTheOrderAndReload
 
 TEST_F(OrderDetailControllerTest, AStatusChangeEndsAfterTheScreenAndTheListAreGone)
 {
-    open(noPrinter);
-    fakes::ReplyGate gate;
-    service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")).heldBy(gate));
-    controller->setCatalogObject(nullptr);
-    controller->startChangeStatus(u"done"_s);
-    ASSERT_TRUE(gate.waitForArrivals(1));
-    controller.reset();
-    list.reset();
-    gate.release();
-    // The session's work takes the reply; nothing it would write to is still there (the sanitizers would say).
-    EXPECT_TRUE(spinUntil([&] { return finished.contains(u"/api/orders/o-1/status"_s); }));
-    QCoreApplication::processEvents();
+    for (const bool listGoes : {false, true}) {
+        SCOPED_TRACE(listGoes ? "the list goes too" : "the list stays");
+        open(noPrinter);
+        fakes::ReplyGate gate;
+        service.on("PATCH", u"/api/orders/o-1/status"_s, FakeReply::json(orderJson("done")).heldBy(gate));
+        finished.clear();
+        controller->setCatalogObject(nullptr);
+        controller->startChangeStatus(u"done"_s);
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        controller.reset();
+        if (listGoes)
+            list.reset();
+        gate.release();
+        // The session's work takes the reply; nothing it would write to is still there (the sanitizers would say).
+        EXPECT_TRUE(spinUntil([&] { return finished.contains(u"/api/orders/o-1/status"_s); }));
+        QCoreApplication::processEvents();
+        if (list)
+            EXPECT_TRUE(spinUntil([&] { return list->orders()->orders().value(0).status == u"done"_s; }))
+                << "the list still takes the change";
+    }
 }
 
 TEST_F(OrderDetailControllerTest, ACancelledStatusChangeChangesNothingAndReportsNothing)

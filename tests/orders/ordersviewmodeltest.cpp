@@ -171,6 +171,49 @@ TEST_F(OrdersViewModelTest, AReloadMergesRowByRowAndReportsItsFailure)
     EXPECT_EQ(model.errorMessage(), std::nullopt);
 }
 
+TEST_F(OrdersViewModelTest, ChangingAStatusReplacesOrRemovesOneRow)
+{
+    const struct {
+        const char* name;
+        std::optional<OrderStatus> filter;
+        int total;
+        QString order;
+        OrderStatus to;
+        QStringList rows;
+        int totalAfter;
+        bool replaced;
+    } cases[] = {
+        {"no filter replaces in place", {}, 3, u"o1"_s, OrderStatus::paid, {u"o0"_s, u"o1"_s, u"o2"_s}, 3, true},
+        {"filter pending, still pending", OrderStatus::pending, 3, u"o1"_s, OrderStatus::pending,
+         {u"o0"_s, u"o1"_s, u"o2"_s}, 3, true},
+        {"filter pending, changed to paid", OrderStatus::pending, 3, u"o1"_s, OrderStatus::paid,
+         {u"o0"_s, u"o2"_s}, 2, false},
+        {"total 0 stays 0", OrderStatus::pending, 0, u"o1"_s, OrderStatus::paid, {u"o0"_s, u"o2"_s}, 0, false},
+        {"an order no longer listed", OrderStatus::pending, 3, u"x"_s, OrderStatus::paid,
+         {u"o0"_s, u"o1"_s, u"o2"_s}, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype asked = service.calls.size();
+        model.setStatus(c.filter);
+        if (service.calls.size() > asked)
+            service.release(int(asked), OrderPage{orders(0, 3), c.total});
+        else
+            loadFirstPage(orders(0, 3), c.total);
+        const qsizetype loaded = service.calls.size();
+        QSignalSpy changed(model.orders(), &QAbstractItemModel::dataChanged);
+        OrderDetail updated = orderWith(c.order, c.to.key);
+        updated.orderNumber = u"#"_s + c.order;
+        model.changed(updated);
+        EXPECT_EQ(ids(*model.orders()), c.rows);
+        EXPECT_EQ(model.total(), c.totalAfter);
+        EXPECT_EQ(service.calls.size(), loaded) << "no reload";
+        EXPECT_EQ(changed.size(), c.replaced ? 1 : 0);
+        if (c.replaced)
+            EXPECT_EQ(model.listed(c.order), updated);
+    }
+}
+
 TEST_F(OrdersViewModelTest, NoAppendWhileAFirstPageLoadsAndAnOlderAppendIsDropped)
 {
     loadFirstPage(orders(0, 25), 60);
@@ -191,6 +234,22 @@ TEST_F(OrdersViewModelTest, NoAppendWhileAFirstPageLoadsAndAnOlderAppendIsDroppe
 
     appendPage(orders(225, 25), 60);
     EXPECT_EQ(service.calls.last().page, 2) << "counted from the reload's first page";
+}
+
+TEST_F(OrdersViewModelTest, AfterRemovalsTheLastPageIsAskedAgain)
+{
+    model.setStatus(OrderStatus::pending);
+    service.release(0, OrderPage{orders(0, 25), 60});
+    model.changed(orderWith(u"o3"_s, OrderStatus::paid.key));
+    model.changed(orderWith(u"o4"_s, OrderStatus::paid.key));
+
+    // The service's page 1 now ends at o26 and page 2 starts at o27: asking for page 2 would skip o25, o26.
+    appendPage(orders(0, 3) + orders(5, 22), 58);
+    EXPECT_EQ(service.calls.last().page, 1);
+    EXPECT_EQ(ids(*model.orders()).mid(21), (QStringList{u"o23"_s, u"o24"_s, u"o25"_s, u"o26"_s}));
+    appendPage(orders(27, 25), 58);
+    EXPECT_EQ(service.calls.last().page, 2);
+    EXPECT_EQ(model.orders()->count(), 50);
 }
 
 } // namespace
