@@ -112,7 +112,7 @@ Item {
             onDragEnded: if (contentY < originY - topMargin - 60 && root.model) root.model.beginReload()
 
             header: Item {
-                width: ListView.view.width
+                width: list.width
                 height: empty.visible ? empty.height + 6 : 0
 
                 EmptyStateView {
@@ -134,7 +134,7 @@ Item {
             section.delegate: Item {
                 id: header
                 required property string section
-                width: ListView.view.width
+                width: list.width
                 height: headerLabel.implicitHeight + 24
 
                 Label {
