@@ -7,7 +7,7 @@ import Marovelle
 // history. A tap takes a waiting call (and connects it), rejoins a call the member serves, calls a customer
 // back, or brings a running call's screen back; a recording plays in its sheet. The list model belongs to
 // the main view, which keeps it fresh; the screen reloads it once when shown and on a pull. The row rules
-// are HotlineRowsModel's; this file draws them.
+// are HotlineRowsModel's; this file draws them, the three groups in one list (HotlineListModel).
 Item {
     id: root
     objectName: "callsView"
@@ -34,8 +34,8 @@ Item {
                                                                                               : Theme.blue
     }
 
-    function tap(rows: HotlineRowsModel, index: int) {
-        const t = rows.tap(index, root.callActive, Session.profile.userId)
+    function tap(index: int) {
+        const t = groups.all.tap(index, root.callActive, Session.profile.userId)
         if (!t)
             return
         switch (t.step) {
@@ -96,49 +96,64 @@ Item {
             verticalAlignment: Text.AlignVCenter
         }
 
-        Flickable {
+        ListView {
             id: list
             objectName: "callsList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentHeight: column.implicitHeight + 32
             clip: true
+            // Rows scrolled away are handed to the rows scrolled in: a row takes all it shows from its call.
+            reuseItems: true
+            // The first group's header sits 20 below the top and the last card ends 24 above the end.
+            topMargin: 2
+            bottomMargin: 24
+            model: groups.all
             // Pulled down past the top and let go: reload.
-            onDragEnded: if (contentY < -60 && root.model) root.model.beginReload()
+            onDragEnded: if (contentY < originY - topMargin - 60 && root.model) root.model.beginReload()
 
-            ColumnLayout {
-                id: column
-                x: 16
-                y: 8
-                width: list.width - 32
-                spacing: 6
+            header: Item {
+                width: list.width
+                height: empty.visible ? empty.height + 6 : 0
 
                 EmptyStateView {
+                    id: empty
                     objectName: "callsEmpty"
-                    visible: root.model !== null && root.model.loadedOnce
-                             && root.waitingRows.count + root.inProgressRows.count + root.historyRows.count === 0
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 260
+                    visible: root.model !== null && root.model.loadedOnce && list.count === 0
+                    x: 16
+                    y: 6
+                    width: parent.width - 32
+                    height: 260
                     title: "Chưa có cuộc gọi"
                     systemImage: "phone.arrow.down.left"
                     message: "Cuộc gọi vào hotline và cuộc gọi ra của bạn sẽ hiện ở đây. Khi khách gọi vào bạn nhận được thông báo."
                 }
+            }
 
-                CallSection {
-                    objectName: "waitingSection"
-                    rows: root.waitingRows
-                    title: "Đang chờ hỗ trợ (" + root.waitingRows.count + ")"
+            // A group's header above its first row; a group without rows has none.
+            section.property: "group"
+            section.delegate: Item {
+                id: header
+                required property string section
+                width: list.width
+                height: headerLabel.implicitHeight + 24
+
+                Label {
+                    id: headerLabel
+                    objectName: header.section + "SectionHeader"
+                    x: 16
+                    y: 18
+                    text: header.section === "waiting" ? "Đang chờ hỗ trợ (" + root.waitingRows.count + ")"
+                        : header.section === "inProgress" ? "Đang hỗ trợ" : "Lịch sử"
+                    color: Theme.secondaryLabel
+                    font.pixelSize: 13
+                    leftPadding: 16
                 }
-                CallSection {
-                    objectName: "inProgressSection"
-                    rows: root.inProgressRows
-                    title: "Đang hỗ trợ"
-                }
-                CallSection {
-                    objectName: "historySection"
-                    rows: root.historyRows
-                    title: "Lịch sử"
-                }
+            }
+
+            // A group's rows touch each other, their white backgrounds making the group's card.
+            delegate: CallRow {
+                x: 16
+                width: ListView.view.width - 32
             }
         }
     }
@@ -148,45 +163,6 @@ Item {
         calls: root.model
     }
     readonly property HotlineRowsModel waitingRows: groups.waiting
-    readonly property HotlineRowsModel inProgressRows: groups.inProgress
-    readonly property HotlineRowsModel historyRows: groups.history
-
-
-    // One group: its header and its rows on a card; absent while the group is empty.
-    component CallSection: ColumnLayout {
-        id: section
-        property HotlineRowsModel rows
-        property string title
-        visible: rows !== null && rows.count > 0
-        Layout.fillWidth: true
-        Layout.topMargin: 12
-        spacing: 6
-
-        Label {
-            objectName: section.objectName + "Header"
-            text: section.title
-            color: Theme.secondaryLabel
-            font.pixelSize: 13
-            leftPadding: 16
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: rowColumn.implicitHeight
-            radius: 10
-            color: "white"
-            Column {
-                id: rowColumn
-                width: parent.width
-                Repeater {
-                    model: section.rows
-                    delegate: CallRow {
-                        width: rowColumn.width
-                        rows: section.rows
-                    }
-                }
-            }
-        }
-    }
 
     // One call: badge, name, detail line, hotline line, the recording button, the time and the action hint.
     // The whole row is one button; without "inbox:reply" it and its recording button are disabled.
@@ -197,7 +173,6 @@ Item {
         required property string callId
         required property string displayName
         required property date createdAt
-        property HotlineRowsModel rows
         readonly property color tone: root.toneColor(row.tone)
 
         objectName: "callRow-" + callId
@@ -207,7 +182,7 @@ Item {
         topPadding: 8
         bottomPadding: 8
         Accessible.name: displayName
-        onClicked: root.tap(rows, index)
+        onClicked: root.tap(index)
 
         contentItem: RowLayout {
             spacing: 12

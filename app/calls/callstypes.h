@@ -85,6 +85,14 @@ struct HotlineRowsModelForeign {
     QML_UNCREATABLE("The hotline groups make their rows")
 };
 
+// The hotline screen's groups as one list.
+struct HotlineListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::HotlineListModel)
+    QML_NAMED_ELEMENT(HotlineListModel)
+    QML_UNCREATABLE("The hotline groups make their list")
+};
+
 // The hotline screen's three groups over a call list.
 struct HotlineGroupsForeign {
     Q_GADGET

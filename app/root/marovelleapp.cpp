@@ -2,7 +2,7 @@
 
 #include "calls/callengine.h"
 #include "calls/desktopmicrophoneaccess.h"
-#include "calls/webenginecallpage.h"
+#include "calls/plugincallpage.h"
 #include "components/keyboarddismissal.h"
 #include "config/appconfig.h"
 #include "conversations/unreadfeedshellmodel.h"
@@ -71,11 +71,14 @@ MarovelleApp::MarovelleApp(Bundle bundle)
     m_push = std::make_unique<PlatformPushCoordinator>(*m_notifications, m_pushPreferences, Clock::system());
 
     // The call engine exists before the session, which binds it to each workspace it selects. Its page is
-    // built on the first call.
+    // built on the first call, which brings the web engine in.
     m_microphone = std::make_unique<DesktopMicrophoneAccess>(m_callPreferences);
     m_callEngine = std::make_unique<CallEngine>(
-        [microphone = m_microphone.get()] { return std::make_unique<WebEngineCallPage>(*microphone); }, *m_microphone,
-        Clock::system());
+        [microphone = m_microphone.get()] {
+            return std::make_unique<PluginCallPage>(
+                [microphone] { return microphone->permission() == MicrophoneAccess::Permission::Granted; });
+        },
+        *m_microphone, Clock::system());
 
     ApplicationSession::Options options{bundle.apiURL, bundle.identityConfigurationPath, bundle.secrets, m_push.get()};
     // The assistant and MISA e-invoices, each asked of the workspace's channel lists.

@@ -110,6 +110,9 @@ Page {
         anchors.fill: parent
         visible: page.model !== null
         clip: true
+        // Rows scrolled away are handed to the rows scrolled in, not destroyed and made again: a row takes all it
+        // shows from its member.
+        reuseItems: true
         boundsBehavior: Flickable.DragOverBounds
         model: page.model ? page.model.members : null
 
@@ -188,6 +191,8 @@ Page {
             }
 
             onClicked: page.openEditor(memberId, isOwner)
+            // A row handed over starts closed.
+            ListView.onPooled: swipe.close()
         }
 
         BusyIndicator {

@@ -114,6 +114,104 @@ QVariant HotlineRowsModel::tap(int row, bool callActive, const QString& memberId
             {u"name"_s, item->displayName()}};
 }
 
+HotlineListModel::HotlineListModel(QList<Group> groups, QObject* parent)
+    : QAbstractListModel(parent), m_groups(std::move(groups))
+{
+    for (qsizetype group = 0; group < m_groups.size(); ++group)
+        follow(group);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &HotlineListModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &HotlineListModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &HotlineListModel::countChanged);
+}
+
+void HotlineListModel::follow(qsizetype group)
+{
+    using Model = QAbstractItemModel;
+    HotlineRowsModel* rows = m_groups.at(group).rows;
+    // A group's rows before the change starts: the groups before it keep their counts meanwhile.
+    const auto at = [this, group](int row) { return offsetOf(group) + row; };
+    connect(rows, &Model::rowsAboutToBeInserted, this,
+            [this, at](const QModelIndex&, int first, int last) { beginInsertRows({}, at(first), at(last)); });
+    connect(rows, &Model::rowsInserted, this, [this] { endInsertRows(); });
+    connect(rows, &Model::rowsAboutToBeRemoved, this,
+            [this, at](const QModelIndex&, int first, int last) { beginRemoveRows({}, at(first), at(last)); });
+    connect(rows, &Model::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(rows, &Model::rowsAboutToBeMoved, this,
+            [this, at](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
+                m_moving = beginMoveRows({}, at(first), at(last), {}, at(to));
+            });
+    connect(rows, &Model::rowsMoved, this, [this] {
+        if (std::exchange(m_moving, false))
+            endMoveRows();
+    });
+    connect(rows, &Model::dataChanged, this,
+            [this, at](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                Q_EMIT dataChanged(index(at(from.row())), index(at(to.row())), roles);
+            });
+    connect(rows, &Model::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(rows, &Model::modelReset, this, [this] { endResetModel(); });
+    connect(rows, &Model::layoutAboutToBeChanged, this, [this] { Q_EMIT layoutAboutToBeChanged(); });
+    connect(rows, &Model::layoutChanged, this, [this] { Q_EMIT layoutChanged(); });
+}
+
+int HotlineListModel::offsetOf(qsizetype group) const
+{
+    int offset = 0;
+    for (qsizetype i = 0; i < group; ++i)
+        offset += m_groups.at(i).rows->rowCount();
+    return offset;
+}
+
+std::pair<qsizetype, int> HotlineListModel::locate(int row) const
+{
+    if (row < 0)
+        return {-1, 0};
+    for (qsizetype group = 0; group < m_groups.size(); ++group) {
+        const int count = m_groups.at(group).rows->rowCount();
+        if (row < count)
+            return {group, row};
+        row -= count;
+    }
+    return {-1, 0};
+}
+
+int HotlineListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : offsetOf(m_groups.size());
+}
+
+QVariant HotlineListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const auto [group, row] = locate(index.row());
+    if (group < 0)
+        return {};
+    if (role == GroupRole)
+        return m_groups.at(group).name;
+    const HotlineRowsModel* rows = m_groups.at(group).rows;
+    return rows->data(rows->index(row, 0), role);
+}
+
+QHash<int, QByteArray> HotlineListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = m_groups.isEmpty() ? QHash<int, QByteArray>() : m_groups.first().rows->roleNames();
+    names.insert(GroupRole, "group");
+    return names;
+}
+
+QVariant HotlineListModel::tap(int row, bool callActive, const QString& memberId) const
+{
+    const auto [group, local] = locate(row);
+    return group < 0 ? QVariant() : m_groups.at(group).rows->tap(local, callActive, memberId);
+}
+
+HotlineGroups::HotlineGroups(QObject* parent)
+    : QObject(parent),
+      m_all({{&m_waiting, u"waiting"_s}, {&m_inProgress, u"inProgress"_s}, {&m_history, u"history"_s}})
+{
+}
+
 QObject* HotlineGroups::calls() const
 {
     return m_calls.data();

@@ -52,16 +52,57 @@ private:
     Clock* m_clock = &Clock::system();
 };
 
-// The hotline screen's three groups of a call list, each with its row rules.
+// Groups of the hotline screen one after the other, as one list that a single view draws with a section per
+// group: the groups' roles and "row", plus "group", the name of the group the row belongs to. Each group's
+// row changes come through as the same changes at its place in the whole list.
+class HotlineListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    static constexpr int GroupRole = Qt::UserRole + 101;
+
+    struct Group {
+        HotlineRowsModel* rows = nullptr;
+        QString name;
+    };
+
+    // The groups outlive the list.
+    explicit HotlineListModel(QList<Group> groups, QObject* parent = nullptr);
+
+    int count() const { return rowCount(); }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // HotlineRowsModel::tap() of the row's group.
+    Q_INVOKABLE QVariant tap(int row, bool callActive, const QString& memberId) const;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    int offsetOf(qsizetype group) const;
+    // The group of a row of the whole list and the row within it; group -1 outside the list.
+    std::pair<qsizetype, int> locate(int row) const;
+    void follow(qsizetype group);
+
+    QList<Group> m_groups;
+    bool m_moving = false;
+};
+
+// The hotline screen's three groups of a call list, each with its row rules, and the three as one list.
 class HotlineGroups : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* calls READ calls WRITE setCalls NOTIFY callsChanged)
     Q_PROPERTY(marovelle::HotlineRowsModel* waiting READ waiting CONSTANT)
     Q_PROPERTY(marovelle::HotlineRowsModel* inProgress READ inProgress CONSTANT)
     Q_PROPERTY(marovelle::HotlineRowsModel* history READ history CONSTANT)
+    // Waiting, in progress and history in that order; their "group" is "waiting", "inProgress" or "history".
+    Q_PROPERTY(marovelle::HotlineListModel* all READ all CONSTANT)
 
 public:
-    explicit HotlineGroups(QObject* parent = nullptr) : QObject(parent) {}
+    explicit HotlineGroups(QObject* parent = nullptr);
 
     QObject* calls() const;
     // The call list (a CallsViewModel); anything else shows no calls.
@@ -69,6 +110,7 @@ public:
     HotlineRowsModel* waiting() { return &m_waiting; }
     HotlineRowsModel* inProgress() { return &m_inProgress; }
     HotlineRowsModel* history() { return &m_history; }
+    HotlineListModel* all() { return &m_all; }
 
 Q_SIGNALS:
     void callsChanged();
@@ -78,6 +120,7 @@ private:
     HotlineRowsModel m_waiting;
     HotlineRowsModel m_inProgress;
     HotlineRowsModel m_history;
+    HotlineListModel m_all; // after the groups it follows
 };
 
 } // namespace marovelle

@@ -1,10 +1,11 @@
 #include "api/apitestfixture.h"
 #include "calls/callenginefakes.h"
-#include "calls/webenginecallpage.h"
+#include "calls/plugincallpage.h"
 #include "fakes/sip/kamailiopeer.h"
 #include "foundation/clock.h"
 #include "sip/peer/peerenvironment.h"
 
+#include <QFile>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -20,6 +21,13 @@ using marovelle::testing::spinUntil;
 
 namespace {
 
+// A script of the call page plugin's resources (there once the plugin is loaded).
+QString pluginScript(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // The far end: another page running JsSIP as 1002, which answers every call after a moment. Like our own
 // bridge it asks for the microphone before its first peer connection: a connection made before that grant
 // hides its host address behind an mDNS name, and without an mDNS responder (a test's network namespace)
@@ -32,7 +40,7 @@ public:
                          [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                              m_page.setFeaturePermission(origin, feature, QWebEnginePage::PermissionGrantedByUser);
                          });
-        const QString script = WebEngineCallPage::script(u":/Call/jssip.min.js"_s) + uR"JS(
+        const QString script = pluginScript(u":/Call/jssip.min.js"_s) + uR"JS(
             JsSIP.debug.disable();
             var ua = new JsSIP.UA({sockets: [new JsSIP.WebSocketInterface('%1')], uri: 'sip:1002@127.0.0.1',
                                    password: 'secret1002', register: true, session_timers: false});
@@ -72,10 +80,16 @@ protected:
         if (!marovelle::testing::sipPeerUnavailable().isEmpty())
             GTEST_SKIP() << marovelle::testing::sipPeerUnavailable().toStdString();
         ASSERT_TRUE(peer.start()) << peer.error().toStdString();
+        // The app's own page, from the plugin that its first call loads; the far end takes the plugin's SIP library.
+        ASSERT_TRUE(PluginCallPage::loadPlugin());
         ApiTest::SetUp();
         service.on("GET", u"/api/pbx/credentials"_s, FakeReply::json(account(u"1001"_s, u"secret1001"_s)));
         engine = std::make_unique<CallEngine>(
-            [this] { return std::make_unique<WebEngineCallPage>(microphone); }, microphone, clock);
+            [this] {
+                return std::make_unique<PluginCallPage>(
+                    [this] { return microphone.permission() == MicrophoneAccess::Permission::Granted; });
+            },
+            microphone, clock);
         engine->configure(client.get(), u"ws-1"_s);
         QObject::connect(engine.get(), &CallEngine::phaseChanged, [this] { phases.append(engine->phaseName()); });
     }

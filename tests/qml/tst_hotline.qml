@@ -6,8 +6,8 @@ import Marovelle
 import MarovelleTestSupport
 
 // The hotline calls screen over a real call list (fake service), call engine and session: the three groups
-// and their headers, the row rules as drawn, the four ways a tap goes, the permission, the alert, and a
-// recording played from the history.
+// and their headers in one list, calls moving between them, the row rules as drawn, the four ways a tap goes,
+// the permission, the alert, and a recording played from the history.
 Item {
     id: root
     width: 720
@@ -60,12 +60,38 @@ Item {
 
         function shown() {
             const view = createTemporaryObject(viewComponent, root, { model: CallHarness.callsModel() })
-            tryVerify(() => findChild(view, "callRow-h4") !== null)
+            tryVerify(() => row(view, "h4") !== null)
             return view
         }
 
+        // A row the list shows now. A row handed back to the list's pool stays in its content, keeps the name of
+        // the call it showed last and is only left undrawn: the list's own rows are asked for by their index.
         function row(view, id) {
-            return findChild(view, "callRow-" + id)
+            const list = findChild(view, "callsList")
+            for (let i = 0; i < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item && item.objectName === "callRow-" + id)
+                    return item
+            }
+            return null
+        }
+
+        // A group's header the list shows now (the list hides the headers it keeps for later).
+        function header(view, group) {
+            const items = findChild(view, "callsList").contentItem.children
+            for (let i = 0; i < items.length; ++i) {
+                const found = items[i].visible ? findChild(items[i], group + "SectionHeader") : null
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Where a group's header sits in the list's content.
+        function headerY(view, group) {
+            const label = header(view, group)
+            verify(label, group)
+            return label.mapToItem(findChild(view, "callsList").contentItem, 0, 0).y
         }
 
         function alertText(view) {
@@ -81,12 +107,56 @@ Item {
         function test_groupsAndHeaders() {
             const view = shown()
             compare(findChild(view, "callsTitle").text, "Lịch sử cuộc gọi")
-            compare(findChild(view, "waitingSectionHeader").text, "Đang chờ hỗ trợ (3)")
-            compare(findChild(view, "inProgressSectionHeader").text, "Đang hỗ trợ")
-            compare(findChild(view, "historySectionHeader").text, "Lịch sử")
+            compare(header(view, "waiting").text, "Đang chờ hỗ trợ (3)")
+            compare(header(view, "inProgress").text, "Đang hỗ trợ")
+            compare(header(view, "history").text, "Lịch sử")
             compare(findChild(view, "callsEmpty").visible, false)
             // Oldest waiting call first.
             tryVerify(() => row(view, "w1").y < row(view, "w2").y && row(view, "w2").y < row(view, "w3").y)
+            // Each group below its header, the groups in that order.
+            verify(headerY(view, "waiting") < row(view, "w1").y)
+            verify(row(view, "w3").y < headerY(view, "inProgress"))
+            verify(headerY(view, "inProgress") < row(view, "p1").y)
+            verify(row(view, "p3").y < headerY(view, "history"))
+            verify(headerY(view, "history") < row(view, "h1").y)
+        }
+
+        // A reload moves calls between the groups: each is drawn once, under its new group, as its new state.
+        function test_callsMoveBetweenGroups() {
+            const view = shown()
+            const log = JSON.parse(root.log)
+            log[0].status = "in_progress"
+            log[0].handled_by = { id: "u-2", name: "Mai" }
+            log[6].status = "waiting"
+            log.splice(9, 1)
+            CallHarness.serveCalls(JSON.stringify(log))
+            view.model.beginReload()
+            tryVerify(() => row(view, "h4") === null)
+            tryVerify(() => header(view, "waiting") !== null && header(view, "waiting").text === "Đang chờ hỗ trợ (3)")
+            tryVerify(() => findChild(row(view, "w1"), "statusTitle").text === "Đang hỗ trợ")
+            compare(findChild(row(view, "w1"), "handlerText").text, "· Mai")
+            compare(findChild(row(view, "h1"), "statusTitle").text, "Đang chờ hỗ trợ")
+            const list = findChild(view, "callsList")
+            const ids = []
+            for (let i = 0; i < list.count; ++i)
+                ids.push(list.itemAtIndex(i).callId)
+            compare(ids, ["h1", "w2", "w3", "w1", "p1", "p2", "p3", "h2", "h3"])
+            verify(headerY(view, "waiting") < row(view, "h1").y && row(view, "h1").y < headerY(view, "inProgress"))
+            verify(headerY(view, "inProgress") < row(view, "w1").y && row(view, "w1").y < headerY(view, "history"))
+            verify(headerY(view, "history") < row(view, "h2").y)
+
+            // The moved call's tap is its new group's: a colleague serves it now.
+            row(view, "w1").clicked()
+            compare(alertText(view), "Cuộc gọi đang được Mai hỗ trợ.")
+            closeAlert(view)
+        }
+
+        function test_pullingReloads() {
+            const view = shown()
+            const list = findChild(view, "callsList")
+            const reads = CallHarness.requestCount("GET", "/api/calls")
+            mouseDrag(list, list.width / 2, 40, 0, 300)
+            tryVerify(() => CallHarness.requestCount("GET", "/api/calls") === reads + 1)
         }
 
         function test_rowsAsDrawn_data() {
@@ -219,8 +289,9 @@ Item {
             CallHarness.serveCalls("[]")
             const view = createTemporaryObject(viewComponent, root, { model: CallHarness.callsModel() })
             tryCompare(findChild(view, "callsEmpty"), "visible", true)
-            compare(findChild(view, "waitingSection").visible, false)
-            compare(findChild(view, "historySection").visible, false)
+            compare(findChild(view, "callsList").count, 0)
+            compare(header(view, "waiting"), null)
+            compare(header(view, "history"), null)
         }
 
         // A real playback, where this machine has somewhere to play it.

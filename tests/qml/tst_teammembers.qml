@@ -53,9 +53,20 @@ Item {
             return v
         }
 
+        // A row the list shows now. The list hands the rows it no longer shows to its pool, where they stay in
+        // its content with the name of the member they showed last: the shown rows are asked for by index.
+        function shownRow(v, id) {
+            for (let i = 0; i < v.list.count; ++i) {
+                const item = v.list.itemAtIndex(i)
+                if (item && item.objectName === id)
+                    return item
+            }
+            return null
+        }
+
         function row(v, id) {
             let found = null
-            tryVerify(() => (found = findChild(v.list, id)) !== null, 5000, id)
+            tryVerify(() => (found = shownRow(v, id)) !== null, 5000, id)
             return found
         }
 
@@ -134,8 +145,47 @@ Item {
             tryVerify(() => findChild(v, "removeDialog").opened)
             compare(SessionHarness.requestCount("DELETE", "/api/workspaces/ws-own/members/m-3"), 0)
             click(v, "removeConfirm")
-            tryVerify(() => findChild(v.list, "memberRow_m-3") === null)
+            tryVerify(() => shownRow(v, "memberRow_m-3") === null)
             compare(SessionHarness.requestCount("DELETE", "/api/workspaces/ws-own/members/m-3"), 1)
+        }
+
+        // A row swiped open whose member goes is handed, closed, to the next member the list shows.
+        function test_aRowHandedOverShowsItsNewMemberClosed() {
+            const v = members()
+            const invited = row(v, "memberRow_m-3")
+            swipe(invited, -1)
+            v.screen.remove("m-3")
+            tryVerify(() => shownRow(v, "memberRow_m-3") === null)
+
+            click(v, "inviteButton")
+            const sheet = findChild(v, "inviteSheet")
+            tryVerify(() => sheet.opened)
+            type(find(sheet, "emailField"), "binh@shop.vn")
+            mouseClick(findChild(sheet, "confirmButton"))
+            tryVerify(() => !sheet.visible)
+            tryCompare(findChild(v, "noticeDialog"), "opened", true)
+            click(v, "noticeClose")
+            tryVerify(() => !findChild(v, "noticeDialog").visible)
+            let fresh = null
+            tryVerify(() => {
+                for (let i = 0; i < v.list.count; ++i) {
+                    const item = v.list.itemAtIndex(i)
+                    if (item && findChild(item, "memberEmail").text === "binh@shop.vn")
+                        fresh = item
+                }
+                return fresh !== null
+            })
+            verify(fresh === invited, "the row the removed invitation left")
+            tryCompare(fresh.swipe, "position", 0, 5000, "closed")
+            compare(findChild(fresh, "memberName").text, "binh@shop.vn")
+            verify(findChild(fresh, "pendingTag").visible)
+            verify(fresh.swipe.enabled)
+            // Opened again, it acts for its new member.
+            swipe(fresh, 1)
+            mouseClick(fresh.swipe.leftItem)
+            tryCompare(findChild(v, "noticeDialog"), "opened", true)
+            compare(findChild(v, "noticeText").text, "Đã gửi lại lời mời tới binh@shop.vn")
+            click(v, "noticeClose")
         }
 
         function test_aNonManagerOnlySeesTheRows() {

@@ -1,7 +1,5 @@
 #include "webenginecallpage.h"
 
-#include "calls/microphoneaccess.h"
-
 #include <QFile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -32,12 +30,20 @@ void CallWebEnginePage::decidePermission(const QUrl& origin, Feature feature)
     setFeaturePermission(origin, feature, grant ? PermissionGrantedByUser : PermissionDeniedByUser);
 }
 
-WebEngineCallPage::WebEngineCallPage(marovelle::MicrophoneAccess& microphone, QObject* parent)
-    : marovelle::CallPage(parent),
-      m_page(new CallWebEnginePage(
-          &m_profile,
-          [&microphone] { return microphone.permission() == marovelle::MicrophoneAccess::Permission::Granted; },
-          this))
+namespace {
+
+QString script(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+WebEngineCallPage::WebEngineCallPage(CallWebPageEvents& events, std::function<bool()> mayRecord)
+    : m_page(new CallWebEnginePage(&m_profile, std::move(mayRecord), this))
 {
     m_profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -65,23 +71,25 @@ WebEngineCallPage::WebEngineCallPage(marovelle::MicrophoneAccess& microphone, QO
 
     m_channel.registerObject(u"mv"_s, &m_events);
     m_page->setWebChannel(&m_channel, QWebEngineScript::MainWorld);
-    connect(&m_events, &CallPageEvents::received, this, &CallPage::pageEvent);
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    connect(&m_events, &CallPageEvents::received, this,
+            [&events](const QVariantMap& event) { events.scriptEvent(event); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this, &events](bool ok) {
         if (ok && !m_scriptsMissing)
-            Q_EMIT loaded();
+            events.pageReady();
         else
-            Q_EMIT broken();
+            events.pageBroken();
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            [&events](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
-                    Q_EMIT broken();
+                    events.pageBroken();
             });
 }
 
 WebEngineCallPage::~WebEngineCallPage()
 {
-    // The page must go before the profile it was made with.
+    // The page must go before the profile it was made with; whatever it reports on its way out reaches nobody.
+    m_page->disconnect(this);
     delete m_page;
 }
 
@@ -94,12 +102,4 @@ void WebEngineCallPage::load(const QString& html, const QUrl& baseUrl)
 void WebEngineCallPage::run(const QString& command)
 {
     m_page->runJavaScript(command, QWebEngineScript::MainWorld);
-}
-
-QString WebEngineCallPage::script(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
 }

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "calls/callpage.h"
+#include "calls/callwebpage.h"
 
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 #include <functional>
-
-namespace marovelle {
-class MicrophoneAccess;
-}
 
 // Receives the call page's events: the web channel's object "mv".
 class CallPageEvents : public QObject {
@@ -52,21 +48,18 @@ private:
 };
 
 // The call page of the desktop app: a web engine page with Qt's web channel script, the SIP library
-// ("Call/jssip.min.js") and our bridge ("Call/call-bridge.js") from the resources, injected when the
+// ("Call/jssip.min.js") and our bridge ("Call/call-bridge.js") from the plugin's resources, injected when the
 // document is ready, in the main world of the main frame.
-class WebEngineCallPage : public marovelle::CallPage {
+class WebEngineCallPage : public QObject, public CallWebPage {
     Q_OBJECT
 
 public:
-    WebEngineCallPage(marovelle::MicrophoneAccess& microphone, QObject* parent = nullptr);
+    WebEngineCallPage(CallWebPageEvents& events, std::function<bool()> mayRecord);
     ~WebEngineCallPage() override;
 
     void load(const QString& html, const QUrl& baseUrl) override;
     void run(const QString& command) override;
     QUrl currentUrl() const override { return m_page->url(); }
-    QWebEnginePage* webPage() const { return m_page; }
-    // Reads a script of the page from the resources ("" when missing).
-    static QString script(const QString& path);
 
 private:
     QWebEngineProfile m_profile; // off the record: nothing of the page stays on disk
@@ -74,4 +67,17 @@ private:
     QWebChannel m_channel;
     CallPageEvents m_events;
     bool m_scriptsMissing = false;
+};
+
+// The plugin's object.
+class WebEngineCallPageMaker : public QObject, public CallWebPageMaker {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID MAROVELLE_CALL_WEB_PAGE_MAKER_IID)
+    Q_INTERFACES(CallWebPageMaker)
+
+public:
+    std::unique_ptr<CallWebPage> makePage(CallWebPageEvents& events, std::function<bool()> mayRecord) override
+    {
+        return std::make_unique<WebEngineCallPage>(events, std::move(mayRecord));
+    }
 };

@@ -1,0 +1,15 @@
+# The app starts without the web engine: neither the executable nor anything it links names a library of it;
+# the call page plugin, which the first call loads, does. Run as cmake -DAPP=… -DPLUGIN=… -P this file.
+foreach(binary IN ITEMS APP PLUGIN)
+    execute_process(COMMAND ldd ${${binary}} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "ldd ${${binary}} failed (${status})")
+    endif()
+    set(${binary}_libraries "${libraries}")
+endforeach()
+if(APP_libraries MATCHES "libQt6WebEngine[A-Za-z]*\\.so")
+    message(FATAL_ERROR "${APP} loads the web engine at start (${CMAKE_MATCH_0}):\n${APP_libraries}")
+endif()
+if(NOT PLUGIN_libraries MATCHES "libQt6WebEngineCore\\.so")
+    message(FATAL_ERROR "${PLUGIN} does not link the web engine:\n${PLUGIN_libraries}")
+endif()
