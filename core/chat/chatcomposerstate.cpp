@@ -1,7 +1,7 @@
 #include "chatcomposerstate.h"
 
 #include "chatcomposerrules.h"
-#include "chatmodelbase.h"
+#include "chatmodel.h"
 #include "foundation/threadpool.h"
 #include "media/imagecompressor.h"
 

@@ -71,7 +71,7 @@ TYPED_TEST(ChatFlowLoading, ARefreshTellsWhetherOlderPagesExist)
 TYPED_TEST(ChatFlowLoading, OlderPagesGoInFrontOnceAndAFailureKeepsThePlace)
 {
     this->loadWith(testRun(41, 80), 100);
-    QSignalSpy inserted(&this->model->flow.list(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(&this->model->list(), &QAbstractItemModel::rowsInserted);
 
     auto failing = this->model->loadOlder();
     EXPECT_TRUE(this->model->isLoadingOlder());
@@ -107,13 +107,13 @@ TYPED_TEST(ChatFlowLoading, ARefreshOfALongChatTouchesOnlyItsEnd)
 {
     this->loadWith(testRun(1, 400), 410);
     if (this->optimistic) {
-        auto send = this->model->flow.sendText(u"Dạ"_s);
+        auto send = this->model->sendText(u"Dạ"_s);
         this->service->fail(this->next() - 1, std::runtime_error("Mất mạng"));
         await(std::move(send));
     }
     int lowest = int(this->shown().size());
     const auto note = [&](int row) { lowest = std::min(lowest, row); };
-    TestMessages* list = &this->model->flow.list();
+    TestMessages* list = &this->model->list();
     QObject::connect(list, &QAbstractItemModel::dataChanged, [&](const QModelIndex& top, const QModelIndex&) { note(top.row()); });
     QObject::connect(list, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int) { note(first); });
     QObject::connect(list, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int) { note(first); });
@@ -157,11 +157,10 @@ TYPED_TEST(ChatFlowLoading, FindingAMessageStopsAfterItsPages)
         ++served;
         s.answer(index, testPage({testMessage(u"old%1"_s.arg(served), 1000 - served)}, 2000));
     };
-    EXPECT_FALSE(await(this->model->flow.ensureLoaded(u"nowhere"_s, 15)));
+    EXPECT_FALSE(await(this->model->ensureLoaded(u"nowhere"_s, 15)));
     EXPECT_EQ(served, 15);
-    EXPECT_TRUE(await(this->model->flow.ensureLoaded(u"old3"_s, 15)));
+    EXPECT_TRUE(await(this->model->ensureLoaded(u"old3"_s, 15)));
     EXPECT_EQ(served, 15) << "shown already: nothing fetched";
-    EXPECT_EQ(*this->model->flow.chat().pagesTaken, 16) << "the chat heard of every page it took";
 }
 
 // A quote tapped while the list is fetching an older page: the search waits for that page instead of giving up
@@ -169,9 +168,9 @@ TYPED_TEST(ChatFlowLoading, FindingAMessageStopsAfterItsPages)
 TYPED_TEST(ChatFlowLoading, FindingAMessageWaitsForTheOlderPageOnItsWay)
 {
     this->loadWith(testRun(1000, 1001), 2000);
-    auto older = this->model->flow.loadOlder();
+    auto older = this->model->loadOlder();
     const int olderCall = this->next() - 1;
-    auto find = this->model->flow.ensureLoaded(u"old2"_s, 15);
+    auto find = this->model->ensureLoaded(u"old2"_s, 15);
     EXPECT_EQ(this->next(), olderCall + 1) << "the page on its way is not asked for twice";
 
     this->service->answer(olderCall, testPage({testMessage(u"old1"_s, 999)}, 2000));

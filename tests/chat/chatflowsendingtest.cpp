@@ -34,12 +34,12 @@ TestMessage localMessage(const QString& id, const QString& text)
 
 template <class Chat> class ChatFlowSending : public ChatFlowTest<Chat> {
 public:
-    QCoro::Task<bool> send(const QString& text) { return this->model->flow.sendText(text); }
+    QCoro::Task<bool> send(const QString& text) { return this->model->sendText(text); }
     // An upload then the message that names it, as a chat's photo or file goes.
     QCoro::Task<bool> sendUpload()
     {
-        return this->model->flow.deliver(
-            u"upload"_s, Chat::optimistic ? std::optional(this->model->flow.chat().localText(u"[ảnh]"_s, {})) : std::nullopt,
+        return this->model->deliver(
+            u"upload"_s, Chat::optimistic ? std::optional(this->model->chat().localText(u"[ảnh]"_s, {})) : std::nullopt,
             true, [service = this->service, progress = this->model->uploadReporter()]() -> QCoro::Task<TestMessage> {
                 QCoro::Task<QString> upload = service->upload(progress);
                 const QString url = co_await std::move(upload);
@@ -69,7 +69,7 @@ TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
          },
          {u"m1"_s, u"s9"_s}},
         {"the local message was deleted meanwhile",
-         [](ChatFlowSending<TypeParam>& t) { await(t.model->flow.deleteMessage(t.shown().last())); }, {u"m1"_s},
+         [](ChatFlowSending<TypeParam>& t) { await(t.model->deleteMessage(t.shown().last())); }, {u"m1"_s},
          true},
     };
     for (const auto& c : cases) {
@@ -99,7 +99,7 @@ TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
 
 TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
 {
-    this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
+    this->model->setReplyingTo(testMessage(u"m1"_s, 1));
     EXPECT_FALSE(await(this->send(u" \n\t "_s)));
     EXPECT_TRUE(this->service->calls().isEmpty());
     EXPECT_TRUE(this->shown().isEmpty());
@@ -112,7 +112,7 @@ TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
 {
     this->loadWith({testMessage(u"m1"_s, 1)}, 1);
     QSignalSpy reply(this->model.get(), &ChatModelBase::replyingToChanged);
-    this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
+    this->model->setReplyingTo(testMessage(u"m1"_s, 1));
     fakes::ReportCapture reports;
     auto failing = this->send(u"Bánh xong rồi ạ"_s);
     EXPECT_EQ(this->service->calls().last().replyTo, u"m1"_s);
@@ -130,8 +130,8 @@ TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
         EXPECT_FALSE(failed.pending);
         EXPECT_EQ(failed.content, u"Bánh xong rồi ạ"_s);
 
-        EXPECT_FALSE(await(this->model->flow.resend(this->shown().first()))) << "not failed: nothing happens";
-        auto resend = this->model->flow.resend(failed);
+        EXPECT_FALSE(await(this->model->resend(this->shown().first()))) << "not failed: nothing happens";
+        auto resend = this->model->resend(failed);
         ASSERT_EQ(this->shown().size(), 2);
         EXPECT_EQ(this->shown().last(), localMessage(u"local-2"_s, failed.content));
         EXPECT_EQ(this->service->calls().last().replyTo, std::nullopt);
@@ -235,7 +235,7 @@ TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
     CancelScope outliving;
     this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });
     this->model->launcher()([model = this->model.get()]() -> QCoro::Task<> {
-        QCoro::Task<bool> sending = model->flow.sendText(u"Dạ"_s);
+        QCoro::Task<bool> sending = model->sendText(u"Dạ"_s);
         co_await std::move(sending);
     });
     ASSERT_EQ(this->service->count(u"send"_s), 1);
@@ -278,29 +278,30 @@ TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
     TestMessage m1 = testMessage(u"m1"_s, 1);
     m1.reactions = {u"👍"_s};
     this->loadWith({m1, testMessage(u"m2"_s, 2)}, 2);
+    const int keptOnLoad = *this->model->chat().kept;
     const QStringList before = m1.reactions;
     const QStringList toggled = {u"👍"_s, u"❤️"_s};
 
-    auto failing = this->model->flow.react(m1, u"❤️"_s);
+    auto failing = this->model->react(m1, u"❤️"_s);
     EXPECT_EQ(this->shown()[0].reactions, this->optimistic ? toggled : before);
     this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
     await(std::move(failing));
     EXPECT_EQ(this->shown()[0].reactions, before) << "rolled back, or never changed";
     EXPECT_EQ(this->model->errorMessage(), u"Hỏng"_s);
 
-    auto first = this->model->flow.react(m1, u"❤️"_s);
-    auto second = this->model->flow.react(m1, u"😂"_s);
+    auto first = this->model->react(m1, u"❤️"_s);
+    auto second = this->model->react(m1, u"😂"_s);
     const int last = this->next() - 1;
     this->service->answer(last, QStringList{u"😂"_s});
     this->service->answer(last - 1, QStringList{u"❤️"_s});
     await(std::move(second));
     await(std::move(first));
     EXPECT_EQ(this->shown()[0].reactions, QStringList{u"❤️"_s}) << "the last answer wins";
-    EXPECT_EQ(*this->model->flow.chat().answersHeard, 2);
+    EXPECT_EQ(*this->model->chat().kept, keptOnLoad + 2) << "each answer kept";
 
     const QStringList seen = this->shown()[0].reactions;
-    auto failingLast = this->model->flow.react(this->shown()[0], u"👍"_s);
-    auto answered = this->model->flow.react(this->shown()[0], u"😂"_s);
+    auto failingLast = this->model->react(this->shown()[0], u"👍"_s);
+    auto answered = this->model->react(this->shown()[0], u"😂"_s);
     this->service->answer(this->next() - 1, QStringList{u"😂"_s});
     await(std::move(answered));
     this->service->fail(this->next() - 2, std::runtime_error("Hỏng"));
@@ -319,7 +320,7 @@ TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
     this->loadWith({pending, deleted}, 2);
     const int calls = this->next();
     for (const TestMessage& m : {pending, deleted})
-        await(this->model->flow.react(m, u"❤️"_s));
+        await(this->model->react(m, u"❤️"_s));
     EXPECT_EQ(this->next(), calls);
     EXPECT_EQ(this->shown(), (QList<TestMessage>{pending, deleted})) << "nor shows anything";
 }
@@ -329,20 +330,20 @@ TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
 TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
 {
     this->loadWith(testRun(1, 3), 3);
-    auto failing = this->model->flow.deleteMessage(this->shown()[1]);
+    auto failing = this->model->deleteMessage(this->shown()[1]);
     this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
     await(std::move(failing));
     EXPECT_EQ(this->shown(), testRun(1, 3)) << "neither removed nor marked";
     EXPECT_EQ(this->model->errorMessage(), u"Hỏng"_s);
 
-    auto deleting = this->model->flow.deleteMessage(this->shown()[1]);
+    auto deleting = this->model->deleteMessage(this->shown()[1]);
     this->service->answer(this->next() - 1);
     await(std::move(deleting));
     if (this->optimistic) {
         EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"m3"_s}));
         const int calls = this->next();
-        auto send = this->model->flow.sendText(u"Dạ"_s);
-        await(this->model->flow.deleteMessage(this->shown().last()));
+        auto send = this->model->sendText(u"Dạ"_s);
+        await(this->model->deleteMessage(this->shown().last()));
         EXPECT_EQ(this->next(), calls + 1) << "a local message goes without asking";
         EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"m3"_s}));
         this->service->fail(calls, std::runtime_error("Hỏng"));
@@ -367,14 +368,14 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
     } cases[] = {
         {"a send",
          [](Test& t) {
-             auto send = t.model->flow.sendText(u"Dạ"_s);
+             auto send = t.model->sendText(u"Dạ"_s);
              t.service->answer(t.service->indexOf(u"send"_s), stored(u"s9"_s));
              EXPECT_TRUE(await(std::move(send)));
          },
          [](const QList<TestMessage>& shown) { EXPECT_EQ(testIds(shown), (QStringList{u"m1"_s, u"m2"_s, u"s9"_s})); }},
         {"a reaction",
          [](Test& t) {
-             auto react = t.model->flow.react(t.shown()[0], u"❤️"_s);
+             auto react = t.model->react(t.shown()[0], u"❤️"_s);
              t.service->answer(t.next() - 1, QStringList{u"❤️"_s});
              await(std::move(react));
          },
@@ -384,7 +385,7 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
          }},
         {"a deletion",
          [](Test& t) {
-             auto deleting = t.model->flow.deleteMessage(t.shown()[1]);
+             auto deleting = t.model->deleteMessage(t.shown()[1]);
              t.service->answer(t.next() - 1);
              await(std::move(deleting));
          },
@@ -423,10 +424,10 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
 TYPED_TEST(ChatFlowEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel)
 {
     this->loadWith(testRun(1, 2), 2);
-    this->model->flow.setReplyingTo(this->shown()[0]);
+    this->model->setReplyingTo(this->shown()[0]);
     this->model->cancelReply();
     EXPECT_EQ(this->model->replyingToId(), QString());
-    EXPECT_FALSE(this->model->flow.replyingTo());
+    EXPECT_FALSE(this->model->replyingTo());
 
     CancelScope outliving;
     this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });

@@ -41,7 +41,7 @@ TEST_F(ChatEdits, AReactionShowsAtOnceThenTheServiceListOrTheOldOne)
             cache.remove(ChatViewModel::cacheKey(u"c-1"_s));
             makeFrom({withReactions(c.start)});
             const int writes = cacheWrites();
-            auto react = model->flow().react(model->messages().first(), c.icon);
+            auto react = model->react(model->messages().first(), c.icon);
             EXPECT_EQ(model->messages().first().reactions, c.shown);
             EXPECT_EQ(service->calls()[0].icon, c.icon);
             EXPECT_EQ(service->calls()[0].messageId, u"m1"_s);
@@ -70,11 +70,11 @@ TEST_F(ChatEdits, LocalOrPendingMessagesAreNeitherReactedToNorDeletedAtTheServic
     local.isPending = false;
     Message pending = model->messages().first();
     pending.isPending = true;
-    await(model->flow().react(local, u"A"_s));
-    await(model->flow().react(pending, u"A"_s));
+    await(model->react(local, u"A"_s));
+    await(model->react(pending, u"A"_s));
     EXPECT_EQ(service->count(u"react"_s), 0);
 
-    await(model->flow().deleteMessage(local));
+    await(model->deleteMessage(local));
     EXPECT_EQ(idsOf(model->messages()), QStringList{u"m1"_s});
     EXPECT_EQ(service->count(u"deleteMessage"_s), 0);
     service->fail(service->indexOf(u"sendMessage"_s), APIError(0, u"Mất mạng"_s));

@@ -28,11 +28,11 @@ TEST_F(ChatSending, AFailedTextGoesAgainAsANewLocalMessage)
     ASSERT_EQ(failed.status, MessageStatus::Failed);
     Message image = failed;
     image.messageType = u"image"_s;
-    EXPECT_FALSE(await(model->flow().resend(image)));
+    EXPECT_FALSE(await(model->resend(image)));
     EXPECT_EQ(service->calls().size(), 1);
 
     clock.advance(std::chrono::minutes(2));
-    auto resend = model->flow().resend(failed);
+    auto resend = model->resend(failed);
     const Message again = model->messages().last();
     EXPECT_NE(again.id, failed.id);
     EXPECT_EQ(again.createdAt, clock.now());
