@@ -81,7 +81,6 @@ class InternalChatViewModel : public
     // load.
     Q_PROPERTY(QVariantList members READ memberList NOTIFY detailChanged)
     Q_PROPERTY(marovelle::InternalMessageListModel* messages READ messageModel CONSTANT)
-    Q_PROPERTY(bool hasMore READ hasOlder NOTIFY hasOlderChanged)
 
 public:
     // The most images one image message carries.
