@@ -77,9 +77,9 @@ Page {
         // Hidden with its tab when another tab is chosen.
         shown: root.visible
     }
-    ConversationComposerState {
+    ChatComposerState {
         id: composerState
-        controller: chatController
+        chat: chatController.model
     }
 
     // A closed tool sheet or order sheet may have posted messages: refresh once.

@@ -40,11 +40,13 @@ struct ChatPolicy {
     // A text the service did not take comes back into the draft (with what it mentioned); otherwise the draft
     // is gone for good and the failed message is sent again from the list.
     bool givesBackFailedText;
+    // The photos of one pick that go (as one message).
+    int photosPerPick;
 };
 
-//                                          optimistic reactsAtOnce keepsDeleted olderFailureShown listInOrder givesBackFailedText
-inline constexpr ChatPolicy customerChatPolicy{true,      true,        false,       true,             true,       false};
-inline constexpr ChatPolicy internalChatPolicy{false,     false,       true,        false,            false,      true};
+//                                          optimistic reactsAtOnce keepsDeleted olderFailureShown listInOrder givesBackFailedText photosPerPick
+inline constexpr ChatPolicy customerChatPolicy{true,      true,        false,       true,             true,       false,              1};
+inline constexpr ChatPolicy internalChatPolicy{false,     false,       true,        false,            false,      true,               10};
 
 // What a chat's model asks of its chat: the calls to its service and what its records are. A backend knows
 // its service and ids (and cache), never the model: each call holds what it needs, as it may end after the
@@ -149,6 +151,14 @@ public:
     virtual QCoro::Task<> load() = 0;
     virtual QCoro::Task<> refresh() = 0;
     virtual QCoro::Task<> loadOlder() = 0;
+    // The typed text (trimmed; a blank sends nothing) as an answer to the message replied to, with the
+    // colleagues it mentions; whether the service stored it.
+    virtual QCoro::Task<bool> sendText(QString text, QList<QString> mentions = {}) = 0;
+    // A pick's photos, read and shrunk (none for one that could not be read), named after `stamp`.
+    virtual QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp);
+    // The reply bar's texts for the message replied to: whom it answers and what it said.
+    virtual QString replyTitle() const { return {}; }
+    virtual QString replyPreview() const { return {}; }
 
     // What the screen calls: reads end with the model, the rest runs through the launcher.
     Q_INVOKABLE void beginLoad();
@@ -171,6 +181,8 @@ Q_SIGNALS:
     void uploadProgressChanged();
     void errorMessageChanged();
     void replyingToChanged();
+    // Whom the reply bar names may have changed.
+    void replyTextsChanged();
 
 protected:
     void setHasOlder(bool value);
@@ -433,9 +445,7 @@ public:
     }
 
     // --- Sending ---------------------------------------------------------------------------------------------
-    // The typed text (trimmed; a blank sends nothing) as an answer to the message replied to, with the
-    // colleagues it mentions; whether the service stored it.
-    QCoro::Task<bool> sendText(QString text, QList<QString> mentions = {})
+    QCoro::Task<bool> sendText(QString text, QList<QString> mentions = {}) override
     {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty())

@@ -63,7 +63,6 @@ void ChatScreenController::ensureModel()
     if (m_held || hasModel() || !m_session || m_chatId.isEmpty())
         return;
     m_model = makeModel();
-    m_model->setLauncher(launcher());
     start();
 }
 
@@ -78,6 +77,11 @@ void ChatScreenController::adoptModel(const QString& chatId, std::shared_ptr<Cha
 
 void ChatScreenController::start()
 {
+    // What the member started over the chat holds the model until it ends: its result lands even after the
+    // screen closed. (Held weakly here, as the model keeps its launcher.)
+    m_model->setLauncher([launch = launcher(), model = std::weak_ptr(m_model)](WorkLauncher::Work work) {
+        launch([held = model.lock(), work = std::move(work)]() -> QCoro::Task<> { co_await work(); });
+    });
     modelMade();
     const auto follow = &ChatScreenController::updateNewest;
     QAbstractItemModel* messages = m_model->messageList();

@@ -50,13 +50,6 @@ public:
     ChatModelBase* chatModel() const { return m_model.get(); }
     // The model as what must outlive the screen holds it.
     const std::shared_ptr<ChatModelBase>& heldModel() const { return m_model; }
-    // Runs what the member started over the chat through the launcher, holding the model until it ends: it
-    // runs to its end after the screen closed.
-    template <class Body> void launchHeld(Body body) const
-    {
-        if (m_model)
-            launcher().launch(m_model, std::move(body));
-    }
 
 Q_SIGNALS:
     void sessionChanged();
@@ -76,7 +69,7 @@ protected:
     // may hold the model; it must not call back.
     void leave();
     // Where the member's own actions run: the session's scope, so that they outlive the screen (the process's
-    // once the session is gone).
+    // once the session is gone). The chat's model runs them there holding itself until each ends.
     WorkLauncher launcher() const;
     CancelScope& work() { return m_work; }
 

@@ -2,8 +2,6 @@
 
 #include "account/permission.h"
 #include "conversations/apichatservice.h"
-#include "chat/chatcomposerrules.h"
-#include "conversations/messagebubblerules.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "formatting/format.h"
@@ -236,55 +234,6 @@ void ChatController::refreshOnce()
 ListCache* ChatController::cache() const
 {
     return services().cache ? services().cache : &FileListCache::shared();
-}
-
-void ConversationComposerState::setController(ChatController* controller)
-{
-    if (m_controller == controller)
-        return;
-    if (m_controller)
-        disconnect(m_controller, nullptr, this, nullptr);
-    m_controller = controller;
-    if (controller) {
-        connect(controller, &ChatController::modelChanged, this, [this] { watch(m_controller->model()); });
-        // The reply's title names the contact.
-        connect(controller, &ChatController::conversationChanged, this, &ConversationComposerState::replyChanged);
-    }
-    watch(controller ? controller->model() : nullptr);
-}
-
-ChatComposerState::ReplyTexts ConversationComposerState::replyTexts() const
-{
-    const auto* chat = static_cast<const ChatViewModel*>(chatModel()); // only the controller's model is watched
-    const Message& quoted = *chat->replyingTo();
-    return {MessageBubbleRules::replyTitle(quoted, chat->conversation().displayName()),
-            MessageBubbleRules::replyPreview(quoted)};
-}
-
-std::function<QCoro::Task<bool>()> ConversationComposerState::sendOf(const QString& text)
-{
-    return [chat = m_controller ? std::static_pointer_cast<ChatViewModel>(m_controller->heldModel()) : nullptr, text]() -> QCoro::Task<bool> {
-        if (!chat)
-            co_return false;
-        QCoro::Task<bool> sending = chat->send(text);
-        co_return co_await std::move(sending);
-    };
-}
-
-void ConversationComposerState::choosePhotos(const QList<QUrl>& files)
-{
-    if (files.isEmpty() || !m_controller || !m_controller->model())
-        return;
-    const qint64 stamp = m_controller->clock().now().toSecsSinceEpoch();
-    launch([chat = std::static_pointer_cast<ChatViewModel>(m_controller->heldModel()), file = files.first(), stamp]() -> QCoro::Task<> {
-        auto shrinking = shrunkPhoto(file);
-        QByteArray jpeg = co_await std::move(shrinking);
-        if (jpeg.isEmpty())
-            co_return;
-        const QString name = ChatComposerRules::photoFileName(stamp);
-        const QString type = u"image/jpeg"_s;
-        co_await chat->sendImage(std::move(jpeg), name, type);
-    });
 }
 
 } // namespace marovelle

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chat/chatcomposerstate.h"
 #include "chat/chatscreencontroller.h"
 #include "conversations/customerrows.h"
 
@@ -88,29 +87,6 @@ private:
     QPointer<InboxViewModel> m_inbox;
     CustomerRowModel m_rows;
     bool m_shown = true;
-};
-
-// The customer chat's composer over its screen's controller: the reply bar names the contact, one picked
-// photo goes at a time, and a sent draft is gone for good (a failed message stays in the list and is sent
-// again from its bubble). Text and photo reach the chat even when the screen closes meanwhile.
-class ConversationComposerState : public marovelle::ChatComposerState { // qualified for the QML type registrar
-    Q_OBJECT
-    Q_PROPERTY(marovelle::ChatController* controller READ controller WRITE setController)
-
-public:
-    using ChatComposerState::ChatComposerState;
-
-    ChatController* controller() const { return m_controller; }
-    void setController(ChatController* controller);
-    // The first file; one that cannot be read is dropped silently.
-    void choosePhotos(const QList<QUrl>& files) override;
-
-protected:
-    std::function<QCoro::Task<bool>()> sendOf(const QString& text) override;
-    ReplyTexts replyTexts() const override;
-
-private:
-    QPointer<ChatController> m_controller;
 };
 
 } // namespace marovelle

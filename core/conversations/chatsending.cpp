@@ -3,6 +3,8 @@
 
 #include "chatviewmodel.h"
 
+#include "messagebubblerules.h"
+#include "chat/chatcomposerrules.h"
 #include "foundation/clock.h"
 
 #include <QUuid>
@@ -78,6 +80,26 @@ QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QStrin
             return service->sendMessage(id, uploaded.url, type, uploaded.url);
         });
     co_await std::move(delivery);
+}
+
+QCoro::Task<> ChatViewModel::sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp)
+{
+    if (photos.isEmpty() || !photos.first())
+        co_return;
+    const QString name = ChatComposerRules::photoFileName(stamp);
+    const QString type = u"image/jpeg"_s;
+    QCoro::Task<> sending = sendImage(*photos.first(), name, type);
+    co_await std::move(sending);
+}
+
+QString ChatViewModel::replyTitle() const
+{
+    return replyingTo() ? MessageBubbleRules::replyTitle(*replyingTo(), m_conversation.displayName()) : QString();
+}
+
+QString ChatViewModel::replyPreview() const
+{
+    return replyingTo() ? MessageBubbleRules::replyPreview(*replyingTo()) : QString();
 }
 
 } // namespace marovelle

@@ -58,6 +58,7 @@ ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatServ
       m_service(std::move(service)), m_chat(std::move(chat))
 {
     m_chat->setContactName(m_conversation.displayName());
+    connect(this, &ChatViewModel::conversationChanged, this, &ChatViewModel::replyTextsChanged);
     if (cache) {
         if (auto cached = cache->load<QList<Message>>(cacheKey(m_conversation.id)); cached && !cached->isEmpty())
             list().setRows(*cached);

@@ -116,14 +116,18 @@ public:
     QCoro::Task<> refresh() override;
 
     // --- Sending (chatsending.cpp) and edits (chatedits.cpp) ---------------------------------------------
-    QCoro::Task<bool> send(QString text) { return sendText(std::move(text)); }
     QCoro::Task<> sendImage(QByteArray data, QString filename, QString mimeType);
+    // The first photo, if it could be read.
+    QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp) override;
+    // The reply bar names the contact.
+    QString replyTitle() const override;
+    QString replyPreview() const override;
     QCoro::Task<> setStatus(ConversationStatus status);
     // True when the service saved the name.
     QCoro::Task<bool> rename(QString name);
 
     // What the screen calls: runs through the launcher.
-    Q_INVOKABLE void beginSend(const QString& text) { launch([this, text] { return send(text); }); }
+    Q_INVOKABLE void beginSend(const QString& text) { launch([this, text] { return sendText(text); }); }
     Q_INVOKABLE void beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
     {
         launch([this, data, filename, mimeType] { return sendImage(data, filename, mimeType); });

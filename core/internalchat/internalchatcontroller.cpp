@@ -164,18 +164,18 @@ QCoro::Task<> InternalChatController::jumpTo(QString messageId)
 
 void InternalChatController::sendPicked(const QUrl& file)
 {
-    if (!file.isLocalFile())
+    InternalChatViewModel* model = this->model();
+    if (!model || !file.isLocalFile())
         return;
-    launchHeld([path = file.toLocalFile()](ChatModelBase& held) -> QCoro::Task<> {
-        auto& model = static_cast<InternalChatViewModel&>(held);
+    model->launch([model, path = file.toLocalFile()]() -> QCoro::Task<> {
         auto reading = onThreadPool([path] { return InternalChatAttachments::readChosen(path); });
         InternalChatAttachments::ChosenFile chosen = co_await std::move(reading);
         if (!chosen.error.isEmpty()) {
-            model.setErrorMessage(chosen.error);
+            model->setErrorMessage(chosen.error);
             co_return;
         }
         const QString name = QFileInfo(path).fileName();
-        co_await model.sendFile(std::move(chosen.data), name, InternalChatAttachments::mimeType(name));
+        co_await model->sendFile(std::move(chosen.data), name, InternalChatAttachments::mimeType(name));
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "internalchatviewmodel.h"
 
+#include "composerrules.h"
 #include "api/uploadprogress.h"
 #include "foundation/taskgroup.h"
 
@@ -68,6 +69,22 @@ QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
             co_return co_await service->sendInternalImages(chatId, std::move(addresses), std::nullopt);
         });
     co_await std::move(delivery);
+}
+
+QCoro::Task<> InternalChatViewModel::sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp)
+{
+    QCoro::Task<> sending = sendImages(InternalComposerRules::numberedByPosition(photos, stamp));
+    co_await std::move(sending);
+}
+
+QString InternalChatViewModel::replyTitle() const
+{
+    return replyingTo() ? u"Đang trả lời "_s + name(replyingTo()->senderId) : QString();
+}
+
+QString InternalChatViewModel::replyPreview() const
+{
+    return replyingTo() ? replyingTo()->previewText() : QString();
 }
 
 } // namespace marovelle

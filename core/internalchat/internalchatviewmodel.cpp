@@ -43,6 +43,8 @@ InternalChatViewModel::InternalChatViewModel(InternalChatSummary chat, std::shar
       m_summary(std::move(chat)), m_service(std::move(service)), m_myId(std::move(myId)), m_users(std::move(users))
 {
     connect(m_users.get(), &InternalChatUsers::changed, this, &InternalChatViewModel::usersChanged);
+    connect(this, &InternalChatViewModel::usersChanged, this, &InternalChatViewModel::replyTextsChanged);
+    connect(this, &InternalChatViewModel::detailChanged, this, &InternalChatViewModel::replyTextsChanged);
 }
 
 InternalChatViewModel::~InternalChatViewModel()

@@ -130,10 +130,13 @@ public:
     }
 
     // --- Sending (internalchatsending.cpp) --------------------------------------------------------------
-    // True when the service took the message.
-    QCoro::Task<bool> send(QString text, QList<QString> mentions) { return sendText(std::move(text), std::move(mentions)); }
     QCoro::Task<> sendFile(QByteArray data, QString filename, QString mimeType);
     QCoro::Task<> sendImages(QList<ImageItem> items);
+    // The photos that could be read, numbered by their place in the pick, as one image message.
+    QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp) override;
+    // The reply bar names the author.
+    QString replyTitle() const override;
+    QString replyPreview() const override;
 
     // --- Reactions, mentions, deletion (internalchatedits.cpp) ------------------------------------------
     // The mention being typed at the end of the composer's text, without its "@"; none when there is none.

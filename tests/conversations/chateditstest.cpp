@@ -65,7 +65,7 @@ TEST_F(ChatEdits, AReactionShowsAtOnceThenTheServiceListOrTheOldOne)
 TEST_F(ChatEdits, LocalOrPendingMessagesAreNeitherReactedToNorDeletedAtTheService)
 {
     makeFrom({message(u"m1"_s, 1)});
-    auto send = model->send(u"Dạ"_s);
+    auto send = model->sendText(u"Dạ"_s);
     Message local = model->messages().last();
     local.isPending = false;
     Message pending = model->messages().first();
@@ -139,7 +139,7 @@ TEST_F(ChatEdits, AnOrderDraftStartsFromTheNewestMessageNeitherOnItsWayNorFailed
     model.reset();
     makeFrom({message(u"m1"_s, 1), message(u"m2"_s, 2, SenderType::Agent)});
     EXPECT_EQ(model->orderDraftSourceId(), u"m2"_s) << "either side, without a status";
-    auto failing = model->send(u"Một"_s);
+    auto failing = model->sendText(u"Một"_s);
     EXPECT_TRUE(model->messages().last().isPending);
     EXPECT_EQ(model->orderDraftSourceId(), u"m2"_s);
     service->fail(service->indexOf(u"sendMessage"_s), APIError(500, u"Lỗi máy chủ"_s));

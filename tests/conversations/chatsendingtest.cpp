@@ -21,7 +21,7 @@ public:
 TEST_F(ChatSending, AFailedTextGoesAgainAsANewLocalMessage)
 {
     makeFrom({message(u"m1"_s, 1)});
-    auto send = model->send(u"Bánh xong rồi ạ"_s);
+    auto send = model->sendText(u"Bánh xong rồi ạ"_s);
     service->fail(0, APIError(500, u"Máy chủ bận"_s));
     await(std::move(send));
     const Message failed = model->messages().last();
@@ -77,7 +77,7 @@ TEST_F(ChatSending, ARepliedMessageIsQuoted)
         *service = fakes::MemoryChatService();
         make(c.conversation);
         model->setReplyingTo(c.replied);
-        auto send = model->send(u"  Dạ có ạ\n"_s);
+        auto send = model->sendText(u"  Dạ có ạ\n"_s);
         EXPECT_FALSE(model->replyingTo().has_value()) << "the reply bar closes at once";
         const Message local = model->messages().last();
         EXPECT_TRUE(local.id.startsWith(u"local-"_s));

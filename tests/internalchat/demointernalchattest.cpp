@@ -62,7 +62,7 @@ TEST_F(DemoInternalChatTest, TheBadgeCountsTheUnmutedUnreadMessages)
     EXPECT_EQ(chat.name(chat.messages()[today + 3].senderId), u"Đặng Dũng"_s);
     ASSERT_EQ(chat.mentionCandidates(u"dung"_s).size(), 1);
     chat.replyTo(chat.messages()[today + 4].id);
-    EXPECT_TRUE(await(chat.send(u"@Đặng Dũng nhập thêm dâu nhé"_s, {u"u-dung"_s})));
+    EXPECT_TRUE(await(chat.sendText(u"@Đặng Dũng nhập thêm dâu nhé"_s, {u"u-dung"_s})));
     EXPECT_EQ(chat.messages().last().mentions->first().name, u"Đặng Dũng"_s);
     EXPECT_EQ(chat.messages().last().replyTo->preview, u"@Nguyễn Thị Lan chị duyệt giúp em mẫu tờ rơi với"_s);
     await(chat.react(chat.messages()[today + 2], u"👍"_s));

@@ -24,7 +24,7 @@ TEST_F(ChatFailures, EachFailedOperationIsReportedOnceAndShown)
         bool shown;
     } cases[] = {
         {"InternalChatViewModel.send",
-         [](InternalChatViewModel& m) -> QCoro::Task<> { co_await m.send(u"Chào"_s, {}); }, true},
+         [](InternalChatViewModel& m) -> QCoro::Task<> { co_await m.sendText(u"Chào"_s, {}); }, true},
         {"InternalChatViewModel.sendFile",
          [](InternalChatViewModel& m) { return m.sendFile("x", u"a.pdf"_s, u"application/pdf"_s); }, true},
         {"InternalChatViewModel.sendImages",

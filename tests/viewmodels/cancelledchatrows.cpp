@@ -250,7 +250,7 @@ QList<Case> conversationCases()
              auto model = internalChat(demo, true);
              return Subject{model,
                             [model]() -> QCoro::Task<> {
-                                auto sending = model->send(u"Đã nhận hàng"_s, {});
+                                auto sending = model->sendText(u"Đã nhận hàng"_s, {});
                                 co_await std::move(sending);
                             },
                             [model] { return model->messages().last().content == u"Đã nhận hàng"_s; },
