@@ -153,7 +153,7 @@ void ChatComposerState::sendPhotos(QList<QUrl> picked)
         // One after another: each photo is read and shrunk before the next, while the chat is there.
         QList<std::optional<QByteArray>> photos;
         for (const QUrl& file : picked) {
-            auto shrinking = chat->work().guarded([file] { return shrunkPhoto(file); });
+            QCoro::Task<QByteArray> shrinking = chat->work().guarded([file] { return shrunkPhoto(file); });
             const QByteArray jpeg = co_await std::move(shrinking);
             photos.append(jpeg.isEmpty() ? std::nullopt : std::optional(jpeg));
         }

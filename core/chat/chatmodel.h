@@ -4,7 +4,6 @@
 #include "chatpage.h"
 #include "ownchanges.h"
 #include "sendprogress.h"
-#include "uploadresult.h"
 #include "api/apitypes.h"
 #include "foundation/cancellation.h"
 #include "foundation/loadstate.h"
@@ -492,17 +491,6 @@ public:
         });
     }
 
-    // An upload, then the message that names it, as deliver() sends; the message is sent only while the
-    // model exists.
-    QCoro::Task<bool> deliverUpload(QString where, std::optional<M> local,
-                                    std::function<QCoro::Task<UploadResult>()> upload,
-                                    std::function<QCoro::Task<M>(UploadResult)> store)
-    {
-        return deliverSteps(std::move(local), true, [this, where = std::move(where), upload, store] {
-            return uploadThenStore(where, upload, store);
-        });
-    }
-
     // --- Reactions and deletion ------------------------------------------------------------------------------
     // The member's reaction, toggled at once or as the service answers (the policy). The answer lands on the
     // message found by id again: the list may have changed meanwhile.
@@ -613,18 +601,6 @@ private:
         else
             append(*stored);
         co_return true;
-    }
-
-    QCoro::Task<std::optional<M>> uploadThenStore(QString where, std::function<QCoro::Task<UploadResult>()> upload,
-                                                  std::function<QCoro::Task<M>(UploadResult)> store)
-    {
-        QCoro::Task<std::optional<UploadResult>> uploadCall = work().run(where, upload, LoadState::Busy::Quiet);
-        const std::optional<UploadResult> uploaded = co_await std::move(uploadCall);
-        if (!uploaded)
-            co_return std::nullopt;
-        QCoro::Task<std::optional<M>> storeCall =
-            work().run(where, [store, uploaded = *uploaded] { return store(uploaded); }, LoadState::Busy::Quiet);
-        co_return co_await std::move(storeCall);
     }
 
     // The stored copy in the place of the local message; none when a refresh brought it in already. A local

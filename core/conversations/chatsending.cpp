@@ -71,13 +71,15 @@ Message CustomerChatBackend::localMessage(QString content, QString type, std::op
 
 QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QString mimeType)
 {
-    const QString type = u"image"_s;
-    QCoro::Task<bool> delivery = deliverUpload(
-        where("sendImage"), m_chat->localMessage(u"[Hình ảnh]"_s, type, std::nullopt),
-        [service = m_service, data = std::move(data), filename = std::move(filename), mimeType = std::move(mimeType),
-         progress = uploadReporter()] { return service->uploadImage(data, filename, mimeType, progress); },
-        [service = m_service, id = m_conversation.id, type](UploadResult uploaded) {
-            return service->sendMessage(id, uploaded.url, type, uploaded.url);
+    QCoro::Task<bool> delivery = deliver(
+        where("sendImage"), m_chat->localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt), true,
+        [service = m_service, id = m_conversation.id, data = std::move(data), filename = std::move(filename),
+         mimeType = std::move(mimeType), progress = uploadReporter()]() -> QCoro::Task<Message> {
+            QCoro::Task<UploadResult> upload = service->uploadImage(data, filename, mimeType, progress);
+            const UploadResult uploaded = co_await std::move(upload);
+            const QString type = u"image"_s;
+            QCoro::Task<Message> store = service->sendMessage(id, uploaded.url, type, uploaded.url);
+            co_return co_await std::move(store);
         });
     co_await std::move(delivery);
 }

@@ -47,15 +47,9 @@ void CustomerChatBackend::keep(const QList<Message>& shown) const
 
 ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
                              QObject* parent)
-    : ChatViewModel(conversation, service, std::make_shared<CustomerChatBackend>(service, conversation.id, cache), cache,
-                    parent)
-{
-}
-
-ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service,
-                             std::shared_ptr<CustomerChatBackend> chat, ListCache* cache, QObject* parent)
-    : ChatModel(customerChatPolicy, chat, parent), m_conversation(std::move(conversation)),
-      m_service(std::move(service)), m_chat(std::move(chat))
+    : ChatModel(customerChatPolicy, std::make_shared<CustomerChatBackend>(service, conversation.id, cache), parent),
+      m_conversation(std::move(conversation)), m_service(std::move(service)),
+      m_chat(std::const_pointer_cast<CustomerChatBackend>(std::static_pointer_cast<const CustomerChatBackend>(backend())))
 {
     m_chat->setContactName(m_conversation.displayName());
     connect(this, &ChatViewModel::conversationChanged, this, &ChatViewModel::replyTextsChanged);

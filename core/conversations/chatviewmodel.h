@@ -141,8 +141,6 @@ Q_SIGNALS:
     void renamed(bool saved);
 
 private:
-    ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service,
-                  std::shared_ptr<CustomerChatBackend> chat, ListCache* cache, QObject* parent);
     QCoro::Task<> markReadIfNeeded(bool force);
     void setConversation(Conversation conversation);
 

@@ -11,9 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-InternalChatBackend::InternalChatBackend(std::shared_ptr<InternalChatService> service, QString chatId,
-                                         std::shared_ptr<InternalChatUsers> users)
-    : m_service(std::move(service)), m_chatId(std::move(chatId)), m_users(std::move(users))
+InternalChatBackend::InternalChatBackend(std::shared_ptr<InternalChatService> service, QString chatId)
+    : m_service(std::move(service)), m_chatId(std::move(chatId))
 {
 }
 
@@ -33,16 +32,11 @@ QCoro::Task<> InternalChatBackend::markRead() const
 
 InternalChatViewModel::InternalChatViewModel(InternalChatSummary chat, std::shared_ptr<InternalChatService> service,
                                              QString myId, QObject* parent)
-    : InternalChatViewModel(chat, service, myId, std::make_shared<InternalChatUsers>(), parent)
+    : ChatModel(internalChatPolicy, std::make_shared<InternalChatBackend>(service, chat.id), parent),
+      m_summary(std::move(chat)), m_service(std::move(service)), m_myId(std::move(myId))
 {
-}
-
-InternalChatViewModel::InternalChatViewModel(InternalChatSummary chat, std::shared_ptr<InternalChatService> service,
-                                             QString myId, std::shared_ptr<InternalChatUsers> users, QObject* parent)
-    : ChatModel(internalChatPolicy, std::make_shared<InternalChatBackend>(service, chat.id, users), parent),
-      m_summary(std::move(chat)), m_service(std::move(service)), m_myId(std::move(myId)), m_users(std::move(users))
-{
-    connect(m_users.get(), &InternalChatUsers::changed, this, &InternalChatViewModel::usersChanged);
+    connect(&static_cast<const InternalChatBackend&>(*backend()).users(), &InternalChatUsers::changed, this,
+            &InternalChatViewModel::usersChanged);
     connect(this, &InternalChatViewModel::usersChanged, this, &InternalChatViewModel::replyTextsChanged);
     connect(this, &InternalChatViewModel::detailChanged, this, &InternalChatViewModel::replyTextsChanged);
 }
@@ -50,6 +44,11 @@ InternalChatViewModel::InternalChatViewModel(InternalChatSummary chat, std::shar
 InternalChatViewModel::~InternalChatViewModel()
 {
     endWork();
+}
+
+const QMap<QString, ChatUser>& InternalChatViewModel::users() const
+{
+    return static_cast<const InternalChatBackend&>(*backend()).users().all();
 }
 
 QString InternalChatViewModel::title() const

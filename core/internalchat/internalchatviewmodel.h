@@ -32,8 +32,9 @@ private:
 // oldest first on the wire, whose user cards it keeps; nothing local.
 class InternalChatBackend final : public ChatBackend<InternalMessage> {
 public:
-    InternalChatBackend(std::shared_ptr<InternalChatService> service, QString chatId,
-                        std::shared_ptr<InternalChatUsers> users);
+    InternalChatBackend(std::shared_ptr<InternalChatService> service, QString chatId);
+
+    InternalChatUsers& users() const { return *m_users; }
 
     // The page before the cursor, the newest without one.
     QCoro::Task<Page> page(QString cursor, int number) const override;
@@ -50,7 +51,7 @@ public:
 private:
     std::shared_ptr<InternalChatService> m_service;
     QString m_chatId;
-    std::shared_ptr<InternalChatUsers> m_users;
+    std::shared_ptr<InternalChatUsers> m_users = std::make_shared<InternalChatUsers>();
 };
 
 // One open internal chat: the row it was opened from, its detail, the loaded messages (oldest first) with the
@@ -104,7 +105,7 @@ public:
     QString chatId() const { return m_summary.id; }
     const std::optional<InternalChatDetail>& detail() const { return m_detail; }
     InternalMessageListModel* messageModel() { return &list(); }
-    const QMap<QString, ChatUser>& users() const { return m_users->all(); }
+    const QMap<QString, ChatUser>& users() const;
     const QString& myId() const { return m_myId; }
     // The service the chat talks to (the people picker lists the directory through it).
     const std::shared_ptr<InternalChatService>& service() const { return m_service; }
@@ -170,8 +171,6 @@ Q_SIGNALS:
     void left(bool done);
 
 private:
-    InternalChatViewModel(InternalChatSummary chat, std::shared_ptr<InternalChatService> service, QString myId,
-                          std::shared_ptr<InternalChatUsers> users, QObject* parent);
     void setDetail(std::optional<InternalChatDetail> detail);
     // The service's detail in place of the shown one; a failure keeps the shown one.
     QCoro::Task<> fetchDetail();
@@ -184,7 +183,6 @@ private:
     std::shared_ptr<InternalChatService> m_service;
     QString m_myId;
     std::optional<InternalChatDetail> m_detail;
-    std::shared_ptr<InternalChatUsers> m_users;
 };
 
 } // namespace marovelle

@@ -99,7 +99,7 @@ void InternalComposerState::pasteImages()
         // Each shrunk while the chat is there.
         QList<InternalChatViewModel::ImageItem> items;
         for (const InternalChatViewModel::ImageItem& item : encoded) {
-            auto shrinking = chat->work().guarded([data = item.data] { return shrunk(data); });
+            QCoro::Task<QByteArray> shrinking = chat->work().guarded([data = item.data] { return shrunk(data); });
             QByteArray jpeg = co_await std::move(shrinking);
             items.append({std::move(jpeg), item.filename});
         }

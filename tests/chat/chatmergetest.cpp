@@ -46,7 +46,7 @@ template <class M> struct ChatMergeOf {
 const ChatMergeOf<Message> customerMerge{customerChatPolicy,
                                          std::make_shared<CustomerChatBackend>(nullptr, QString(), nullptr)};
 const ChatMergeOf<InternalMessage> internalMerge{internalChatPolicy,
-                                                 std::make_shared<InternalChatBackend>(nullptr, QString(), nullptr)};
+                                                 std::make_shared<InternalChatBackend>(nullptr, QString())};
 
 template <class M>
 QStringList merged(const ChatMergeOf<M>& chat, const QList<Shown>& shown, const QList<Shown>& page, bool wholeChat,
