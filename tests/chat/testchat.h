@@ -235,7 +235,7 @@ inline QStringList testIds(const QList<TestMessage>& messages)
 
 // The test chat over the held service, with the item-model tester attached; every kit test runs under
 // both chats' policies.
-template <class Chat> class ChatFlowTest : public ::testing::Test {
+template <class Chat> class ChatModelTest : public ::testing::Test {
 public:
     static constexpr bool optimistic = Chat::optimistic;
 

@@ -1,4 +1,4 @@
-// The kit's send, upload, reaction and deletion under both traits: an optimistic chat shows a local message at
+// The kit's send, upload, reaction and deletion under both chats' policies: an optimistic chat shows a local message at
 // once and the stored copy makes way for it; a confirmed chat shows nothing before the service answers and sends
 // one thing at a time.
 
@@ -32,7 +32,7 @@ TestMessage localMessage(const QString& id, const QString& text)
     return m;
 }
 
-template <class Chat> class ChatFlowSending : public ChatFlowTest<Chat> {
+template <class Chat> class ChatModelSending : public ChatModelTest<Chat> {
 public:
     QCoro::Task<bool> send(const QString& text) { return this->model->sendText(text); }
     // An upload then the message that names it, as a chat's photo or file goes.
@@ -48,28 +48,28 @@ public:
             });
     }
 };
-TYPED_TEST_SUITE(ChatFlowSending, BothChats, ChatNames);
+TYPED_TEST_SUITE(ChatModelSending, BothChats, ChatNames);
 
 // An optimistic chat's local message makes way for the stored copy; a confirmed chat adds the stored message
 // only unless a refresh brought it first.
-TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
+TYPED_TEST(ChatModelSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
 {
     const struct {
         const char* name;
-        std::function<void(ChatFlowSending<TypeParam>&)> meanwhile; // runs while the send waits
+        std::function<void(ChatModelSending<TypeParam>&)> meanwhile; // runs while the send waits
         QStringList expected;
         bool optimisticOnly = false;
     } cases[] = {
         {"nothing", {}, {u"m1"_s, u"s9"_s}},
         {"a refresh already brought the stored copy",
-         [](ChatFlowSending<TypeParam>& t) {
+         [](ChatModelSending<TypeParam>& t) {
              auto refresh = t.model->refresh();
              t.service->answer(t.next() - 1, testPage({testMessage(u"m1"_s, 1), stored(u"s9"_s)}, 2));
              await(std::move(refresh));
          },
          {u"m1"_s, u"s9"_s}},
         {"the local message was deleted meanwhile",
-         [](ChatFlowSending<TypeParam>& t) { await(t.model->deleteMessage(t.shown().last())); }, {u"m1"_s},
+         [](ChatModelSending<TypeParam>& t) { await(t.model->deleteMessage(t.shown().last())); }, {u"m1"_s},
          true},
     };
     for (const auto& c : cases) {
@@ -97,7 +97,7 @@ TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
     }
 }
 
-TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
+TYPED_TEST(ChatModelSending, BlankTextSendsNothingAndKeepsTheReply)
 {
     this->model->setReplyingTo(testMessage(u"m1"_s, 1));
     EXPECT_FALSE(await(this->send(u" \n\t "_s)));
@@ -108,7 +108,7 @@ TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
 
 // The reply bar closes at once in an optimistic chat, and only once the message is stored in a confirmed one;
 // a failure shows and is reported once, and an optimistic chat keeps the failed text to send again.
-TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
+TYPED_TEST(ChatModelSending, AFailedSendShowsAndItsReplyOrTextStays)
 {
     this->loadWith({testMessage(u"m1"_s, 1)}, 1);
     QSignalSpy reply(this->model.get(), &ChatModelBase::replyingToChanged);
@@ -150,7 +150,7 @@ TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
 
 // A send whose work is cancelled while the model stays ends without a word: the upload's share goes and an
 // optimistic chat's local message ends failed, to be sent again; a confirmed chat showed nothing and shows nothing.
-TYPED_TEST(ChatFlowSending, ACancelledSendEndsFailedWithoutAWord)
+TYPED_TEST(ChatModelSending, ACancelledSendEndsFailedWithoutAWord)
 {
     this->loadWith({testMessage(u"m1"_s, 1)}, 1);
     fakes::ReportCapture reports;
@@ -182,7 +182,7 @@ TYPED_TEST(ChatFlowSending, ACancelledSendEndsFailedWithoutAWord)
 }
 
 // An optimistic chat sends on while an earlier send waits.
-TYPED_TEST(ChatFlowSending, AConfirmedChatSendsOneThingAtATime)
+TYPED_TEST(ChatModelSending, AConfirmedChatSendsOneThingAtATime)
 {
     auto first = this->sendUpload();
     auto second = this->send(u"Dạ"_s);
@@ -204,7 +204,7 @@ TYPED_TEST(ChatFlowSending, AConfirmedChatSendsOneThingAtATime)
 
 // Reports come from any thread and hop to the GUI thread; the share only moves forward, and a report after the
 // send ended is dropped.
-TYPED_TEST(ChatFlowSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
+TYPED_TEST(ChatModelSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
 {
     QList<std::optional<double>> seen;
     QObject::connect(this->model.get(), &ChatModelBase::uploadProgressChanged, this->model.get(),
@@ -230,7 +230,7 @@ TYPED_TEST(ChatFlowSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
     EXPECT_EQ(testIds(this->shown()), QStringList{u"p1"_s});
 }
 
-TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
+TYPED_TEST(ChatModelSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
 {
     CancelScope outliving;
     this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });
@@ -247,7 +247,7 @@ TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
 }
 
 // Only what the service stored counts against its total, and a failed local message survives a load.
-TYPED_TEST(ChatFlowSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
+TYPED_TEST(ChatModelSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
 {
     if constexpr (TypeParam::optimistic) {
         this->loadWith(testRun(41, 80), 81);
@@ -268,12 +268,12 @@ TYPED_TEST(ChatFlowSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
     }
 }
 
-template <class Chat> class ChatFlowEdits : public ChatFlowTest<Chat> {};
-TYPED_TEST_SUITE(ChatFlowEdits, BothChats, ChatNames);
+template <class Chat> class ChatModelEdits : public ChatModelTest<Chat> {};
+TYPED_TEST_SUITE(ChatModelEdits, BothChats, ChatNames);
 
 // An optimistic chat toggles at once and rolls back a failure; a confirmed one shows the service's answer
 // only; overlapping answers each land, the last wins, and a failure arriving last rolls back to what it saw.
-TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
+TYPED_TEST(ChatModelEdits, AReactionLandsAtOnceOrFromTheAnswer)
 {
     TestMessage m1 = testMessage(u"m1"_s, 1);
     m1.reactions = {u"👍"_s};
@@ -311,7 +311,7 @@ TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
 }
 
 // What the chat says takes no reaction (a message on its way, a deleted one) asks the service nothing.
-TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
+TYPED_TEST(ChatModelEdits, AMessageThatTakesNoReactionAsksNothing)
 {
     TestMessage pending = testMessage(u"m1"_s, 1);
     pending.pending = true;
@@ -327,7 +327,7 @@ TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
 
 // An optimistic chat removes a deleted message (a local one without asking); a confirmed one marks it deleted
 // in its place. Either only once the service confirmed: a refusal shows.
-TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
+TYPED_TEST(ChatModelEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
 {
     this->loadWith(testRun(1, 3), 3);
     auto failing = this->model->deleteMessage(this->shown()[1]);
@@ -358,9 +358,9 @@ TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
 // A refresh or a load asked for before the member's own change landed brings a page that cannot know of it:
 // the sent message stays, a reaction keeps what it showed and a deleted message stays deleted. A page asked
 // for after the change counts again.
-TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
+TYPED_TEST(ChatModelEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
 {
-    using Test = ChatFlowEdits<TypeParam>;
+    using Test = ChatModelEdits<TypeParam>;
     const struct {
         const char* name;
         std::function<void(Test&)> change; // answered before the page
@@ -421,7 +421,7 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
 }
 
 // The screen's entry points find their message by id, and what they started runs on after the model is gone.
-TYPED_TEST(ChatFlowEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel)
+TYPED_TEST(ChatModelEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel)
 {
     this->loadWith(testRun(1, 2), 2);
     this->model->setReplyingTo(this->shown()[0]);
