@@ -86,8 +86,12 @@ void CustomersController::attachDetail(CustomerDetailController* detail, const Q
         return saveDetailLabels(m_model.get(), std::move(ids), customerId);
     };
     detail->setHost(std::move(host));
-    // The detail reaches the list only while the list is there: the host goes with it.
-    connect(this, &QObject::destroyed, detail, [detail] { detail->setHost({}); });
+    // The detail reaches the list only while the list is there: once it is gone, a label change is refused.
+    connect(this, &QObject::destroyed, detail, [detail] {
+        CustomerDetailController::Host gone;
+        gone.setLabels = [](QStringList) { return saveDetailLabels(nullptr, {}, {}); };
+        detail->setHost(std::move(gone));
+    });
 }
 
 void CustomersController::setPermissions(const PermissionSet& permissions)
