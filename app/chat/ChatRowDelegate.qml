@@ -39,7 +39,7 @@ Item {
         parts: row.chat.bubbleParts
         message: row.model
         showsAvatar: !row.chat.controller.isGroup
-        avatarName: row.chat.controller.displayName
+        avatarName: row.chat.model ? row.chat.model.displayName : ""
         avatarUrl: row.chat.controller.contactAvatar
         canEditOrder: row.chat.controller.canManageOrders && ChatToolSheets.offers("order")
         onImageTapped: (address) => row.chat.viewing = address

@@ -52,7 +52,7 @@ Page {
         CallButton {
             objectName: "chatCallButton"
             phone: root.model ? root.model.contactPhone : ""
-            name: chatController.displayName
+            name: root.model ? root.model.displayName : ""
         }
     }
     property Component presentations: Component { ChatPresentations { chat: root } }
@@ -72,14 +72,14 @@ Page {
         id: chatController
         session: root.session
         inbox: root.inbox
-        conversationId: root.conversationId
+        chatId: root.conversationId
         windowVisibility: root.Window.window ? root.Window.window.visibility : Window.Windowed
         // Hidden with its tab when another tab is chosen.
         shown: root.visible
     }
-    ConversationComposerState {
+    ChatComposerState {
         id: composerState
-        controller: chatController
+        chat: chatController.model
     }
 
     // A closed tool sheet or order sheet may have posted messages: refresh once.
@@ -96,7 +96,7 @@ Page {
             anchors.rightMargin: 8
             spacing: 8
             AvatarView {
-                name: chatController.displayName
+                name: root.model ? root.model.displayName : ""
                 url: chatController.contactAvatar
                 size: 32
             }
@@ -106,7 +106,7 @@ Page {
                 Label {
                     objectName: "chatTitle"
                     Layout.fillWidth: true
-                    text: chatController.displayName
+                    text: root.model ? root.model.displayName : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 16
                     font.weight: Font.DemiBold

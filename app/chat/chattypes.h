@@ -62,13 +62,6 @@ struct ScreenControllerForeign {
     QML_ANONYMOUS
 };
 
-// The chat screen makes one per open chat and hands it to the composer.
-struct ConversationComposerStateForeign {
-    Q_GADGET
-    QML_FOREIGN(marovelle::ConversationComposerState)
-    QML_NAMED_ELEMENT(ConversationComposerState)
-};
-
 struct ChatRowModelForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::ChatRowModel)

@@ -63,10 +63,9 @@ struct ChatListControllerForeign {
     QML_ANONYMOUS
 };
 
-// What the kit's composer binds to; each chat's screen makes its own kind.
+// What both chats' composers bind to; each chat screen makes one per open chat.
 struct ChatComposerStateForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::ChatComposerState)
     QML_NAMED_ELEMENT(ChatComposerState)
-    QML_UNCREATABLE("Each chat's screen makes its own composer state")
 };

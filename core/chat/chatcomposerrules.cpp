@@ -18,6 +18,16 @@ QString oneLine(QString text)
     return text;
 }
 
+QList<QString> mentionIds(const QString& text, const QMap<QString, QString>& pending)
+{
+    QList<QString> ids;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        if (text.contains(u'@' + it.value(), Qt::CaseSensitive))
+            ids.append(it.key());
+    }
+    return ids;
+}
+
 QString photoFileName(qint64 stamp, std::optional<int> number)
 {
     const QString numbered = number ? u"-"_s + QString::number(*number) : QString();

@@ -10,15 +10,6 @@
 
 namespace marovelle {
 
-// Whether a message was made here and is not stored yet: only an optimistic chat (chatflow.h) has such.
-template <class Chat, class M> bool isLocal(const M& m)
-{
-    if constexpr (Chat::optimistic)
-        return Chat::isLocal(m);
-    else
-        return false;
-}
-
 // The shown list with a fresh newest page merged in, as the part that changes: the result is
 // existing[0, from) followed by `tail`, so a refresh of a long chat rebuilds the page's reach, not the chat.
 template <class M> struct MergedTail {
@@ -26,12 +17,12 @@ template <class M> struct MergedTail {
     QList<M> tail;
 };
 
-// Oldest first, the chat's local messages last, in a stable order.
-template <class Chat, class M> void sortInTimeOrder(QList<M>& messages)
+// Oldest first, the chat's local messages (isLocal: made here, not stored yet) last, in a stable order.
+template <class M, class IsLocal> void sortInTimeOrder(QList<M>& messages, const IsLocal& isLocal)
 {
-    std::stable_sort(messages.begin(), messages.end(), [](const M& a, const M& b) {
-        if (isLocal<Chat>(a) != isLocal<Chat>(b))
-            return isLocal<Chat>(b);
+    std::stable_sort(messages.begin(), messages.end(), [&isLocal](const M& a, const M& b) {
+        if (isLocal(a) != isLocal(b))
+            return isLocal(b);
         return a.createdAt < b.createdAt;
     });
 }
@@ -39,14 +30,15 @@ template <class Chat, class M> void sortInTimeOrder(QList<M>& messages)
 // Merges the newest page (oldest first) into the shown list. Shown messages older than the page's first one
 // and not on it stay; the page's copies win; what the page no longer lists within its reach goes. A page
 // that holds the whole chat (`wholeChat`) leaves nothing of the service's but itself. The chat's local
-// messages (isLocal above) always stay.
+// messages (isLocal: made here, not stored yet) always stay.
 //
-// Chat::listInOrder says whether the shown list can be trusted to be in time order (local messages last):
+// listInOrder says whether the shown list can be trusted to be in time order (local messages last):
 // then only its end is walked, the page's copies replace theirs in place and the tail is sorted again. A
 // list that is not trusted (a sent message lands at the end whatever its time) is scanned from its start to
 // the first message that does not stay, and the page follows what stays, without a sort.
-template <class Chat, class M = typename Chat::Message>
-MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat)
+template <class M, class IsLocal>
+MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat, bool listInOrder,
+                              const IsLocal& isLocal)
 {
     QHash<QString, qsizetype> onPage; // the last occurrence of an id wins
     onPage.reserve(page.size());
@@ -60,7 +52,7 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
     };
 
     MergedTail<M> merged;
-    if constexpr (Chat::listInOrder) {
+    if (listInOrder) {
         // From the end back to the newest message that is neither local, nor on the page, nor as new as the
         // page's oldest: everything before it stays in place.
         if (cutOff) {
@@ -70,7 +62,7 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
             merged.from = existing.size();
             while (merged.from > 0) {
                 const M& m = existing[merged.from - 1];
-                if (!isLocal<Chat>(m) && !onPage.contains(m.id) && m.createdAt < oldest)
+                if (!isLocal(m) && !onPage.contains(m.id) && m.createdAt < oldest)
                     break;
                 --merged.from;
             }
@@ -84,9 +76,9 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
     QSet<QString> taken;
     for (qsizetype i = merged.from; i < existing.size(); ++i) {
         const M& m = existing[i];
-        if (isLocal<Chat>(m) || stays(m)) {
+        if (isLocal(m) || stays(m)) {
             tail.append(m);
-        } else if (const auto found = onPage.constFind(m.id); Chat::listInOrder && found != onPage.cend()) {
+        } else if (const auto found = onPage.constFind(m.id); listInOrder && found != onPage.cend()) {
             tail.append(page[*found]);
             taken.insert(m.id);
         }
@@ -95,8 +87,8 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
         if (!taken.contains(m.id))
             tail.append(m);
     }
-    if constexpr (Chat::listInOrder)
-        sortInTimeOrder<Chat>(tail);
+    if (listInOrder)
+        sortInTimeOrder(tail, isLocal);
     return merged;
 }
 
@@ -129,15 +121,15 @@ QList<M> pageWithOwnChanges(const QList<M>& page, const QList<M>& shown, const Q
 // The same merge of a page asked for before the member's changes (`own`): merged as it would read with them
 // (above). A changed message it does not list and the merge would let go came after the page was read: it
 // stays (in time order, or after the page).
-template <class Chat, class M = typename Chat::Message>
-MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat,
-                              const QSet<QString>& own)
+template <class M, class IsLocal>
+MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bool wholeChat, bool listInOrder,
+                              const IsLocal& isLocal, const QSet<QString>& own)
 {
     if (own.isEmpty())
-        return mergeNewestPage<Chat>(existing, page, wholeChat);
+        return mergeNewestPage(existing, page, wholeChat, listInOrder, isLocal);
     QSet<QString> ownOnPage;
-    MergedTail<M> merged =
-        mergeNewestPage<Chat>(existing, pageWithOwnChanges(page, existing, own, ownOnPage), wholeChat);
+    MergedTail<M> merged = mergeNewestPage(existing, pageWithOwnChanges(page, existing, own, ownOnPage), wholeChat,
+                                           listInOrder, isLocal);
     QSet<QString> kept;
     for (const M& m : merged.tail)
         kept.insert(m.id);
@@ -149,18 +141,17 @@ MergedTail<M> mergeNewestPage(const QList<M>& existing, const QList<M>& page, bo
             added = true;
         }
     }
-    if constexpr (Chat::listInOrder) {
-        if (added)
-            sortInTimeOrder<Chat>(merged.tail);
-    }
+    if (listInOrder && added)
+        sortInTimeOrder(merged.tail, isLocal);
     return merged;
 }
 
 // The whole merged list, for tests and benches.
-template <class Chat, class M = typename Chat::Message>
-QList<M> mergedList(const QList<M>& existing, const QList<M>& page, bool wholeChat, const QSet<QString>& own = {})
+template <class M, class IsLocal>
+QList<M> mergedList(const QList<M>& existing, const QList<M>& page, bool wholeChat, bool listInOrder,
+                    const IsLocal& isLocal, const QSet<QString>& own = {})
 {
-    MergedTail<M> merged = mergeNewestPage<Chat>(existing, page, wholeChat, own);
+    MergedTail<M> merged = mergeNewestPage(existing, page, wholeChat, listInOrder, isLocal, own);
     return existing.first(merged.from) + merged.tail;
 }
 

@@ -15,8 +15,8 @@ void ChatScreenController::leave()
 {
     m_loop.cancel();
     m_work.cancel();
-    if (m_steps.messages)
-        disconnect(m_steps.messages, nullptr, this, nullptr);
+    if (m_model)
+        disconnect(m_model->messageList(), nullptr, this, nullptr);
 }
 
 void ChatScreenController::holdStart(bool hold)
@@ -62,26 +62,33 @@ void ChatScreenController::ensureModel()
 {
     if (m_held || hasModel() || !m_session || m_chatId.isEmpty())
         return;
-    m_steps = makeModel();
+    m_model = makeModel();
     start();
 }
 
-void ChatScreenController::adoptModel(const QString& chatId, ChatSteps steps)
+void ChatScreenController::adoptModel(const QString& chatId, std::shared_ptr<ChatModelBase> model)
 {
-    if (hasModel())
+    if (hasModel() || !model)
         return;
     m_chatId = chatId;
-    m_steps = std::move(steps);
+    m_model = std::move(model);
     start();
 }
 
 void ChatScreenController::start()
 {
+    // What the member started over the chat holds the model until it ends: its result lands even after the
+    // screen closed. (Held weakly here, as the model keeps its launcher.)
+    m_model->setLauncher([launch = launcher(), model = std::weak_ptr(m_model)](WorkLauncher::Work work) {
+        launch([held = model.lock(), work = std::move(work)]() -> QCoro::Task<> { co_await work(); });
+    });
+    modelMade();
     const auto follow = &ChatScreenController::updateNewest;
-    connect(m_steps.messages, &QAbstractItemModel::rowsInserted, this, follow);
-    connect(m_steps.messages, &QAbstractItemModel::rowsRemoved, this, follow);
-    connect(m_steps.messages, &QAbstractItemModel::rowsMoved, this, follow);
-    connect(m_steps.messages, &QAbstractItemModel::modelReset, this, follow);
+    QAbstractItemModel* messages = m_model->messageList();
+    connect(messages, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(messages, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(messages, &QAbstractItemModel::rowsMoved, this, follow);
+    connect(messages, &QAbstractItemModel::modelReset, this, follow);
     updateNewest();
     Q_EMIT modelChanged();
     restartLoop();
@@ -103,27 +110,32 @@ void ChatScreenController::restartLoop()
         m_loop.cancel();
         return;
     }
-    m_loop.run(scenePhase(), [this, phase = scenePhase(), steps = m_steps]() { return chatLoop(phase, steps); });
+    m_loop.run(scenePhase(), [this, phase = scenePhase(), model = m_model]() { return chatLoop(phase, model); });
 }
 
-QCoro::Task<> ChatScreenController::chatLoop(ScenePhase phase, ChatSteps steps)
+std::function<QCoro::Task<>()> ChatScreenController::turn()
+{
+    return [model = m_model] { return model->refresh(); };
+}
+
+QCoro::Task<> ChatScreenController::chatLoop(ScenePhase phase, std::shared_ptr<ChatModelBase> model)
 {
     if (phase != ScenePhase::Active)
         co_return;
-    if (steps.isEmpty())
-        co_await steps.load();
+    if (model->isEmpty())
+        co_await model->load();
     else
-        co_await steps.refresh();
+        co_await model->refresh();
     loaded();
     std::function<QCoro::Task<>()> next = turn();
-    QList<RealtimeTopic> topics{steps.topic};
+    QList<RealtimeTopic> topics{topic()};
     RealtimeHubControl* realtime = hub();
     co_await refreshLoop(realtime, refreshPeriods, std::move(topics), std::move(next));
 }
 
 void ChatScreenController::updateNewest()
 {
-    const QString newest = m_steps.newestId ? m_steps.newestId() : QString();
+    const QString newest = m_model ? m_model->newestMessageId() : QString();
     if (newest == m_newestId)
         return;
     m_newestId = newest;

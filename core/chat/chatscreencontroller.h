@@ -1,12 +1,12 @@
 #pragma once
 
+#include "chatmodel.h"
 #include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
 #include "foundation/worklauncher.h"
 #include "realtime/refreshloop.h"
 #include "ui/screencontroller.h"
 
-#include <QAbstractItemModel>
 #include <QPointer>
 
 #include <functional>
@@ -19,12 +19,14 @@ class WorkspaceContext;
 // The base of an open chat's controller in either chat: its session and chat id as QML assigns them (held
 // until all are there), the chat's model made once from them, the newest message id, and the loop that keeps
 // the chat fresh while the window is in use: the first load (a refresh when messages are held), then a
-// refresh after every sleep on the hub (30 s connected, 3 s otherwise, woken by the chat's own events). What
-// the model is, what a turn copies back and what leaving does are the chat's (its adapter's hooks).
+// refresh after every sleep on the hub (30 s connected, 3 s otherwise, woken by the chat's own events). How
+// the model is made, what a turn copies back and what leaving does are the chat's.
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
 class ChatScreenController : public marovelle::ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
+    // Once: the chat is made for the first id given (with the session).
+    Q_PROPERTY(QString chatId READ chatId WRITE setChatId NOTIFY modelChanged)
     Q_PROPERTY(QString newestMessageId READ newestMessageId NOTIFY newestMessageIdChanged)
 
 public:
@@ -42,6 +44,12 @@ public:
     void setSession(WorkspaceContext* session);
     WorkspaceContext* session() const;
     QString newestMessageId() const { return m_newestId; }
+    const QString& chatId() const { return m_chatId; }
+    void setChatId(const QString& id);
+
+    ChatModelBase* chatModel() const { return m_model.get(); }
+    // The model as what must outlive the screen holds it.
+    const std::shared_ptr<ChatModelBase>& heldModel() const { return m_model; }
 
 Q_SIGNALS:
     void sessionChanged();
@@ -49,63 +57,44 @@ Q_SIGNALS:
     void newestMessageIdChanged();
 
 protected:
-    // What the loop does over the chat's model. Each step holds the model: a run ended by a cancellation
-    // unwinds after the controller may be gone.
-    struct ChatSteps {
-        QAbstractItemModel* messages = nullptr; // followed for the newest id
-        std::function<QString()> newestId;
-        std::function<bool()> isEmpty;
-        std::function<QCoro::Task<>()> load;
-        std::function<QCoro::Task<>()> refresh;
-        RealtimeTopic topic;
-    };
-    // The steps over a chat's view model (its messages, load and refresh), each holding the model.
-    template <class Model> static ChatSteps stepsOver(std::shared_ptr<Model> model, RealtimeTopic topic)
-    {
-        return {model->messageModel(),
-                [model] { return model->messages().isEmpty() ? QString() : model->messages().last().id; },
-                [model] { return model->messages().isEmpty(); },
-                [model] { return model->load(); },
-                [model] { return model->refresh(); },
-                topic};
-    }
-
     explicit ChatScreenController(QObject* parent = nullptr);
 
-    const QString& chatId() const { return m_chatId; }
-    // Once: the chat is made for the first id given.
-    void setChatId(const QString& id);
-    bool hasModel() const { return bool(m_steps.refresh); }
+    bool hasModel() const { return bool(m_model); }
     // Makes the model when every input is there.
     void ensureModel();
     // A model made elsewhere (a benchmark's): started as one made here.
-    void adoptModel(const QString& chatId, ChatSteps steps);
+    void adoptModel(const QString& chatId, std::shared_ptr<ChatModelBase> model);
     // Cancels the loop and the controller's own work and cuts the messages' signals off: an adapter calls it
     // first as it goes, before its own members do. Work the member started still runs through the session and
     // may hold the model; it must not call back.
     void leave();
     // Where the member's own actions run: the session's scope, so that they outlive the screen (the process's
-    // once the session is gone).
+    // once the session is gone). The chat's model runs them there holding itself until each ends.
     WorkLauncher launcher() const;
     CancelScope& work() { return m_work; }
 
     // The chat's model over the session and chat id; called once.
-    virtual ChatSteps makeModel() = 0;
+    virtual std::shared_ptr<ChatModelBase> makeModel() = 0;
+    // The model is there, made here or adopted.
+    virtual void modelMade() {}
     virtual void sessionSet() {}
     // After each run's first load or refresh.
     virtual void loaded() {}
-    // One turn of the loop after a sleep: by default a refresh.
-    virtual std::function<QCoro::Task<>()> turn() { return m_steps.refresh; }
+    // One turn of the loop after a sleep: by default a refresh. It holds the model: a run ended by a
+    // cancellation unwinds after the controller may be gone.
+    virtual std::function<QCoro::Task<>()> turn();
+    // Events of this topic wake the loop.
+    virtual RealtimeTopic topic() const = 0;
 
 private:
     void start();
     void restartLoop() override;
     void updateNewest();
-    QCoro::Task<> chatLoop(ScenePhase phase, ChatSteps steps);
+    QCoro::Task<> chatLoop(ScenePhase phase, std::shared_ptr<ChatModelBase> model);
 
     QPointer<WorkspaceContext> m_session;
     QString m_chatId;
-    ChatSteps m_steps;
+    std::shared_ptr<ChatModelBase> m_model;
     QString m_newestId;
     bool m_held = false;
 

@@ -2,8 +2,6 @@
 
 #include "account/permission.h"
 #include "conversations/apichatservice.h"
-#include "chat/chatcomposerrules.h"
-#include "conversations/messagebubblerules.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "formatting/format.h"
@@ -35,15 +33,15 @@ ChatController::ChatController(MainViewServices services, PlatformPushCoordinato
 ChatController::~ChatController()
 {
     leave();
-    if (!m_model)
+    if (!hasModel())
         return;
     // Another chat that opened meanwhile keeps its own mark.
-    if (m_push && m_push->visibleConversationId() == conversationId())
+    if (m_push && m_push->visibleConversationId() == chatId())
         m_push->setVisibleConversationId(std::nullopt);
     if (m_inbox)
-        m_inbox->apply([](Conversation& row) { row.unreadCount = 0; }, conversationId());
-    disconnect(m_model.get(), nullptr, this, nullptr);
-    disconnect(m_model->messageModel(), nullptr, &m_rows, nullptr);
+        m_inbox->apply([](Conversation& row) { row.unreadCount = 0; }, chatId());
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(model()->messageModel(), nullptr, &m_rows, nullptr);
 }
 
 void ChatController::setServices(MainViewServices services, PlatformPushCoordinator* push)
@@ -74,12 +72,17 @@ void ChatController::setInbox(InboxViewModel* inbox)
     ensureModel();
 }
 
-ChatScreenController::ChatSteps ChatController::makeModel()
+ChatViewModel* ChatController::model() const
+{
+    return static_cast<ChatViewModel*>(chatModel()); // only makeModel() makes it
+}
+
+std::shared_ptr<ChatModelBase> ChatController::makeModel()
 {
     // The inbox's row when it lists the conversation; one opened from elsewhere starts from its id and
     // shows the default name until the inbox lists it.
     Conversation conversation;
-    conversation.id = conversationId();
+    conversation.id = chatId();
     if (m_inbox) {
         for (const Conversation& row : m_inbox->conversations()) {
             if (row.id == conversation.id) {
@@ -89,27 +92,24 @@ ChatScreenController::ChatSteps ChatController::makeModel()
         }
     }
     auto service = std::shared_ptr<ChatService>(makeChatService(*session()));
-    m_model = std::make_shared<ChatViewModel>(std::move(conversation), service, cache());
-    m_model->setClock(clock());
-    m_model->setLauncher(launcher());
-    connect(m_model.get(), &ChatViewModel::conversationChanged, this, &ChatController::conversationChanged);
-    connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] { m_rows.setGroup(isGroup()); });
+    auto made = std::make_shared<ChatViewModel>(std::move(conversation), service, cache());
+    made->setClock(clock());
+    connect(made.get(), &ChatViewModel::conversationChanged, this, &ChatController::conversationChanged);
+    connect(made.get(), &ChatViewModel::conversationChanged, this, [this] { m_rows.setGroup(isGroup()); });
     // A status the member chose shows in the inbox row once the service took it, rather than at the loop's
     // next pass (up to half a minute later while the realtime connection is up, the row meanwhile showing the
     // old one beside the chat); a status a refresh brought is copied the same way.
-    connect(m_model.get(), &ChatViewModel::conversationChanged, this, [this] {
-        if (m_inbox && m_model)
-            m_inbox->apply([status = m_model->conversation().status](Conversation& row) { row.status = status; },
-                           conversationId());
+    connect(made.get(), &ChatViewModel::conversationChanged, this, [this, chat = made.get()] {
+        if (m_inbox)
+            m_inbox->apply([status = chat->conversation().status](Conversation& row) { row.status = status; }, chatId());
     });
-    m_rows.setGroup(isGroup());
-    m_rows.setSource(m_model->messageModel());
+    m_rows.setGroup(made->conversation().contactIsGroup == true);
+    m_rows.setSource(made->messageModel());
     // The list beside the chat shows the member's sent message as its preview once the service stored it,
     // rather than the one before until the inbox's next refresh.
-    connect(m_model->messageModel(), &QAbstractItemModel::rowsInserted, this, &ChatController::copyNewestToInbox);
-    connect(m_model->messageModel(), &QAbstractItemModel::dataChanged, this, &ChatController::copyNewestToInbox);
+    connect(made->messageModel(), &QAbstractItemModel::rowsInserted, this, &ChatController::copyNewestToInbox);
+    connect(made->messageModel(), &QAbstractItemModel::dataChanged, this, &ChatController::copyNewestToInbox);
 
-    markOnScreen();
     // A notification in the foreground: one refresh, whatever the loop is doing.
     connect(&session()->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, &ChatController::refreshOnce);
     if (!session()->capabilitiesKnown()) {
@@ -118,14 +118,19 @@ ChatScreenController::ChatSteps ChatController::makeModel()
                 co_await session->refreshCapabilities();
         });
     }
+    return made;
+}
+
+void ChatController::modelMade()
+{
+    markOnScreen();
     Q_EMIT conversationChanged();
-    return stepsOver(m_model, RealtimeTopic::Conversations);
 }
 
 std::function<QCoro::Task<>()> ChatController::turn()
 {
     // Only the loop's own refreshes are copied back, and only the two fields the chat may have changed.
-    return [model = m_model, inbox = m_inbox]() -> QCoro::Task<> {
+    return [model = std::static_pointer_cast<ChatViewModel>(heldModel()), inbox = m_inbox]() -> QCoro::Task<> {
         co_await model->refresh();
         if (!inbox)
             co_return;
@@ -147,7 +152,7 @@ void ChatController::setShown(bool shown)
         return;
     m_shown = shown;
     Q_EMIT shownChanged();
-    if (m_model)
+    if (hasModel())
         markOnScreen();
 }
 
@@ -156,16 +161,16 @@ void ChatController::markOnScreen()
     if (!m_push)
         return;
     if (m_shown)
-        m_push->setVisibleConversationId(conversationId());
-    else if (m_push->visibleConversationId() == conversationId())
+        m_push->setVisibleConversationId(chatId());
+    else if (m_push->visibleConversationId() == chatId())
         m_push->setVisibleConversationId(std::nullopt);
 }
 
 void ChatController::copyNewestToInbox()
 {
-    if (!m_inbox || !m_model)
+    if (!m_inbox || !hasModel())
         return;
-    const QList<Message>& messages = m_model->messages();
+    const QList<Message>& messages = model()->messages();
     // Local messages (waiting or failed) have not reached the service, which keeps the last message.
     const auto newest = std::find_if(messages.crbegin(), messages.crend(), [](const Message& m) {
         return !m.isPending && m.status != MessageStatus::Failed;
@@ -180,32 +185,22 @@ void ChatController::copyNewestToInbox()
             row.lastMessageType = message.messageType;
             row.lastMessageAt = message.createdAt;
         },
-        conversationId());
-}
-
-QString ChatController::displayName() const
-{
-    return m_model ? m_model->conversation().displayName() : QString();
+        chatId());
 }
 
 QString ChatController::channelLabel() const
 {
-    return m_model ? Format::channelLabel(m_model->conversation().channelType) : QString();
+    return hasModel() ? Format::channelLabel(model()->conversation().channelType) : QString();
 }
 
 QString ChatController::contactAvatar() const
 {
-    return m_model ? m_model->conversation().contactAvatar.value_or(QString()) : QString();
-}
-
-QString ChatController::contactPhone() const
-{
-    return m_model ? m_model->conversation().contactPhone.value_or(QString()) : QString();
+    return hasModel() ? model()->conversation().contactAvatar.value_or(QString()) : QString();
 }
 
 bool ChatController::isGroup() const
 {
-    return m_model && m_model->conversation().contactIsGroup == true;
+    return hasModel() && model()->conversation().contactIsGroup == true;
 }
 
 bool ChatController::canReply() const
@@ -220,9 +215,9 @@ bool ChatController::canManageOrders() const
 
 void ChatController::copyMessage(const QString& messageId)
 {
-    if (!m_model)
+    if (!hasModel())
         return;
-    for (const Message& message : m_model->messages()) {
+    for (const Message& message : model()->messages()) {
         if (message.id == messageId) {
             QGuiApplication::clipboard()->setText(message.content);
             return;
@@ -232,62 +227,13 @@ void ChatController::copyMessage(const QString& messageId)
 
 void ChatController::refreshOnce()
 {
-    if (m_model)
-        m_model->beginRefresh();
+    if (hasModel())
+        model()->beginRefresh();
 }
 
 ListCache* ChatController::cache() const
 {
     return services().cache ? services().cache : &FileListCache::shared();
-}
-
-void ConversationComposerState::setController(ChatController* controller)
-{
-    if (m_controller == controller)
-        return;
-    if (m_controller)
-        disconnect(m_controller, nullptr, this, nullptr);
-    m_controller = controller;
-    if (controller) {
-        connect(controller, &ChatController::modelChanged, this, [this] { watch(m_controller->model()); });
-        // The reply's title names the contact.
-        connect(controller, &ChatController::conversationChanged, this, &ConversationComposerState::replyChanged);
-    }
-    watch(controller ? controller->model() : nullptr);
-}
-
-ChatComposerState::ReplyTexts ConversationComposerState::replyTexts() const
-{
-    const auto* chat = static_cast<const ChatViewModel*>(chatModel()); // only the controller's model is watched
-    const Message& quoted = *chat->replyingTo();
-    return {MessageBubbleRules::replyTitle(quoted, chat->conversation().displayName()),
-            MessageBubbleRules::replyPreview(quoted)};
-}
-
-std::function<QCoro::Task<bool>()> ConversationComposerState::sendOf(const QString& text)
-{
-    return [chat = m_controller ? m_controller->sharedModel() : nullptr, text]() -> QCoro::Task<bool> {
-        if (!chat)
-            co_return false;
-        QCoro::Task<bool> sending = chat->send(text);
-        co_return co_await std::move(sending);
-    };
-}
-
-void ConversationComposerState::choosePhotos(const QList<QUrl>& files)
-{
-    if (files.isEmpty() || !m_controller || !m_controller->model())
-        return;
-    const qint64 stamp = m_controller->clock().now().toSecsSinceEpoch();
-    launch([chat = m_controller->sharedModel(), file = files.first(), stamp]() -> QCoro::Task<> {
-        auto shrinking = shrunkPhoto(file);
-        QByteArray jpeg = co_await std::move(shrinking);
-        if (jpeg.isEmpty())
-            co_return;
-        const QString name = ChatComposerRules::photoFileName(stamp);
-        const QString type = u"image/jpeg"_s;
-        co_await chat->sendImage(std::move(jpeg), name, type);
-    });
 }
 
 } // namespace marovelle

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chat/chatcomposerstate.h"
 #include "chat/chatscreencontroller.h"
 #include "conversations/customerrows.h"
 
@@ -29,13 +28,10 @@ class ChatController : public marovelle::ChatScreenController {
     Q_MOC_INCLUDE("conversations/chatviewmodel.h")
     Q_MOC_INCLUDE("conversations/inboxviewmodel.h")
     Q_PROPERTY(marovelle::InboxViewModel* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
-    Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY modelChanged)
     Q_PROPERTY(marovelle::ChatViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(marovelle::ChatRowModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
     Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY conversationChanged)
     Q_PROPERTY(QString contactAvatar READ contactAvatar NOTIFY conversationChanged)
-    Q_PROPERTY(QString contactPhone READ contactPhone NOTIFY conversationChanged)
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY conversationChanged)
     Q_PROPERTY(bool canReply READ canReply NOTIFY permissionsChanged)
     Q_PROPERTY(bool canManageOrders READ canManageOrders NOTIFY permissionsChanged)
@@ -53,20 +49,12 @@ public:
 
     InboxViewModel* inbox() const;
     void setInbox(InboxViewModel* inbox);
-    QString conversationId() const { return chatId(); }
-    // Once: the chat is made for the first conversation given (with the session).
-    void setConversationId(const QString& id) { setChatId(id); }
-
-    ChatViewModel* model() const { return m_model.get(); }
-    // For work that must reach the chat after the screen closed.
-    const std::shared_ptr<ChatViewModel>& sharedModel() const { return m_model; }
+    ChatViewModel* model() const;
     // The screen's clock, for what the composer stamps (a picked photo's file name).
     using ScreenController::clock;
     ChatRowModel* rows() { return &m_rows; }
-    QString displayName() const;
     QString channelLabel() const;
     QString contactAvatar() const;
-    QString contactPhone() const;
     bool isGroup() const;
     bool canReply() const;
     bool canManageOrders() const;
@@ -84,8 +72,10 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
-    ChatSteps makeModel() override;
+    std::shared_ptr<ChatModelBase> makeModel() override;
+    void modelMade() override;
     void sessionSet() override;
+    RealtimeTopic topic() const override { return RealtimeTopic::Conversations; }
     std::function<QCoro::Task<>()> turn() override;
     ListCache* cache() const;
     // The inbox row's last message follows the newest message the service holds, the member's own included.
@@ -95,32 +85,8 @@ private:
 
     PlatformPushCoordinator* m_push = nullptr;
     QPointer<InboxViewModel> m_inbox;
-    std::shared_ptr<ChatViewModel> m_model;
     CustomerRowModel m_rows;
     bool m_shown = true;
-};
-
-// The customer chat's composer over its screen's controller: the reply bar names the contact, one picked
-// photo goes at a time, and a sent draft is gone for good (a failed message stays in the list and is sent
-// again from its bubble). Text and photo reach the chat even when the screen closes meanwhile.
-class ConversationComposerState : public marovelle::ChatComposerState { // qualified for the QML type registrar
-    Q_OBJECT
-    Q_PROPERTY(marovelle::ChatController* controller READ controller WRITE setController)
-
-public:
-    using ChatComposerState::ChatComposerState;
-
-    ChatController* controller() const { return m_controller; }
-    void setController(ChatController* controller);
-    // The first file; one that cannot be read is dropped silently.
-    void choosePhotos(const QList<QUrl>& files) override;
-
-protected:
-    std::function<QCoro::Task<bool>()> sendOf(const QString& text) override;
-    ReplyTexts replyTexts() const override;
-
-private:
-    QPointer<ChatController> m_controller;
 };
 
 } // namespace marovelle

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-void CustomerChat::toggle(Message& m, const QString& icon)
+void CustomerChatBackend::toggleReaction(Message& m, const QString& icon) const
 {
     const QString own = u"Bạn"_s;
     const auto mine = std::find_if(m.reactions.begin(), m.reactions.end(),
@@ -23,19 +23,14 @@ void CustomerChat::toggle(Message& m, const QString& icon)
     m.reactions.append(MessageReaction{icon, own});
 }
 
-QCoro::Task<CustomerChat::Reacted> CustomerChat::react(QString messageId, QString icon) const
+QCoro::Task<CustomerChatBackend::Reactions> CustomerChatBackend::react(QString messageId, QString icon) const
 {
-    return service->react(conversationId, std::move(messageId), std::move(icon));
+    return m_service->react(m_conversationId, std::move(messageId), std::move(icon));
 }
 
-void CustomerChat::reacted(const Reacted&) const
+QCoro::Task<> CustomerChatBackend::deleteMessage(QString messageId) const
 {
-    model->persist();
-}
-
-QCoro::Task<> CustomerChat::deleteMessage(QString messageId) const
-{
-    return service->deleteMessage(conversationId, std::move(messageId));
+    return m_service->deleteMessage(m_conversationId, std::move(messageId));
 }
 
 QCoro::Task<> ChatViewModel::setStatus(ConversationStatus status)
@@ -69,12 +64,6 @@ QCoro::Task<bool> ChatViewModel::rename(QString name)
 }
 
 // --- The screen's entry points --------------------------------------------------------------------------
-
-void ChatViewModel::beginResend(const QString& messageId)
-{
-    if (const std::optional<Message> message = m_flow.find(messageId))
-        launch([this, message = *message] { return m_flow.resend(message); });
-}
 
 void ChatViewModel::beginSetStatus(const QString& status)
 {

@@ -1,8 +1,10 @@
 // Sending: typed text, a photo and a resend, each shown at once as a local message that the stored copy
-// replaces or that ends failed (chat/chatflow.h).
+// replaces or that ends failed (chat/chatmodel.h).
 
 #include "chatviewmodel.h"
 
+#include "messagebubblerules.h"
+#include "chat/chatcomposerrules.h"
 #include "foundation/clock.h"
 
 #include <QUuid>
@@ -11,31 +13,31 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-QCoro::Task<Message> CustomerChat::sendText(QString text, std::optional<QString> replyTo, QList<QString>) const
+QCoro::Task<Message> CustomerChatBackend::sendText(QString text, std::optional<QString> replyTo, QList<QString>) const
 {
     const QString type = u"text"_s;
-    return service->sendMessage(conversationId, std::move(text), type, std::nullopt, std::move(replyTo));
+    return m_service->sendMessage(m_conversationId, std::move(text), type, std::nullopt, std::move(replyTo));
 }
 
-Message CustomerChat::localText(const QString& text, const std::optional<Message>& replied) const
+Message CustomerChatBackend::localText(const QString& text, const std::optional<Message>& replied) const
 {
-    return model->localMessage(text, u"text"_s, replied ? std::optional(model->quoteMetadata(*replied)) : std::nullopt);
+    return localMessage(text, u"text"_s, replied ? std::optional(quoteMetadata(*replied)) : std::nullopt);
 }
 
-std::optional<QString> CustomerChat::resendable(const Message& m)
+std::optional<QString> CustomerChatBackend::resendable(const Message& m) const
 {
     if (m.status != MessageStatus::Failed || m.messageType != u"text")
         return std::nullopt;
     return m.content;
 }
 
-void CustomerChat::markFailed(Message& m)
+void CustomerChatBackend::markFailed(Message& m) const
 {
     m.isPending = false;
     m.status = MessageStatus::Failed;
 }
 
-MessageMetadata ChatViewModel::quoteMetadata(const Message& message) const
+MessageMetadata CustomerChatBackend::quoteMetadata(const Message& message) const
 {
     MessageMetadata quote;
     if (message.messageType == u"text")
@@ -49,15 +51,15 @@ MessageMetadata ChatViewModel::quoteMetadata(const Message& message) const
     else if (message.metadata && message.metadata->senderName)
         quote.replyToSenderName = message.metadata->senderName;
     else
-        quote.replyToSenderName = m_conversation.displayName();
+        quote.replyToSenderName = m_contactName;
     return quote;
 }
 
-Message ChatViewModel::localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const
+Message CustomerChatBackend::localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const
 {
     Message local;
     local.id = u"local-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    local.conversationId = m_conversation.id;
+    local.conversationId = m_conversationId;
     local.senderType = SenderType::Agent;
     local.content = std::move(content);
     local.messageType = std::move(type);
@@ -69,22 +71,37 @@ Message ChatViewModel::localMessage(QString content, QString type, std::optional
 
 QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QString mimeType)
 {
-    Message local = localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt);
-    QCoro::Task<bool> delivery = m_flow.deliver(
-        where("sendImage"), std::move(local), true,
+    QCoro::Task<bool> delivery = deliver(
+        where("sendImage"), m_chat->localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt), true,
         [service = m_service, id = m_conversation.id, data = std::move(data), filename = std::move(filename),
-         mimeType = std::move(mimeType), progress = uploadReporter(),
-         alive = QPointer<ChatViewModel>(this)]() -> QCoro::Task<Message> {
+         mimeType = std::move(mimeType), progress = uploadReporter()]() -> QCoro::Task<Message> {
             QCoro::Task<UploadResult> upload = service->uploadImage(data, filename, mimeType, progress);
             const UploadResult uploaded = co_await std::move(upload);
-            // The photo's message is sent only while the chat is still there.
-            if (!alive)
-                throw CancelledError();
             const QString type = u"image"_s;
             QCoro::Task<Message> store = service->sendMessage(id, uploaded.url, type, uploaded.url);
             co_return co_await std::move(store);
         });
     co_await std::move(delivery);
+}
+
+QCoro::Task<> ChatViewModel::sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp)
+{
+    if (photos.isEmpty() || !photos.first())
+        co_return;
+    const QString name = ChatComposerRules::photoFileName(stamp);
+    const QString type = u"image/jpeg"_s;
+    QCoro::Task<> sending = sendImage(*photos.first(), name, type);
+    co_await std::move(sending);
+}
+
+QString ChatViewModel::replyTitle() const
+{
+    return replyingTo() ? MessageBubbleRules::replyTitle(*replyingTo(), m_conversation.displayName()) : QString();
+}
+
+QString ChatViewModel::replyPreview() const
+{
+    return replyingTo() ? MessageBubbleRules::replyPreview(*replyingTo()) : QString();
 }
 
 } // namespace marovelle

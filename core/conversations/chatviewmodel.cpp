@@ -9,22 +9,53 @@
 
 namespace marovelle {
 
-QCoro::Task<CustomerChat::Page> CustomerChat::older(QString, int pageNumber) const
+CustomerChatBackend::CustomerChatBackend(std::shared_ptr<ChatService> service, QString conversationId, ListCache* cache)
+    : m_service(std::move(service)), m_conversationId(std::move(conversationId)), m_cache(cache),
+      m_clock(&Clock::system())
 {
-    QCoro::Task<Paged<Message>> fetch = service->messages(conversationId, pageNumber, pageSize);
+}
+
+QCoro::Task<CustomerChatBackend::Page> CustomerChatBackend::page(QString, int number) const
+{
+    QCoro::Task<Paged<Message>> fetch = m_service->messages(m_conversationId, number, pageSize);
     Paged<Message> paged = co_await std::move(fetch);
     std::reverse(paged.data.begin(), paged.data.end()); // newest first on the wire
     co_return Page{std::move(paged.data), false, paged.total};
 }
 
+QCoro::Task<> CustomerChatBackend::markRead() const
+{
+    return m_service->markRead(m_conversationId);
+}
+
+void CustomerChatBackend::keep(const QList<Message>& shown) const
+{
+    if (!m_cache)
+        return;
+    // Only the newest page is kept: taken from the end, never a copy of the whole chat. Encoding and writing
+    // happen off the GUI thread.
+    QList<Message> kept;
+    kept.reserve(pageSize);
+    for (auto it = shown.crbegin(); it != shown.crend() && kept.size() < pageSize; ++it) {
+        if (it->isPending || isLocal(*it) || it->status == MessageStatus::Failed)
+            continue;
+        kept.append(*it);
+    }
+    std::reverse(kept.begin(), kept.end());
+    m_cache->saveLater(std::move(kept), ChatViewModel::cacheKey(m_conversationId));
+}
+
 ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
                              QObject* parent)
-    : ChatModelBase(parent), m_conversation(std::move(conversation)), m_service(std::move(service)), m_cache(cache),
-      m_clock(&Clock::system()), m_flow(*this, CustomerChat{m_service, m_conversation.id, this})
+    : ChatModel(customerChatPolicy, std::make_shared<CustomerChatBackend>(service, conversation.id, cache), parent),
+      m_conversation(std::move(conversation)), m_service(std::move(service)),
+      m_chat(std::const_pointer_cast<CustomerChatBackend>(std::static_pointer_cast<const CustomerChatBackend>(backend())))
 {
-    if (m_cache) {
-        if (auto cached = m_cache->load<QList<Message>>(cacheKey(m_conversation.id)); cached && !cached->isEmpty())
-            m_flow.list().setRows(*cached);
+    m_chat->setContactName(m_conversation.displayName());
+    connect(this, &ChatViewModel::conversationChanged, this, &ChatViewModel::replyTextsChanged);
+    if (cache) {
+        if (auto cached = cache->load<QList<Message>>(cacheKey(m_conversation.id)); cached && !cached->isEmpty())
+            list().setRows(*cached);
     }
 }
 
@@ -50,20 +81,17 @@ QString ChatViewModel::orderDraftSourceId() const
 
 QCoro::Task<> ChatViewModel::load()
 {
-    const std::optional<CustomerChat::Page> page = co_await m_flow.load();
+    const std::optional<Page> page = co_await loadPage();
     if (!page)
         co_return;
-    persist();
     work().launch([this]() -> QCoro::Task<> { co_await markReadIfNeeded(true); });
 }
 
 QCoro::Task<> ChatViewModel::refresh()
 {
-    const std::optional<ChatFlow<CustomerChat>::Refreshed> refreshed = co_await m_flow.refresh();
+    const std::optional<Refreshed> refreshed = co_await refreshPage();
     if (!refreshed)
         co_return;
-    if (refreshed->changed)
-        persist();
     work().clearError();
     co_await markReadIfNeeded(false);
 }
@@ -82,9 +110,7 @@ QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
     m_lastReadContactMessageId = newest;
     // A failure is dropped: not sent again until a newer customer message arrives, as the marker above
     // already moved.
-    auto markCall = run("markRead", [service = m_service, id = m_conversation.id] {
-        return optionally([service, id] { return service->markRead(id); });
-    });
+    auto markCall = run("markRead", [chat = m_chat] { return optionally([chat] { return chat->markRead(); }); });
     const std::optional<bool> heard = co_await std::move(markCall);
     if (!heard)
         co_return;
@@ -93,29 +119,12 @@ QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
     setConversation(std::move(read));
 }
 
-void ChatViewModel::persist()
-{
-    if (!m_cache)
-        return;
-    // Only the newest page is kept: taken from the end, never a copy of the whole chat. Encoding and writing
-    // happen off the GUI thread.
-    QList<Message> kept;
-    kept.reserve(pageSize);
-    const QList<Message>& list = messages();
-    for (auto it = list.crbegin(); it != list.crend() && kept.size() < pageSize; ++it) {
-        if (it->isPending || MessageListModel::isLocal(*it) || it->status == MessageStatus::Failed)
-            continue;
-        kept.append(*it);
-    }
-    std::reverse(kept.begin(), kept.end());
-    m_cache->saveLater(std::move(kept), cacheKey(m_conversation.id));
-}
-
 void ChatViewModel::setConversation(Conversation conversation)
 {
     if (m_conversation == conversation)
         return;
     m_conversation = std::move(conversation);
+    m_chat->setContactName(m_conversation.displayName());
     Q_EMIT conversationChanged();
 }
 

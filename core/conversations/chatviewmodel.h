@@ -3,57 +3,61 @@
 #include "chatservice.h"
 #include "conversation.h"
 #include "messagelistmodel.h"
-#include "chat/chatflow.h"
+#include "chat/chatmodel.h"
 
 #include <memory>
 #include <optional>
 
 namespace marovelle {
 
-class ChatViewModel;
 class Clock;
 class ListCache;
 
-// The customer chat as the kit's flow sees it: pages counted by number and total, newest first on the
-// wire; messages of this device (an id starting "local-") kept last.
-struct CustomerChat {
-    using Message = marovelle::Message;
-    using List = MessageListModel;
-    using Page = ChatPage<Message>;
-    using Reacted = QList<MessageReaction>;
-    static constexpr bool listInOrder = true;
-    static constexpr bool olderFailureShown = true;
-    static constexpr bool optimistic = true;
-    static constexpr bool reactsAtOnce = true;
-    static constexpr bool keepsDeleted = false;
+// The customer chat's service calls and records for the kit: pages counted by number and total, newest first
+// on the wire; messages of this device (an id starting "local-") kept last; the newest page kept in the list
+// cache "chat-<id>".
+class CustomerChatBackend final : public ChatBackend<Message> {
+public:
     static constexpr int pageSize = 40;
-    static bool isLocal(const Message& m) { return MessageListModel::isLocal(m); }
+
+    CustomerChatBackend(std::shared_ptr<ChatService> service, QString conversationId, ListCache* cache);
+
+    // The clock of new local messages.
+    void setClock(Clock& clock) { m_clock = &clock; }
+    // Whom a quoted message of the contact's without a sender name is from.
+    void setContactName(QString name) { m_contactName = std::move(name); }
+
+    QCoro::Task<Page> page(QString cursor, int number) const override;
+    QCoro::Task<Message> sendText(QString text, std::optional<QString> replyTo, QList<QString> mentions) const override;
+    QCoro::Task<Reactions> react(QString messageId, QString icon) const override;
+    QCoro::Task<> deleteMessage(QString messageId) const override;
+    QCoro::Task<> markRead() const override;
+
     // A page that is not full is the whole chat.
-    static bool wholeChat(const Page& page)
+    bool wholeChat(const Page& page) const override
     {
         return page.messages.size() < pageSize || page.messages.size() >= page.total.value_or(0);
     }
-    QCoro::Task<Page> older(QString cursor, int pageNumber) const;
-    void took(const Page&) {}
-
-    QCoro::Task<Message> sendText(QString text, std::optional<QString> replyTo, QList<QString> mentions) const;
-    Message localText(const QString& text, const std::optional<Message>& replied) const;
+    bool isLocal(const Message& m) const override { return MessageListModel::isLocal(m); }
+    Message localText(const QString& text, const std::optional<Message>& replied) const override;
+    Message localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const;
+    void markFailed(Message& m) const override;
     // The photo of a failed image is not kept, so only text can go again.
-    static std::optional<QString> resendable(const Message& m);
-    static void markFailed(Message& m);
-
-    static bool takesReaction(const Message& m) { return !m.isPending && !isLocal(m); }
+    std::optional<QString> resendable(const Message& m) const override;
+    bool takesReaction(const Message& m) const override { return !m.isPending && !isLocal(m); }
     // One reaction per member: the same icon again takes it away, another icon replaces it at the end.
-    static void toggle(Message& m, const QString& icon);
-    static Reacted reactionsOf(const Message& m) { return m.reactions; }
-    static void applyReaction(Message& m, const Reacted& reactions) { m.reactions = reactions; }
-    QCoro::Task<Reacted> react(QString messageId, QString icon) const;
-    void reacted(const Reacted&) const;
-    QCoro::Task<> deleteMessage(QString messageId) const;
+    void toggleReaction(Message& m, const QString& icon) const override;
+    // Only the newest page is kept, without what the service has not stored.
+    void keep(const QList<Message>& shown) const override;
 
-    std::shared_ptr<ChatService> service;
-    QString conversationId;
-    ChatViewModel* model = nullptr;
+private:
+    MessageMetadata quoteMetadata(const Message& message) const;
+
+    std::shared_ptr<ChatService> m_service;
+    QString m_conversationId;
+    ListCache* m_cache = nullptr;
+    Clock* m_clock = nullptr;
+    QString m_contactName;
 };
 
 // One open customer conversation: its messages (oldest first, local ones last), paging back, read marking,
@@ -64,7 +68,13 @@ struct CustomerChat {
 // other operations change the list, so each operation looks its message up by id again afterwards. No
 // operation throws: failures are reported under "ChatViewModel.<operation>" and, where the user must see
 // them, land in errorMessage.
-class ChatViewModel : public marovelle::ChatModelBase { // qualified: the QML type registrar reads the base by this name
+class ChatViewModel : public
+#ifdef Q_MOC_RUN
+                      marovelle::ChatModelBase // qualified: the QML type registrar reads the base by this name
+#else
+                      ChatModel<Message, MessageListModel>
+#endif
+{
     Q_OBJECT
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
     Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
@@ -77,7 +87,7 @@ class ChatViewModel : public marovelle::ChatModelBase { // qualified: the QML ty
     Q_PROPERTY(marovelle::MessageListModel* messages READ messageModel CONSTANT)
 
 public:
-    static constexpr int pageSize = CustomerChat::pageSize;
+    static constexpr int pageSize = CustomerChatBackend::pageSize;
     // The contact name rule's limit, the same as a customer's name.
     static constexpr int maxContactNameLength = 100;
     static QString cacheKey(const QString& conversationId) { return QStringLiteral("chat-") + conversationId; }
@@ -87,7 +97,7 @@ public:
     ~ChatViewModel() override;
 
     // The clock of new local messages.
-    void setClock(Clock& clock) { m_clock = &clock; }
+    void setClock(Clock& clock) { m_chat->setClock(clock); }
 
     const Conversation& conversation() const { return m_conversation; }
     QString conversationId() const { return m_conversation.id; }
@@ -99,32 +109,29 @@ public:
     // The newest message an AI order draft can start from: not waiting for the service and not failed
     // (either side, with or without a status); empty when there is none.
     Q_INVOKABLE QString orderDraftSourceId() const;
-    const QList<Message>& messages() const { return m_flow.messages(); }
-    MessageListModel* messageModel() { return &m_flow.list(); }
-    const std::optional<Message>& replyingTo() const { return m_flow.replyingTo(); }
-    void setReplyingTo(std::optional<Message> message) { m_flow.setReplyingTo(std::move(message)); }
-    // Paging, sending (each shown at once as a local message that the stored copy replaces or that ends
-    // failed), resending, reactions (shown at once, then confirmed or rolled back) and deletion.
-    ChatFlow<CustomerChat>& flow() { return m_flow; }
+    MessageListModel* messageModel() { return &list(); }
 
     // --- Loading (chatviewmodel.cpp) --------------------------------------------------------------------
     QCoro::Task<> load() override;
     QCoro::Task<> refresh() override;
 
     // --- Sending (chatsending.cpp) and edits (chatedits.cpp) ---------------------------------------------
-    QCoro::Task<bool> send(QString text) { return m_flow.sendText(std::move(text)); }
     QCoro::Task<> sendImage(QByteArray data, QString filename, QString mimeType);
+    // The first photo, if it could be read.
+    QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp) override;
+    // The reply bar names the contact.
+    QString replyTitle() const override;
+    QString replyPreview() const override;
     QCoro::Task<> setStatus(ConversationStatus status);
     // True when the service saved the name.
     QCoro::Task<bool> rename(QString name);
 
     // What the screen calls: runs through the launcher.
-    Q_INVOKABLE void beginSend(const QString& text) { launch([this, text] { return send(text); }); }
+    Q_INVOKABLE void beginSend(const QString& text) { launch([this, text] { return sendText(text); }); }
     Q_INVOKABLE void beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
     {
         launch([this, data, filename, mimeType] { return sendImage(data, filename, mimeType); });
     }
-    Q_INVOKABLE void beginResend(const QString& messageId);
     Q_INVOKABLE void beginSetStatus(const QString& status);
     // Ends with renamed(saved).
     Q_INVOKABLE void beginRename(const QString& name);
@@ -134,20 +141,13 @@ Q_SIGNALS:
     void renamed(bool saved);
 
 private:
-    friend struct CustomerChat;
-    void persist();
     QCoro::Task<> markReadIfNeeded(bool force);
     void setConversation(Conversation conversation);
 
-    MessageMetadata quoteMetadata(const Message& message) const;
-    Message localMessage(QString content, QString type, std::optional<MessageMetadata> metadata) const;
-
     Conversation m_conversation;
     std::shared_ptr<ChatService> m_service;
-    ListCache* m_cache = nullptr;
-    Clock* m_clock = nullptr;
+    std::shared_ptr<CustomerChatBackend> m_chat;
     std::optional<QString> m_lastReadContactMessageId;
-    ChatFlow<CustomerChat> m_flow;
 };
 
 } // namespace marovelle

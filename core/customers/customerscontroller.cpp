@@ -17,12 +17,11 @@ namespace marovelle {
 namespace {
 
 // A detail screen's label change, saved through the list's model so that the row follows.
-QCoro::Task<std::optional<QString>> saveDetailLabels(QPointer<CustomersController> screen, QStringList ids,
-                                                     QString customerId)
+QCoro::Task<std::optional<QString>> saveDetailLabels(CustomersViewModel* list, QStringList ids, QString customerId)
 {
-    if (!screen || !screen->model())
+    if (!list)
         co_return std::optional<QString>(u"Không lưu được"_s);
-    co_return co_await screen->model()->setLabels(std::move(ids), std::move(customerId));
+    co_return co_await list->setLabels(std::move(ids), std::move(customerId));
 }
 
 } // namespace
@@ -78,14 +77,21 @@ void CustomersController::attachDetail(CustomerDetailController* detail, const Q
     if (!customer)
         return;
     detail->setCustomer(*customer);
-    QPointer<CustomersController> weak(this);
     CustomerDetailController::Host host;
-    host.renamed = [weak, customerId](const QString& name) {
-        if (weak && weak->m_model)
-            weak->m_model->applyName(name, customerId);
+    host.renamed = [this, customerId](const QString& name) {
+        if (m_model)
+            m_model->applyName(name, customerId);
     };
-    host.setLabels = [weak, customerId](QStringList ids) { return saveDetailLabels(weak, std::move(ids), customerId); };
+    host.setLabels = [this, customerId](QStringList ids) {
+        return saveDetailLabels(m_model.get(), std::move(ids), customerId);
+    };
     detail->setHost(std::move(host));
+    // The detail reaches the list only while the list is there: once it is gone, a label change is refused.
+    connect(this, &QObject::destroyed, detail, [detail] {
+        CustomerDetailController::Host gone;
+        gone.setLabels = [](QStringList) { return saveDetailLabels(nullptr, {}, {}); };
+        detail->setHost(std::move(gone));
+    });
 }
 
 void CustomersController::setPermissions(const PermissionSet& permissions)
@@ -193,9 +199,10 @@ void CustomersController::startNewCustomer()
         return service->createCustomer(std::move(name), std::move(phone), std::move(email), std::move(notes),
                                        std::move(address));
     };
+    // The form is the controller's child: it tells of a new customer only while the controller is there.
     m_newCustomer = new NewCustomerEditor(
         std::move(create), [this](std::function<QCoro::Task<>()> work) { launchDetached(std::move(work)); },
-        whileAlive(this, [this](const Customer& customer) { created(customer); }), this);
+        [this](const Customer& customer) { created(customer); }, this);
     Q_EMIT newCustomerChanged();
 }
 

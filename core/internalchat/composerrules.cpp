@@ -8,16 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle::InternalComposerRules {
 
-QList<QString> mentionIds(const QString& text, const QMap<QString, QString>& pending)
-{
-    QList<QString> ids;
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        if (text.contains(u"@"_s + it.value(), Qt::CaseSensitive))
-            ids.append(it.key());
-    }
-    return ids;
-}
-
 std::optional<QString> picked(const QString& draft, const QString& name)
 {
     const qsizetype at = draft.lastIndexOf(u'@');

@@ -10,21 +10,17 @@
 
 namespace marovelle {
 
-// The rules of the internal chat's composer that need no screen: which picked mentions a text still carries,
-// choosing a colleague from the pop-up, the tag action and the numbering of sent photos (what both chats'
+// The rules of the internal chat's composer that need no screen: choosing a colleague from the pop-up, the tag action and the numbering of sent photos (what both chats'
 // composers share is in ChatComposerRules).
 namespace InternalComposerRules {
 
 // Candidates the mention pop-up shows.
 constexpr int popupRows = 5;
 // Photos one pick or one paste sends.
-constexpr int maxPhotos = InternalChatViewModel::maxImagesPerMessage;
+constexpr int maxPhotos = internalChatPolicy.photosPerPick;
 // A pasted picture as first encoded, then as shrunk for the upload.
 constexpr double pasteQuality = 0.95;
 
-// The picked colleagues whose "@" + recorded name still occurs in the text (case-sensitive, anywhere: a
-// shorter name inside a longer one counts). In the order of the map's keys.
-QList<QString> mentionIds(const QString& text, const QMap<QString, QString>& pending);
 
 // The draft after choosing `name` from the pop-up: what follows its last "@" becomes the name and one space.
 // None when the draft holds no "@".

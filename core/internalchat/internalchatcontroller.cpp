@@ -32,11 +32,11 @@ InternalChatController::InternalChatController(MainViewServices services, QObjec
 InternalChatController::~InternalChatController()
 {
     leave();
-    if (!m_model)
+    if (!hasModel())
         return;
     // What came in while the chat was open was read here, even when the list reloaded meanwhile.
     zeroUnread();
-    disconnect(m_model.get(), nullptr, this, nullptr);
+    disconnect(model(), nullptr, this, nullptr);
     m_rows.setChat(nullptr);
 }
 
@@ -84,7 +84,12 @@ void InternalChatController::setOpener(InternalChatsController* opener)
     ensureModel();
 }
 
-ChatScreenController::ChatSteps InternalChatController::makeModel()
+InternalChatViewModel* InternalChatController::model() const
+{
+    return static_cast<InternalChatViewModel*>(chatModel()); // made or adopted here only
+}
+
+std::shared_ptr<ChatModelBase> InternalChatController::makeModel()
 {
     // The row the list screen opened (a copy taken then); a chat opened from elsewhere starts from its id.
     std::optional<InternalChatSummary> row = m_opener ? m_opener->openedChat(chatId()) : std::nullopt;
@@ -99,23 +104,18 @@ ChatScreenController::ChatSteps InternalChatController::makeModel()
         row->id = chatId();
     }
     auto service = std::shared_ptr<InternalChatService>(makeInternalChatService(*session()));
-    m_model = std::make_shared<InternalChatViewModel>(std::move(*row), service, session()->userId());
-    m_model->setLauncher(launcher());
-    return steps();
+    return std::make_shared<InternalChatViewModel>(std::move(*row), service, session()->userId());
 }
 
 void InternalChatController::adopt(std::shared_ptr<InternalChatViewModel> model)
 {
-    if (hasModel() || !model)
-        return;
-    m_model = std::move(model);
-    adoptModel(m_model->chatId(), steps());
+    if (model)
+        adoptModel(model->chatId(), model);
 }
 
-ChatScreenController::ChatSteps InternalChatController::steps()
+void InternalChatController::modelMade()
 {
-    m_rows.setChat(m_model.get());
-    return stepsOver(m_model, RealtimeTopic::InternalChat);
+    m_rows.setChat(model());
 }
 
 void InternalChatController::loaded()
@@ -128,19 +128,19 @@ void InternalChatController::zeroUnread()
 {
     // The mention count stays.
     if (m_list)
-        m_list->apply([](InternalChatSummary& row) { row.unreadCount = 0; }, m_model->chatId());
+        m_list->apply([](InternalChatSummary& row) { row.unreadCount = 0; }, chatId());
 }
 
 void InternalChatController::jump(const QString& messageId)
 {
-    if (!m_model || messageId.isEmpty())
+    if (!hasModel() || messageId.isEmpty())
         return;
     work().launch([this, messageId]() { return jumpTo(messageId); });
 }
 
 QCoro::Task<> InternalChatController::jumpTo(QString messageId)
 {
-    std::shared_ptr<InternalChatViewModel> model = m_model;
+    auto model = std::static_pointer_cast<InternalChatViewModel>(heldModel());
     // The model may outlive the screen (its work holds it): the jump ends with the screen.
     QCoro::Task<bool> findCall = m_jumps.guarded([model, messageId] { return model->ensureLoaded(messageId); });
     const bool found = co_await std::move(findCall);
@@ -164,9 +164,10 @@ QCoro::Task<> InternalChatController::jumpTo(QString messageId)
 
 void InternalChatController::sendPicked(const QUrl& file)
 {
-    if (!m_model || !file.isLocalFile())
+    InternalChatViewModel* model = this->model();
+    if (!model || !file.isLocalFile())
         return;
-    launcher().launch([model = m_model, path = file.toLocalFile()]() -> QCoro::Task<> {
+    model->launch([model, path = file.toLocalFile()]() -> QCoro::Task<> {
         auto reading = onThreadPool([path] { return InternalChatAttachments::readChosen(path); });
         InternalChatAttachments::ChosenFile chosen = co_await std::move(reading);
         if (!chosen.error.isEmpty()) {

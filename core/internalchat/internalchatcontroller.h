@@ -28,7 +28,6 @@ class InternalChatController : public marovelle::ChatScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* list READ listObject WRITE setListObject NOTIFY listChanged)
     Q_PROPERTY(marovelle::InternalChatsController* opener READ opener WRITE setOpener NOTIFY openerChanged)
-    Q_PROPERTY(QString chatId READ chatId WRITE setChatId NOTIFY modelChanged)
     Q_PROPERTY(marovelle::InternalChatViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(marovelle::InternalMessageRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString flashId READ flashId NOTIFY flashIdChanged)
@@ -50,14 +49,10 @@ public:
     void setListObject(QObject* list);
     InternalChatsController* opener() const;
     void setOpener(InternalChatsController* opener);
-    QString chatId() const { return ChatScreenController::chatId(); }
-    // Once: the chat is made for the first id given.
-    void setChatId(const QString& id) { ChatScreenController::setChatId(id); }
-
     // A chat over a model made elsewhere (a benchmark's, over its own service); only before a model exists.
     void adopt(std::shared_ptr<InternalChatViewModel> model);
 
-    InternalChatViewModel* model() const { return m_model.get(); }
+    InternalChatViewModel* model() const;
     InternalMessageRowModel* rows() { return &m_rows; }
     QString flashId() const { return m_rows.flashIdText(); }
 
@@ -78,15 +73,15 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    ChatSteps makeModel() override;
-    ChatSteps steps();
+    std::shared_ptr<ChatModelBase> makeModel() override;
+    void modelMade() override;
     void loaded() override;
+    RealtimeTopic topic() const override { return RealtimeTopic::InternalChat; }
     void zeroUnread();
     QCoro::Task<> jumpTo(QString messageId);
 
     QPointer<InternalChatListViewModel> m_list;
     QPointer<InternalChatsController> m_opener;
-    std::shared_ptr<InternalChatViewModel> m_model;
     InternalMessageRowModel m_rows;
     LoadState m_jumps; // ends a jump once the screen is gone, though its model lives on
 };

@@ -10,20 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-QCoro::Task<ReactionResult> InternalChat::react(QString messageId, QString emoji) const
+QCoro::Task<InternalChatBackend::Reactions> InternalChatBackend::react(QString messageId, QString emoji) const
 {
-    return service->reactInternalMessage(chatId, std::move(messageId), std::optional<QString>(std::move(emoji)));
-}
-
-void InternalChat::applyReaction(InternalMessage& m, const Reacted& answer)
-{
-    m.reactions = answer.reactions.isEmpty() ? std::nullopt : std::optional(answer.reactions);
-}
-
-void InternalChat::reacted(const Reacted& answer) const
-{
+    QCoro::Task<ReactionResult> reactCall =
+        m_service->reactInternalMessage(m_chatId, std::move(messageId), std::optional<QString>(std::move(emoji)));
+    const ReactionResult answer = co_await std::move(reactCall);
     if (answer.users)
-        model->mergeUsers(*answer.users);
+        m_users->merge(*answer.users);
+    co_return answer.reactions.isEmpty() ? std::nullopt : std::optional(answer.reactions);
 }
 
 std::optional<QString> InternalChatViewModel::mentionQuery(const QString& text)
@@ -58,12 +52,12 @@ QList<InternalChatMember> InternalChatViewModel::mentionCandidates(const QString
     return found;
 }
 
-QCoro::Task<> InternalChat::deleteMessage(QString messageId) const
+QCoro::Task<> InternalChatBackend::deleteMessage(QString messageId) const
 {
-    return service->deleteInternalMessage(chatId, std::move(messageId));
+    return m_service->deleteInternalMessage(m_chatId, std::move(messageId));
 }
 
-void InternalChat::markDeleted(InternalMessage& m)
+void InternalChatBackend::markDeleted(InternalMessage& m) const
 {
     m.deleted = true;
     m.content.clear();

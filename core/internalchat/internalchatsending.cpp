@@ -3,6 +3,7 @@
 
 #include "internalchatviewmodel.h"
 
+#include "composerrules.h"
 #include "api/uploadprogress.h"
 #include "foundation/taskgroup.h"
 
@@ -10,16 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-QCoro::Task<InternalMessage> InternalChat::sendText(QString text, std::optional<QString> replyTo,
-                                                   QList<QString> mentions) const
+QCoro::Task<InternalMessage> InternalChatBackend::sendText(QString text, std::optional<QString> replyTo,
+                                                          QList<QString> mentions) const
 {
-    return service->sendInternalMessage(chatId, u"text"_s, std::move(text), std::nullopt, std::nullopt,
+    return m_service->sendInternalMessage(m_chatId, u"text"_s, std::move(text), std::nullopt, std::nullopt,
                                         std::move(replyTo), std::move(mentions));
 }
 
 QCoro::Task<> InternalChatViewModel::sendFile(QByteArray data, QString filename, QString mimeType)
 {
-    QCoro::Task<bool> delivery = m_flow.deliver(
+    QCoro::Task<bool> delivery = deliver(
         where("sendFile"), std::nullopt, true,
         [service = m_service, chatId = chatId(), data = std::move(data), filename = std::move(filename),
          mimeType = std::move(mimeType), progress = uploadReporter()]() -> QCoro::Task<InternalMessage> {
@@ -46,7 +47,7 @@ QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
     for (const ImageItem& item : items)
         sizes.append(item.data.size());
     const auto overall = std::make_shared<UploadProgressAggregator>(sizes, uploadReporter());
-    QCoro::Task<bool> delivery = m_flow.deliver(
+    QCoro::Task<bool> delivery = deliver(
         where("sendImages"), std::nullopt, true,
         [service = m_service, chatId = chatId(), items, overall]() -> QCoro::Task<InternalMessage> {
             // One slot per item, so the addresses come out in the items' order whatever order the uploads end in.
@@ -68,6 +69,22 @@ QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
             co_return co_await service->sendInternalImages(chatId, std::move(addresses), std::nullopt);
         });
     co_await std::move(delivery);
+}
+
+QCoro::Task<> InternalChatViewModel::sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp)
+{
+    QCoro::Task<> sending = sendImages(InternalComposerRules::numberedByPosition(photos, stamp));
+    co_await std::move(sending);
+}
+
+QString InternalChatViewModel::replyTitle() const
+{
+    return replyingTo() ? u"Đang trả lời "_s + name(replyingTo()->senderId) : QString();
+}
+
+QString InternalChatViewModel::replyPreview() const
+{
+    return replyingTo() ? replyingTo()->previewText() : QString();
 }
 
 } // namespace marovelle

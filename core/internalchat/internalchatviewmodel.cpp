@@ -11,29 +11,44 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-QCoro::Task<InternalChat::Page> InternalChat::older(QString cursor, int) const
+InternalChatBackend::InternalChatBackend(std::shared_ptr<InternalChatService> service, QString chatId)
+    : m_service(std::move(service)), m_chatId(std::move(chatId))
 {
-    std::optional<QString> before = cursor.isEmpty() ? std::nullopt : std::optional(std::move(cursor));
-    QCoro::Task<InternalMessagesPage> fetch = service->internalMessages(chatId, std::move(before));
-    InternalMessagesPage page = co_await std::move(fetch);
-    co_return Page{std::move(page.messages), page.hasMore, std::nullopt, std::move(page.users)};
 }
 
-void InternalChat::took(const Page& page) const
+QCoro::Task<InternalChatBackend::Page> InternalChatBackend::page(QString cursor, int) const
 {
-    model->mergeUsers(page.extra);
+    std::optional<QString> before = cursor.isEmpty() ? std::nullopt : std::optional(std::move(cursor));
+    QCoro::Task<InternalMessagesPage> fetch = m_service->internalMessages(m_chatId, std::move(before));
+    InternalMessagesPage page = co_await std::move(fetch);
+    m_users->merge(page.users);
+    co_return Page{std::move(page.messages), page.hasMore, std::nullopt};
+}
+
+QCoro::Task<> InternalChatBackend::markRead() const
+{
+    return m_service->markInternalChatRead(m_chatId);
 }
 
 InternalChatViewModel::InternalChatViewModel(InternalChatSummary chat, std::shared_ptr<InternalChatService> service,
                                              QString myId, QObject* parent)
-    : ChatModelBase(parent), m_summary(std::move(chat)), m_service(std::move(service)), m_myId(std::move(myId)),
-      m_flow(*this, InternalChat{m_service, m_summary.id, this})
+    : ChatModel(internalChatPolicy, std::make_shared<InternalChatBackend>(service, chat.id), parent),
+      m_summary(std::move(chat)), m_service(std::move(service)), m_myId(std::move(myId))
 {
+    connect(&static_cast<const InternalChatBackend&>(*backend()).users(), &InternalChatUsers::changed, this,
+            &InternalChatViewModel::usersChanged);
+    connect(this, &InternalChatViewModel::usersChanged, this, &InternalChatViewModel::replyTextsChanged);
+    connect(this, &InternalChatViewModel::detailChanged, this, &InternalChatViewModel::replyTextsChanged);
 }
 
 InternalChatViewModel::~InternalChatViewModel()
 {
     endWork();
+}
+
+const QMap<QString, ChatUser>& InternalChatViewModel::users() const
+{
+    return static_cast<const InternalChatBackend&>(*backend()).users().all();
 }
 
 QString InternalChatViewModel::title() const
@@ -82,7 +97,7 @@ QString InternalChatViewModel::name(const std::optional<QString>& userId) const
         return {};
     if (*userId == m_myId)
         return u"Bạn"_s;
-    if (const auto user = m_users.constFind(*userId); user != m_users.cend())
+    if (const auto user = users().constFind(*userId); user != users().cend())
         return user->name;
     if (m_detail) {
         for (const InternalChatMember& member : m_detail->members) {
@@ -97,7 +112,7 @@ std::optional<QString> InternalChatViewModel::photo(const std::optional<QString>
 {
     if (!userId)
         return std::nullopt;
-    if (const auto user = m_users.constFind(*userId); user != m_users.cend() && user->photoUrl)
+    if (const auto user = users().constFind(*userId); user != users().cend() && user->photoUrl)
         return user->photoUrl;
     if (m_detail) {
         for (const InternalChatMember& member : m_detail->members) {
@@ -121,7 +136,7 @@ QCoro::Task<> InternalChatViewModel::load()
         *fetched = co_await std::move(detailCall);
     });
 
-    const std::optional<InternalChat::Page> page = co_await m_flow.load();
+    const std::optional<Page> page = co_await loadPage();
     auto detailWait = run("load", [&detailFetch] { return detailFetch.wait(); });
     const bool heard = co_await std::move(detailWait);
     if (!heard)
@@ -133,7 +148,7 @@ QCoro::Task<> InternalChatViewModel::load()
 
 QCoro::Task<> InternalChatViewModel::refresh()
 {
-    const std::optional<ChatFlow<InternalChat>::Refreshed> refreshed = co_await m_flow.refresh();
+    const std::optional<Refreshed> refreshed = co_await refreshPage();
     if (!refreshed || !refreshed->changed)
         co_return;
     const QList<InternalMessage>& news = refreshed->news;
@@ -148,8 +163,8 @@ QCoro::Task<> InternalChatViewModel::refresh()
 
 QCoro::Task<> InternalChatViewModel::markRead()
 {
-    auto markCall = run("markRead", [service = m_service, chatId = chatId()] {
-        return optionally([service, chatId] { return service->markInternalChatRead(chatId); });
+    auto markCall = run("markRead", [chat = backend()] {
+        return optionally([chat] { return chat->markRead(); });
     });
     co_await std::move(markCall);
 }
@@ -164,18 +179,18 @@ QCoro::Task<> InternalChatViewModel::fetchDetail()
         setDetail(std::move(**detail));
 }
 
-void InternalChatViewModel::mergeUsers(const QMap<QString, ChatUser>& users)
+void InternalChatUsers::merge(const QMap<QString, ChatUser>& users)
 {
-    bool changed = false;
+    bool grew = false;
     for (auto it = users.cbegin(); it != users.cend(); ++it) {
         const auto existing = m_users.constFind(it.key());
         if (existing != m_users.cend() && *existing == it.value())
             continue;
         m_users.insert(it.key(), it.value());
-        changed = true;
+        grew = true;
     }
-    if (changed)
-        Q_EMIT usersChanged();
+    if (grew)
+        Q_EMIT changed();
 }
 
 void InternalChatViewModel::setDetail(std::optional<InternalChatDetail> detail)

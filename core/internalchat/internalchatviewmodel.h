@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/chatflow.h"
+#include "chat/chatmodel.h"
 #include "internalchatservice.h"
 #include "internalmessagelistmodel.h"
 
@@ -13,38 +13,45 @@
 
 namespace marovelle {
 
-class InternalChatViewModel;
+// The user cards the chat's pages and reaction answers bring, by user id.
+class InternalChatUsers : public QObject {
+    Q_OBJECT
 
-// The internal chat as the kit's flow sees it: pages by cursor (the oldest shown message), oldest first on
-// the wire, with the users they name; nothing local, and a list not trusted to be in time order (a sent
-// message lands at the end whatever its time).
-struct InternalChat {
-    using Message = InternalMessage;
-    using List = InternalMessageListModel;
-    using Page = ChatPage<InternalMessage, QMap<QString, ChatUser>>;
-    using Reacted = ReactionResult;
-    static constexpr bool listInOrder = false;
-    static constexpr bool olderFailureShown = false;
-    static constexpr bool optimistic = false;
-    static constexpr bool reactsAtOnce = false;
-    static constexpr bool keepsDeleted = true;
-    static bool wholeChat(const Page&) { return false; }
+public:
+    const QMap<QString, ChatUser>& all() const { return m_users; }
+    void merge(const QMap<QString, ChatUser>& users);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QMap<QString, ChatUser> m_users;
+};
+
+// The internal chat's service calls and records for the kit: pages by cursor (the oldest shown message),
+// oldest first on the wire, whose user cards it keeps; nothing local.
+class InternalChatBackend final : public ChatBackend<InternalMessage> {
+public:
+    InternalChatBackend(std::shared_ptr<InternalChatService> service, QString chatId);
+
+    InternalChatUsers& users() const { return *m_users; }
+
     // The page before the cursor, the newest without one.
-    QCoro::Task<Page> older(QString cursor, int) const;
-    void took(const Page& page) const;
+    QCoro::Task<Page> page(QString cursor, int number) const override;
+    QCoro::Task<InternalMessage> sendText(QString text, std::optional<QString> replyTo,
+                                          QList<QString> mentions) const override;
+    QCoro::Task<Reactions> react(QString messageId, QString emoji) const override;
+    QCoro::Task<> deleteMessage(QString messageId) const override;
+    QCoro::Task<> markRead() const override;
 
-    QCoro::Task<InternalMessage> sendText(QString text, std::optional<QString> replyTo, QList<QString> mentions) const;
-    static bool takesReaction(const InternalMessage& m) { return !m.isDeleted() && !m.isSystem(); }
-    QCoro::Task<Reacted> react(QString messageId, QString emoji) const;
-    static void applyReaction(InternalMessage& m, const Reacted& answer);
-    void reacted(const Reacted& answer) const;
-    QCoro::Task<> deleteMessage(QString messageId) const;
+    bool takesReaction(const InternalMessage& m) const override { return !m.isDeleted() && !m.isSystem(); }
     // Shown as deleted in its place; the file name stays so the bubble can still say what it was.
-    static void markDeleted(InternalMessage& m);
+    void markDeleted(InternalMessage& m) const override;
 
-    std::shared_ptr<InternalChatService> service;
-    QString chatId;
-    InternalChatViewModel* model = nullptr;
+private:
+    std::shared_ptr<InternalChatService> m_service;
+    QString m_chatId;
+    std::shared_ptr<InternalChatUsers> m_users = std::make_shared<InternalChatUsers>();
 };
 
 // One open internal chat: the row it was opened from, its detail, the loaded messages (oldest first) with the
@@ -57,7 +64,13 @@ struct InternalChat {
 // operations change the list, so each looks its message up by id again afterwards; overlapping replies each
 // apply their own answer, the last wins. No operation throws; a failure the member must see is reported once
 // and lands in errorMessage; a cancellation is silent everywhere.
-class InternalChatViewModel : public marovelle::ChatModelBase { // qualified for the QML type registrar
+class InternalChatViewModel : public
+#ifdef Q_MOC_RUN
+                              marovelle::ChatModelBase // qualified for the QML type registrar
+#else
+                              ChatModel<InternalMessage, InternalMessageListModel>
+#endif
+{
     Q_OBJECT
     Q_PROPERTY(QString chatId READ chatId CONSTANT)
     Q_PROPERTY(QString myId READ myId CONSTANT)
@@ -69,7 +82,6 @@ class InternalChatViewModel : public marovelle::ChatModelBase { // qualified for
     // load.
     Q_PROPERTY(QVariantList members READ memberList NOTIFY detailChanged)
     Q_PROPERTY(marovelle::InternalMessageListModel* messages READ messageModel CONSTANT)
-    Q_PROPERTY(bool hasMore READ hasOlder NOTIFY hasOlderChanged)
 
 public:
     // The most images one image message carries.
@@ -92,14 +104,8 @@ public:
     const InternalChatSummary& summary() const { return m_summary; }
     QString chatId() const { return m_summary.id; }
     const std::optional<InternalChatDetail>& detail() const { return m_detail; }
-    const QList<InternalMessage>& messages() const { return m_flow.messages(); }
-    InternalMessageListModel* messageModel() { return &m_flow.list(); }
-    const QMap<QString, ChatUser>& users() const { return m_users; }
-    bool hasMore() const { return hasOlder(); }
-    const std::optional<InternalMessage>& replyingTo() const { return m_flow.replyingTo(); }
-    // Paging, sending (nothing shown before the service stored it, one thing at a time), reactions (the
-    // service's answer shows) and deletion (marked in place).
-    ChatFlow<InternalChat>& flow() { return m_flow; }
+    InternalMessageListModel* messageModel() { return &list(); }
+    const QMap<QString, ChatUser>& users() const;
     const QString& myId() const { return m_myId; }
     // The service the chat talks to (the people picker lists the directory through it).
     const std::shared_ptr<InternalChatService>& service() const { return m_service; }
@@ -119,13 +125,19 @@ public:
     QCoro::Task<> load() override;
     QCoro::Task<> refresh() override;
     // Pages back (at most maxPagesToFind pages) until the message is loaded; whether it is.
-    QCoro::Task<bool> ensureLoaded(QString messageId) { return m_flow.ensureLoaded(std::move(messageId), maxPagesToFind); }
+    QCoro::Task<bool> ensureLoaded(QString messageId)
+    {
+        return ChatModel::ensureLoaded(std::move(messageId), maxPagesToFind);
+    }
 
     // --- Sending (internalchatsending.cpp) --------------------------------------------------------------
-    // True when the service took the message.
-    QCoro::Task<bool> send(QString text, QList<QString> mentions) { return m_flow.sendText(std::move(text), std::move(mentions)); }
     QCoro::Task<> sendFile(QByteArray data, QString filename, QString mimeType);
     QCoro::Task<> sendImages(QList<ImageItem> items);
+    // The photos that could be read, numbered by their place in the pick, as one image message.
+    QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp) override;
+    // The reply bar names the author.
+    QString replyTitle() const override;
+    QString replyPreview() const override;
 
     // --- Reactions, mentions, deletion (internalchatedits.cpp) ------------------------------------------
     // The mention being typed at the end of the composer's text, without its "@"; none when there is none.
@@ -159,8 +171,6 @@ Q_SIGNALS:
     void left(bool done);
 
 private:
-    friend struct InternalChat;
-    void mergeUsers(const QMap<QString, ChatUser>& users);
     void setDetail(std::optional<InternalChatDetail> detail);
     // The service's detail in place of the shown one; a failure keeps the shown one.
     QCoro::Task<> fetchDetail();
@@ -173,8 +183,6 @@ private:
     std::shared_ptr<InternalChatService> m_service;
     QString m_myId;
     std::optional<InternalChatDetail> m_detail;
-    QMap<QString, ChatUser> m_users;
-    ChatFlow<InternalChat> m_flow;
 };
 
 } // namespace marovelle

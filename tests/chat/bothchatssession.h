@@ -77,7 +77,7 @@ public:
     {
         auto chat = std::make_unique<ChatController>(services(), nullptr);
         chat->setInbox(inbox.get());
-        chat->setConversationId(fakes::ConversationReplies::conversationId());
+        chat->setChatId(fakes::ConversationReplies::conversationId());
         chat->setSession(&signedIn());
         ChatController& opened = *chat;
         screen = std::move(chat);

@@ -70,11 +70,10 @@ const ComposerDriver composerDrivers[] = {
     {"customer",
      [](ChatComposerStateTest& t) -> ChatComposerState* {
          ChatController& chat = t.openCustomerChat();
-         auto composer = std::make_unique<ConversationComposerState>();
-         composer->setController(&chat);
-         t.composer = std::move(composer);
          if (!spinUntil([&] { return chat.model() && chat.model()->messages().size() == 3; }))
              return nullptr;
+         t.composer = std::make_unique<ChatComposerState>();
+         t.composer->setChat(chat.model());
          return t.composer.get();
      },
      [](ChatComposerStateTest& t) { static_cast<ChatController*>(t.screen.get())->model()->replyTo(u"m-3"_s); },

@@ -1,4 +1,4 @@
-// The newest page merged into the shown list, for both chats over their own traits: the customer chat trusts
+// The newest page merged into the shown list, for both chats over their own policy and backend: the customer chat trusts
 // its list to be in order (local messages last) and counts a short page as the whole chat; the internal chat
 // trusts no order and has nothing local. A page asked for before the member's own changes keeps them.
 
@@ -34,17 +34,32 @@ template <class M> M record(const Shown& s, const QString& content)
     return m;
 }
 
-template <class Chat>
-QStringList merged(const QList<Shown>& shown, const QList<Shown>& page, bool wholeChat, const QStringList& own)
+// Each chat's merge: its policy's order and its backend's local messages.
+template <class M> struct ChatMergeOf {
+    const ChatPolicy& policy;
+    std::shared_ptr<const ChatBackend<M>> backend;
+    auto isLocal() const
+    {
+        return [backend = backend](const M& m) { return backend->isLocal(m); };
+    }
+};
+const ChatMergeOf<Message> customerMerge{customerChatPolicy,
+                                         std::make_shared<CustomerChatBackend>(nullptr, QString(), nullptr)};
+const ChatMergeOf<InternalMessage> internalMerge{internalChatPolicy,
+                                                 std::make_shared<InternalChatBackend>(nullptr, QString())};
+
+template <class M>
+QStringList merged(const ChatMergeOf<M>& chat, const QList<Shown>& shown, const QList<Shown>& page, bool wholeChat,
+                   const QStringList& own)
 {
-    using M = typename Chat::Message;
     QList<M> existing, fresh;
     for (const Shown& s : shown)
         existing.append(record<M>(s, u"shown"_s));
     for (const Shown& s : page)
         fresh.append(record<M>(s, u"page"_s));
     QStringList out;
-    for (const M& m : mergedList<Chat>(existing, fresh, wholeChat, QSet<QString>(own.cbegin(), own.cend())))
+    for (const M& m : mergedList(existing, fresh, wholeChat, chat.policy.listInOrder, chat.isLocal(),
+                                 QSet<QString>(own.cbegin(), own.cend())))
         out.append(m.id + (m.content == u"page"_s ? u"'"_s : QString()));
     return out;
 }
@@ -113,17 +128,16 @@ TEST(ChatMerge, BothChatsTakeTheNewestPageAsTheyDo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList result = c.chat == Which::Customer
-                                       ? merged<CustomerChat>(c.shown, c.page, c.wholeChat, c.own)
-                                       : merged<InternalChat>(c.shown, c.page, c.wholeChat, c.own);
+                                       ? merged(customerMerge, c.shown, c.page, c.wholeChat, c.own)
+                                       : merged(internalMerge, c.shown, c.page, c.wholeChat, c.own);
         EXPECT_EQ(result, c.expected);
     }
 }
 
 // A list in order is made again only from where the page reaches: the refresh of a long chat changes its end,
 // in both chats.
-template <class Chat> void expectOnlyTheEndChanges()
+template <class M> void expectOnlyTheEndChanges(const ChatMergeOf<M>& chat)
 {
-    using M = typename Chat::Message;
     QList<M> loaded, page;
     for (int i = 1; i <= 1010; ++i) {
         const M m = record<M>({u"m%1"_s.arg(i), i}, QString());
@@ -132,15 +146,15 @@ template <class Chat> void expectOnlyTheEndChanges()
         if (i >= 971)
             page.append(m);
     }
-    const MergedTail<M> tail = mergeNewestPage<Chat>(loaded, page, false);
+    const MergedTail<M> tail = mergeNewestPage(loaded, page, false, chat.policy.listInOrder, chat.isLocal());
     EXPECT_EQ(tail.from, 970);
     EXPECT_EQ(tail.tail, page);
 }
 
 TEST(ChatMerge, AListInOrderChangesOnlyWhereThePageReaches)
 {
-    expectOnlyTheEndChanges<CustomerChat>();
-    expectOnlyTheEndChanges<InternalChat>();
+    expectOnlyTheEndChanges(customerMerge);
+    expectOnlyTheEndChanges(internalMerge);
 }
 
 } // namespace

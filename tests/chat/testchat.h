@@ -1,11 +1,12 @@
 #pragma once
 
-// A small chat on the kit alone, for the kit's own tests: its messages, its in-memory service and two
-// traits, one optimistic (local messages shown at once, pages counted, a list in order, as the customer chat)
-// and one confirmed (nothing shown before the service answers, pages by cursor, as the internal chat).
+// A small chat on the kit alone, for the kit's own tests: its messages, its in-memory service and a backend
+// over it, run under each chat's policy: the customer chat's (optimistic: local messages shown at once, pages
+// counted, a list in order) and the internal chat's (confirmed: nothing shown before the service answers,
+// pages by cursor).
 
 #include "api/apitypes.h"
-#include "chat/chatflow.h"
+#include "chat/chatmodel.h"
 #include "fakes/heldcalls.h"
 #include "foundation/recordlistmodel.h"
 #include "testsupport.h"
@@ -112,104 +113,101 @@ inline TestMessage testMessage(const QString& id, int atMinute)
     return m;
 }
 
-template <bool Optimistic> struct TestChat {
-    using Message = TestMessage;
-    using List = TestMessages;
-    using Page = TestPage;
-    static constexpr bool optimistic = Optimistic;
-    static constexpr bool listInOrder = Optimistic;
-    static constexpr bool olderFailureShown = Optimistic;
+// The test chat's backend, shaped as the chat whose policy it runs under.
+class TestBackend final : public ChatBackend<TestMessage> {
+public:
     static constexpr int pageSize = 40;
-    static bool isLocal(const TestMessage& m) { return Optimistic && m.id.startsWith(QStringLiteral("local-")); }
-    static bool wholeChat(const Page& page)
+
+    TestBackend(std::shared_ptr<MemoryTestChat> service, bool optimistic)
+        : service(std::move(service)), optimistic(optimistic)
     {
-        return Optimistic && (page.messages.size() < pageSize || page.messages.size() >= page.total.value_or(0));
     }
+
     // An optimistic chat's service counts its messages; a confirmed one's says whether older ones exist.
-    QCoro::Task<Page> older(QString cursor, int pageNumber) const
+    QCoro::Task<Page> page(QString cursor, int number) const override
     {
-        QCoro::Task<TestPage> fetch = service->messages(std::move(cursor), pageNumber);
+        QCoro::Task<TestPage> fetch = service->messages(std::move(cursor), number);
         TestPage page = co_await std::move(fetch);
-        if (Optimistic)
+        if (optimistic)
             page.hasOlder = false;
         else
             page.total.reset();
         co_return page;
     }
-    void took(const Page&) { ++*pagesTaken; }
-
-    // Sending: an optimistic chat's local messages are "local-<n>", made at minute 1000.
-    QCoro::Task<TestMessage> sendText(QString text, std::optional<QString> replyTo, QList<QString>) const
+    QCoro::Task<TestMessage> sendText(QString text, std::optional<QString> replyTo, QList<QString>) const override
     {
         return service->send(std::move(text), std::move(replyTo));
     }
-    TestMessage localText(const QString& text, const std::optional<TestMessage>&) const
+    // Reactions: a list of emoji; an optimistic chat toggles one at once.
+    QCoro::Task<QStringList> react(QString id, QString emoji) const override
+    {
+        return service->react(std::move(id), std::move(emoji));
+    }
+    QCoro::Task<> deleteMessage(QString id) const override { return service->remove(std::move(id)); }
+    QCoro::Task<> markRead() const override { co_return; }
+
+    bool wholeChat(const Page& page) const override
+    {
+        return optimistic && (page.messages.size() < pageSize || page.messages.size() >= page.total.value_or(0));
+    }
+    bool isLocal(const TestMessage& m) const override { return optimistic && m.id.startsWith(QStringLiteral("local-")); }
+    // Sending: an optimistic chat's local messages are "local-<n>", made at minute 1000.
+    TestMessage localText(const QString& text, const std::optional<TestMessage>&) const override
     {
         TestMessage local = testMessage(QStringLiteral("local-%1").arg(++*localsMade), 1000);
         local.content = text;
         local.pending = true;
         return local;
     }
-    static std::optional<QString> resendable(const TestMessage& m)
+    std::optional<QString> resendable(const TestMessage& m) const override
     {
         return m.failed ? std::optional(m.content) : std::nullopt;
     }
-    static void markFailed(TestMessage& m)
+    void markFailed(TestMessage& m) const override
     {
         m.pending = false;
         m.failed = true;
     }
-
-    // Reactions: a list of emoji; an optimistic chat toggles one at once.
-    using Reacted = QStringList;
-    static constexpr bool reactsAtOnce = Optimistic;
-    static bool takesReaction(const TestMessage& m) { return !m.pending && !isLocal(m) && !m.deleted; }
-    static void toggle(TestMessage& m, const QString& emoji)
+    bool takesReaction(const TestMessage& m) const override { return !m.pending && !isLocal(m) && !m.deleted; }
+    void toggleReaction(TestMessage& m, const QString& emoji) const override
     {
         if (!m.reactions.removeOne(emoji))
             m.reactions.append(emoji);
     }
-    static Reacted reactionsOf(const TestMessage& m) { return m.reactions; }
-    static void applyReaction(TestMessage& m, const Reacted& reactions) { m.reactions = reactions; }
-    QCoro::Task<Reacted> react(QString id, QString emoji) const { return service->react(std::move(id), std::move(emoji)); }
-    void reacted(const Reacted&) const { ++*answersHeard; }
-
     // Deletion: an optimistic chat removes, a confirmed one marks in place.
-    static constexpr bool keepsDeleted = !Optimistic;
-    QCoro::Task<> deleteMessage(QString id) const { return service->remove(std::move(id)); }
-    static void markDeleted(TestMessage& m)
+    void markDeleted(TestMessage& m) const override
     {
         m.deleted = true;
         m.content.clear();
     }
+    void keep(const QList<TestMessage>&) const override { ++*kept; }
 
     std::shared_ptr<MemoryTestChat> service;
-    std::shared_ptr<int> pagesTaken = std::make_shared<int>(0);
+    bool optimistic;
     std::shared_ptr<int> localsMade = std::make_shared<int>(0);
-    std::shared_ptr<int> answersHeard = std::make_shared<int>(0);
+    std::shared_ptr<int> kept = std::make_shared<int>(0);
 };
-using OptimisticChat = TestChat<true>;
-using ConfirmedChat = TestChat<false>;
 
-template <class Chat> class TestChatModel final : public ChatModelBase {
+// The two chats' policies, as the kit's tests run under them.
+struct OptimisticChat {
+    static constexpr const ChatPolicy& policy = customerChatPolicy;
+    static constexpr bool optimistic = policy.optimistic;
+};
+struct ConfirmedChat {
+    static constexpr const ChatPolicy& policy = internalChatPolicy;
+    static constexpr bool optimistic = policy.optimistic;
+};
+
+template <class Chat> class TestChatModel final : public ChatModel<TestMessage, TestMessages> {
 public:
-    explicit TestChatModel(std::shared_ptr<MemoryTestChat> service) : flow(*this, Chat{std::move(service)}) {}
+    explicit TestChatModel(std::shared_ptr<MemoryTestChat> service)
+        : ChatModel(Chat::policy, std::make_shared<TestBackend>(std::move(service), Chat::optimistic), nullptr)
+    {
+    }
     ~TestChatModel() override { endWork(); }
 
-    QCoro::Task<> load() override
-    {
-        const std::optional<TestPage> page = co_await flow.load();
-        Q_UNUSED(page);
-    }
-    QCoro::Task<> refresh() override
-    {
-        const auto refreshed = co_await flow.refresh();
-        Q_UNUSED(refreshed);
-    }
-
-    ChatFlow<Chat> flow;
+    const TestBackend& chat() const { return static_cast<const TestBackend&>(*backend()); }
 };
-
 
 // Messages "m<first>" … "m<last>", one a minute, oldest first.
 inline QList<TestMessage> testRun(int first, int last)
@@ -220,7 +218,7 @@ inline QList<TestMessage> testRun(int first, int last)
     return out;
 }
 
-// A page of both kinds at once: each chat's traits keep what their service would send.
+// A page of both kinds at once: the test backend keeps what each chat's service would send.
 inline TestPage testPage(QList<TestMessage> messages, int total)
 {
     const qsizetype count = messages.size();
@@ -236,8 +234,8 @@ inline QStringList testIds(const QList<TestMessage>& messages)
 }
 
 // The test chat over the held service, with the item-model tester attached; every kit test runs under
-// both traits.
-template <class Chat> class ChatFlowTest : public ::testing::Test {
+// both chats' policies.
+template <class Chat> class ChatModelTest : public ::testing::Test {
 public:
     static constexpr bool optimistic = Chat::optimistic;
 
@@ -248,13 +246,13 @@ public:
         model.reset();
         service = std::make_shared<MemoryTestChat>();
         model = std::make_unique<TestChatModel<Chat>>(service);
-        tester = std::make_unique<QAbstractItemModelTester>(&model->flow.list(),
+        tester = std::make_unique<QAbstractItemModelTester>(&model->list(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void SetUp() override { make(); }
 
     int next() const { return int(service->calls().size()); }
-    const QList<TestMessage>& shown() const { return model->flow.messages(); }
+    const QList<TestMessage>& shown() const { return model->messages(); }
     // A first load of exactly these messages, `total` of them at the service.
     void loadWith(const QList<TestMessage>& messages, int total)
     {

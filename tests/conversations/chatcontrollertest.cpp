@@ -48,7 +48,7 @@ protected:
         services.realtime = &hub;
         auto controller = std::make_unique<ChatController>(services, pushCoordinator.get());
         controller->setInbox(inbox.get());
-        controller->setConversationId(id);
+        controller->setChatId(id);
         controller->setSession(session.get());
         controllers.push_back(std::move(controller));
         return *controllers.back();

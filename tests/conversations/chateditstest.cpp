@@ -41,7 +41,7 @@ TEST_F(ChatEdits, AReactionShowsAtOnceThenTheServiceListOrTheOldOne)
             cache.remove(ChatViewModel::cacheKey(u"c-1"_s));
             makeFrom({withReactions(c.start)});
             const int writes = cacheWrites();
-            auto react = model->flow().react(model->messages().first(), c.icon);
+            auto react = model->react(model->messages().first(), c.icon);
             EXPECT_EQ(model->messages().first().reactions, c.shown);
             EXPECT_EQ(service->calls()[0].icon, c.icon);
             EXPECT_EQ(service->calls()[0].messageId, u"m1"_s);
@@ -65,16 +65,16 @@ TEST_F(ChatEdits, AReactionShowsAtOnceThenTheServiceListOrTheOldOne)
 TEST_F(ChatEdits, LocalOrPendingMessagesAreNeitherReactedToNorDeletedAtTheService)
 {
     makeFrom({message(u"m1"_s, 1)});
-    auto send = model->send(u"Dạ"_s);
+    auto send = model->sendText(u"Dạ"_s);
     Message local = model->messages().last();
     local.isPending = false;
     Message pending = model->messages().first();
     pending.isPending = true;
-    await(model->flow().react(local, u"A"_s));
-    await(model->flow().react(pending, u"A"_s));
+    await(model->react(local, u"A"_s));
+    await(model->react(pending, u"A"_s));
     EXPECT_EQ(service->count(u"react"_s), 0);
 
-    await(model->flow().deleteMessage(local));
+    await(model->deleteMessage(local));
     EXPECT_EQ(idsOf(model->messages()), QStringList{u"m1"_s});
     EXPECT_EQ(service->count(u"deleteMessage"_s), 0);
     service->fail(service->indexOf(u"sendMessage"_s), APIError(0, u"Mất mạng"_s));
@@ -139,7 +139,7 @@ TEST_F(ChatEdits, AnOrderDraftStartsFromTheNewestMessageNeitherOnItsWayNorFailed
     model.reset();
     makeFrom({message(u"m1"_s, 1), message(u"m2"_s, 2, SenderType::Agent)});
     EXPECT_EQ(model->orderDraftSourceId(), u"m2"_s) << "either side, without a status";
-    auto failing = model->send(u"Một"_s);
+    auto failing = model->sendText(u"Một"_s);
     EXPECT_TRUE(model->messages().last().isPending);
     EXPECT_EQ(model->orderDraftSourceId(), u"m2"_s);
     service->fail(service->indexOf(u"sendMessage"_s), APIError(500, u"Lỗi máy chủ"_s));

@@ -21,18 +21,18 @@ public:
 TEST_F(ChatSending, AFailedTextGoesAgainAsANewLocalMessage)
 {
     makeFrom({message(u"m1"_s, 1)});
-    auto send = model->send(u"Bánh xong rồi ạ"_s);
+    auto send = model->sendText(u"Bánh xong rồi ạ"_s);
     service->fail(0, APIError(500, u"Máy chủ bận"_s));
     await(std::move(send));
     const Message failed = model->messages().last();
     ASSERT_EQ(failed.status, MessageStatus::Failed);
     Message image = failed;
     image.messageType = u"image"_s;
-    EXPECT_FALSE(await(model->flow().resend(image)));
+    EXPECT_FALSE(await(model->resend(image)));
     EXPECT_EQ(service->calls().size(), 1);
 
     clock.advance(std::chrono::minutes(2));
-    auto resend = model->flow().resend(failed);
+    auto resend = model->resend(failed);
     const Message again = model->messages().last();
     EXPECT_NE(again.id, failed.id);
     EXPECT_EQ(again.createdAt, clock.now());
@@ -77,7 +77,7 @@ TEST_F(ChatSending, ARepliedMessageIsQuoted)
         *service = fakes::MemoryChatService();
         make(c.conversation);
         model->setReplyingTo(c.replied);
-        auto send = model->send(u"  Dạ có ạ\n"_s);
+        auto send = model->sendText(u"  Dạ có ạ\n"_s);
         EXPECT_FALSE(model->replyingTo().has_value()) << "the reply bar closes at once";
         const Message local = model->messages().last();
         EXPECT_TRUE(local.id.startsWith(u"local-"_s));

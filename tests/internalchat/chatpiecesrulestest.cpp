@@ -81,7 +81,7 @@ TEST(ComposerRules, MentionIdsAreTakenFromTheTextAtSend)
         {"case counts", u"@bình"_s, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(InternalComposerRules::mentionIds(c.text, pending), c.ids) << c.name;
+        EXPECT_EQ(ChatComposerRules::mentionIds(c.text, pending), c.ids) << c.name;
 }
 
 TEST(ComposerRules, PickReplacesTheQueryAndTagAddsAnAt)

@@ -46,7 +46,7 @@ TEST_F(DemoInternalChatTest, TheBadgeCountsTheUnmutedUnreadMessages)
     // notices, its members, a mention, a reply with the text, and the list read afterwards.
     InternalChatViewModel chat(team, std::make_shared<APIInternalChatService>(*client), u"u-lan"_s);
     await(chat.load());
-    EXPECT_TRUE(chat.hasMore()) << "the chat offers its older messages";
+    EXPECT_TRUE(chat.hasOlder()) << "the chat offers its older messages";
     QSet<QDate> days;
     int notices = 0;
     for (const InternalMessage& message : std::as_const(chat.messages())) {
@@ -62,15 +62,15 @@ TEST_F(DemoInternalChatTest, TheBadgeCountsTheUnmutedUnreadMessages)
     EXPECT_EQ(chat.name(chat.messages()[today + 3].senderId), u"Đặng Dũng"_s);
     ASSERT_EQ(chat.mentionCandidates(u"dung"_s).size(), 1);
     chat.replyTo(chat.messages()[today + 4].id);
-    EXPECT_TRUE(await(chat.send(u"@Đặng Dũng nhập thêm dâu nhé"_s, {u"u-dung"_s})));
+    EXPECT_TRUE(await(chat.sendText(u"@Đặng Dũng nhập thêm dâu nhé"_s, {u"u-dung"_s})));
     EXPECT_EQ(chat.messages().last().mentions->first().name, u"Đặng Dũng"_s);
     EXPECT_EQ(chat.messages().last().replyTo->preview, u"@Nguyễn Thị Lan chị duyệt giúp em mẫu tờ rơi với"_s);
-    await(chat.flow().react(chat.messages()[today + 2], u"👍"_s));
+    await(chat.react(chat.messages()[today + 2], u"👍"_s));
     EXPECT_EQ(chat.messages()[today + 2].myReaction(u"u-lan"_s), u"👍"_s);
 
     // The oldest page begins with the group's creation.
     await(chat.loadOlder());
-    EXPECT_FALSE(chat.hasMore());
+    EXPECT_FALSE(chat.hasOlder());
     EXPECT_TRUE(chat.messages().first().isSystem());
     EXPECT_EQ(chat.messages().first().content, u"Nguyễn Thị Lan đã tạo nhóm “Cả tiệm”"_s);
 

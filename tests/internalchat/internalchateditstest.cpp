@@ -30,7 +30,7 @@ public:
 
 TEST_F(ChatEdits, AReactionLandsFromTheReplyOnly)
 {
-    auto react = model->flow().react(at(1), u"👍"_s);
+    auto react = model->react(at(1), u"👍"_s);
     EXPECT_EQ(service->calls().last().emoji, u"👍"_s);
     EXPECT_EQ(service->calls().last().messageId, u"m2"_s);
     EXPECT_EQ(at(1).reactions->size(), 1) << "nothing changes before the reply";
@@ -43,14 +43,14 @@ TEST_F(ChatEdits, AReactionLandsFromTheReplyOnly)
     EXPECT_EQ(rows->changed.count(), changed + 1) << "changed in place";
     EXPECT_EQ(model->name(u"u-an"_s), u"An mới"_s);
 
-    auto cleared = model->flow().react(at(1), u"👍"_s);
+    auto cleared = model->react(at(1), u"👍"_s);
     service->answer(next() - 1, ReactionResult{u"m2"_s, {}, std::nullopt});
     await(std::move(cleared));
     EXPECT_FALSE(at(1).reactions.has_value()) << "an empty list means none";
 
     // Gone meanwhile: the users still come in.
     const InternalMessage gone = message(u"gone"_s, 0);
-    auto late = model->flow().react(gone, u"🔥"_s);
+    auto late = model->react(gone, u"🔥"_s);
     service->answer(next() - 1, ReactionResult{u"gone"_s, {{u"🔥"_s, {u"u-binh"_s}}},
                                                QMap<QString, ChatUser>{{u"u-binh"_s, ChatUser{u"Bình"_s, {}, {}}}}});
     await(std::move(late));
@@ -60,10 +60,10 @@ TEST_F(ChatEdits, AReactionLandsFromTheReplyOnly)
 TEST_F(ChatEdits, DeletedAndSystemMessagesTakeNoReaction)
 {
     const int calls = next();
-    await(model->flow().react(at(3), u"👍"_s));
+    await(model->react(at(3), u"👍"_s));
     InternalMessage deleted = at(0);
     deleted.deleted = true;
-    await(model->flow().react(deleted, u"👍"_s));
+    await(model->react(deleted, u"👍"_s));
     EXPECT_EQ(next(), calls);
 }
 
@@ -126,7 +126,7 @@ TEST_F(ChatEdits, MentionCandidatesFoldAccentsCaseAndD)
 
 TEST_F(ChatEdits, DeletionKeepsTheFileName)
 {
-    auto remove = model->flow().deleteMessage(at(2));
+    auto remove = model->deleteMessage(at(2));
     EXPECT_EQ(service->calls().last().messageId, u"f"_s);
     EXPECT_FALSE(at(2).isDeleted());
     service->answer(next() - 1);

@@ -24,15 +24,15 @@ TEST_F(ChatFailures, EachFailedOperationIsReportedOnceAndShown)
         bool shown;
     } cases[] = {
         {"InternalChatViewModel.send",
-         [](InternalChatViewModel& m) -> QCoro::Task<> { co_await m.send(u"Chào"_s, {}); }, true},
+         [](InternalChatViewModel& m) -> QCoro::Task<> { co_await m.sendText(u"Chào"_s, {}); }, true},
         {"InternalChatViewModel.sendFile",
          [](InternalChatViewModel& m) { return m.sendFile("x", u"a.pdf"_s, u"application/pdf"_s); }, true},
         {"InternalChatViewModel.sendImages",
          [](InternalChatViewModel& m) { return m.sendImages({{"x", u"a.jpg"_s}}); }, true},
         {"InternalChatViewModel.react",
-         [](InternalChatViewModel& m) { return m.flow().react(message(u"m1"_s, 1), u"👍"_s); }, true},
+         [](InternalChatViewModel& m) { return m.react(message(u"m1"_s, 1), u"👍"_s); }, true},
         {"InternalChatViewModel.deleteMessage",
-         [](InternalChatViewModel& m) { return m.flow().deleteMessage(message(u"m1"_s, 1)); }, true},
+         [](InternalChatViewModel& m) { return m.deleteMessage(message(u"m1"_s, 1)); }, true},
         {"InternalChatViewModel.add", [](InternalChatViewModel& m) { return m.add({u"u-an"_s}); }, true},
         {"InternalChatViewModel.remove", [](InternalChatViewModel& m) { return m.remove(u"u-an"_s); }, true},
         {"InternalChatViewModel.setRole", [](InternalChatViewModel& m) { return m.setRole(u"u-an"_s, true); }, true},

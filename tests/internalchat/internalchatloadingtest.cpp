@@ -72,7 +72,7 @@ TEST_F(ChatLoading, TheFirstLoadFetchesTheDetailAlongsideAndMarksReadLast)
     await(std::move(load));
     EXPECT_FALSE(model->isLoading());
     EXPECT_EQ(loading.count(), 2);
-    EXPECT_TRUE(model->hasMore());
+    EXPECT_TRUE(model->hasOlder());
     EXPECT_EQ(model->title(), u"Cả tiệm"_s);
 }
 
@@ -161,7 +161,7 @@ TEST_F(ChatLoading, AnUnchangedRefreshFetchesNoDetailButTakesUsersAndPaging)
     EXPECT_EQ(rows->total(), before);
     EXPECT_EQ(service->count(u"internalChatDetail"_s), 1) << "only the load's";
     EXPECT_EQ(model->name(u"u-an"_s), u"An"_s);
-    EXPECT_FALSE(model->hasMore());
+    EXPECT_FALSE(model->hasOlder());
 }
 
 // A quote tapped in the chat pages back at most fifteen pages to find its message.

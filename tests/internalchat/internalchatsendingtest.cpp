@@ -39,7 +39,7 @@ public:
 
 TEST_F(ChatSending, TextGoesWithItsMentionsUnchanged)
 {
-    auto send = model->send(u"Chào  cả nhà"_s, {u"u-an"_s, u"u-an"_s});
+    auto send = model->sendText(u"Chào  cả nhà"_s, {u"u-an"_s, u"u-an"_s});
     const auto& call = service->calls().first();
     EXPECT_EQ(call.operation, u"sendInternalMessageMentioning"_s);
     EXPECT_EQ(call.type, u"text"_s);

@@ -176,7 +176,7 @@ protected:
 
         const QString text = u"Thử lỗi %1 vòng %2"_s.arg(GetParam()).arg(round);
         const qsizetype injectedBeforeSend = faults->injected().size();
-        step("send", [&] { return chat.send(text); });
+        step("send", [&] { return chat.sendText(text); });
         EXPECT_FALSE(chat.isSending());
         const auto sent = std::count_if(chat.messages().cbegin(), chat.messages().cend(),
                                         [&](const Message& m) { return m.content == text; });

@@ -1,3 +1,4 @@
+#include "chat/chatcomposerstate.h"
 #include "conversations/chatviewmodel.h"
 #include "conversations/inboxviewmodel.h"
 #include "fakes/demo/demoseed.h"

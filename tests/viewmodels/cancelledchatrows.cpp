@@ -31,17 +31,17 @@ namespace marovelle::testing::cancelled {
 namespace {
 
 // A stored message of the chat that takes a reaction (of those `mine` accepts, when given), counted from the newest.
-template <class Chat, class Model>
-typename Chat::Message storedMessage(const Model& model, int fromNewest = 0,
-                                     std::function<bool(const typename Chat::Message&)> mine = {})
+template <class Model>
+typename Model::Message storedMessage(const Model& model, int fromNewest = 0,
+                                      std::function<bool(const typename Model::Message&)> mine = {})
 {
     const auto& messages = model.messages();
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
-        if (Chat::takesReaction(*it) && (!mine || mine(*it)) && fromNewest-- == 0)
+        if (model.backend()->takesReaction(*it) && (!mine || mine(*it)) && fromNewest-- == 0)
             return *it;
     }
     ADD_FAILURE() << "no such message";
-    return typename Chat::Message();
+    return typename Model::Message();
 }
 
 // A chat's messages, which its screen reads through a row model of its own.
@@ -162,20 +162,20 @@ QList<Case> conversationCases()
         {"customer chat: a reaction", "POST", u"/api/conversations/*/messages/*/react"_s,
          [=](Demo& demo) {
              auto model = chat(demo, true);
-             const Message message = storedMessage<CustomerChat>(*model);
+             const Message message = storedMessage(*model);
              // The service took the cancelled one: the second is another emoji, not the same one taken back.
-             return Subject{model, [model, message] { return model->flow().react(message, u"❤️"_s); },
-                            [model, message] { return model->flow().find(message.id)->reactions != message.reactions; },
-                            messagesOf(model), [model, message] { return model->flow().react(message, u"😂"_s); }};
+             return Subject{model, [model, message] { return model->react(message, u"❤️"_s); },
+                            [model, message] { return model->find(message.id)->reactions != message.reactions; },
+                            messagesOf(model), [model, message] { return model->react(message, u"😂"_s); }};
          }},
         {"customer chat: a message deleted", "DELETE", u"/api/conversations/*/messages/*"_s,
          [=](Demo& demo) {
              auto model = chat(demo, true);
-             const Message first = storedMessage<CustomerChat>(*model);
-             const Message second = storedMessage<CustomerChat>(*model, 1);
-             return Subject{model, [model, first] { return model->flow().deleteMessage(first); },
-                            [model, second] { return !model->flow().find(second.id); }, messagesOf(model),
-                            [model, second] { return model->flow().deleteMessage(second); }};
+             const Message first = storedMessage(*model);
+             const Message second = storedMessage(*model, 1);
+             return Subject{model, [model, first] { return model->deleteMessage(first); },
+                            [model, second] { return !model->find(second.id); }, messagesOf(model),
+                            [model, second] { return model->deleteMessage(second); }};
          }},
         {"customer chat: a status", "PATCH", u"/api/conversations/*/status"_s,
          [=](Demo& demo) {
@@ -250,7 +250,7 @@ QList<Case> conversationCases()
              auto model = internalChat(demo, true);
              return Subject{model,
                             [model]() -> QCoro::Task<> {
-                                auto sending = model->send(u"Đã nhận hàng"_s, {});
+                                auto sending = model->sendText(u"Đã nhận hàng"_s, {});
                                 co_await std::move(sending);
                             },
                             [model] { return model->messages().last().content == u"Đã nhận hàng"_s; },
@@ -267,21 +267,21 @@ QList<Case> conversationCases()
         {"internal chat: a reaction", "PUT", u"/api/internal-chats/*/messages/*/reactions"_s,
          [=](Demo& demo) {
              auto model = internalChat(demo, true);
-             const InternalMessage message = storedMessage<InternalChat>(*model);
-             return Subject{model, [model, message] { return model->flow().react(message, u"👍"_s); },
-                            [model, message] { return model->flow().find(message.id)->reactions != message.reactions; },
-                            messagesOf(model), [model, message] { return model->flow().react(message, u"😂"_s); }};
+             const InternalMessage message = storedMessage(*model);
+             return Subject{model, [model, message] { return model->react(message, u"👍"_s); },
+                            [model, message] { return model->find(message.id)->reactions != message.reactions; },
+                            messagesOf(model), [model, message] { return model->react(message, u"😂"_s); }};
          }},
         {"internal chat: a message deleted", "DELETE", u"/api/internal-chats/*/messages/*"_s,
          [=](Demo& demo) {
              auto model = internalChat(demo, true);
              // The member deletes only her own.
              const auto lans = [](const InternalMessage& m) { return m.senderId == u"u-lan"_s; };
-             const InternalMessage first = storedMessage<InternalChat>(*model, 0, lans);
-             const InternalMessage second = storedMessage<InternalChat>(*model, 1, lans);
-             return Subject{model, [model, first] { return model->flow().deleteMessage(first); },
-                            [model, second] { return model->flow().find(second.id)->isDeleted(); }, messagesOf(model),
-                            [model, second] { return model->flow().deleteMessage(second); }};
+             const InternalMessage first = storedMessage(*model, 0, lans);
+             const InternalMessage second = storedMessage(*model, 1, lans);
+             return Subject{model, [model, first] { return model->deleteMessage(first); },
+                            [model, second] { return model->find(second.id)->isDeleted(); }, messagesOf(model),
+                            [model, second] { return model->deleteMessage(second); }};
          }},
         {"internal chat: its name", "PATCH", u"/api/internal-chats/*"_s,
          [=](Demo& demo) {

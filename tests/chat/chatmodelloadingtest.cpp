@@ -1,4 +1,4 @@
-// The kit's paged list under both traits: the first load, the refresh and what it says of older pages, older
+// The kit's paged list under both chats' policies: the first load, the refresh and what it says of older pages, older
 // pages put in front, and finding a message across pages.
 
 #include "testchat.h"
@@ -11,10 +11,10 @@ using namespace marovelle::testing;
 
 namespace {
 
-template <class Chat> class ChatFlowLoading : public ChatFlowTest<Chat> {};
-TYPED_TEST_SUITE(ChatFlowLoading, BothChats, ChatNames);
+template <class Chat> class ChatModelLoading : public ChatModelTest<Chat> {};
+TYPED_TEST_SUITE(ChatModelLoading, BothChats, ChatNames);
 
-TYPED_TEST(ChatFlowLoading, LoadingShowsOnlyOverAnEmptyListAndThePageReplacesIt)
+TYPED_TEST(ChatModelLoading, LoadingShowsOnlyOverAnEmptyListAndThePageReplacesIt)
 {
     QSignalSpy loading(this->model.get(), &ChatModelBase::isLoadingChanged);
     auto load = this->model->load();
@@ -35,7 +35,7 @@ TYPED_TEST(ChatFlowLoading, LoadingShowsOnlyOverAnEmptyListAndThePageReplacesIt)
 
 // A chat that starts from what it showed last is refreshed, never loaded: the refresh is where it learns of
 // older pages.
-TYPED_TEST(ChatFlowLoading, ARefreshTellsWhetherOlderPagesExist)
+TYPED_TEST(ChatModelLoading, ARefreshTellsWhetherOlderPagesExist)
 {
     const struct {
         const char* name;
@@ -68,10 +68,10 @@ TYPED_TEST(ChatFlowLoading, ARefreshTellsWhetherOlderPagesExist)
 
 // An optimistic chat shows an older page's failure, a confirmed one only reports it: the next scroll to the
 // top asks again.
-TYPED_TEST(ChatFlowLoading, OlderPagesGoInFrontOnceAndAFailureKeepsThePlace)
+TYPED_TEST(ChatModelLoading, OlderPagesGoInFrontOnceAndAFailureKeepsThePlace)
 {
     this->loadWith(testRun(41, 80), 100);
-    QSignalSpy inserted(&this->model->flow.list(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(&this->model->list(), &QAbstractItemModel::rowsInserted);
 
     auto failing = this->model->loadOlder();
     EXPECT_TRUE(this->model->isLoadingOlder());
@@ -103,17 +103,17 @@ TYPED_TEST(ChatFlowLoading, OlderPagesGoInFrontOnceAndAFailureKeepsThePlace)
 
 // A refresh of a long chat merges the page into the end of the list: the rows above the page are neither
 // replaced nor compared, and an optimistic chat's failed local message stays last.
-TYPED_TEST(ChatFlowLoading, ARefreshOfALongChatTouchesOnlyItsEnd)
+TYPED_TEST(ChatModelLoading, ARefreshOfALongChatTouchesOnlyItsEnd)
 {
     this->loadWith(testRun(1, 400), 410);
     if (this->optimistic) {
-        auto send = this->model->flow.sendText(u"Dạ"_s);
+        auto send = this->model->sendText(u"Dạ"_s);
         this->service->fail(this->next() - 1, std::runtime_error("Mất mạng"));
         await(std::move(send));
     }
     int lowest = int(this->shown().size());
     const auto note = [&](int row) { lowest = std::min(lowest, row); };
-    TestMessages* list = &this->model->flow.list();
+    TestMessages* list = &this->model->list();
     QObject::connect(list, &QAbstractItemModel::dataChanged, [&](const QModelIndex& top, const QModelIndex&) { note(top.row()); });
     QObject::connect(list, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int) { note(first); });
     QObject::connect(list, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int) { note(first); });
@@ -135,7 +135,7 @@ TYPED_TEST(ChatFlowLoading, ARefreshOfALongChatTouchesOnlyItsEnd)
 
 // A refresh is a background read: its failure is reported under the chat's refresh, never shown, and
 // changes nothing.
-TYPED_TEST(ChatFlowLoading, AFailedRefreshIsReportedAndChangesNothing)
+TYPED_TEST(ChatModelLoading, AFailedRefreshIsReportedAndChangesNothing)
 {
     this->loadWith(testRun(1, 2), 3);
     fakes::ReportCapture reports;
@@ -149,7 +149,7 @@ TYPED_TEST(ChatFlowLoading, AFailedRefreshIsReportedAndChangesNothing)
     EXPECT_TRUE(reports.entries().first().extras.value(u"where"_s).endsWith(u".refresh"_s));
 }
 
-TYPED_TEST(ChatFlowLoading, FindingAMessageStopsAfterItsPages)
+TYPED_TEST(ChatModelLoading, FindingAMessageStopsAfterItsPages)
 {
     this->loadWith(testRun(1000, 1001), 2000);
     int served = 0;
@@ -157,21 +157,20 @@ TYPED_TEST(ChatFlowLoading, FindingAMessageStopsAfterItsPages)
         ++served;
         s.answer(index, testPage({testMessage(u"old%1"_s.arg(served), 1000 - served)}, 2000));
     };
-    EXPECT_FALSE(await(this->model->flow.ensureLoaded(u"nowhere"_s, 15)));
+    EXPECT_FALSE(await(this->model->ensureLoaded(u"nowhere"_s, 15)));
     EXPECT_EQ(served, 15);
-    EXPECT_TRUE(await(this->model->flow.ensureLoaded(u"old3"_s, 15)));
+    EXPECT_TRUE(await(this->model->ensureLoaded(u"old3"_s, 15)));
     EXPECT_EQ(served, 15) << "shown already: nothing fetched";
-    EXPECT_EQ(*this->model->flow.chat().pagesTaken, 16) << "the chat heard of every page it took";
 }
 
 // A quote tapped while the list is fetching an older page: the search waits for that page instead of giving up
 // at once, and asks for the next one only after it.
-TYPED_TEST(ChatFlowLoading, FindingAMessageWaitsForTheOlderPageOnItsWay)
+TYPED_TEST(ChatModelLoading, FindingAMessageWaitsForTheOlderPageOnItsWay)
 {
     this->loadWith(testRun(1000, 1001), 2000);
-    auto older = this->model->flow.loadOlder();
+    auto older = this->model->loadOlder();
     const int olderCall = this->next() - 1;
-    auto find = this->model->flow.ensureLoaded(u"old2"_s, 15);
+    auto find = this->model->ensureLoaded(u"old2"_s, 15);
     EXPECT_EQ(this->next(), olderCall + 1) << "the page on its way is not asked for twice";
 
     this->service->answer(olderCall, testPage({testMessage(u"old1"_s, 999)}, 2000));
@@ -182,7 +181,7 @@ TYPED_TEST(ChatFlowLoading, FindingAMessageWaitsForTheOlderPageOnItsWay)
 }
 
 // Reads the screen started end with the model, whatever they wait for.
-TYPED_TEST(ChatFlowLoading, ReadsEndWithTheModel)
+TYPED_TEST(ChatModelLoading, ReadsEndWithTheModel)
 {
     this->model->beginLoad();
     this->model->beginRefresh();

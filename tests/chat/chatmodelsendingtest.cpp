@@ -1,4 +1,4 @@
-// The kit's send, upload, reaction and deletion under both traits: an optimistic chat shows a local message at
+// The kit's send, upload, reaction and deletion under both chats' policies: an optimistic chat shows a local message at
 // once and the stored copy makes way for it; a confirmed chat shows nothing before the service answers and sends
 // one thing at a time.
 
@@ -32,14 +32,14 @@ TestMessage localMessage(const QString& id, const QString& text)
     return m;
 }
 
-template <class Chat> class ChatFlowSending : public ChatFlowTest<Chat> {
+template <class Chat> class ChatModelSending : public ChatModelTest<Chat> {
 public:
-    QCoro::Task<bool> send(const QString& text) { return this->model->flow.sendText(text); }
+    QCoro::Task<bool> send(const QString& text) { return this->model->sendText(text); }
     // An upload then the message that names it, as a chat's photo or file goes.
     QCoro::Task<bool> sendUpload()
     {
-        return this->model->flow.deliver(
-            u"upload"_s, Chat::optimistic ? std::optional(this->model->flow.chat().localText(u"[ảnh]"_s, {})) : std::nullopt,
+        return this->model->deliver(
+            u"upload"_s, Chat::optimistic ? std::optional(this->model->chat().localText(u"[ảnh]"_s, {})) : std::nullopt,
             true, [service = this->service, progress = this->model->uploadReporter()]() -> QCoro::Task<TestMessage> {
                 QCoro::Task<QString> upload = service->upload(progress);
                 const QString url = co_await std::move(upload);
@@ -48,28 +48,28 @@ public:
             });
     }
 };
-TYPED_TEST_SUITE(ChatFlowSending, BothChats, ChatNames);
+TYPED_TEST_SUITE(ChatModelSending, BothChats, ChatNames);
 
 // An optimistic chat's local message makes way for the stored copy; a confirmed chat adds the stored message
 // only unless a refresh brought it first.
-TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
+TYPED_TEST(ChatModelSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
 {
     const struct {
         const char* name;
-        std::function<void(ChatFlowSending<TypeParam>&)> meanwhile; // runs while the send waits
+        std::function<void(ChatModelSending<TypeParam>&)> meanwhile; // runs while the send waits
         QStringList expected;
         bool optimisticOnly = false;
     } cases[] = {
         {"nothing", {}, {u"m1"_s, u"s9"_s}},
         {"a refresh already brought the stored copy",
-         [](ChatFlowSending<TypeParam>& t) {
+         [](ChatModelSending<TypeParam>& t) {
              auto refresh = t.model->refresh();
              t.service->answer(t.next() - 1, testPage({testMessage(u"m1"_s, 1), stored(u"s9"_s)}, 2));
              await(std::move(refresh));
          },
          {u"m1"_s, u"s9"_s}},
         {"the local message was deleted meanwhile",
-         [](ChatFlowSending<TypeParam>& t) { await(t.model->flow.deleteMessage(t.shown().last())); }, {u"m1"_s},
+         [](ChatModelSending<TypeParam>& t) { await(t.model->deleteMessage(t.shown().last())); }, {u"m1"_s},
          true},
     };
     for (const auto& c : cases) {
@@ -97,9 +97,9 @@ TYPED_TEST(ChatFlowSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
     }
 }
 
-TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
+TYPED_TEST(ChatModelSending, BlankTextSendsNothingAndKeepsTheReply)
 {
-    this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
+    this->model->setReplyingTo(testMessage(u"m1"_s, 1));
     EXPECT_FALSE(await(this->send(u" \n\t "_s)));
     EXPECT_TRUE(this->service->calls().isEmpty());
     EXPECT_TRUE(this->shown().isEmpty());
@@ -108,11 +108,11 @@ TYPED_TEST(ChatFlowSending, BlankTextSendsNothingAndKeepsTheReply)
 
 // The reply bar closes at once in an optimistic chat, and only once the message is stored in a confirmed one;
 // a failure shows and is reported once, and an optimistic chat keeps the failed text to send again.
-TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
+TYPED_TEST(ChatModelSending, AFailedSendShowsAndItsReplyOrTextStays)
 {
     this->loadWith({testMessage(u"m1"_s, 1)}, 1);
     QSignalSpy reply(this->model.get(), &ChatModelBase::replyingToChanged);
-    this->model->flow.setReplyingTo(testMessage(u"m1"_s, 1));
+    this->model->setReplyingTo(testMessage(u"m1"_s, 1));
     fakes::ReportCapture reports;
     auto failing = this->send(u"Bánh xong rồi ạ"_s);
     EXPECT_EQ(this->service->calls().last().replyTo, u"m1"_s);
@@ -130,8 +130,8 @@ TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
         EXPECT_FALSE(failed.pending);
         EXPECT_EQ(failed.content, u"Bánh xong rồi ạ"_s);
 
-        EXPECT_FALSE(await(this->model->flow.resend(this->shown().first()))) << "not failed: nothing happens";
-        auto resend = this->model->flow.resend(failed);
+        EXPECT_FALSE(await(this->model->resend(this->shown().first()))) << "not failed: nothing happens";
+        auto resend = this->model->resend(failed);
         ASSERT_EQ(this->shown().size(), 2);
         EXPECT_EQ(this->shown().last(), localMessage(u"local-2"_s, failed.content));
         EXPECT_EQ(this->service->calls().last().replyTo, std::nullopt);
@@ -150,7 +150,7 @@ TYPED_TEST(ChatFlowSending, AFailedSendShowsAndItsReplyOrTextStays)
 
 // A send whose work is cancelled while the model stays ends without a word: the upload's share goes and an
 // optimistic chat's local message ends failed, to be sent again; a confirmed chat showed nothing and shows nothing.
-TYPED_TEST(ChatFlowSending, ACancelledSendEndsFailedWithoutAWord)
+TYPED_TEST(ChatModelSending, ACancelledSendEndsFailedWithoutAWord)
 {
     this->loadWith({testMessage(u"m1"_s, 1)}, 1);
     fakes::ReportCapture reports;
@@ -182,7 +182,7 @@ TYPED_TEST(ChatFlowSending, ACancelledSendEndsFailedWithoutAWord)
 }
 
 // An optimistic chat sends on while an earlier send waits.
-TYPED_TEST(ChatFlowSending, AConfirmedChatSendsOneThingAtATime)
+TYPED_TEST(ChatModelSending, AConfirmedChatSendsOneThingAtATime)
 {
     auto first = this->sendUpload();
     auto second = this->send(u"Dạ"_s);
@@ -204,7 +204,7 @@ TYPED_TEST(ChatFlowSending, AConfirmedChatSendsOneThingAtATime)
 
 // Reports come from any thread and hop to the GUI thread; the share only moves forward, and a report after the
 // send ended is dropped.
-TYPED_TEST(ChatFlowSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
+TYPED_TEST(ChatModelSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
 {
     QList<std::optional<double>> seen;
     QObject::connect(this->model.get(), &ChatModelBase::uploadProgressChanged, this->model.get(),
@@ -230,12 +230,12 @@ TYPED_TEST(ChatFlowSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
     EXPECT_EQ(testIds(this->shown()), QStringList{u"p1"_s});
 }
 
-TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
+TYPED_TEST(ChatModelSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
 {
     CancelScope outliving;
     this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });
     this->model->launcher()([model = this->model.get()]() -> QCoro::Task<> {
-        QCoro::Task<bool> sending = model->flow.sendText(u"Dạ"_s);
+        QCoro::Task<bool> sending = model->sendText(u"Dạ"_s);
         co_await std::move(sending);
     });
     ASSERT_EQ(this->service->count(u"send"_s), 1);
@@ -247,7 +247,7 @@ TYPED_TEST(ChatFlowSending, WhatTheUserStartedOutlivesTheModelWithoutTouchingIt)
 }
 
 // Only what the service stored counts against its total, and a failed local message survives a load.
-TYPED_TEST(ChatFlowSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
+TYPED_TEST(ChatModelSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
 {
     if constexpr (TypeParam::optimistic) {
         this->loadWith(testRun(41, 80), 81);
@@ -268,39 +268,40 @@ TYPED_TEST(ChatFlowSending, AFailedLocalMessageSurvivesLoadsAndCountsForNothing)
     }
 }
 
-template <class Chat> class ChatFlowEdits : public ChatFlowTest<Chat> {};
-TYPED_TEST_SUITE(ChatFlowEdits, BothChats, ChatNames);
+template <class Chat> class ChatModelEdits : public ChatModelTest<Chat> {};
+TYPED_TEST_SUITE(ChatModelEdits, BothChats, ChatNames);
 
 // An optimistic chat toggles at once and rolls back a failure; a confirmed one shows the service's answer
 // only; overlapping answers each land, the last wins, and a failure arriving last rolls back to what it saw.
-TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
+TYPED_TEST(ChatModelEdits, AReactionLandsAtOnceOrFromTheAnswer)
 {
     TestMessage m1 = testMessage(u"m1"_s, 1);
     m1.reactions = {u"👍"_s};
     this->loadWith({m1, testMessage(u"m2"_s, 2)}, 2);
+    const int keptOnLoad = *this->model->chat().kept;
     const QStringList before = m1.reactions;
     const QStringList toggled = {u"👍"_s, u"❤️"_s};
 
-    auto failing = this->model->flow.react(m1, u"❤️"_s);
+    auto failing = this->model->react(m1, u"❤️"_s);
     EXPECT_EQ(this->shown()[0].reactions, this->optimistic ? toggled : before);
     this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
     await(std::move(failing));
     EXPECT_EQ(this->shown()[0].reactions, before) << "rolled back, or never changed";
     EXPECT_EQ(this->model->errorMessage(), u"Hỏng"_s);
 
-    auto first = this->model->flow.react(m1, u"❤️"_s);
-    auto second = this->model->flow.react(m1, u"😂"_s);
+    auto first = this->model->react(m1, u"❤️"_s);
+    auto second = this->model->react(m1, u"😂"_s);
     const int last = this->next() - 1;
     this->service->answer(last, QStringList{u"😂"_s});
     this->service->answer(last - 1, QStringList{u"❤️"_s});
     await(std::move(second));
     await(std::move(first));
     EXPECT_EQ(this->shown()[0].reactions, QStringList{u"❤️"_s}) << "the last answer wins";
-    EXPECT_EQ(*this->model->flow.chat().answersHeard, 2);
+    EXPECT_EQ(*this->model->chat().kept, keptOnLoad + 2) << "each answer kept";
 
     const QStringList seen = this->shown()[0].reactions;
-    auto failingLast = this->model->flow.react(this->shown()[0], u"👍"_s);
-    auto answered = this->model->flow.react(this->shown()[0], u"😂"_s);
+    auto failingLast = this->model->react(this->shown()[0], u"👍"_s);
+    auto answered = this->model->react(this->shown()[0], u"😂"_s);
     this->service->answer(this->next() - 1, QStringList{u"😂"_s});
     await(std::move(answered));
     this->service->fail(this->next() - 2, std::runtime_error("Hỏng"));
@@ -310,7 +311,7 @@ TYPED_TEST(ChatFlowEdits, AReactionLandsAtOnceOrFromTheAnswer)
 }
 
 // What the chat says takes no reaction (a message on its way, a deleted one) asks the service nothing.
-TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
+TYPED_TEST(ChatModelEdits, AMessageThatTakesNoReactionAsksNothing)
 {
     TestMessage pending = testMessage(u"m1"_s, 1);
     pending.pending = true;
@@ -319,30 +320,30 @@ TYPED_TEST(ChatFlowEdits, AMessageThatTakesNoReactionAsksNothing)
     this->loadWith({pending, deleted}, 2);
     const int calls = this->next();
     for (const TestMessage& m : {pending, deleted})
-        await(this->model->flow.react(m, u"❤️"_s));
+        await(this->model->react(m, u"❤️"_s));
     EXPECT_EQ(this->next(), calls);
     EXPECT_EQ(this->shown(), (QList<TestMessage>{pending, deleted})) << "nor shows anything";
 }
 
 // An optimistic chat removes a deleted message (a local one without asking); a confirmed one marks it deleted
 // in its place. Either only once the service confirmed: a refusal shows.
-TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
+TYPED_TEST(ChatModelEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
 {
     this->loadWith(testRun(1, 3), 3);
-    auto failing = this->model->flow.deleteMessage(this->shown()[1]);
+    auto failing = this->model->deleteMessage(this->shown()[1]);
     this->service->fail(this->next() - 1, std::runtime_error("Hỏng"));
     await(std::move(failing));
     EXPECT_EQ(this->shown(), testRun(1, 3)) << "neither removed nor marked";
     EXPECT_EQ(this->model->errorMessage(), u"Hỏng"_s);
 
-    auto deleting = this->model->flow.deleteMessage(this->shown()[1]);
+    auto deleting = this->model->deleteMessage(this->shown()[1]);
     this->service->answer(this->next() - 1);
     await(std::move(deleting));
     if (this->optimistic) {
         EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"m3"_s}));
         const int calls = this->next();
-        auto send = this->model->flow.sendText(u"Dạ"_s);
-        await(this->model->flow.deleteMessage(this->shown().last()));
+        auto send = this->model->sendText(u"Dạ"_s);
+        await(this->model->deleteMessage(this->shown().last()));
         EXPECT_EQ(this->next(), calls + 1) << "a local message goes without asking";
         EXPECT_EQ(testIds(this->shown()), (QStringList{u"m1"_s, u"m3"_s}));
         this->service->fail(calls, std::runtime_error("Hỏng"));
@@ -357,9 +358,9 @@ TYPED_TEST(ChatFlowEdits, DeletionRemovesOrMarksOnceTheServiceConfirms)
 // A refresh or a load asked for before the member's own change landed brings a page that cannot know of it:
 // the sent message stays, a reaction keeps what it showed and a deleted message stays deleted. A page asked
 // for after the change counts again.
-TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
+TYPED_TEST(ChatModelEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
 {
-    using Test = ChatFlowEdits<TypeParam>;
+    using Test = ChatModelEdits<TypeParam>;
     const struct {
         const char* name;
         std::function<void(Test&)> change; // answered before the page
@@ -367,14 +368,14 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
     } cases[] = {
         {"a send",
          [](Test& t) {
-             auto send = t.model->flow.sendText(u"Dạ"_s);
+             auto send = t.model->sendText(u"Dạ"_s);
              t.service->answer(t.service->indexOf(u"send"_s), stored(u"s9"_s));
              EXPECT_TRUE(await(std::move(send)));
          },
          [](const QList<TestMessage>& shown) { EXPECT_EQ(testIds(shown), (QStringList{u"m1"_s, u"m2"_s, u"s9"_s})); }},
         {"a reaction",
          [](Test& t) {
-             auto react = t.model->flow.react(t.shown()[0], u"❤️"_s);
+             auto react = t.model->react(t.shown()[0], u"❤️"_s);
              t.service->answer(t.next() - 1, QStringList{u"❤️"_s});
              await(std::move(react));
          },
@@ -384,7 +385,7 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
          }},
         {"a deletion",
          [](Test& t) {
-             auto deleting = t.model->flow.deleteMessage(t.shown()[1]);
+             auto deleting = t.model->deleteMessage(t.shown()[1]);
              t.service->answer(t.next() - 1);
              await(std::move(deleting));
          },
@@ -420,13 +421,13 @@ TYPED_TEST(ChatFlowEdits, APageAskedForBeforeTheMembersChangeDoesNotUndoIt)
 }
 
 // The screen's entry points find their message by id, and what they started runs on after the model is gone.
-TYPED_TEST(ChatFlowEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel)
+TYPED_TEST(ChatModelEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel)
 {
     this->loadWith(testRun(1, 2), 2);
-    this->model->flow.setReplyingTo(this->shown()[0]);
+    this->model->setReplyingTo(this->shown()[0]);
     this->model->cancelReply();
     EXPECT_EQ(this->model->replyingToId(), QString());
-    EXPECT_FALSE(this->model->flow.replyingTo());
+    EXPECT_FALSE(this->model->replyingTo());
 
     CancelScope outliving;
     this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });

@@ -1,11 +1,11 @@
-#include "chatmodelbase.h"
+#include "chatmodel.h"
 
 #include <QCoreApplication>
 
 namespace marovelle {
 
-ChatModelBase::ChatModelBase(QObject* parent)
-    : QObject(parent), m_launch(processWorkLauncher()), m_load(std::make_unique<LoadState>())
+ChatModelBase::ChatModelBase(const ChatPolicy& policy, QObject* parent)
+    : QObject(parent), m_policy(policy), m_launch(processWorkLauncher()), m_load(std::make_unique<LoadState>())
 {
     connect(m_load.get(), &LoadState::busyChanged, this, &ChatModelBase::isLoadingChanged);
     connect(m_load.get(), &LoadState::errorChanged, this, &ChatModelBase::errorMessageChanged);
@@ -56,6 +56,11 @@ void ChatModelBase::setReplyingToId(const QString& id)
         return;
     m_replyingToId = id;
     Q_EMIT replyingToChanged();
+}
+
+QCoro::Task<> ChatModelBase::sendPhotos(QList<std::optional<QByteArray>>, qint64)
+{
+    co_return;
 }
 
 void ChatModelBase::beginLoad()
