@@ -13,6 +13,7 @@ Item {
 
     required property var chat
     readonly property ChatViewModel model: chat.model
+    readonly property var conversation: chat.controller.conversation
 
     readonly property alias host: host
     // Null until first needed. (Untyped: Qt 6.4's compiler of QML to C++ cannot cast a loaded item to a type
@@ -25,9 +26,9 @@ Item {
         id: host
         conversationId: root.chat.conversationId
         session: root.chat.session
-        customerId: root.model ? root.model.customerId : ""
-        contactName: root.model ? root.model.contactName : ""
-        contactPhone: root.model ? root.model.contactPhone : ""
+        customerId: root.conversation ? root.conversation.customerId : ""
+        contactName: root.conversation ? root.conversation.contactName : ""
+        contactPhone: root.conversation ? root.conversation.contactPhone : ""
         lastMessageId: root.model && root.chat.tool === "order" ? root.model.orderDraftSourceId() : ""
         // The answer replaces what was written, and the composer takes the focus; nothing is sent.
         onInsertText: text => {
@@ -53,7 +54,7 @@ Item {
         sourceComponent: RenameContactDialog {
             onNameDraftChanged: root.chat.nameDraft = nameDraft
             onClosed: root.chat.showRename = false
-            onSaveRequested: name => { if (root.model) root.model.beginRename(name) }
+            onSaveRequested: name => { if (root.conversation) root.conversation.beginRename(name) }
         }
     }
 
@@ -104,6 +105,9 @@ Item {
     Connections {
         target: root.model
         function onErrorMessageChanged() { root.showError() }
+    }
+    Connections {
+        target: root.conversation
         // A saved name shows in the inbox row at once, as the service saved it, and in the customers list for
         // the customer the conversation is linked to, whom the service renames with it.
         function onRenamed(saved) {
@@ -117,9 +121,9 @@ Item {
             if (!saved)
                 return
             if (root.chat.inbox)
-                root.chat.inbox.applyContactName(root.chat.conversationId, root.model.contactName)
-            if (root.model.customerId !== "")
-                CustomerNames.renamed(root.model.customerId, root.model.contactName)
+                root.chat.inbox.applyContactName(root.chat.conversationId, root.conversation.contactName)
+            if (root.conversation.customerId !== "")
+                CustomerNames.renamed(root.conversation.customerId, root.conversation.contactName)
         }
     }
 }

@@ -38,9 +38,9 @@ Item {
         width: row.width - 24
         parts: row.chat.bubbleParts
         message: row.model
-        showsAvatar: !row.chat.controller.isGroup
-        avatarName: row.chat.model ? row.chat.model.displayName : ""
-        avatarUrl: row.chat.controller.contactAvatar
+        showsAvatar: !(row.chat.controller.conversation?.isGroup ?? false)
+        avatarName: row.chat.controller.conversation?.displayName ?? ""
+        avatarUrl: row.chat.controller.conversation?.contactAvatar ?? ""
         canEditOrder: row.chat.controller.canManageOrders && ChatToolSheets.offers("order")
         onImageTapped: (address) => row.chat.viewing = address
         onRetryRequested: row.chat.model.beginResend(row.messageId)

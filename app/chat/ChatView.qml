@@ -37,12 +37,12 @@ Page {
     }
     property Component statusMenu: Component {
         ChatStatusMenu {
-            currentStatus: root.model ? root.model.status : ""
+            currentStatus: chatController.conversation ? chatController.conversation.status : ""
             canReply: chatController.canReply
-            onStatusChosen: status => root.model.beginSetStatus(status)
+            onStatusChosen: status => chatController.conversation.beginSetStatus(status)
             // The contact's own name, never the title (a phone number or "Khách hàng").
             onRenameRequested: {
-                root.nameDraft = root.model ? root.model.contactName : ""
+                root.nameDraft = chatController.conversation ? chatController.conversation.contactName : ""
                 root.showRename = true
             }
         }
@@ -51,8 +51,8 @@ Page {
     property Component callButton: Component {
         CallButton {
             objectName: "chatCallButton"
-            phone: root.model ? root.model.contactPhone : ""
-            name: root.model ? root.model.displayName : ""
+            phone: chatController.conversation ? chatController.conversation.contactPhone : ""
+            name: chatController.conversation ? chatController.conversation.displayName : ""
         }
     }
     property Component presentations: Component { ChatPresentations { chat: root } }
@@ -96,8 +96,8 @@ Page {
             anchors.rightMargin: 8
             spacing: 8
             AvatarView {
-                name: root.model ? root.model.displayName : ""
-                url: chatController.contactAvatar
+                name: chatController.conversation ? chatController.conversation.displayName : ""
+                url: chatController.conversation ? chatController.conversation.contactAvatar : ""
                 size: 32
             }
             ColumnLayout {
@@ -106,7 +106,7 @@ Page {
                 Label {
                     objectName: "chatTitle"
                     Layout.fillWidth: true
-                    text: root.model ? root.model.displayName : ""
+                    text: chatController.conversation ? chatController.conversation.displayName : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
@@ -115,7 +115,7 @@ Page {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: chatController.channelLabel
+                    text: chatController.conversation ? chatController.conversation.channelLabel : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.secondaryLabel

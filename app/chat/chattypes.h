@@ -6,6 +6,7 @@
 #include "conversations/inboxviewmodel.h"
 #include "chat/sendprogress.h"
 #include "conversations/chatcontroller.h"
+#include "conversations/conversationstate.h"
 #include "ui/jumptonewest.h"
 #include "ui/screencontroller.h"
 #include "ui/uploadprogress.h"
@@ -39,6 +40,12 @@ struct ChatViewModelForeign {
     QML_FOREIGN(marovelle::ChatViewModel)
     QML_NAMED_ELEMENT(ChatViewModel)
     QML_UNCREATABLE("The chat controller makes its model")
+};
+
+struct ConversationStateForeign {
+    Q_GADGET
+    QML_FOREIGN(marovelle::ConversationState)
+    QML_ANONYMOUS
 };
 
 // What both chats' models show alike.

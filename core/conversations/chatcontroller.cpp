@@ -3,8 +3,8 @@
 #include "account/permission.h"
 #include "conversations/apichatservice.h"
 #include "conversations/chatviewmodel.h"
+#include "conversations/conversationstate.h"
 #include "conversations/inboxviewmodel.h"
-#include "formatting/format.h"
 #include "foundation/clock.h"
 #include "push/platformpushcoordinator.h"
 #include "push/pushrouter.h"
@@ -40,7 +40,7 @@ ChatController::~ChatController()
         m_push->setVisibleConversationId(std::nullopt);
     if (m_inbox)
         m_inbox->apply([](Conversation& row) { row.unreadCount = 0; }, chatId());
-    disconnect(model(), nullptr, this, nullptr);
+    disconnect(m_conversation.get(), nullptr, this, nullptr);
     disconnect(model()->messageModel(), nullptr, &m_rows, nullptr);
 }
 
@@ -92,18 +92,22 @@ std::shared_ptr<ChatModelBase> ChatController::makeModel()
         }
     }
     auto service = std::shared_ptr<ChatService>(makeChatService(*session()));
-    auto made = std::make_shared<ChatViewModel>(std::move(conversation), service, cache());
+    auto made = std::make_shared<ChatViewModel>(conversation, service, cache());
     made->setClock(clock());
-    connect(made.get(), &ChatViewModel::conversationChanged, this, &ChatController::conversationChanged);
-    connect(made.get(), &ChatViewModel::conversationChanged, this, [this] { m_rows.setGroup(isGroup()); });
+    m_conversation = std::make_shared<ConversationState>(std::move(conversation), service, made->work());
+    ConversationState* state = m_conversation.get();
+    connect(made.get(), &ChatViewModel::markedRead, state, &ConversationState::markRead);
+    connect(state, &ConversationState::changed, made.get(),
+            [chat = made.get(), state] { chat->setContactName(state->displayName()); });
+    connect(state, &ConversationState::changed, this, [this, state] { m_rows.setGroup(state->isGroup()); });
     // A status the member chose shows in the inbox row once the service took it, rather than at the loop's
     // next pass (up to half a minute later while the realtime connection is up, the row meanwhile showing the
     // old one beside the chat); a status a refresh brought is copied the same way.
-    connect(made.get(), &ChatViewModel::conversationChanged, this, [this, chat = made.get()] {
+    connect(state, &ConversationState::changed, this, [this, state] {
         if (m_inbox)
-            m_inbox->apply([status = chat->conversation().status](Conversation& row) { row.status = status; }, chatId());
+            m_inbox->apply([status = state->conversation().status](Conversation& row) { row.status = status; }, chatId());
     });
-    m_rows.setGroup(made->conversation().contactIsGroup == true);
+    m_rows.setGroup(state->isGroup());
     m_rows.setSource(made->messageModel());
     // The list beside the chat shows the member's sent message as its preview once the service stored it,
     // rather than the one before until the inbox's next refresh.
@@ -123,18 +127,19 @@ std::shared_ptr<ChatModelBase> ChatController::makeModel()
 
 void ChatController::modelMade()
 {
+    // What the member starts over the conversation holds the chat too: its failure shows in the chat's state.
+    m_conversation->setLauncher(chatModel()->launcher());
     markOnScreen();
-    Q_EMIT conversationChanged();
 }
 
 std::function<QCoro::Task<>()> ChatController::turn()
 {
     // Only the loop's own refreshes are copied back, and only the two fields the chat may have changed.
-    return [model = std::static_pointer_cast<ChatViewModel>(heldModel()), inbox = m_inbox]() -> QCoro::Task<> {
+    return [model = heldModel(), state = m_conversation, inbox = m_inbox]() -> QCoro::Task<> {
         co_await model->refresh();
         if (!inbox)
             co_return;
-        const Conversation& current = model->conversation();
+        const Conversation& current = state->conversation();
         const std::optional<qint64> unread = current.unreadCount;
         const ConversationStatus status = current.status;
         inbox->apply(
@@ -186,21 +191,6 @@ void ChatController::copyNewestToInbox()
             row.lastMessageAt = message.createdAt;
         },
         chatId());
-}
-
-QString ChatController::channelLabel() const
-{
-    return hasModel() ? Format::channelLabel(model()->conversation().channelType) : QString();
-}
-
-QString ChatController::contactAvatar() const
-{
-    return hasModel() ? model()->conversation().contactAvatar.value_or(QString()) : QString();
-}
-
-bool ChatController::isGroup() const
-{
-    return hasModel() && model()->conversation().contactIsGroup == true;
 }
 
 bool ChatController::canReply() const

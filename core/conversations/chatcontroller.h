@@ -10,13 +10,15 @@
 namespace marovelle {
 
 class ChatViewModel;
+class ConversationState;
 class InboxViewModel;
 class PlatformPushCoordinator;
 class WorkspaceContext;
 
 // The logic of one open customer chat that the chat screen binds to, on the kit's ChatScreenController (the
 // loop on conversation events). It makes the conversation's ChatViewModel (over the session's API client and
-// the list cache "chat-<id>") and the rows the list shows. While it exists and its screen is shown (not in a
+// the list cache "chat-<id>"), its ConversationState beside it (told when the chat was read) and the rows the
+// list shows. While it exists and its screen is shown (not in a
 // tab behind another) it marks its conversation as the one on screen for the push coordinator; it copies the
 // unread count and status of each loop refresh back into the inbox row, and the status and newest stored
 // message whenever they change; it refreshes once per foreground notification and asks for the capability
@@ -26,13 +28,12 @@ class WorkspaceContext;
 class ChatController : public marovelle::ChatScreenController {
     Q_OBJECT
     Q_MOC_INCLUDE("conversations/chatviewmodel.h")
+    Q_MOC_INCLUDE("conversations/conversationstate.h")
     Q_MOC_INCLUDE("conversations/inboxviewmodel.h")
     Q_PROPERTY(marovelle::InboxViewModel* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
     Q_PROPERTY(marovelle::ChatViewModel* model READ model NOTIFY modelChanged)
     Q_PROPERTY(marovelle::ChatRowModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY conversationChanged)
-    Q_PROPERTY(QString contactAvatar READ contactAvatar NOTIFY conversationChanged)
-    Q_PROPERTY(bool isGroup READ isGroup NOTIFY conversationChanged)
+    Q_PROPERTY(marovelle::ConversationState* conversation READ conversation NOTIFY modelChanged)
     Q_PROPERTY(bool canReply READ canReply NOTIFY permissionsChanged)
     Q_PROPERTY(bool canManageOrders READ canManageOrders NOTIFY permissionsChanged)
     // Whether the screen is on screen: a chat kept alive in a tab behind another one is not what the member
@@ -53,9 +54,7 @@ public:
     // The screen's clock, for what the composer stamps (a picked photo's file name).
     using ScreenController::clock;
     ChatRowModel* rows() { return &m_rows; }
-    QString channelLabel() const;
-    QString contactAvatar() const;
-    bool isGroup() const;
+    ConversationState* conversation() const { return m_conversation.get(); }
     bool canReply() const;
     bool canManageOrders() const;
     bool shown() const { return m_shown; }
@@ -67,7 +66,6 @@ public:
 
 Q_SIGNALS:
     void inboxChanged();
-    void conversationChanged();
     void permissionsChanged();
     void shownChanged();
 
@@ -85,6 +83,7 @@ private:
 
     PlatformPushCoordinator* m_push = nullptr;
     QPointer<InboxViewModel> m_inbox;
+    std::shared_ptr<ConversationState> m_conversation;
     CustomerRowModel m_rows;
     bool m_shown = true;
 };

@@ -73,7 +73,7 @@ QCoro::Task<> ChatViewModel::sendImage(QByteArray data, QString filename, QStrin
 {
     QCoro::Task<bool> delivery = deliver(
         where("sendImage"), m_chat->localMessage(u"[Hình ảnh]"_s, u"image"_s, std::nullopt), true,
-        [service = m_service, id = m_conversation.id, data = std::move(data), filename = std::move(filename),
+        [service = m_service, id = m_conversationId, data = std::move(data), filename = std::move(filename),
          mimeType = std::move(mimeType), progress = uploadReporter()]() -> QCoro::Task<Message> {
             QCoro::Task<UploadResult> upload = service->uploadImage(data, filename, mimeType, progress);
             const UploadResult uploaded = co_await std::move(upload);
@@ -96,7 +96,7 @@ QCoro::Task<> ChatViewModel::sendPhotos(QList<std::optional<QByteArray>> photos,
 
 QString ChatViewModel::replyTitle() const
 {
-    return replyingTo() ? MessageBubbleRules::replyTitle(*replyingTo(), m_conversation.displayName()) : QString();
+    return replyingTo() ? MessageBubbleRules::replyTitle(*replyingTo(), m_chat->contactName()) : QString();
 }
 
 QString ChatViewModel::replyPreview() const

@@ -48,13 +48,12 @@ void CustomerChatBackend::keep(const QList<Message>& shown) const
 ChatViewModel::ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
                              QObject* parent)
     : ChatModel(customerChatPolicy, std::make_shared<CustomerChatBackend>(service, conversation.id, cache), parent),
-      m_conversation(std::move(conversation)), m_service(std::move(service)),
+      m_conversationId(conversation.id), m_service(std::move(service)),
       m_chat(std::const_pointer_cast<CustomerChatBackend>(std::static_pointer_cast<const CustomerChatBackend>(backend())))
 {
-    m_chat->setContactName(m_conversation.displayName());
-    connect(this, &ChatViewModel::conversationChanged, this, &ChatViewModel::replyTextsChanged);
+    m_chat->setContactName(conversation.displayName());
     if (cache) {
-        if (auto cached = cache->load<QList<Message>>(cacheKey(m_conversation.id)); cached && !cached->isEmpty())
+        if (auto cached = cache->load<QList<Message>>(cacheKey(m_conversationId)); cached && !cached->isEmpty())
             list().setRows(*cached);
     }
 }
@@ -64,9 +63,12 @@ ChatViewModel::~ChatViewModel()
     endWork();
 }
 
-QString ChatViewModel::statusText() const
+void ChatViewModel::setContactName(QString name)
 {
-    return json::rawValue(m_conversation.status);
+    if (m_chat->contactName() == name)
+        return;
+    m_chat->setContactName(std::move(name));
+    Q_EMIT replyTextsChanged();
 }
 
 QString ChatViewModel::orderDraftSourceId() const
@@ -112,20 +114,8 @@ QCoro::Task<> ChatViewModel::markReadIfNeeded(bool force)
     // already moved.
     auto markCall = run("markRead", [chat = m_chat] { return optionally([chat] { return chat->markRead(); }); });
     const std::optional<bool> heard = co_await std::move(markCall);
-    if (!heard)
-        co_return;
-    Conversation read = m_conversation;
-    read.unreadCount = 0;
-    setConversation(std::move(read));
-}
-
-void ChatViewModel::setConversation(Conversation conversation)
-{
-    if (m_conversation == conversation)
-        return;
-    m_conversation = std::move(conversation);
-    m_chat->setContactName(m_conversation.displayName());
-    Q_EMIT conversationChanged();
+    if (heard)
+        Q_EMIT markedRead();
 }
 
 } // namespace marovelle

@@ -26,6 +26,7 @@ public:
     void setClock(Clock& clock) { m_clock = &clock; }
     // Whom a quoted message of the contact's without a sender name is from.
     void setContactName(QString name) { m_contactName = std::move(name); }
+    const QString& contactName() const { return m_contactName; }
 
     QCoro::Task<Page> page(QString cursor, int number) const override;
     QCoro::Task<Message> sendText(QString text, std::optional<QString> replyTo, QList<QString> mentions) const override;
@@ -60,10 +61,11 @@ private:
     QString m_contactName;
 };
 
-// One open customer conversation: its messages (oldest first, local ones last), paging back, read marking,
-// optimistic sending with photo upload and resend, reactions, deletion, status and contact rename.
+// One open customer conversation's messages (oldest first, local ones last): paging back, read marking,
+// optimistic sending with photo upload and resend, reactions and deletion. The conversation's own record,
+// status and rename are its ConversationState's, beside it.
 //
-// What the user started (send, photo, resend, react, delete, status, rename) runs through the launcher to its
+// What the user started (send, photo, resend, react, delete) runs through the launcher to its
 // end even after the screen closes; its result lands here only while the model exists. Every wait may let
 // other operations change the list, so each operation looks its message up by id again afterwards. No
 // operation throws: failures are reported under "ChatViewModel.<operation>" and, where the user must see
@@ -77,21 +79,13 @@ class ChatViewModel : public
 {
     Q_OBJECT
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
-    Q_PROPERTY(QString displayName READ displayName NOTIFY conversationChanged)
-    Q_PROPERTY(QString status READ statusText NOTIFY conversationChanged)
-    // The contact's own name; empty when it has none (the title may then show a phone number).
-    Q_PROPERTY(QString contactName READ contactNameText NOTIFY conversationChanged)
-    // What the chat's tool sheets are given about the customer; empty when absent.
-    Q_PROPERTY(QString contactPhone READ contactPhoneText NOTIFY conversationChanged)
-    Q_PROPERTY(QString customerId READ customerIdText NOTIFY conversationChanged)
     Q_PROPERTY(marovelle::MessageListModel* messages READ messageModel CONSTANT)
 
 public:
     static constexpr int pageSize = CustomerChatBackend::pageSize;
-    // The contact name rule's limit, the same as a customer's name.
-    static constexpr int maxContactNameLength = 100;
     static QString cacheKey(const QString& conversationId) { return QStringLiteral("chat-") + conversationId; }
 
+    // The conversation gives the chat its id and whom the contact's messages are from.
     ChatViewModel(Conversation conversation, std::shared_ptr<ChatService> service, ListCache* cache,
                   QObject* parent = nullptr);
     ~ChatViewModel() override;
@@ -99,13 +93,9 @@ public:
     // The clock of new local messages.
     void setClock(Clock& clock) { m_chat->setClock(clock); }
 
-    const Conversation& conversation() const { return m_conversation; }
-    QString conversationId() const { return m_conversation.id; }
-    QString displayName() const { return m_conversation.displayName(); }
-    QString statusText() const;
-    QString contactNameText() const { return m_conversation.contactName.value_or(QString()); }
-    QString contactPhoneText() const { return m_conversation.contactPhone.value_or(QString()); }
-    QString customerIdText() const { return m_conversation.customerId.value_or(QString()); }
+    const QString& conversationId() const { return m_conversationId; }
+    // The conversation's display name, which the reply bar and quotes of the contact's messages name.
+    void setContactName(QString name);
     // The newest message an AI order draft can start from: not waiting for the service and not failed
     // (either side, with or without a status); empty when there is none.
     Q_INVOKABLE QString orderDraftSourceId() const;
@@ -122,9 +112,6 @@ public:
     // The reply bar names the contact.
     QString replyTitle() const override;
     QString replyPreview() const override;
-    QCoro::Task<> setStatus(ConversationStatus status);
-    // True when the service saved the name.
-    QCoro::Task<bool> rename(QString name);
 
     // What the screen calls: runs through the launcher.
     Q_INVOKABLE void beginSend(const QString& text) { launch([this, text] { return sendText(text); }); }
@@ -132,19 +119,15 @@ public:
     {
         launch([this, data, filename, mimeType] { return sendImage(data, filename, mimeType); });
     }
-    Q_INVOKABLE void beginSetStatus(const QString& status);
-    // Ends with renamed(saved).
-    Q_INVOKABLE void beginRename(const QString& name);
 
 Q_SIGNALS:
-    void conversationChanged();
-    void renamed(bool saved);
+    // The service heard that the member read the chat.
+    void markedRead();
 
 private:
     QCoro::Task<> markReadIfNeeded(bool force);
-    void setConversation(Conversation conversation);
 
-    Conversation m_conversation;
+    QString m_conversationId;
     std::shared_ptr<ChatService> m_service;
     std::shared_ptr<CustomerChatBackend> m_chat;
     std::optional<QString> m_lastReadContactMessageId;

@@ -3,6 +3,7 @@
 #include "fakes/conversationreplies.h"
 #include "fakes/fakepushplatform.h"
 #include "conversations/chatcontroller.h"
+#include "conversations/conversationstate.h"
 #include "push/platformpushcoordinator.h"
 #include "push/pushrouter.h"
 #include "session/sessiontestfixture.h"
@@ -102,7 +103,7 @@ TEST_F(ChatControllerTest, SleepsByConnectionStateAndCopiesBackOnlyAfterLoopRefr
     ChatController& chat = open();
     ASSERT_TRUE(sleepsReach(1));
     // The first load marked the chat read, but only the loop's refreshes are copied into the inbox row.
-    ASSERT_TRUE(spinUntil([&] { return chat.model()->conversation().unreadCount == 0; }));
+    ASSERT_TRUE(spinUntil([&] { return chat.conversation()->conversation().unreadCount == 0; }));
     EXPECT_EQ(row().unreadCount, 4);
     struct Case {
         const char* name;
@@ -122,7 +123,7 @@ TEST_F(ChatControllerTest, SleepsByConnectionStateAndCopiesBackOnlyAfterLoopRefr
         EXPECT_EQ(hub.sleeps.last().duration, c.period);
     }
     EXPECT_TRUE(spinUntil([&] { return row().unreadCount == 0; }));
-    EXPECT_EQ(row().status, chat.model()->conversation().status);
+    EXPECT_EQ(row().status, chat.conversation()->conversation().status);
     // Nothing but the unread count and the status is copied.
     EXPECT_EQ(row().contactName, fakes::ConversationReplies::conversation().contactName);
 }

@@ -84,16 +84,16 @@ TEST_F(ChatEdits, LocalOrPendingMessagesAreNeitherReactedToNorDeletedAtTheServic
 TEST_F(ChatEdits, StatusAndNameChangeOnlyWhenTheServiceSaysSo)
 {
     make();
-    QSignalSpy changed(model.get(), &ChatViewModel::conversationChanged);
-    auto failing = model->setStatus(ConversationStatus::Resolved);
+    QSignalSpy changed(state.get(), &ConversationState::changed);
+    auto failing = state->setStatus(ConversationStatus::Resolved);
     service->fail(0, APIError(500, u"Hỏng"_s));
     await(std::move(failing));
-    EXPECT_EQ(model->conversation().status, ConversationStatus::Open);
-    auto status = model->setStatus(ConversationStatus::Resolved);
-    EXPECT_EQ(model->conversation().status, ConversationStatus::Open);
+    EXPECT_EQ(state->conversation().status, ConversationStatus::Open);
+    auto status = state->setStatus(ConversationStatus::Resolved);
+    EXPECT_EQ(state->conversation().status, ConversationStatus::Open);
     service->answer(1);
     await(std::move(status));
-    EXPECT_EQ(model->conversation().status, ConversationStatus::Resolved);
+    EXPECT_EQ(state->conversation().status, ConversationStatus::Resolved);
     EXPECT_EQ(changed.count(), 1);
 
     const QString hundred = QString(50, u'ệ') + u' ' + QString(49, u'a');
@@ -112,7 +112,7 @@ TEST_F(ChatEdits, StatusAndNameChangeOnlyWhenTheServiceSaysSo)
         SCOPED_TRACE(c.name);
         model->dismissError();
         const int before = int(service->calls().size());
-        auto rename = model->rename(c.typed);
+        auto rename = state->rename(c.typed);
         if (!c.sent) {
             EXPECT_FALSE(await(std::move(rename)));
             EXPECT_EQ(model->errorMessage(), rule);
@@ -123,7 +123,7 @@ TEST_F(ChatEdits, StatusAndNameChangeOnlyWhenTheServiceSaysSo)
         EXPECT_EQ(service->calls().last().name, *c.sent);
         service->answer(before, u"Hoa (đã lưu)"_s);
         EXPECT_TRUE(await(std::move(rename)));
-        EXPECT_EQ(model->conversation().contactName, u"Hoa (đã lưu)"_s);
+        EXPECT_EQ(state->conversation().contactName, u"Hoa (đã lưu)"_s);
         EXPECT_FALSE(model->hasError());
     }
 }

@@ -72,7 +72,7 @@ TEST_F(ChatLoading, FirstLoadPagesAndMarksRead)
         // The forced read marking runs on its own once the list is in place.
         ASSERT_TRUE(spinUntil([&] { return service->count(u"markRead"_s) == 1; }));
         service->answer(service->indexOf(u"markRead"_s));
-        EXPECT_EQ(model->conversation().unreadCount, 0);
+        EXPECT_EQ(state->conversation().unreadCount, 0);
         model.reset();
     }
 }
@@ -173,7 +173,7 @@ TEST_F(ChatLoading, ReadMarkingOnlyForNewerCustomerMessagesUnlessForced)
     await(std::move(load));
     ASSERT_TRUE(spinUntil([&] { return service->count(u"markRead"_s) == 3; }));
     service->fail(service->indexOf(u"markRead"_s, 2), APIError(500, u"Hỏng"_s));
-    EXPECT_EQ(model->conversation().unreadCount, 0);
+    EXPECT_EQ(state->conversation().unreadCount, 0);
     EXPECT_FALSE(model->hasError());
 }
 

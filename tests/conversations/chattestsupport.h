@@ -2,6 +2,7 @@
 
 #include "api/apierror.h"
 #include "conversations/chatviewmodel.h"
+#include "conversations/conversationstate.h"
 #include "fakes/memorychatservice.h"
 #include "fakes/memorylistcache.h"
 #include "foundation/clock.h"
@@ -66,13 +67,16 @@ inline Conversation conversationRecord(const QString& id = QStringLiteral("c-1")
     return c;
 }
 
-// A chat model over the in-memory service and cache, with the item-model tester attached from the start.
+// A chat model over the in-memory service and cache, with the item-model tester attached from the start, and
+// its conversation beside it, told of the read marking as the screen's controller tells it.
 class ChatModelTest : public ::testing::Test {
 public:
     void make(Conversation conversation = conversationRecord())
     {
-        model = std::make_unique<ChatViewModel>(std::move(conversation), service, &cache);
+        model = std::make_unique<ChatViewModel>(conversation, service, &cache);
         model->setClock(clock);
+        state = std::make_shared<ConversationState>(std::move(conversation), service, model->work());
+        QObject::connect(model.get(), &ChatViewModel::markedRead, state.get(), &ConversationState::markRead);
         tester = std::make_unique<QAbstractItemModelTester>(model->messageModel(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
         resets = std::make_unique<QSignalSpy>(model->messageModel(), &QAbstractItemModel::modelReset);
@@ -104,6 +108,7 @@ public:
     mutable fakes::MemoryListCache cache;
     ManualClock clock{minute(1000)};
     std::unique_ptr<ChatViewModel> model;
+    std::shared_ptr<ConversationState> state;
     std::unique_ptr<QAbstractItemModelTester> tester;
     std::unique_ptr<QSignalSpy> resets;
 

@@ -25,9 +25,11 @@ Item {
         property string confirmDeleteId: ""
         property string editOrderId: ""
         readonly property QtObject controller: QtObject {
-            readonly property bool isGroup: false
-            readonly property string displayName: "Trần Thị Hoa"
-            readonly property string contactAvatar: ""
+            readonly property QtObject conversation: QtObject {
+                readonly property bool isGroup: false
+                readonly property string displayName: "Trần Thị Hoa"
+                readonly property string contactAvatar: ""
+            }
             readonly property bool canManageOrders: false
         }
     }

@@ -159,7 +159,7 @@ Item {
             mouseClick(findChild(menu.contentItem, "status_resolved"))
             tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/status") === 1, replyTimeout)
             compare(harness.lastBody("PATCH", "/api/conversations/c-1/status"), JSON.stringify({ status: "resolved" }))
-            tryCompare(chat.model, "status", "resolved", replyTimeout)
+            tryCompare(chat.controller.conversation, "status", "resolved", replyTimeout)
             tryCompare(icon, "name", "checkmark.circle.fill", replyTimeout, "the inbox row follows at once")
             menu = openMenu(button)
             compare(findChild(menu.contentItem, "status_resolved").symbol, "checkmark")
@@ -266,7 +266,7 @@ Item {
             mouseClick(findChild(dialog.footer, "renameSave"))
             tryCompare(dialog, "visible", false, replyTimeout)
             verify(!chat.showRename)
-            tryCompare(chat.model, "contactName", "Chị Hoa", replyTimeout)
+            tryCompare(chat.controller.conversation, "contactName", "Chị Hoa", replyTimeout)
             compare(shown.errorAlert, null)
         }
 

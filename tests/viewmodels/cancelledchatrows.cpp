@@ -2,9 +2,11 @@
 // the team.
 
 #include "cancelledoperations.h"
+#include "shownstate.h"
 #include "conversations/apiassistantservice.h"
 #include "conversations/assistantviewmodel.h"
 #include "conversations/chatviewmodel.h"
+#include "conversations/conversationstate.h"
 #include "conversations/inboxviewmodel.h"
 #include "conversations/unreadfeedviewmodel.h"
 #include "fakes/conversationreplies.h"
@@ -59,6 +61,14 @@ QList<Case> conversationCases()
         if (loaded)
             await(model->load());
         return model;
+    };
+    // The chat's conversation beside it, whose failures show in the chat's state.
+    const auto conversation = [=](Demo& demo) {
+        auto model = chat(demo, true);
+        auto service = demo.use<APIChatService>();
+        auto state = std::make_shared<ConversationState>(await(service->conversation(demo.someConversation())), service,
+                                                         model->work());
+        return std::pair{model, state};
     };
     const auto chats = [](Demo& demo) {
         return std::make_shared<InternalChatListViewModel>(demo.use<APIInternalChatService>(), nullptr, std::nullopt);
@@ -179,22 +189,36 @@ QList<Case> conversationCases()
          }},
         {"customer chat: a status", "PATCH", u"/api/conversations/*/status"_s,
          [=](Demo& demo) {
-             auto model = chat(demo, true);
-             const ConversationStatus next = model->conversation().status == ConversationStatus::Resolved
+             const auto [chatModel, chatState] = conversation(demo);
+             const auto model = chatModel;
+             const auto state = chatState;
+             const ConversationStatus next = state->conversation().status == ConversationStatus::Resolved
                                                  ? ConversationStatus::Open
                                                  : ConversationStatus::Resolved;
-             return Subject{model, [model, next] { return model->setStatus(next); },
-                            [model, next] { return model->conversation().status == next; }, messagesOf(model)};
+             return Subject{state, [state, next] { return state->setStatus(next); },
+                            [state, next] { return state->conversation().status == next; },
+                            [model] {
+                                QVariantMap shown = shownState(*model);
+                                shown.insert(messagesOf(model)());
+                                return shown;
+                            }};
          }},
         {"customer chat: the contact's name", "PATCH", u"/api/conversations/*/contact-name"_s,
          [=](Demo& demo) {
-             auto model = chat(demo, true);
-             return Subject{model,
-                            [model]() -> QCoro::Task<> {
-                                auto renaming = model->rename(u"Chị Hoa"_s);
+             const auto [chatModel, chatState] = conversation(demo);
+             const auto model = chatModel;
+             const auto state = chatState;
+             return Subject{state,
+                            [state]() -> QCoro::Task<> {
+                                auto renaming = state->rename(u"Chị Hoa"_s);
                                 co_await std::move(renaming);
                             },
-                            [model] { return model->contactNameText() == u"Chị Hoa"_s; }, messagesOf(model)};
+                            [state] { return state->contactNameText() == u"Chị Hoa"_s; },
+                            [model] {
+                                QVariantMap shown = shownState(*model);
+                                shown.insert(messagesOf(model)());
+                                return shown;
+                            }};
          }},
         {"assistant: the channels", "GET", u"/api/assistant/channels"_s,
          [](Demo& demo) {

@@ -1,0 +1,88 @@
+#include "conversationstate.h"
+
+#include "formatting/format.h"
+#include "foundation/normalizedname.h"
+
+using namespace Qt::StringLiterals;
+
+namespace marovelle {
+
+ConversationState::ConversationState(Conversation conversation, std::shared_ptr<ChatService> service,
+                                     LoadState& shown, QObject* parent)
+    : QObject(parent), m_conversation(std::move(conversation)), m_service(std::move(service)), m_shown(shown)
+{
+}
+
+QString ConversationState::statusText() const
+{
+    return json::rawValue(m_conversation.status);
+}
+
+QString ConversationState::channelLabel() const
+{
+    return Format::channelLabel(m_conversation.channelType);
+}
+
+void ConversationState::markRead()
+{
+    Conversation read = m_conversation;
+    read.unreadCount = 0;
+    setConversation(std::move(read));
+}
+
+QCoro::Task<> ConversationState::setStatus(ConversationStatus status)
+{
+    auto statusCall = m_shown.run(
+        u"ConversationState.setStatus"_s,
+        [service = m_service, id = m_conversation.id, status] { return service->setStatus(id, status); },
+        LoadState::Busy::Quiet);
+    if (!co_await std::move(statusCall))
+        co_return;
+    Conversation changed = m_conversation;
+    changed.status = status;
+    setConversation(std::move(changed));
+}
+
+QCoro::Task<bool> ConversationState::rename(QString name)
+{
+    const std::optional<QString> normalized = normalizedName(name, maxContactNameLength);
+    if (!normalized) {
+        m_shown.setError(u"Tên không được để trống và tối đa "_s + QString::number(maxContactNameLength) + u" ký tự"_s);
+        co_return false;
+    }
+    auto renameCall = m_shown.run(
+        u"ConversationState.rename"_s,
+        [service = m_service, id = m_conversation.id, name = *normalized] { return service->renameContact(id, name); },
+        LoadState::Busy::Quiet);
+    const std::optional<QString> saved = co_await std::move(renameCall);
+    if (!saved)
+        co_return false;
+    Conversation changed = m_conversation;
+    changed.contactName = *saved;
+    setConversation(std::move(changed));
+    co_return true;
+}
+
+void ConversationState::beginSetStatus(const QString& status)
+{
+    if (const std::optional<ConversationStatus> value = json::fromRawValue<ConversationStatus>(status))
+        m_launch.launch(shared_from_this(), [value = *value](ConversationState& c) { return c.setStatus(value); });
+}
+
+void ConversationState::beginRename(const QString& name)
+{
+    m_launch.launch(shared_from_this(), [name](ConversationState& c) -> QCoro::Task<> {
+        const bool saved = co_await c.rename(name);
+        Q_EMIT c.renamed(saved);
+    });
+}
+
+void ConversationState::setConversation(Conversation conversation)
+{
+    if (m_conversation == conversation)
+        return;
+    m_conversation = std::move(conversation);
+    Q_EMIT changed();
+}
+
+} // namespace marovelle
