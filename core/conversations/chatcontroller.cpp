@@ -58,11 +58,6 @@ void ChatController::sessionSet()
     Q_EMIT permissionsChanged();
 }
 
-InboxViewModel* ChatController::inbox() const
-{
-    return m_inbox.data();
-}
-
 void ChatController::setInbox(InboxViewModel* inbox)
 {
     if (m_inbox == inbox)
@@ -99,11 +94,11 @@ std::shared_ptr<ChatModelBase> ChatController::makeModel()
     connect(made.get(), &ChatViewModel::markedRead, state, &ConversationState::markRead);
     connect(state, &ConversationState::changed, made.get(),
             [chat = made.get(), state] { chat->setContactName(state->displayName()); });
-    connect(state, &ConversationState::changed, this, [this, state] { m_rows.setGroup(state->isGroup()); });
     // A status the member chose shows in the inbox row once the service took it, rather than at the loop's
     // next pass (up to half a minute later while the realtime connection is up, the row meanwhile showing the
     // old one beside the chat); a status a refresh brought is copied the same way.
     connect(state, &ConversationState::changed, this, [this, state] {
+        m_rows.setGroup(state->isGroup());
         if (m_inbox)
             m_inbox->apply([status = state->conversation().status](Conversation& row) { row.status = status; }, chatId());
     });
@@ -205,14 +200,8 @@ bool ChatController::canManageOrders() const
 
 void ChatController::copyMessage(const QString& messageId)
 {
-    if (!hasModel())
-        return;
-    for (const Message& message : model()->messages()) {
-        if (message.id == messageId) {
-            QGuiApplication::clipboard()->setText(message.content);
-            return;
-        }
-    }
+    if (const std::optional<Message> message = hasModel() ? model()->find(messageId) : std::nullopt)
+        QGuiApplication::clipboard()->setText(message->content);
 }
 
 void ChatController::refreshOnce()

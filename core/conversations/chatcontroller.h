@@ -48,7 +48,7 @@ public:
     // Meant for before the session is set (a controller that QML makes gets the engine's services this way).
     void setServices(MainViewServices services, PlatformPushCoordinator* push);
 
-    InboxViewModel* inbox() const;
+    InboxViewModel* inbox() const { return m_inbox.data(); }
     void setInbox(InboxViewModel* inbox);
     ChatViewModel* model() const;
     // The screen's clock, for what the composer stamps (a picked photo's file name).

@@ -78,7 +78,6 @@ class ChatViewModel : public
 #endif
 {
     Q_OBJECT
-    Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
     Q_PROPERTY(marovelle::MessageListModel* messages READ messageModel CONSTANT)
 
 public:
@@ -93,7 +92,6 @@ public:
     // The clock of new local messages.
     void setClock(Clock& clock) { m_chat->setClock(clock); }
 
-    const QString& conversationId() const { return m_conversationId; }
     // The conversation's display name, which the reply bar and quotes of the contact's messages name.
     void setContactName(QString name);
     // The newest message an AI order draft can start from: not waiting for the service and not failed
@@ -105,7 +103,7 @@ public:
     QCoro::Task<> load() override;
     QCoro::Task<> refresh() override;
 
-    // --- Sending (chatsending.cpp) and edits (chatedits.cpp) ---------------------------------------------
+    // --- Sending (chatsending.cpp) -----------------------------------------------------------------------
     QCoro::Task<> sendImage(QByteArray data, QString filename, QString mimeType);
     // The first photo, if it could be read.
     QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp) override;

@@ -13,21 +13,9 @@ ConversationState::ConversationState(Conversation conversation, std::shared_ptr<
 {
 }
 
-QString ConversationState::statusText() const
-{
-    return json::rawValue(m_conversation.status);
-}
-
 QString ConversationState::channelLabel() const
 {
     return Format::channelLabel(m_conversation.channelType);
-}
-
-void ConversationState::markRead()
-{
-    Conversation read = m_conversation;
-    read.unreadCount = 0;
-    setConversation(std::move(read));
 }
 
 QCoro::Task<> ConversationState::setStatus(ConversationStatus status)
@@ -36,11 +24,8 @@ QCoro::Task<> ConversationState::setStatus(ConversationStatus status)
         u"ConversationState.setStatus"_s,
         [service = m_service, id = m_conversation.id, status] { return service->setStatus(id, status); },
         LoadState::Busy::Quiet);
-    if (!co_await std::move(statusCall))
-        co_return;
-    Conversation changed = m_conversation;
-    changed.status = status;
-    setConversation(std::move(changed));
+    if (co_await std::move(statusCall))
+        change([status](Conversation& c) { c.status = status; });
 }
 
 QCoro::Task<bool> ConversationState::rename(QString name)
@@ -55,12 +40,9 @@ QCoro::Task<bool> ConversationState::rename(QString name)
         [service = m_service, id = m_conversation.id, name = *normalized] { return service->renameContact(id, name); },
         LoadState::Busy::Quiet);
     const std::optional<QString> saved = co_await std::move(renameCall);
-    if (!saved)
-        co_return false;
-    Conversation changed = m_conversation;
-    changed.contactName = *saved;
-    setConversation(std::move(changed));
-    co_return true;
+    if (saved)
+        change([&saved](Conversation& c) { c.contactName = *saved; });
+    co_return saved.has_value();
 }
 
 void ConversationState::beginSetStatus(const QString& status)
@@ -77,11 +59,13 @@ void ConversationState::beginRename(const QString& name)
     });
 }
 
-void ConversationState::setConversation(Conversation conversation)
+void ConversationState::change(const std::function<void(Conversation&)>& edit)
 {
-    if (m_conversation == conversation)
+    Conversation edited = m_conversation;
+    edit(edited);
+    if (edited == m_conversation)
         return;
-    m_conversation = std::move(conversation);
+    m_conversation = std::move(edited);
     Q_EMIT changed();
 }
 

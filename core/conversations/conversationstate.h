@@ -7,25 +7,24 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace marovelle {
 
-// The open customer chat's own conversation beside its messages: the record as the screen last learnt it (the
-// title, contact, channel and status), the status and contact rename, applied only once the service confirms,
-// and the unread count once the chat was marked read.
-//
-// What the member started runs through the chat's launcher to its end, holding this object; its failure
-// shows in the chat's state (`shown`, the chat model's), reported under "ConversationState.<operation>".
+// The open customer chat's own conversation beside its messages: the record as the screen last learnt it, the
+// status and contact rename (applied once the service confirms) and the unread count once the chat was read.
+// What the member started runs through the chat's launcher to its end, holding this object; its failure shows
+// in the chat's state (`shown`, the chat model's), reported under "ConversationState.<operation>".
 class ConversationState : public QObject, public std::enable_shared_from_this<ConversationState> {
     Q_OBJECT
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     Q_PROPERTY(QString status READ statusText NOTIFY changed)
     // The contact's own name; empty when it has none (the title may then show a phone number).
-    Q_PROPERTY(QString contactName READ contactNameText NOTIFY changed)
+    Q_PROPERTY(QString contactName READ contactName NOTIFY changed)
     // What the chat's tool sheets are given about the customer; empty when absent.
-    Q_PROPERTY(QString contactPhone READ contactPhoneText NOTIFY changed)
-    Q_PROPERTY(QString customerId READ customerIdText NOTIFY changed)
+    Q_PROPERTY(QString contactPhone READ contactPhone NOTIFY changed)
+    Q_PROPERTY(QString customerId READ customerId NOTIFY changed)
     Q_PROPERTY(QString contactAvatar READ contactAvatar NOTIFY changed)
     Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY changed)
     Q_PROPERTY(bool isGroup READ isGroup NOTIFY changed)
@@ -42,16 +41,16 @@ public:
 
     const Conversation& conversation() const { return m_conversation; }
     QString displayName() const { return m_conversation.displayName(); }
-    QString statusText() const;
-    QString contactNameText() const { return m_conversation.contactName.value_or(QString()); }
-    QString contactPhoneText() const { return m_conversation.contactPhone.value_or(QString()); }
-    QString customerIdText() const { return m_conversation.customerId.value_or(QString()); }
+    QString statusText() const { return json::rawValue(m_conversation.status); }
+    QString contactName() const { return m_conversation.contactName.value_or(QString()); }
+    QString contactPhone() const { return m_conversation.contactPhone.value_or(QString()); }
+    QString customerId() const { return m_conversation.customerId.value_or(QString()); }
     QString contactAvatar() const { return m_conversation.contactAvatar.value_or(QString()); }
     QString channelLabel() const;
     bool isGroup() const { return m_conversation.contactIsGroup == true; }
 
     // The service heard that the member read the chat.
-    void markRead();
+    void markRead() { change([](Conversation& c) { c.unreadCount = 0; }); }
     QCoro::Task<> setStatus(ConversationStatus status);
     // True when the service saved the name.
     QCoro::Task<bool> rename(QString name);
@@ -66,7 +65,7 @@ Q_SIGNALS:
     void renamed(bool saved);
 
 private:
-    void setConversation(Conversation conversation);
+    void change(const std::function<void(Conversation&)>& edit);
 
     Conversation m_conversation;
     std::shared_ptr<ChatService> m_service;

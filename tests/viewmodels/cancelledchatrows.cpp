@@ -213,7 +213,7 @@ QList<Case> conversationCases()
                                 auto renaming = state->rename(u"Chị Hoa"_s);
                                 co_await std::move(renaming);
                             },
-                            [state] { return state->contactNameText() == u"Chị Hoa"_s; },
+                            [state] { return state->contactName() == u"Chị Hoa"_s; },
                             [model] {
                                 QVariantMap shown = shownState(*model);
                                 shown.insert(messagesOf(model)());
