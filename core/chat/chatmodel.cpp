@@ -10,8 +10,6 @@ ChatModelBase::ChatModelBase(const ChatPolicy& policy, QObject* parent)
     connect(m_load.get(), &LoadState::busyChanged, this, &ChatModelBase::isLoadingChanged);
     connect(m_load.get(), &LoadState::errorChanged, this, &ChatModelBase::errorMessageChanged);
     connect(&m_older, &LoadState::busyChanged, this, &ChatModelBase::isLoadingOlderChanged);
-    connect(&m_sending, &SendProgress::isSendingChanged, this, &ChatModelBase::isSendingChanged);
-    connect(&m_sending, &SendProgress::uploadProgressChanged, this, &ChatModelBase::uploadProgressChanged);
 }
 
 ChatModelBase::~ChatModelBase()

@@ -121,9 +121,6 @@ public:
     // Whether the service holds messages older than the ones shown.
     bool hasOlder() const { return m_hasOlder; }
     SendProgress* sending() { return &m_sending; }
-    bool isSending() const { return m_sending.isSending(); }
-    const std::optional<double>& uploadProgress() const { return m_sending.uploadProgress(); }
-    bool isUploading() const { return m_sending.isUploading(); }
     const std::optional<QString>& errorMessage() const;
     QString errorText() const { return errorMessage().value_or(QString()); }
     bool hasError() const { return errorMessage().has_value(); }
@@ -176,8 +173,6 @@ Q_SIGNALS:
     void isLoadingChanged();
     void isLoadingOlderChanged();
     void hasOlderChanged();
-    void isSendingChanged();
-    void uploadProgressChanged();
     void errorMessageChanged();
     void replyingToChanged();
     // Whom the reply bar names may have changed.
@@ -573,7 +568,7 @@ private:
     QCoro::Task<bool> deliverSteps(std::optional<M> local, bool uploads,
                                    std::function<QCoro::Task<std::optional<M>>()> steps)
     {
-        if (!policy().optimistic && isSending())
+        if (!policy().optimistic && sending()->isSending())
             co_return false;
         const QString localId = local ? local->id : QString();
         if (local)

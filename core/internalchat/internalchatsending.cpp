@@ -39,7 +39,7 @@ QCoro::Task<> InternalChatViewModel::sendFile(QByteArray data, QString filename,
 
 QCoro::Task<> InternalChatViewModel::sendImages(QList<ImageItem> items)
 {
-    if (items.isEmpty() || isSending())
+    if (items.isEmpty() || sending()->isSending())
         co_return;
     if (items.size() > maxImagesPerMessage)
         items.resize(maxImagesPerMessage);

@@ -85,7 +85,7 @@ TYPED_TEST(ChatModelSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
         } else {
             EXPECT_EQ(testIds(this->shown()), QStringList{u"m1"_s}) << "nothing before the service answers";
         }
-        EXPECT_TRUE(this->model->isSending());
+        EXPECT_TRUE(this->model->sending()->isSending());
         if (c.meanwhile)
             c.meanwhile(*this);
         const int call = this->service->indexOf(u"send"_s);
@@ -93,7 +93,7 @@ TYPED_TEST(ChatModelSending, TheStoredMessageLandsOnceWhateverHappenedMeanwhile)
         this->service->answer(call, stored(u"s9"_s));
         EXPECT_TRUE(await(std::move(send)));
         EXPECT_EQ(testIds(this->shown()), c.expected);
-        EXPECT_FALSE(this->model->isSending());
+        EXPECT_FALSE(this->model->sending()->isSending());
     }
 }
 
@@ -122,7 +122,7 @@ TYPED_TEST(ChatModelSending, AFailedSendShowsAndItsReplyOrTextStays)
     EXPECT_EQ(this->model->errorMessage(), u"Máy chủ bận"_s);
     ASSERT_EQ(reports.entries().size(), 1);
     EXPECT_TRUE(reports.entries().first().extras.value(u"where"_s).endsWith(u".send"_s));
-    EXPECT_FALSE(this->model->isSending());
+    EXPECT_FALSE(this->model->sending()->isSending());
     EXPECT_EQ(this->model->replyingToId(), this->optimistic ? QString() : u"m1"_s);
     if constexpr (TypeParam::optimistic) {
         const TestMessage failed = this->shown().last();
@@ -163,13 +163,13 @@ TYPED_TEST(ChatModelSending, ACancelledSendEndsFailedWithoutAWord)
             co_await std::move(sending);
         });
         ASSERT_EQ(this->service->count(u"upload"_s), 1);
-        EXPECT_EQ(this->model->uploadProgress(), 0.0);
+        EXPECT_EQ(this->model->sending()->uploadProgress(), 0.0);
         scope.cancel();
         ASSERT_TRUE(spinUntil([&] { return ended; }));
     }
     EXPECT_TRUE(this->service->wasCancelled(this->service->indexOf(u"upload"_s)));
-    EXPECT_FALSE(this->model->isSending());
-    EXPECT_EQ(this->model->uploadProgress(), std::nullopt);
+    EXPECT_FALSE(this->model->sending()->isSending());
+    EXPECT_EQ(this->model->sending()->uploadProgress(), std::nullopt);
     EXPECT_FALSE(this->model->hasError());
     EXPECT_TRUE(reports.entries().isEmpty());
     if constexpr (TypeParam::optimistic) {
@@ -192,13 +192,13 @@ TYPED_TEST(ChatModelSending, AConfirmedChatSendsOneThingAtATime)
     }
     this->service->fail(0, std::runtime_error("Hỏng"));
     EXPECT_FALSE(await(std::move(first)));
-    EXPECT_EQ(this->model->isSending(), this->optimistic) << "the optimistic chat's second send still waits";
-    EXPECT_FALSE(this->model->uploadProgress());
+    EXPECT_EQ(this->model->sending()->isSending(), this->optimistic) << "the optimistic chat's second send still waits";
+    EXPECT_FALSE(this->model->sending()->uploadProgress());
     EXPECT_EQ(testIds(this->shown()), this->optimistic ? (QStringList{u"local-1"_s, u"local-2"_s}) : QStringList{});
     if (this->optimistic) {
         this->service->answer(1, stored(u"s2"_s));
         EXPECT_TRUE(await(std::move(second)));
-        EXPECT_FALSE(this->model->isSending());
+        EXPECT_FALSE(this->model->sending()->isSending());
     }
 }
 
@@ -207,26 +207,26 @@ TYPED_TEST(ChatModelSending, AConfirmedChatSendsOneThingAtATime)
 TYPED_TEST(ChatModelSending, AnUploadShowsItsShareForwardOnlyUntilTheSendEnds)
 {
     QList<std::optional<double>> seen;
-    QObject::connect(this->model.get(), &ChatModelBase::uploadProgressChanged, this->model.get(),
-                     [&] { seen.append(this->model->uploadProgress()); });
+    QObject::connect(this->model->sending(), &SendProgress::uploadProgressChanged, this->model.get(),
+                     [&] { seen.append(this->model->sending()->uploadProgress()); });
     auto send = this->sendUpload();
-    EXPECT_EQ(this->model->uploadProgress(), 0.0);
+    EXPECT_EQ(this->model->sending()->uploadProgress(), 0.0);
     const ProgressHandler progress = this->service->calls()[0].progress;
     for (const double fraction : {0.2, 0.1, 0.5}) {
         std::thread([&progress, fraction] { progress(fraction); }).join();
-        ASSERT_TRUE(spinUntil([&] { return this->model->uploadProgress() >= std::min(fraction, 0.2); }));
+        ASSERT_TRUE(spinUntil([&] { return this->model->sending()->uploadProgress() >= std::min(fraction, 0.2); }));
     }
-    ASSERT_TRUE(spinUntil([&] { return this->model->uploadProgress() == 0.5; }));
+    ASSERT_TRUE(spinUntil([&] { return this->model->sending()->uploadProgress() == 0.5; }));
     EXPECT_EQ(seen, (QList<std::optional<double>>{0.0, 0.2, 0.5}));
     this->service->answer(0, u"https://cdn/p.jpg"_s);
     EXPECT_EQ(this->service->calls()[1].text, u"https://cdn/p.jpg"_s);
     this->service->answer(1, stored(u"p1"_s));
     EXPECT_TRUE(await(std::move(send)));
-    EXPECT_EQ(this->model->uploadProgress(), std::nullopt);
-    EXPECT_FALSE(this->model->isSending());
+    EXPECT_EQ(this->model->sending()->uploadProgress(), std::nullopt);
+    EXPECT_FALSE(this->model->sending()->isSending());
     progress(0.9); // after the end: dropped
     QCoreApplication::processEvents();
-    EXPECT_EQ(this->model->uploadProgress(), std::nullopt);
+    EXPECT_EQ(this->model->sending()->uploadProgress(), std::nullopt);
     EXPECT_EQ(testIds(this->shown()), QStringList{u"p1"_s});
 }
 

@@ -115,7 +115,7 @@ TEST_F(ChatSending, APhotoGoesAsTheAddressItsUploadGave)
         EXPECT_EQ(local.messageType, u"image"_s);
         EXPECT_EQ(local.mediaUrl, std::nullopt);
         EXPECT_TRUE(model->replyingTo().has_value()) << "a photo does not answer";
-        EXPECT_EQ(model->uploadProgress(), 0.0) << "its upload's share shows";
+        EXPECT_EQ(model->sending()->uploadProgress(), 0.0) << "its upload's share shows";
 
         const fakes::MemoryChatService::Call upload = service->calls()[0];
         EXPECT_EQ(upload.data, "jpeg-bytes");
@@ -132,7 +132,7 @@ TEST_F(ChatSending, APhotoGoesAsTheAddressItsUploadGave)
             service->answer(1, stored(u"m-img"_s, u"https://cdn.example.vn/p.jpg"_s));
         }
         await(std::move(send));
-        EXPECT_EQ(model->uploadProgress(), std::nullopt);
+        EXPECT_EQ(model->sending()->uploadProgress(), std::nullopt);
         EXPECT_EQ(service->count(u"sendMessage"_s), uploadFails ? 0 : 1);
         EXPECT_EQ(model->messages().last().status, uploadFails ? std::optional(MessageStatus::Failed)
                                                                : std::optional(MessageStatus::Sent));

@@ -80,13 +80,13 @@ TEST_F(ComposerRetry, AFailedSendGivesBackTextMentionsAndReplyAndTheRetrySendsTh
         composer.sendDraft();
         EXPECT_EQ(composer.draft(), QString());
         EXPECT_TRUE(composer.pendingMentions().isEmpty()) << "emptied at once";
-        ASSERT_TRUE(spinUntil([&] { return !chat.isSending() && composer.draft() == c.content; }));
+        ASSERT_TRUE(spinUntil([&] { return !chat.sending()->isSending() && composer.draft() == c.content; }));
         EXPECT_EQ(composer.pendingMentions(), picked) << "the picked colleagues come back";
         EXPECT_EQ(chat.replyingToId(), c.reply ? quoted : QString()) << "the reply stays";
 
         composer.sendDraft();
         ASSERT_TRUE(spinUntil([&] {
-            return service.requestsTo("POST", messagesPath).size() == before + 2 && !chat.isSending()
+            return service.requestsTo("POST", messagesPath).size() == before + 2 && !chat.sending()->isSending()
                    && composer.draft() == c.content;
         }));
         const auto sends = service.requestsTo("POST", messagesPath);

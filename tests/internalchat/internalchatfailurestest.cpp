@@ -53,7 +53,7 @@ TEST_F(ChatFailures, EachFailedOperationIsReportedOnceAndShown)
         ASSERT_EQ(reports.entries().size(), 1);
         EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), QString::fromLatin1(c.where));
         EXPECT_EQ(model->errorText(), c.shown ? failure : QString());
-        EXPECT_FALSE(model->isSending());
+        EXPECT_FALSE(model->sending()->isSending());
     }
 }
 

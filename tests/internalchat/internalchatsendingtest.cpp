@@ -33,7 +33,7 @@ public:
     }
     void waitForProgress(double value)
     {
-        EXPECT_TRUE(spinUntil([&] { return model->uploadProgress() == value; })) << value;
+        EXPECT_TRUE(spinUntil([&] { return model->sending()->uploadProgress() == value; })) << value;
     }
 };
 
@@ -60,11 +60,11 @@ TEST_F(ChatSending, ImagesGoOnlyWhenNothingElseIsSending)
     EXPECT_EQ(next(), calls);
     service->fail(0, APIError(500, u"Hỏng"_s));
     await(std::move(images));
-    EXPECT_FALSE(model->isSending());
+    EXPECT_FALSE(model->sending()->isSending());
 
     await(model->sendImages({}));
     EXPECT_EQ(next(), calls);
-    EXPECT_FALSE(model->isSending());
+    EXPECT_FALSE(model->sending()->isSending());
 }
 
 TEST_F(ChatSending, AFileGoesAsAnImageOnlyForALowerCaseImageType)
@@ -83,7 +83,7 @@ TEST_F(ChatSending, AFileGoesAsAnImageOnlyForALowerCaseImageType)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto send = model->sendFile("bytes", u"given.bin"_s, c.mimeType);
-        EXPECT_EQ(model->uploadProgress(), 0.0);
+        EXPECT_EQ(model->sending()->uploadProgress(), 0.0);
         const int upload = next() - 1;
         EXPECT_EQ(service->calls()[upload].mimeType, c.mimeType);
         service->answer(upload, uploaded(u"https://f/1"_s, c.storedName));
@@ -96,8 +96,8 @@ TEST_F(ChatSending, AFileGoesAsAnImageOnlyForALowerCaseImageType)
         EXPECT_FALSE(call.replyToId);
         service->answer(upload + 1, stored(u"f-"_s + c.mimeType, c.kind));
         await(std::move(send));
-        EXPECT_FALSE(model->uploadProgress());
-        EXPECT_FALSE(model->isSending());
+        EXPECT_FALSE(model->sending()->uploadProgress());
+        EXPECT_FALSE(model->sending()->isSending());
     }
     EXPECT_EQ(model->messages().size(), 3);
 }
@@ -137,8 +137,8 @@ TEST_F(ChatSending, OneFailingUploadCancelsTheOthersAndSendsNothing)
     EXPECT_TRUE(service->wasCancelled(2)) << "the third upload was cancelled and awaited";
     EXPECT_EQ(service->count(u"sendInternalImages"_s), 0);
     EXPECT_EQ(model->errorMessage(), u"Ảnh quá lớn"_s);
-    EXPECT_FALSE(model->uploadProgress());
-    EXPECT_FALSE(model->isSending());
+    EXPECT_FALSE(model->sending()->uploadProgress());
+    EXPECT_FALSE(model->sending()->isSending());
     EXPECT_TRUE(model->messages().isEmpty());
     ASSERT_EQ(reports.entries().size(), 1) << "the batch's failure, once; the cancelled uploads are not failures";
     EXPECT_EQ(reports.entries().first().extras.value(u"where"_s), u"InternalChatViewModel.sendImages"_s);
@@ -148,9 +148,9 @@ TEST_F(ChatSending, ProgressIsWeightedByBytesAndNeverMovesBack)
 {
     QList<InternalChatViewModel::ImageItem> items{{QByteArray(1000, 'a'), u"a.jpg"_s},
                                                   {QByteArray(3000, 'b'), u"b.jpg"_s}};
-    QSignalSpy changes(model.get(), &InternalChatViewModel::uploadProgressChanged);
+    QSignalSpy changes(model->sending(), &SendProgress::uploadProgressChanged);
     auto send = model->sendImages(items);
-    EXPECT_EQ(model->uploadProgress(), 0.0);
+    EXPECT_EQ(model->sending()->uploadProgress(), 0.0);
     const ProgressHandler first = service->calls()[0].progress;
     const ProgressHandler second = service->calls()[1].progress;
     reportFromAnotherThread(first, 1.0);
@@ -168,10 +168,10 @@ TEST_F(ChatSending, ProgressIsWeightedByBytesAndNeverMovesBack)
     service->answer(1, uploaded(u"https://i/b"_s));
     service->answer(2, stored(u"img"_s, u"image"_s));
     await(std::move(send));
-    EXPECT_FALSE(model->uploadProgress());
+    EXPECT_FALSE(model->sending()->uploadProgress());
     reportFromAnotherThread(second, 0.9); // after the end
     QCoreApplication::processEvents();
-    EXPECT_FALSE(model->uploadProgress());
+    EXPECT_FALSE(model->sending()->uploadProgress());
 }
 
 } // namespace

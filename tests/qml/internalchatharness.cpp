@@ -191,7 +191,7 @@ void InternalChatHarness::launch(std::function<QCoro::Task<>()> work)
 
 bool InternalChatHarness::settle(InternalChatViewModel* chat)
 {
-    return testing::spinUntil([chat] { return !chat->isSending() && !chat->isUploading(); });
+    return testing::spinUntil([chat] { return !chat->sending()->isSending() && !chat->sending()->isUploading(); });
 }
 
 void InternalChatHarness::fail(const QString& method, const QString& path, int status, const QString& message)

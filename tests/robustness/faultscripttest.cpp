@@ -177,7 +177,7 @@ protected:
         const QString text = u"Thử lỗi %1 vòng %2"_s.arg(GetParam()).arg(round);
         const qsizetype injectedBeforeSend = faults->injected().size();
         step("send", [&] { return chat.sendText(text); });
-        EXPECT_FALSE(chat.isSending());
+        EXPECT_FALSE(chat.sending()->isSending());
         const auto sent = std::count_if(chat.messages().cbegin(), chat.messages().cend(),
                                         [&](const Message& m) { return m.content == text; });
         EXPECT_EQ(sent, 1) << "the message is shown once, delivered or failed";
@@ -208,8 +208,8 @@ protected:
             << "the app sent the message again on its own; faults: " << injectedOn("/messages").toStdString();
 
         step("photo", [&] { return chat.sendImage(solidPng(4, 3, Qt::red), u"ảnh.png"_s, u"image/png"_s); });
-        EXPECT_FALSE(chat.isUploading()) << "the upload stays busy";
-        EXPECT_FALSE(chat.isSending());
+        EXPECT_FALSE(chat.sending()->isUploading()) << "the upload stays busy";
+        EXPECT_FALSE(chat.sending()->isSending());
     }
 
     QString injectedOn(const QByteArray& suffix) const
