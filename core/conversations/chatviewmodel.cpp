@@ -63,14 +63,6 @@ ChatViewModel::~ChatViewModel()
     endWork();
 }
 
-void ChatViewModel::setContactName(QString name)
-{
-    if (m_chat->contactName() == name)
-        return;
-    m_chat->setContactName(std::move(name));
-    Q_EMIT replyTextsChanged();
-}
-
 QString ChatViewModel::orderDraftSourceId() const
 {
     const QList<Message>& list = messages();

@@ -93,7 +93,11 @@ public:
     void setClock(Clock& clock) { m_chat->setClock(clock); }
 
     // The conversation's display name, which the reply bar and quotes of the contact's messages name.
-    void setContactName(QString name);
+    void setContactName(QString name)
+    {
+        m_chat->setContactName(std::move(name));
+        Q_EMIT replyTextsChanged();
+    }
     // The newest message an AI order draft can start from: not waiting for the service and not failed
     // (either side, with or without a status); empty when there is none.
     Q_INVOKABLE QString orderDraftSourceId() const;

@@ -1,22 +1,10 @@
 #include "conversationstate.h"
 
-#include "formatting/format.h"
 #include "foundation/normalizedname.h"
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
-
-ConversationState::ConversationState(Conversation conversation, std::shared_ptr<ChatService> service,
-                                     LoadState& shown, QObject* parent)
-    : QObject(parent), m_conversation(std::move(conversation)), m_service(std::move(service)), m_shown(shown)
-{
-}
-
-QString ConversationState::channelLabel() const
-{
-    return Format::channelLabel(m_conversation.channelType);
-}
 
 QCoro::Task<> ConversationState::setStatus(ConversationStatus status)
 {

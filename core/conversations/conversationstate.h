@@ -2,6 +2,7 @@
 
 #include "chatservice.h"
 #include "conversation.h"
+#include "formatting/format.h"
 #include "foundation/loadstate.h"
 #include "foundation/worklauncher.h"
 
@@ -34,7 +35,10 @@ public:
     static constexpr int maxContactNameLength = 100;
 
     ConversationState(Conversation conversation, std::shared_ptr<ChatService> service, LoadState& shown,
-                      QObject* parent = nullptr);
+                      QObject* parent = nullptr)
+        : QObject(parent), m_conversation(std::move(conversation)), m_service(std::move(service)), m_shown(shown)
+    {
+    }
 
     // Where what the member starts runs: processWorkLauncher() unless set.
     void setLauncher(WorkLauncher launcher) { m_launch = std::move(launcher); }
@@ -46,7 +50,7 @@ public:
     QString contactPhone() const { return m_conversation.contactPhone.value_or(QString()); }
     QString customerId() const { return m_conversation.customerId.value_or(QString()); }
     QString contactAvatar() const { return m_conversation.contactAvatar.value_or(QString()); }
-    QString channelLabel() const;
+    QString channelLabel() const { return Format::channelLabel(m_conversation.channelType); }
     bool isGroup() const { return m_conversation.contactIsGroup == true; }
 
     // The service heard that the member read the chat.
