@@ -252,6 +252,8 @@ function openMenu(env, bubble) {
     const t = env.test
     const body = t.findChild(bubble, "bubble")
     t.verify(body !== null)
+    // Clicked where the row is drawn once the list has laid it out.
+    t.verify(env.support.nextFrame(body))
     t.mouseClick(body, body.width / 2, body.height / 2, Qt.RightButton)
     t.tryVerify(() => bubble.menu !== null && bubble.menu.opened, env.patience, "the message menu")
     // The menu lays its items out after it opens: click an item only once it stands where it is drawn.
