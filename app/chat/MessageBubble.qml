@@ -56,98 +56,97 @@ BubbleFrame {
     }
 
     Item {
+        id: frame
+        objectName: "bubble"
+        readonly property real inset: root.isBarePicture ? 0 : 10
+        readonly property real sideInset: root.isBarePicture ? 0 : 12
+        readonly property real innerWidth: width - 2 * sideInset
+        // The body's own width; the quote takes the width the body gives it. A text's is measured apart
+        // from the wrapped Text below, which is laid out at the width this gives it.
+        readonly property real bodyWidth: root.textual ? root.parts?.textWidth(textBody.text) ?? 0
+                                                       : otherBody.implicitWidth
+        // The quote, 6 points above the body.
+        readonly property real bodyTop: inset + (quote.active ? quote.height + 6 : 0)
         x: root.edge(width)
-        width: frame.width
-        height: frame.height + (root.hasReactions ? 12 : 0)
+        width: Math.min(root.maxColumnWidth, bodyWidth + 2 * sideInset)
+        // The reactions hang 12 points below the shape.
+        height: shape.height + (root.hasReactions ? 12 : 0)
+        opacity: root.message?.isPending ? 0.6 : 1
+        // Faded, the shape's two overlapping rectangles are drawn as one.
+        layer.enabled: (root.message?.isPending ?? false) && !root.isBarePicture
 
-        Item {
-            id: frame
-            objectName: "bubble"
-            readonly property real inset: root.isBarePicture ? 0 : 10
-            readonly property real sideInset: root.isBarePicture ? 0 : 12
-            // The body's own width; the quote takes the width the body gives it. A text's is measured apart
-            // from the wrapped Text below, which is laid out at the width this gives it.
-            readonly property real bodyWidth: root.textual ? root.parts?.textWidth(textBody.text) ?? 0
-                                                           : otherBody.implicitWidth
-            width: Math.min(root.maxColumnWidth, bodyWidth + 2 * sideInset)
-            height: bubbleContent.height + 2 * inset
-            opacity: root.message?.isPending ? 0.6 : 1
-            // Faded, the shape's two overlapping rectangles are drawn as one.
-            layer.enabled: (root.message?.isPending ?? false) && !root.isBarePicture
-
-            // The shape: the wide corners, and the sender's side tucked where the run goes on above or
-            // below. Two plain rectangles: the tucked side is a strip with the small radius laid over it.
+        // The shape: the wide corners, and the sender's side tucked where the run goes on above or
+        // below. Two plain rectangles: the tucked side is a strip with the small radius laid over it.
+        Rectangle {
+            id: shape
+            // A day row's hidden bubble has none.
+            readonly property var corners: root.message?.corners ?? [19, 19, 19, 19]
+            readonly property real wide: Math.max(corners[0], corners[1], corners[2], corners[3])
+            readonly property bool tucksLeft: Math.min(corners[0], corners[3]) < wide
+            readonly property real tucked: Math.min(corners[0], corners[1], corners[2], corners[3])
+            // The radius drawn: a rectangle clamps it to half its shorter side.
+            readonly property real drawn: Math.min(wide, width / 2, height / 2)
+            visible: !root.isBarePicture
+            width: frame.width
+            height: frame.bodyTop + (root.textual ? textBody.height : otherBody.height) + frame.inset
+            radius: wide
+            color: root.isAgent ? Theme.chatMe : Theme.chatOther
+            // Its inner corners lie within the wide shape's straight edges.
             Rectangle {
-                id: shape
-                // A day row's hidden bubble has none.
-                readonly property var corners: root.message?.corners ?? [19, 19, 19, 19]
-                readonly property real wide: Math.max(corners[0], corners[1], corners[2], corners[3])
-                readonly property bool tucksLeft: Math.min(corners[0], corners[3]) < wide
-                readonly property real tucked: Math.min(corners[0], corners[1], corners[2], corners[3])
-                // The radius drawn: a rectangle clamps it to half its shorter side.
-                readonly property real drawn: Math.min(wide, width / 2, height / 2)
-                visible: !root.isBarePicture
-                anchors.fill: parent
-                radius: wide
-                color: root.isAgent ? Theme.chatMe : Theme.chatOther
-                // Its inner corners lie within the wide shape's straight edges.
-                Rectangle {
-                    readonly property real topCorner: shape.tucksLeft ? shape.corners[0] : shape.corners[1]
-                    readonly property real bottomCorner: shape.tucksLeft ? shape.corners[3] : shape.corners[2]
-                    visible: shape.tucked < shape.wide
-                    x: shape.tucksLeft ? 0 : shape.width - width
-                    y: topCorner < shape.wide ? 0 : shape.drawn
-                    width: Math.min(shape.width, shape.drawn + shape.tucked)
-                    height: (bottomCorner < shape.wide ? shape.height : shape.height - shape.drawn) - y
-                    radius: shape.tucked
-                    color: shape.color
-                }
+                readonly property real topCorner: shape.tucksLeft ? shape.corners[0] : shape.corners[1]
+                readonly property real bottomCorner: shape.tucksLeft ? shape.corners[3] : shape.corners[2]
+                visible: shape.tucked < shape.wide
+                x: shape.tucksLeft ? 0 : shape.width - width
+                y: topCorner < shape.wide ? 0 : shape.drawn
+                width: Math.min(shape.width, shape.drawn + shape.tucked)
+                height: (bottomCorner < shape.wide ? shape.height : shape.height - shape.drawn) - y
+                radius: shape.tucked
+                color: shape.color
             }
+        }
 
-            Column {
-                id: bubbleContent
-                x: frame.sideInset
-                y: frame.inset
-                width: frame.width - 2 * frame.sideInset
-                spacing: 6
+        Slot {
+            id: quote
+            bubble: root
+            x: frame.sideInset
+            y: frame.inset
+            width: frame.innerWidth
+            active: root.message?.hasQuote ?? false
+            sourceComponent: root.parts?.quote ?? null
+        }
 
-                Slot {
-                    bubble: root
-                    width: bubbleContent.width
-                    active: root.message?.hasQuote ?? false
-                    sourceComponent: root.parts?.quote ?? null
-                }
+        Text {
+            id: textBody
+            objectName: "bodyText"
+            visible: root.textual
+            x: frame.sideInset
+            y: frame.bodyTop
+            width: frame.innerWidth
+            text: root.textual ? root.message?.bodyText ?? "" : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: root.foreground
+            font: Theme.bodyFont
+        }
 
-                Text {
-                    id: textBody
-                    objectName: "bodyText"
-                    visible: root.textual
-                    width: bubbleContent.width
-                    text: root.textual ? root.message?.bodyText ?? "" : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: root.foreground
-                    font: Theme.bodyFont
-                }
-
-                Slot {
-                    id: otherBody
-                    bubble: root
-                    width: bubbleContent.width
-                    active: !root.textual
-                    sourceComponent: root.body === "picture" ? root.parts?.picture ?? null
-                                   : root.body === "link" ? root.parts?.link ?? null
-                                   : root.body === "call" ? root.parts?.call ?? null
-                                   : root.body === "bank" ? root.parts?.bank ?? null : null
-                }
-            }
+        Slot {
+            id: otherBody
+            bubble: root
+            x: frame.sideInset
+            y: frame.bodyTop
+            width: frame.innerWidth
+            active: !root.textual
+            sourceComponent: root.body === "picture" ? root.parts?.picture ?? null
+                           : root.body === "link" ? root.parts?.link ?? null
+                           : root.body === "call" ? root.parts?.call ?? null
+                           : root.body === "bank" ? root.parts?.bank ?? null : null
         }
 
         Slot {
             bubble: root
             active: root.hasReactions
             // Hangs 12 points below the bubble's bottom corner.
-            y: frame.height + 12 - height
+            y: frame.height - height
             x: root.isAgent ? 8 : frame.width - width - 8
             sourceComponent: root.parts?.reactions ?? null
         }

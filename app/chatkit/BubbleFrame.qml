@@ -30,7 +30,7 @@ Item {
     property bool swipeToReply
     property bool canReply
     // The horizontal offset while dragged (0 at rest).
-    property real dragX: 0
+    property alias dragX: menuArea.dragX
     // The row's roles (the chat's row model: a list's `model`). While a list tears a row down its data goes
     // first, so every read asks whether it is still there.
     property var message: ({})
@@ -64,95 +64,65 @@ Item {
     // The row goes to the list's pool, to come back with another message: a drag under way ends without a
     // reply and an open menu closes.
     function release() {
-        springBack.stop()
-        root.dragX = 0
-        menuArea.close()
+        menuArea.release()
     }
 
     // Beneath the row's content, so that the parts that take clicks (chips, quote, pictures) take them first.
     MessageMenuArea {
         id: menuArea
-        anchors.fill: parent
-        enabled: root.hasMenu
+        width: root.width
+        height: root.height
+        offersMenu: root.hasMenu
+        swipes: root.swipeToReply
+        canReply: root.canReply
         onRequested: (x, y) => menuArea.show(x, y, ChatKit.menuItems(root.menuActions, root.message?.deleteTitle ?? ""),
                                              root.message?.paletteTitles ?? [], root.message?.reactionPalette ?? [])
         onChosen: action => action === "reply" ? root.replyRequested() : root.chosen(action)
         onReacted: emoji => root.reacted(emoji)
+        onReplyRequested: root.replyRequested()
     }
 
-    // Slides right under the indicator while dragged.
-    Item {
+    // What slides right under the indicator while dragged is placed `dragX` further.
+    Loader {
         x: root.dragX
         y: root.topSpace
         width: root.width
         height: root.contentHeight + 2 * root.padding
+        active: root.highlighted
+        sourceComponent: root.frameParts?.highlight ?? null
+    }
 
-        Loader {
-            anchors.fill: parent
-            active: root.highlighted
-            sourceComponent: root.frameParts?.highlight ?? null
-        }
+    Loader {
+        readonly property Item bubble: root
+        x: root.dragX
+        y: root.topSpace + root.padding + root.contentHeight - 28
+        active: root.avatarRoom && root.avatarShown
+        visible: active
+        sourceComponent: root.frameParts?.avatar ?? null
+    }
+
+    // Bottom-aligned with the avatar's room; one's own against the trailing edge.
+    Column {
+        id: column
+        x: root.dragX + (root.mine ? root.width - width : root.avatarRoom ? 34 : 0)
+        y: root.topSpace + root.padding + root.contentHeight - height
+        width: Math.min(root.maxColumnWidth, implicitWidth)
+        spacing: 2
 
         Loader {
             readonly property Item bubble: root
-            y: root.padding + root.contentHeight - 28
-            active: root.avatarRoom && root.avatarShown
+            x: 6
+            active: root.showsSenderName
             visible: active
-            sourceComponent: root.frameParts?.avatar ?? null
-        }
-
-        // Bottom-aligned with the avatar's room; one's own against the trailing edge.
-        Column {
-            id: column
-            x: root.mine ? root.width - width : root.avatarRoom ? 34 : 0
-            y: root.padding + root.contentHeight - height
-            width: Math.min(root.maxColumnWidth, implicitWidth)
-            spacing: 2
-
-            Loader {
-                readonly property Item bubble: root
-                x: 6
-                active: root.showsSenderName
-                visible: active
-                sourceComponent: root.frameParts?.senderName ?? null
-            }
+            sourceComponent: root.frameParts?.senderName ?? null
         }
     }
 
     Loader {
         readonly property Item bubble: root
         x: 8
-        anchors.verticalCenter: parent.verticalCenter
+        y: (root.height - height) / 2
         active: root.dragX > 0
         sourceComponent: root.frameParts?.swipeIndicator ?? null
-    }
-
-    DragHandler {
-        id: drag
-        objectName: "swipe"
-        target: null
-        enabled: root.swipeToReply
-        dragThreshold: ChatKit.dragStart
-        acceptedButtons: Qt.LeftButton
-        onTranslationChanged: {
-            if (drag.active)
-                root.dragX = ChatKit.dragOffset(root.dragX, drag.translation.x, drag.translation.y, root.canReply)
-        }
-        onActiveChanged: {
-            if (drag.active)
-                return
-            const released = root.dragX
-            springBack.restart()
-            if (ChatKit.repliesOnRelease(released))
-                root.replyRequested()
-        }
-    }
-    NumberAnimation {
-        id: springBack
-        target: root
-        property: "dragX"
-        to: 0
-        duration: 300
-        easing.type: Easing.OutCubic
     }
 }
