@@ -80,13 +80,17 @@ BubbleFrame {
         onImageTapped: (url) => root.imageTapped(url)
         onJumpRequested: (id) => root.jumpRequested(id)
     }
-    ReactionChips {
-        objectName: "reactionChips"
-        visible: root.reactions.length > 0
+    // Made only for a message with reactions.
+    Loader {
         x: root.edge(width)
-        reactions: root.reactions
-        myId: root.myId
-        onReacted: (emoji) => root.reacted(emoji)
+        active: root.reactions.length > 0
+        visible: active
+        sourceComponent: ReactionChips {
+            objectName: "reactionChips"
+            reactions: root.reactions
+            myId: root.myId
+            onReacted: (emoji) => root.reacted(emoji)
+        }
     }
     Label {
         objectName: "timeLabel"

@@ -49,7 +49,8 @@ Item {
     // Deleted: the notice alone in a dashed outline, the same on both sides. Made only for a deleted message.
     Loader {
         id: deleted
-        anchors.fill: parent
+        width: root.width
+        height: root.height
         active: root.isDeleted
         visible: active
         sourceComponent: Item {
@@ -80,7 +81,8 @@ Item {
     Rectangle {
         objectName: "fill"
         visible: !root.isDeleted
-        anchors.fill: parent
+        width: root.width
+        height: root.height
         radius: 18
         color: root.mine ? Theme.chatMe : Theme.chatOther
     }
@@ -190,44 +192,47 @@ Item {
         }
 
         // Several pictures: a grid exactly 240 points wide, 3 columns for 3 pictures and 2 for any other count.
-        Grid {
-            id: grid
-            objectName: "imageGrid"
-            visible: !root.isDeleted && root.urls.length >= 2
-            readonly property int count: root.urls.length
-            readonly property real cell: (240 - 3 * (columns - 1)) / columns
-            width: 240
-            columns: count === 3 ? 3 : 2
-            spacing: 3
+        Loader {
+            active: !root.isDeleted && root.urls.length >= 2
+            visible: active
+            sourceComponent: Grid {
+                id: grid
+                objectName: "imageGrid"
+                readonly property int count: root.urls.length
+                readonly property real cell: (240 - 3 * (columns - 1)) / columns
+                width: 240
+                columns: count === 3 ? 3 : 2
+                spacing: 3
 
-            Repeater {
-                model: grid.visible ? root.urls : []
-                Item {
-                    id: cellItem
-                    required property string modelData
-                    required property int index
-                    objectName: "gridCell" + index
-                    width: grid.cell
-                    height: grid.cell
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 8
-                        color: Qt.rgba(0.56, 0.56, 0.58, 0.15)
-                        visible: cellImage.phase !== CachedImage.Success
-                    }
-                    CachedImage {
-                        id: cellImage
-                        objectName: "cellImage"
-                        anchors.fill: parent
-                        // Decoded to fit 240 × 240, never at the photo's full size: a cell is at most half
-                        // of that, so the picture still covers its square when cropped (up to 2 : 1).
-                        fitSize: Qt.size(240, 240)
-                        source: cellItem.modelData
-                        fillMode: CachedImage.PreserveAspectCrop
-                        cornerRadius: 8
-                    }
-                    TapHandler {
-                        onTapped: root.imageTapped(cellItem.modelData)
+                Repeater {
+                    model: root.urls
+                    Item {
+                        id: cellItem
+                        required property string modelData
+                        required property int index
+                        objectName: "gridCell" + index
+                        width: grid.cell
+                        height: grid.cell
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 8
+                            color: Qt.rgba(0.56, 0.56, 0.58, 0.15)
+                            visible: cellImage.phase !== CachedImage.Success
+                        }
+                        CachedImage {
+                            id: cellImage
+                            objectName: "cellImage"
+                            anchors.fill: parent
+                            // Decoded to fit 240 × 240, never at the photo's full size: a cell is at most half
+                            // of that, so the picture still covers its square when cropped (up to 2 : 1).
+                            fitSize: Qt.size(240, 240)
+                            source: cellItem.modelData
+                            fillMode: CachedImage.PreserveAspectCrop
+                            cornerRadius: 8
+                        }
+                        TapHandler {
+                            onTapped: root.imageTapped(cellItem.modelData)
+                        }
                     }
                 }
             }
