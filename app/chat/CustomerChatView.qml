@@ -108,9 +108,28 @@ ChatView {
         }
     ]
 
-    messageDelegate: ChatRowDelegate {
-        width: ListView.view.width
-        chat: root
+    messageDelegate: MessageRow {
+        x: 12
+        width: ListView.view.width - 24
+        screen: root
+        parts: root.bubbleParts
+        // The contact's side keeps the avatar's room on every row of a run (none in a group); the avatar shows
+        // on its last.
+        avatarRoom: !chatController.isGroup && !mine
+        avatarNarrows: !chatController.isGroup
+        avatarShown: message?.lastInRun ?? true
+        avatarName: chatController.displayName
+        avatarUrl: chatController.contactAvatar
+        topSpace: (message?.firstInRun ?? true) ? 6 : 0
+        extraShown: mine && (message?.orderId ?? "") !== "" && chatController.canManageOrders && ChatToolSheets.offers("order")
+        onChosen: (action) => {
+            if (action === "copy")
+                chatController.copyMessage(messageId)
+            else if (action === "delete")
+                root.confirmDeleteId = messageId
+        }
+        onRetryRequested: root.model.beginResend(messageId)
+        onExtraRequested: root.editOrderId = message?.orderId ?? ""
     }
 
     // The draft empties for good as it goes: a failed message is sent again from its bubble.

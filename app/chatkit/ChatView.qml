@@ -6,7 +6,8 @@ import Marovelle
 // One open chat's screen, for both chats: the bar with the chat's header items in a row, the message list
 // (the chat's row per message, "Tải tin cũ hơn", the jump to the newest), the chat's composer below it, the
 // picture viewer and the chat's presentations laid over it all (sheets, dialogs, alerts). A chat makes its own
-// controller and composer state and passes them in with its parts; its logic is the controller's.
+// controller and composer state and passes them in with its parts; its logic is the controller's. A row's
+// reply and reaction go to the controller's model, a tapped picture to the viewer.
 Page {
     id: root
 
@@ -30,6 +31,21 @@ Page {
 
     background: Rectangle { color: "white" }
     onViewingChanged: viewer.url = viewing
+
+    // A row's reply: the message becomes the reply target and the composer takes the focus.
+    function reply(messageId: string) {
+        const model = root.controller ? root.controller.model : null
+        if (!model)
+            return
+        model.replyTo(messageId)
+        if (root.composer)
+            root.composer.focused = true
+    }
+    function react(messageId: string, emoji: string) {
+        const model = root.controller ? root.controller.model : null
+        if (model)
+            model.beginReact(messageId, emoji)
+    }
 
     header: ToolBar {
         objectName: "chatHeader"

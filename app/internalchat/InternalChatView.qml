@@ -24,7 +24,7 @@ ChatView {
 
     readonly property InternalChatViewModel model: chatController.model
     // What the list's rows load when shown, made once for all of them.
-    readonly property BubbleParts bubbleParts: BubbleParts {}
+    readonly property InternalBubbleParts bubbleParts: InternalBubbleParts {}
 
     signal backRequested()
 
@@ -101,14 +101,26 @@ ChatView {
         }
     ]
 
-    messageDelegate: InternalMessageRow {
-        // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
+    // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
+    messageDelegate: MessageRow {
         x: 12
         width: ListView.view.width - 24
-        controller: chatController
-        composer: composerState
-        bubbleParts: root.bubbleParts
-        onImageTapped: (url) => root.viewing = url
+        screen: root
+        parts: root.bubbleParts
+        avatarRoom: !mine && root.model !== null && root.model.isGroup
+        topSpace: (message?.showName ?? false) ? 6 : 0
+        padding: 2
+        swipeToReply: true
+        canReply: !(message?.isDeleted ?? false)
+        onChosen: (action) => {
+            if (action === "copy" || action === "copyCaption")
+                InternalChatPieces.copyText(message?.content ?? "")
+            else if (action === "copyImage")
+                InternalChatPieces.copyImage((message?.imageUrls ?? [])[0] ?? "")
+            else if (action === "delete" && root.model)
+                root.model.beginDelete(messageId)
+        }
+        onJumpRequested: (id) => chatController.jump(id)
     }
 
     composerItems: InternalComposer {

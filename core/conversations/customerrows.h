@@ -40,6 +40,10 @@ public:
         IsPendingRole,
         FooterRole,         // "none", "retry", "info"
         CornersRole,        // [topLeft, topRight, bottomRight, bottomLeft]
+        AttachmentRole,     // the body when it is no text: "picture", "link", "call", "bank"; else ""
+        ShowsTextRole,
+        HasReactionsRole,
+        FramedRole,         // drawn on its fill (a bare picture has none)
     };
 
     explicit CustomerRowModel(QObject* parent = nullptr) : ChatRowModel(true, parent) {}

@@ -34,8 +34,22 @@ public:
         IsDeletedRole,
         ReactionsRole, // a list of {"emoji", "count", "userIds"} in the service's order
         MentionsRole,  // a list of {"userId", "name"} as stored with the message
-        ShowNameRole,
+        ShowNameRole,  // a run's first bubble in a group: the sender's name above it (on a colleague's), space
         CreatorRole,   // a reminder card's creator by name; "" without one
+        // What the kit's bubble reads under the names the customer chat's rows give it too.
+        MineRole,
+        SenderNameRole,
+        AvatarUrlRole,
+        ShowsSenderNameRole,
+        QuoteTitleRole,
+        QuoteTextRole,
+        BodyTextRole,   // the content, as rich text with its mentions highlighted when it has any
+        RichTextRole,
+        CornersRole,
+        AttachmentRole, // "deleted", "images", "file" or ""
+        ShowsTextRole,
+        HasReactionsRole,
+        FramedRole,     // drawn on its fill (a deleted message has an outline of its own)
     };
 
     explicit InternalMessageRowModel(QObject* parent = nullptr) : ChatRowModel(false, parent) {}
@@ -62,6 +76,8 @@ protected:
 
 private:
     const InternalMessage& at(qsizetype i) const;
+    bool mine(const InternalMessage& message) const;
+    QString mentionHtml(const InternalMessage& message) const;
 
     QPointer<InternalChatViewModel> m_chat;
 };

@@ -106,7 +106,7 @@ function customer(env) {
     d.messageCount = function(chat) { return chat.model ? chat.model.messages.rowCount() : 0 }
     d.bubble = function(chat, id) {
         let found = null
-        t.tryVerify(() => (found = t.findChild(chat.list, "bubble-" + id)) !== null, env.patience, "the bubble of " + id)
+        t.tryVerify(() => (found = t.findChild(chat.list, "message-" + id)) !== null, env.patience, "the bubble of " + id)
         return found
     }
     d.text = function(bubble) { return t.findChild(bubble, "bodyText").text }
@@ -191,11 +191,8 @@ function internal(env) {
     d.messageCount = function(chat) { return chat.model ? chat.model.messages.rowCount() : 0 }
     d.bubble = function(chat, id) {
         let found = null
-        t.tryVerify(() => {
-            const row = t.findChild(chat.messageList.list, "message-" + id)
-            found = row ? t.findChild(row, "messageBubble") : null
-            return found !== null
-        }, env.patience, "the bubble of " + id)
+        t.tryVerify(() => (found = t.findChild(chat.messageList.list, "message-" + id)) !== null, env.patience,
+                    "the bubble of " + id)
         return found
     }
     d.text = function(bubble) { return t.findChild(bubble, "bodyText").text }
