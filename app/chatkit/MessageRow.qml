@@ -50,7 +50,16 @@ Item {
     readonly property real sideInset: root.framed ? 12 : 0
     readonly property color foreground: root.mine ? "white" : "black"
     readonly property real maxColumnWidth: Math.max(0, Math.min(560, width - 56 - 6 - (avatarNarrows ? 34 : 0)))
-    readonly property real contentHeight: Math.max(avatarRoom ? 28 : 0, column.height)
+    // The column of the sender's name, the bubble, the extra and the footer, 2 points apart: laid out by
+    // bindings, so that a row knows its height as it is made (the list places the rows after it by it).
+    readonly property real columnWidth: Math.min(root.maxColumnWidth,
+                                                 Math.max(senderLine.active ? senderLine.width + 6 : 0, frame.width,
+                                                          extra.active ? extra.width : 0, footer.active ? footer.width : 0))
+    readonly property real columnHeight: (senderLine.active ? senderLine.height + 2 : 0) + frame.height
+                                         + (extra.active ? 2 + extra.height : 0) + (footer.active ? 2 + footer.height : 0)
+    readonly property real columnX: root.dragX + (root.mine ? root.width - root.columnWidth : root.avatarRoom ? 34 : 0)
+    readonly property real columnY: root.topSpace + root.padding + root.contentHeight - root.columnHeight
+    readonly property real contentHeight: Math.max(avatarRoom ? 28 : 0, root.columnHeight)
     // The width inside the bubble's side insets.
     readonly property real innerWidth: frame.innerWidth
     readonly property var menuActions: root.message?.menuActions ?? []
@@ -83,9 +92,9 @@ Item {
             root.screen.viewing = url
     }
 
-    // Where a child of the column of this width lines up: with the side of the message.
+    // Where a part of the column of this width starts: with the side of the message.
     function edge(itemWidth: real): real {
-        return root.mine ? column.width - itemWidth : 0
+        return root.columnX + (root.mine ? root.columnWidth - itemWidth : 0)
     }
 
     Text {
@@ -155,137 +164,136 @@ Item {
         }
 
         // Bottom-aligned with the avatar's room; one's own against the trailing edge.
-        Column {
-            id: column
+        Loader {
+            id: senderLine
+            readonly property Item bubble: root
+            x: root.columnX + 6
+            y: root.columnY
+            active: root.isBubble && root.showsSenderName
+            visible: active
+            sourceComponent: root.parts?.senderName ?? null
+        }
+
+        Item {
+            id: frame
+            objectName: "bubble"
+            readonly property real innerWidth: width - 2 * root.sideInset
+            // The widest of the text, the attachment and the quote. A text's is measured apart from the
+            // wrapped Text below, which is laid out at the width this gives it.
+            readonly property real contentWidth: Math.max(textBody.visible ? root.parts?.textWidth(textBody) ?? 0 : 0,
+                                                          attachment.implicitWidth,
+                                                          (quote.item as Item)?.implicitWidth ?? 0)
+            readonly property real bodyTop: root.inset + (quote.active ? quote.height + 6 : 0)
+            readonly property real textTop: bodyTop + (attachment.active ? attachment.height + 6 : 0)
             visible: root.isBubble
-            x: root.dragX + (root.mine ? root.width - width : root.avatarRoom ? 34 : 0)
-            y: root.topSpace + root.padding + root.contentHeight - height
-            width: Math.min(root.maxColumnWidth, implicitWidth)
-            spacing: 2
+            x: root.edge(width)
+            y: root.columnY + (senderLine.active ? senderLine.height + 2 : 0)
+            width: Math.min(root.maxColumnWidth, contentWidth + 2 * root.sideInset)
+            height: shape.height + (reactions.active ? root.parts?.reactionsDrop(reactions.height) ?? 0 : 0)
+            opacity: root.message?.isPending ? 0.6 : 1
+            // Faded, the shape's two overlapping rectangles are drawn as one.
+            layer.enabled: (root.message?.isPending ?? false) && root.framed
 
-            Loader {
-                readonly property Item bubble: root
-                x: 6
-                active: root.isBubble && root.showsSenderName
-                visible: active
-                sourceComponent: root.parts?.senderName ?? null
-            }
-
-            Item {
-                id: frame
-                objectName: "bubble"
-                readonly property real innerWidth: width - 2 * root.sideInset
-                // The widest of the text, the attachment and the quote. A text's is measured apart from the
-                // wrapped Text below, which is laid out at the width this gives it.
-                readonly property real contentWidth: Math.max(textBody.visible ? root.parts?.textWidth(textBody) ?? 0 : 0,
-                                                              attachment.implicitWidth,
-                                                              (quote.item as Item)?.implicitWidth ?? 0)
-                readonly property real bodyTop: root.inset + (quote.active ? quote.height + 6 : 0)
-                readonly property real textTop: bodyTop + (attachment.active ? attachment.height + 6 : 0)
-                x: root.edge(width)
-                width: Math.min(root.maxColumnWidth, contentWidth + 2 * root.sideInset)
-                height: shape.height + (reactions.active ? root.parts?.reactionsDrop(reactions.height) ?? 0 : 0)
-                opacity: root.message?.isPending ? 0.6 : 1
-                // Faded, the shape's two overlapping rectangles are drawn as one.
-                layer.enabled: (root.message?.isPending ?? false) && root.framed
-
-                // The shape: the wide corners, and the sender's side tucked where the run goes on above or
-                // below. Two plain rectangles: the tucked side is a strip with the small radius laid over it.
+            // The shape: the wide corners, and the sender's side tucked where the run goes on above or
+            // below. Two plain rectangles: the tucked side is a strip with the small radius laid over it.
+            Rectangle {
+                id: shape
+                objectName: "fill"
+                readonly property var corners: root.message?.corners ?? [18, 18, 18, 18]
+                readonly property real wide: Math.max(corners[0], corners[1], corners[2], corners[3])
+                readonly property bool tucksLeft: Math.min(corners[0], corners[3]) < wide
+                readonly property real tucked: Math.min(corners[0], corners[1], corners[2], corners[3])
+                // The radius drawn: a rectangle clamps it to half its shorter side.
+                readonly property real drawn: Math.min(wide, width / 2, height / 2)
+                visible: root.framed
+                width: frame.width
+                height: (textBody.visible ? frame.textTop + textBody.height
+                                          : attachment.active ? frame.bodyTop + attachment.height : frame.bodyTop)
+                        + root.inset
+                radius: wide
+                color: root.mine ? Theme.chatMe : Theme.chatOther
+                // Its inner corners lie within the wide shape's straight edges.
                 Rectangle {
-                    id: shape
-                    objectName: "fill"
-                    readonly property var corners: root.message?.corners ?? [18, 18, 18, 18]
-                    readonly property real wide: Math.max(corners[0], corners[1], corners[2], corners[3])
-                    readonly property bool tucksLeft: Math.min(corners[0], corners[3]) < wide
-                    readonly property real tucked: Math.min(corners[0], corners[1], corners[2], corners[3])
-                    // The radius drawn: a rectangle clamps it to half its shorter side.
-                    readonly property real drawn: Math.min(wide, width / 2, height / 2)
-                    visible: root.framed
-                    width: frame.width
-                    height: (textBody.visible ? frame.textTop + textBody.height
-                                              : attachment.active ? frame.bodyTop + attachment.height : frame.bodyTop)
-                            + root.inset
-                    radius: wide
-                    color: root.mine ? Theme.chatMe : Theme.chatOther
-                    // Its inner corners lie within the wide shape's straight edges.
-                    Rectangle {
-                        readonly property real topCorner: shape.tucksLeft ? shape.corners[0] : shape.corners[1]
-                        readonly property real bottomCorner: shape.tucksLeft ? shape.corners[3] : shape.corners[2]
-                        visible: shape.tucked < shape.wide
-                        x: shape.tucksLeft ? 0 : shape.width - width
-                        y: topCorner < shape.wide ? 0 : shape.drawn
-                        width: Math.min(shape.width, shape.drawn + shape.tucked)
-                        height: (bottomCorner < shape.wide ? shape.height : shape.height - shape.drawn) - y
-                        radius: shape.tucked
-                        color: shape.color
-                    }
+                    readonly property real topCorner: shape.tucksLeft ? shape.corners[0] : shape.corners[1]
+                    readonly property real bottomCorner: shape.tucksLeft ? shape.corners[3] : shape.corners[2]
+                    visible: shape.tucked < shape.wide
+                    x: shape.tucksLeft ? 0 : shape.width - width
+                    y: topCorner < shape.wide ? 0 : shape.drawn
+                    width: Math.min(shape.width, shape.drawn + shape.tucked)
+                    height: (bottomCorner < shape.wide ? shape.height : shape.height - shape.drawn) - y
+                    radius: shape.tucked
+                    color: shape.color
                 }
+            }
 
-                // As wide as the quote part makes itself (the customer chat's: the width the body gives it).
-                Loader {
-                    id: quote
-                    readonly property Item bubble: root
-                    x: root.sideInset
-                    y: root.inset
-                    active: root.isBubble && root.framed && (root.message?.hasQuote ?? false)
-                    visible: active
-                    sourceComponent: root.parts?.quote ?? null
-                }
-
-                Loader {
-                    id: attachment
-                    readonly property Item bubble: root
-                    readonly property string name: root.isBubble ? root.message?.attachment ?? "" : ""
-                    x: root.sideInset
-                    y: frame.bodyTop
-                    width: frame.innerWidth
-                    active: attachment.name !== ""
-                    visible: active
-                    sourceComponent: root.parts?.attachment(attachment.name) ?? null
-                }
-
-                Text {
-                    id: textBody
-                    objectName: "bodyText"
-                    readonly property bool rich: root.message?.richText ?? false
-                    visible: root.isBubble && (root.message?.showsText ?? false)
-                    x: root.sideInset
-                    y: frame.textTop
-                    width: frame.innerWidth
-                    text: visible ? root.message?.bodyText ?? "" : ""
-                    textFormat: textBody.rich ? Text.RichText : Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: root.foreground
-                    font: root.parts?.bodyFont ?? Theme.bodyFont
-                }
-
-                Loader {
-                    id: reactions
-                    readonly property Item bubble: root
-                    active: root.isBubble && (root.message?.hasReactions ?? false)
-                    visible: active
-                    y: shape.height + (root.parts?.reactionsDrop(height) ?? 0) - height
-                    x: root.parts?.reactionsX(frame.width, width, root.mine) ?? 0
-                    sourceComponent: root.parts?.reactions ?? null
-                }
+            // As wide as the quote part makes itself (the customer chat's: the width the body gives it).
+            Loader {
+                id: quote
+                readonly property Item bubble: root
+                x: root.sideInset
+                y: root.inset
+                active: root.isBubble && root.framed && (root.message?.hasQuote ?? false)
+                visible: active
+                sourceComponent: root.parts?.quote ?? null
             }
 
             Loader {
+                id: attachment
                 readonly property Item bubble: root
-                x: root.edge(width)
-                active: root.isBubble && root.extraShown
+                readonly property string name: root.isBubble ? root.message?.attachment ?? "" : ""
+                x: root.sideInset
+                y: frame.bodyTop
+                width: frame.innerWidth
+                active: attachment.name !== ""
                 visible: active
-                sourceComponent: root.parts?.extra ?? null
+                sourceComponent: root.parts?.attachment(attachment.name) ?? null
+            }
+
+            Text {
+                id: textBody
+                objectName: "bodyText"
+                readonly property bool rich: root.message?.richText ?? false
+                visible: root.isBubble && (root.message?.showsText ?? false)
+                x: root.sideInset
+                y: frame.textTop
+                width: frame.innerWidth
+                text: visible ? root.message?.bodyText ?? "" : ""
+                textFormat: textBody.rich ? Text.RichText : Text.PlainText
+                wrapMode: Text.Wrap
+                color: root.foreground
+                font: root.parts?.bodyFont ?? Theme.bodyFont
             }
 
             Loader {
+                id: reactions
                 readonly property Item bubble: root
-                readonly property string name: root.isBubble ? root.message?.footer ?? "time" : ""
-                x: root.edge(width)
-                active: root.parts !== null && root.parts.footer(name) !== null
+                active: root.isBubble && (root.message?.hasReactions ?? false)
                 visible: active
-                sourceComponent: root.parts?.footer(name) ?? null
+                y: shape.height + (root.parts?.reactionsDrop(height) ?? 0) - height
+                x: root.parts?.reactionsX(frame.width, width, root.mine) ?? 0
+                sourceComponent: root.parts?.reactions ?? null
             }
+        }
+
+        Loader {
+            id: extra
+            readonly property Item bubble: root
+            x: root.edge(width)
+            y: frame.y + frame.height + 2
+            active: root.isBubble && root.extraShown
+            visible: active
+            sourceComponent: root.parts?.extra ?? null
+        }
+
+        Loader {
+            id: footer
+            readonly property Item bubble: root
+            readonly property string name: root.isBubble ? root.message?.footer ?? "time" : ""
+            x: root.edge(width)
+            y: frame.y + frame.height + 2 + (extra.active ? extra.height + 2 : 0)
+            active: root.parts !== null && root.parts.footer(name) !== null
+            visible: active
+            sourceComponent: root.parts?.footer(name) ?? null
         }
 
         Loader {
