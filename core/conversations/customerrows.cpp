@@ -89,16 +89,6 @@ ChatBubbleRules::MenuFacts CustomerRowModel::menuFactsAt(qsizetype i) const
     return MessageBubbleRules::menuFacts(at(i), m_canReply);
 }
 
-QString CustomerRowModel::deleteTitle() const
-{
-    return MessageBubbleRules::deleteTitle;
-}
-
-QList<QString> CustomerRowModel::palette() const
-{
-    return MessageBubbleRules::palette();
-}
-
 // The newest outgoing message the service has: a later pending or failed one leaves the text where it was.
 std::optional<qsizetype> CustomerRowModel::statusTarget() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messagebubblerules.h"
 #include "messagelistmodel.h"
 #include "chat/chatrowmodel.h"
 
@@ -46,7 +47,10 @@ public:
         FramedRole,         // drawn on its fill (a bare picture has none)
     };
 
-    explicit CustomerRowModel(QObject* parent = nullptr) : ChatRowModel(true, parent) {}
+    explicit CustomerRowModel(QObject* parent = nullptr)
+        : ChatRowModel(true, MessageBubbleRules::deleteTitle, MessageBubbleRules::palette(), parent)
+    {
+    }
 
     // The list followed; null empties the rows.
     void setSource(MessageListModel* source)
@@ -69,8 +73,6 @@ protected:
     bool joins(qsizetype i) const override;
     QString kindAt(qsizetype) const override { return QStringLiteral("message"); }
     ChatBubbleRules::MenuFacts menuFactsAt(qsizetype i) const override;
-    QString deleteTitle() const override;
-    QList<QString> palette() const override;
     std::optional<qsizetype> statusTarget() const override;
     std::optional<QString> statusTextAt(qsizetype i) const override { return statusText(at(i).status); }
     QVariant messageData(qsizetype i, const ChatRow& row, int role) const override;

@@ -52,7 +52,10 @@ public:
         FramedRole,     // drawn on its fill (a deleted message has an outline of its own)
     };
 
-    explicit InternalMessageRowModel(QObject* parent = nullptr) : ChatRowModel(false, parent) {}
+    explicit InternalMessageRowModel(QObject* parent = nullptr)
+        : ChatRowModel(false, deleteMessageTitle, InternalReaction::palette(), parent)
+    {
+    }
 
     // The chat whose messages are listed; null empties the list.
     void setChat(InternalChatViewModel* chat);
@@ -68,8 +71,6 @@ protected:
     bool joins(qsizetype i) const override;
     QString kindAt(qsizetype i) const override;
     ChatBubbleRules::MenuFacts menuFactsAt(qsizetype i) const override;
-    QString deleteTitle() const override { return deleteMessageTitle; }
-    QList<QString> palette() const override { return InternalReaction::palette(); }
     std::optional<QString> myReactionAt(qsizetype i) const override;
     QVariant messageData(qsizetype i, const ChatRow& row, int role) const override;
     QHash<int, QByteArray> messageRoleNames() const override;
