@@ -141,7 +141,7 @@ Item {
             const direct = row(view, minh)
             compare(findChild(direct, "name").text, "Trần Văn Minh")
             compare(findChild(direct, "preview").text, "Tin 3")
-            verify(!findChild(direct, "groupBadge").visible)
+            verify(findChild(direct, "groupBadge") === null)
             compare(findChild(row(view, thu), "preview").text, "Chưa có tin nhắn")
             verify(findChild(row(view, thu), "badgePlaceholder") !== null)
         }
