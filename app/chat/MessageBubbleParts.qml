@@ -2,20 +2,32 @@ import QtQuick
 import QtQuick.Controls
 import Marovelle
 
-// The parts of a customer chat's bubble that a message may or may not have (beside the frame's own), made
-// once per chat list and shared by all its bubbles: a bubble loads a part into one of its slots only when its message has it, and
-// the part reads what it shows from the bubble of that slot (the Loader it is loaded into, which carries a
-// `bubble` property). A list of thousands of rows thus makes no Component of its own per row.
+// The customer chat's parts of its message rows (MessageRow), made once per chat list and shared by all its
+// rows: the quote, the bodies that are no text (picture, link, call, bank transfer), the reactions hanging
+// below the bubble's corner, the edit-order button and the footers (the retry of a failed message, the time
+// and delivery text of a run's last).
 BubbleParts {
     id: parts
 
+    function attachment(name: string): Component {
+        return name === "picture" ? parts.picture : name === "link" ? parts.link : name === "call" ? parts.call
+             : name === "bank" ? parts.bank : null
+    }
+    function footer(name: string): Component {
+        return name === "retry" ? parts.retryFooter : name === "info" ? parts.infoFooter : null
+    }
+    // 12 points below the bubble's bottom corner, 8 in from its side.
+    function reactionsDrop(height: real): real { return 12 }
+    function reactionsX(bubbleWidth: real, width: real, mine: bool): real { return mine ? 8 : bubbleWidth - width - 8 }
+
     // The quoted message; it fills the width the bubble's body gives it.
-    readonly property Component quote: Component {
+    quote: Component {
         Rectangle {
             id: quote
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
             objectName: "quote"
+            width: quote.bubble.innerWidth
             implicitHeight: quoteColumn.implicitHeight + 12
             radius: 8
             color: Qt.rgba(0, 0, 0, 0.12)
@@ -168,7 +180,7 @@ BubbleParts {
     }
 
     // The reactions hanging below the bubble's bottom corner.
-    readonly property Component reactions: Component {
+    reactions: Component {
         Rectangle {
             id: reactions
             readonly property var slot: parent
@@ -217,7 +229,7 @@ BubbleParts {
     }
 
     // The order number comes from the service: the plain button never reads it as markup.
-    readonly property Component editOrder: Component {
+    extra: Component {
         PlainButton {
             id: editOrder
             readonly property var slot: parent
@@ -226,7 +238,7 @@ BubbleParts {
             text: "Chỉnh sửa đơn " + (editOrder.bubble?.message?.orderNumber ?? "")
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            onClicked: editOrder.bubble.editOrderRequested(editOrder.bubble?.message?.orderId)
+            onClicked: editOrder.bubble.extraRequested()
         }
     }
 
@@ -280,17 +292,6 @@ BubbleParts {
             }
         }
     }
-    // How wide a text body's lines are unwrapped, in the body's font (the widest line, rounded up). A bubble
-    // takes its width from this rather than from its wrapped Text, whose natural width moves while the Text
-    // is laid out again at the width the bubble gives it: the bubble's width would then depend on itself.
-    readonly property FontMetrics bodyMetrics: FontMetrics { font: Theme.bodyFont }
-    function textWidth(text: string): real {
-        let widest = 0
-        for (const line of text.split(/[\n\u2028]/))
-            widest = Math.max(widest, bodyMetrics.advanceWidth(line))
-        return Math.ceil(widest)
-    }
-
     readonly property Component smallBusy: Component {
         BusyIndicator {
             running: true

@@ -45,7 +45,8 @@ struct ChatViewModelForeign {
 struct ConversationStateForeign {
     Q_GADGET
     QML_FOREIGN(marovelle::ConversationState)
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ConversationState)
+    QML_UNCREATABLE("The chat controller makes its conversation's state")
 };
 
 // What both chats' models show alike.

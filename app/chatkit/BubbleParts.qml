@@ -2,11 +2,45 @@ import QtQuick
 import QtQuick.Controls
 import Marovelle
 
-// The parts of a message row (BubbleFrame) that only some rows show at a time, made once per message list
-// and shared by all its rows: a frame loads one into a slot only while shown, and the part reads what it
-// shows from the frame of that slot (the Loader it is loaded into carries a `bubble` property). A list of
-// thousands of rows thus makes no Component of its own per row.
+// The parts of a message row (MessageRow) that only some rows show at a time, made once per message list
+// and shared by all its rows: a row loads one into a slot only while shown, and the part reads what it
+// shows from the row of that slot (the Loader it is loaded into carries a `bubble` property). A list of
+// thousands of rows thus makes no Component of its own per row. Each chat's parts derive from these and say
+// how its bubbles differ: the text's font and inset, the quote, the attachments, the reactions and where
+// they hang, the extra and the footers, the cards of rows that are no bubble.
 QtObject {
+    id: parts
+
+    // The text's font, and its inset above and below inside the bubble (12 points at the sides).
+    property font bodyFont: Theme.bodyFont
+    property real inset: 10
+    property Component quote
+    property Component reactions
+    property Component extra
+
+    // The part of an attachment ("" for none), of a footer, of a row of another kind than a message.
+    function attachment(name: string): Component { return null }
+    function footer(name: string): Component { return null }
+    function card(kind: string): Component { return null }
+    // How far the bottom of the reactions of this height lies below the bubble's shape, and where they start
+    // in a bubble of that width.
+    function reactionsDrop(height: real): real { return height }
+    function reactionsX(bubbleWidth: real, width: real, mine: bool): real { return 0 }
+
+    // How wide a text body's lines are unwrapped, in the body's font (the widest line, rounded up). A bubble
+    // takes its width from this rather than from its wrapped Text, whose natural width moves while the Text
+    // is laid out again at the width the bubble gives it: the bubble's width would then depend on itself. Rich
+    // text (mentions) is measured by its item.
+    readonly property FontMetrics bodyMetrics: FontMetrics { font: parts.bodyFont }
+    function textWidth(body: Text): real {
+        if (body.textFormat === Text.RichText)
+            return Math.ceil(body.implicitWidth)
+        let widest = 0
+        for (const line of body.text.split(/[\n\u2028]/))
+            widest = Math.max(widest, bodyMetrics.advanceWidth(line))
+        return Math.ceil(widest)
+    }
+
     // The sender's avatar, at the bottom of the leading side.
     readonly property Component avatar: Component {
         AvatarView {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Marovelle
 
 // One customer conversation as a list line: the avatar with its channel badge, the status icon after the name
@@ -7,38 +6,21 @@ import Marovelle
 ChatListRowFrame {
     id: root
 
-    property string displayName
-    property string contactAvatar
-    property string channelType
-    property string status
+    // The inbox row's roles under their names.
+    property alias displayName: root.title
+    property alias contactAvatar: root.avatarUrl
     property int unreadCount: 0
-    readonly property bool unread: unreadCount > 0
+    property string status
     readonly property string statusName: status === "pending" ? "Đang chờ" : "Đã giải quyết"
-    readonly property string badgeText: unreadCount > 99 ? "99+" : String(unreadCount)
 
-    title: displayName
+    showsChannelBadge: true
     emphasised: unread
+    unread: unreadCount > 0
+    badgeText: unreadCount > 99 ? "99+" : String(unreadCount)
     marked: status === "pending" || status === "resolved"
-    accessibleParts: [displayName, marked ? statusName : "", preview, timeText, unread ? badgeText : ""]
-
-    avatar: AvatarView {
-        name: root.displayName
-        url: root.contactAvatar
-        size: 58
-        channelType: root.channelType
-        showsBadge: true
-    }
-    mark: SymbolIcon {
-        objectName: "statusIcon"
-        width: 12
-        height: 12
-        name: root.status === "pending" ? "clock.fill" : "checkmark.circle.fill"
-        color: root.status === "pending" ? "orange" : "green"
-        Accessible.name: root.statusName
-    }
-    badge: UnreadBadge {
-        objectName: root.unread ? "badge" : "badgePlaceholder"
-        shown: root.unread
-        text: root.badgeText
-    }
+    markObjectName: "statusIcon"
+    markSymbol: status === "pending" ? "clock.fill" : "checkmark.circle.fill"
+    markColor: status === "pending" ? "orange" : "green"
+    markName: statusName
+    accessibleParts: [title, marked ? statusName : "", preview, timeText, unread ? badgeText : ""]
 }

@@ -11,7 +11,7 @@ ChatListSplit {
 
     property AppSession session
     property string workspaceId
-    readonly property string chatScreen: Qt.resolvedUrl("../chat/ChatView.qml")
+    readonly property string chatScreen: Qt.resolvedUrl("../chat/CustomerChatView.qml")
     // A chat pushed on the compact stack covers the whole window: the shell hides its tab bar meanwhile.
     readonly property bool hidesTabBar: !regular && inboxController.path.length > 0
 

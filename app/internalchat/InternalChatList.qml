@@ -92,17 +92,26 @@ ChatListPane {
 
         rowId: chatId
         selected: chatId === root.selectedId
-        contentItem: InternalChatRow {
-            displayName: rowItem.displayName
-            photoUrl: rowItem.photoUrl || ""
-            isGroup: rowItem.isGroup
-            isMuted: rowItem.isMuted
+        // Every value comes computed from the list's row; the count is gray while muted.
+        contentItem: ChatListRowFrame {
+            title: rowItem.displayName
+            avatarUrl: rowItem.photoUrl || ""
+            avatarSize: 54
+            group: rowItem.isGroup
             preview: rowItem.preview
             timeText: rowItem.timeText
-            unread: rowItem.unread
-            mentions: rowItem.mentions
-            badgeText: rowItem.badgeText
             emphasised: rowItem.emphasised
+            marked: rowItem.isMuted
+            markObjectName: "muteMark"
+            markSymbol: "bell.slash.fill"
+            markSize: 11
+            unread: rowItem.unread > 0
+            mentioned: rowItem.mentions > 0
+            badgeText: rowItem.badgeText
+            badgeColor: rowItem.isMuted ? "gray" : Theme.blue
+            accessibleParts: [rowItem.displayName, rowItem.isMuted ? "Đã tắt thông báo" : "", rowItem.preview,
+                              rowItem.timeText, unread && mentioned ? "Có nhắc đến bạn" : "",
+                              unread ? rowItem.badgeText + " tin chưa đọc" : ""]
         }
         onClicked: root.opened(chatId)
     }

@@ -4,11 +4,11 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Marovelle
 
-// The screen of one internal chat: the bar with its title and the reminders and members buttons, the
-// message list and the composer below it, and over them the sheets, the file chooser, the picture viewer and
-// the "Có lỗi" alert. Its logic is the controller's; the composer's state (draft, mentions, focus, photos,
-// file chooser) is the screen's own and is shared with the list and the composer.
-Page {
+// The screen of one internal chat on the kit's chat screen: the bar with its title and the reminders and
+// members buttons, the chat's composer, and over them the sheets, the file chooser and the "Có lỗi" alert. The
+// composer's state (draft, mentions, focus, photos, file chooser) is the screen's own and is shared with the
+// list and the composer.
+ChatView {
     id: root
 
     property AppSession session
@@ -18,22 +18,22 @@ Page {
     // On the compact stack the bar leads back to the list.
     property bool showsBack: false
 
-    // View state besides the composer's: the picture on screen and the two sheets.
-    property string viewing
+    // View state besides the composer's and the picture on screen: the two sheets.
     property bool showMembers: false
     property bool showReminders: false
 
-    readonly property alias controller: chatController
-    readonly property alias composer: composerState
     readonly property InternalChatViewModel model: chatController.model
-    readonly property alias messageList: messages
     // What the list's rows load when shown, made once for all of them.
-    readonly property BubbleParts bubbleParts: BubbleParts {}
+    readonly property InternalBubbleParts bubbleParts: InternalBubbleParts {}
 
     signal backRequested()
 
     objectName: "internalChatView"
-    background: Rectangle { color: "white" }
+    controller: chatController
+    composer: composerState
+    headerLeftMargin: 4
+    headerRightMargin: 4
+    headerSpacing: 4
 
     InternalChatController {
         id: chatController
@@ -55,88 +55,78 @@ Page {
         onImportingChanged: if (composerState.importing) fileChooser.open()
     }
 
-    onViewingChanged: viewer.url = viewing
-
-    header: ToolBar {
-        objectName: "chatHeader"
-        background: Rectangle { color: Theme.barBackground }
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 4
-            spacing: 4
-            ToolButton {
-                objectName: "backButton"
-                visible: root.showsBack
-                text: "‹ Nội bộ"
-                Accessible.name: "Quay lại"
-                onClicked: root.backRequested()
+    headerItems: [
+        ToolButton {
+            objectName: "backButton"
+            visible: root.showsBack
+            text: "‹ Nội bộ"
+            Accessible.name: "Quay lại"
+            onClicked: root.backRequested()
+        },
+        Label {
+            objectName: "chatTitle"
+            Layout.fillWidth: true
+            leftPadding: root.showsBack ? 0 : 12
+            text: root.model ? root.model.title : ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        },
+        ToolButton {
+            objectName: "remindersButton"
+            Accessible.name: "Nhắc hẹn"
+            contentItem: SymbolIcon {
+                implicitWidth: 20
+                implicitHeight: 20
+                name: "calendar"
+                color: Theme.blue
             }
-            Label {
-                objectName: "chatTitle"
-                Layout.fillWidth: true
-                leftPadding: root.showsBack ? 0 : 12
-                text: root.model ? root.model.title : ""
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 16
-                font.weight: Font.DemiBold
-                maximumLineCount: 1
-                elide: Text.ElideRight
+            onClicked: root.showReminders = true
+        },
+        ToolButton {
+            id: membersButton
+            objectName: "membersButton"
+            readonly property string symbol: root.model && root.model.isGroup ? "person.3" : "info.circle"
+            Accessible.name: "Thông tin cuộc trò chuyện"
+            contentItem: SymbolIcon {
+                implicitWidth: 20
+                implicitHeight: 20
+                name: membersButton.symbol
+                color: Theme.blue
             }
-            ToolButton {
-                objectName: "remindersButton"
-                Accessible.name: "Nhắc hẹn"
-                contentItem: SymbolIcon {
-                    implicitWidth: 20
-                    implicitHeight: 20
-                    name: "calendar"
-                    color: Theme.blue
-                }
-                onClicked: root.showReminders = true
-            }
-            ToolButton {
-                id: membersButton
-                objectName: "membersButton"
-                readonly property string symbol: root.model && root.model.isGroup ? "person.3" : "info.circle"
-                Accessible.name: "Thông tin cuộc trò chuyện"
-                contentItem: SymbolIcon {
-                    implicitWidth: 20
-                    implicitHeight: 20
-                    name: membersButton.symbol
-                    color: Theme.blue
-                }
-                onClicked: root.showMembers = true
-            }
+            onClicked: root.showMembers = true
         }
+    ]
+
+    // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
+    messageDelegate: MessageRow {
+        x: 12
+        width: ListView.view.width - 24
+        screen: root
+        parts: root.bubbleParts
+        avatarRoom: !mine && root.model !== null && root.model.isGroup
+        topSpace: (message?.showName ?? false) ? 6 : 0
+        padding: 2
+        swipeToReply: true
+        canReply: !(message?.isDeleted ?? false)
+        onChosen: (action) => {
+            if (action === "copy" || action === "copyCaption")
+                InternalChatPieces.copyText(message?.content ?? "")
+            else if (action === "copyImage")
+                InternalChatPieces.copyImage((message?.imageUrls ?? [])[0] ?? "")
+            else if (action === "delete" && root.model)
+                root.model.beginDelete(messageId)
+        }
+        onJumpRequested: (id) => chatController.jump(id)
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        ChatMessageList {
-            id: messages
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            controller: chatController
-            composer: composerState
-            delegate: InternalMessageRow {
-                // 12 points clear of both edges, so that one's own bubbles do not touch the window's.
-                x: 12
-                width: ListView.view.width - 24
-                controller: chatController
-                composer: composerState
-                bubbleParts: root.bubbleParts
-                onImageTapped: (url) => root.viewing = url
-            }
-        }
-
-        InternalComposer {
-            objectName: "composer"
-            Layout.fillWidth: true
-            composer: composerState
-        }
+    composerItems: InternalComposer {
+        Layout.fillWidth: true
+        objectName: "composer"
+        composer: composerState
     }
 
     // One file of any type; a chosen one is sent as it is (its size checked first).
@@ -205,11 +195,6 @@ Page {
         id: leaving
         interval: 0
         onTriggered: chatController.left()
-    }
-
-    ViewedImage {
-        id: viewer
-        onClosed: root.viewing = ""
     }
 
     ChatErrorAlert {

@@ -2,7 +2,6 @@
 
 #include "internalchatclipboard.h"
 #include "internalmemberslayout.h"
-#include "internalmentionhtml.h"
 #include "internalmessagelinks.h"
 
 #include "formatting/format.h"
@@ -16,10 +15,10 @@
 #include <QVariantList>
 
 // The one name under which the internal chat's bubbles, composer and sheets reach the rules and platform
-// actions they need. It holds nothing itself: each group is in the file of its job (internalmentionhtml.h,
-// internalmemberslayout.h, internalmessagelinks.h, internalchatclipboard.h), and the rules they present live
-// in core/ (MembersSheetLayout; MentionStyle). The message menu comes with the chat's rows, the swipe to reply
-// is the kit's (ChatKit).
+// actions they need. It holds nothing itself: each group is in the file of its job (internalmemberslayout.h,
+// internalmessagelinks.h, internalchatclipboard.h), and the rules they present live in core/
+// (MembersSheetLayout). The message menu and the mentions' rich text come with the chat's rows, the swipe to
+// reply is the kit's (ChatKit).
 class InternalChatPieces : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,14 +30,6 @@ public:
     using QObject::QObject;
 
     static QColor orange() { return marovelle::Theme::named(marovelle::Theme::Named::Orange); }
-
-    // The content as rich text with its mentions ({userId, name} each) highlighted, every character of the
-    // message escaped; empty when nothing is highlighted (show the content as plain text then).
-    Q_INVOKABLE static QString mentionHtml(const QString& content, const QVariantList& mentions, bool mine,
-                                           const QString& myId)
-    {
-        return InternalMentionHtml::of(content, mentions, mine, myId);
-    }
 
     // {title, management, membersHeader, leave, footer}
     Q_INVOKABLE static QVariantMap membersLayout(bool isGroup, bool isAdmin, int memberCount)

@@ -9,8 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle {
 
-ChatRowModel::ChatRowModel(bool daysAsRows, QObject* parent)
-    : RecordListModel(parent), m_daysAsRows(daysAsRows), m_clock(&Clock::system())
+ChatRowModel::ChatRowModel(bool daysAsRows, QString deleteTitle, QList<QString> palette, QObject* parent)
+    : RecordListModel(parent), m_daysAsRows(daysAsRows), m_deleteTitle(std::move(deleteTitle)),
+      m_palette(std::move(palette)), m_clock(&Clock::system())
 {
 }
 
@@ -228,9 +229,9 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const
     case TimeTextRole: return row.last ? localTime(i).clock : QString();
     case HighlightedRole: return m_flashId == row.id;
     case MenuActionsRole: return ChatBubbleRules::menu(menuFactsAt(i));
-    case DeleteTitleRole: return deleteTitle();
-    case PaletteRole: return QStringList(palette());
-    case PaletteTitlesRole: return ChatBubbleRules::paletteTitles(palette(), myReactionAt(i));
+    case DeleteTitleRole: return m_deleteTitle;
+    case PaletteRole: return QStringList(m_palette);
+    case PaletteTitlesRole: return ChatBubbleRules::paletteTitles(m_palette, myReactionAt(i));
     default: return messageData(i, row, role);
     }
 }

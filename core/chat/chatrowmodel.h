@@ -63,7 +63,8 @@ public:
         ChatRole,           // the first of the chat's own roles
     };
 
-    explicit ChatRowModel(bool daysAsRows, QObject* parent = nullptr);
+    // `deleteTitle` and `palette`: the chat's menu entry that deletes, and the emoji a reaction sends.
+    ChatRowModel(bool daysAsRows, QString deleteTitle, QList<QString> palette, QObject* parent = nullptr);
 
     void setClock(Clock& clock) { m_clock = &clock; }
     void setZone(const QTimeZone& zone);
@@ -100,8 +101,6 @@ protected:
     virtual bool joins(qsizetype i) const = 0;
     virtual QString kindAt(qsizetype i) const = 0;
     virtual ChatBubbleRules::MenuFacts menuFactsAt(qsizetype i) const = 0;
-    virtual QString deleteTitle() const = 0;
-    virtual QList<QString> palette() const = 0;
     virtual std::optional<QString> myReactionAt(qsizetype) const { return std::nullopt; }
     // The message that carries the delivery text, and its text.
     virtual std::optional<qsizetype> statusTarget() const { return std::nullopt; }
@@ -135,6 +134,8 @@ private:
     void touchRow(int row);
 
     const bool m_daysAsRows;
+    const QString m_deleteTitle;
+    const QList<QString> m_palette;
     QPointer<QAbstractItemModel> m_messages;
     Clock* m_clock;
     QTimeZone m_zone = QTimeZone::systemTimeZone();

@@ -89,16 +89,6 @@ ChatBubbleRules::MenuFacts CustomerRowModel::menuFactsAt(qsizetype i) const
     return MessageBubbleRules::menuFacts(at(i), m_canReply);
 }
 
-QString CustomerRowModel::deleteTitle() const
-{
-    return MessageBubbleRules::deleteTitle;
-}
-
-QList<QString> CustomerRowModel::palette() const
-{
-    return MessageBubbleRules::palette();
-}
-
 // The newest outgoing message the service has: a later pending or failed one leaves the text where it was.
 std::optional<qsizetype> CustomerRowModel::statusTarget() const
 {
@@ -139,6 +129,13 @@ QVariant CustomerRowModel::messageData(qsizetype i, const ChatRow& row, int role
     case ReactionsNameRole: return MessageBubbleRules::reactionsAccessibleName(m.reactions);
     case IsPendingRole: return m.isPending;
     case FooterRole: return footerName(MessageBubbleRules::footer(m, row.last, row.status));
+    case AttachmentRole: {
+        const MessageBubbleRules::Body body = MessageBubbleRules::body(m);
+        return body == MessageBubbleRules::Body::Text ? QString() : bodyName(body);
+    }
+    case ShowsTextRole: return MessageBubbleRules::body(m) == MessageBubbleRules::Body::Text;
+    case HasReactionsRole: return !MessageBubbleRules::reactionTexts(m.reactions).isEmpty();
+    case FramedRole: return !MessageBubbleRules::isBarePicture(m);
     case CornersRole: {
         const auto c = ChatBubbleRules::corners(m.isFromAgent(), row.first, row.last);
         return QVariantList{c.topLeft, c.topRight, c.bottomRight, c.bottomLeft};
@@ -149,7 +146,7 @@ QVariant CustomerRowModel::messageData(qsizetype i, const ChatRow& row, int role
 
 QHash<int, QByteArray> CustomerRowModel::messageRoleNames() const
 {
-    return {{IsAgentRole, "isAgent"},
+    return {{IsAgentRole, "mine"},
             {BodyRole, "body"},
             {TextRole, "bodyText"},
             {ContentRole, "content"},
@@ -170,7 +167,11 @@ QHash<int, QByteArray> CustomerRowModel::messageRoleNames() const
             {ReactionsNameRole, "reactionsName"},
             {IsPendingRole, "isPending"},
             {FooterRole, "footer"},
-            {CornersRole, "corners"}};
+            {CornersRole, "corners"},
+            {AttachmentRole, "attachment"},
+            {ShowsTextRole, "showsText"},
+            {HasReactionsRole, "hasReactions"},
+            {FramedRole, "framed"}};
 }
 
 } // namespace marovelle

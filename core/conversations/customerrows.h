@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messagebubblerules.h"
 #include "messagelistmodel.h"
 #include "chat/chatrowmodel.h"
 
@@ -40,9 +41,16 @@ public:
         IsPendingRole,
         FooterRole,         // "none", "retry", "info"
         CornersRole,        // [topLeft, topRight, bottomRight, bottomLeft]
+        AttachmentRole,     // the body when it is no text: "picture", "link", "call", "bank"; else ""
+        ShowsTextRole,
+        HasReactionsRole,
+        FramedRole,         // drawn on its fill (a bare picture has none)
     };
 
-    explicit CustomerRowModel(QObject* parent = nullptr) : ChatRowModel(true, parent) {}
+    explicit CustomerRowModel(QObject* parent = nullptr)
+        : ChatRowModel(true, MessageBubbleRules::deleteTitle, MessageBubbleRules::palette(), parent)
+    {
+    }
 
     // The list followed; null empties the rows.
     void setSource(MessageListModel* source)
@@ -65,8 +73,6 @@ protected:
     bool joins(qsizetype i) const override;
     QString kindAt(qsizetype) const override { return QStringLiteral("message"); }
     ChatBubbleRules::MenuFacts menuFactsAt(qsizetype i) const override;
-    QString deleteTitle() const override;
-    QList<QString> palette() const override;
     std::optional<qsizetype> statusTarget() const override;
     std::optional<QString> statusTextAt(qsizetype i) const override { return statusText(at(i).status); }
     QVariant messageData(qsizetype i, const ChatRow& row, int role) const override;

@@ -1,12 +1,33 @@
 #include "internalmessagerowmodel.h"
 
 #include "internalchatviewmodel.h"
+#include "mentionstyle.h"
 
+#include <QUrl>
 #include <QVariantMap>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
+
+namespace {
+
+// What the bubble's parts show: a picture at a valid address, a file's link only to the web.
+bool isImageAddress(const QString& url)
+{
+    return !url.isEmpty() && QUrl(url, QUrl::StrictMode).isValid();
+}
+
+bool isWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"https"_s || scheme == u"http"_s);
+}
+
+} // namespace
 
 void InternalMessageRowModel::setChat(InternalChatViewModel* chat)
 {
@@ -91,7 +112,8 @@ QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, i
         for (const InternalMessage::Reaction& r : m.reactions.value_or(QList<InternalMessage::Reaction>{})) {
             reactions.append(QVariantMap{{u"emoji"_s, r.emoji},
                                          {u"count"_s, int(r.userIds.size())},
-                                         {u"userIds"_s, QStringList(r.userIds)}});
+                                         {u"userIds"_s, QStringList(r.userIds)},
+                                         {u"mine"_s, r.userIds.contains(m_chat->myId())}});
         }
         return reactions;
     }
@@ -104,8 +126,45 @@ QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, i
     case ShowNameRole: return isGroup() && row.first && !m.isSystem() && !m.isReminder();
     case CreatorRole:
         return m.isReminder() && reminder && reminder->createdBy ? m_chat->name(reminder->createdBy) : QString();
+    case MineRole: return mine(m);
+    case SenderNameRole: return m_chat->name(m.senderId.value_or(QString()));
+    case AvatarUrlRole: return m_chat->photoUrl(m.senderId.value_or(QString()));
+    case ShowsSenderNameRole: return isGroup() && row.first && !m.isSystem() && !m.isReminder() && !mine(m);
+    case QuoteTitleRole: return reply ? m_chat->name(reply->senderId.value_or(QString())) : QString();
+    case QuoteTextRole:
+        if (reply && reply->deleted.value_or(false))
+            return u"Tin nhắn đã bị xóa"_s;
+        return reply ? reply->preview.value_or(QString()) : QString();
+    case BodyTextRole: {
+        const QString html = mentionHtml(m);
+        return html.isEmpty() ? m.content : html;
+    }
+    case RichTextRole: return !mentionHtml(m).isEmpty();
+    case CornersRole: return QVariantList{18, 18, 18, 18};
+    case AttachmentRole:
+        if (m.isDeleted())
+            return u"deleted"_s;
+        if (m.type == u"image") {
+            const QList<QString> urls = m.imageUrls();
+            return std::any_of(urls.cbegin(), urls.cend(), isImageAddress) ? u"images"_s : QString();
+        }
+        return m.type == u"file" && isWebAddress(m.mediaUrl.value_or(QString())) ? u"file"_s : QString();
+    case FramedRole: return !m.isDeleted();
+    case ShowsTextRole: return !m.isDeleted() && ((m.type != u"image" && m.type != u"file") || !m.content.isEmpty());
+    case HasReactionsRole: return !m.isDeleted() && !m.reactions.value_or(QList<InternalMessage::Reaction>{}).isEmpty();
     default: return {};
     }
+}
+
+bool InternalMessageRowModel::mine(const InternalMessage& message) const
+{
+    return message.senderId && *message.senderId == m_chat->myId();
+}
+
+QString InternalMessageRowModel::mentionHtml(const InternalMessage& message) const
+{
+    return MentionStyle::html(message.content, message.mentions.value_or(QList<InternalMessage::Mention>{}),
+                              mine(message), m_chat->myId());
 }
 
 QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
@@ -120,7 +179,7 @@ QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
             {ReplyToSenderIdRole, "replyToSenderId"},
             {ReplyToPreviewRole, "replyToPreview"},
             {ReplyToDeletedRole, "replyToDeleted"},
-            {HasReplyRole, "hasReply"},
+            {HasReplyRole, "hasQuote"},
             {ReminderTitleRole, "reminderTitle"},
             {ReminderDescriptionRole, "reminderDescription"},
             {ReminderRepeatTextRole, "reminderRepeatText"},
@@ -128,7 +187,20 @@ QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
             {ReactionsRole, "reactions"},
             {MentionsRole, "mentions"},
             {ShowNameRole, "showName"},
-            {CreatorRole, "creator"}};
+            {CreatorRole, "creator"},
+            {MineRole, "mine"},
+            {SenderNameRole, "senderName"},
+            {AvatarUrlRole, "avatarUrl"},
+            {ShowsSenderNameRole, "showsSenderName"},
+            {QuoteTitleRole, "quoteTitle"},
+            {QuoteTextRole, "quoteText"},
+            {BodyTextRole, "bodyText"},
+            {RichTextRole, "richText"},
+            {CornersRole, "corners"},
+            {AttachmentRole, "attachment"},
+            {ShowsTextRole, "showsText"},
+            {HasReactionsRole, "hasReactions"},
+            {FramedRole, "framed"}};
 }
 
 } // namespace marovelle

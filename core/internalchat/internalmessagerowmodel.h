@@ -34,11 +34,28 @@ public:
         IsDeletedRole,
         ReactionsRole, // a list of {"emoji", "count", "userIds"} in the service's order
         MentionsRole,  // a list of {"userId", "name"} as stored with the message
-        ShowNameRole,
+        ShowNameRole,  // a run's first bubble in a group: the sender's name above it (on a colleague's), space
         CreatorRole,   // a reminder card's creator by name; "" without one
+        // What the kit's bubble reads under the names the customer chat's rows give it too.
+        MineRole,
+        SenderNameRole,
+        AvatarUrlRole,
+        ShowsSenderNameRole,
+        QuoteTitleRole,
+        QuoteTextRole,
+        BodyTextRole,   // the content, as rich text with its mentions highlighted when it has any
+        RichTextRole,
+        CornersRole,
+        AttachmentRole, // "deleted", "images", "file" or ""
+        ShowsTextRole,
+        HasReactionsRole,
+        FramedRole,     // drawn on its fill (a deleted message has an outline of its own)
     };
 
-    explicit InternalMessageRowModel(QObject* parent = nullptr) : ChatRowModel(false, parent) {}
+    explicit InternalMessageRowModel(QObject* parent = nullptr)
+        : ChatRowModel(false, deleteMessageTitle, InternalReaction::palette(), parent)
+    {
+    }
 
     // The chat whose messages are listed; null empties the list.
     void setChat(InternalChatViewModel* chat);
@@ -54,14 +71,14 @@ protected:
     bool joins(qsizetype i) const override;
     QString kindAt(qsizetype i) const override;
     ChatBubbleRules::MenuFacts menuFactsAt(qsizetype i) const override;
-    QString deleteTitle() const override { return deleteMessageTitle; }
-    QList<QString> palette() const override { return InternalReaction::palette(); }
     std::optional<QString> myReactionAt(qsizetype i) const override;
     QVariant messageData(qsizetype i, const ChatRow& row, int role) const override;
     QHash<int, QByteArray> messageRoleNames() const override;
 
 private:
     const InternalMessage& at(qsizetype i) const;
+    bool mine(const InternalMessage& message) const;
+    QString mentionHtml(const InternalMessage& message) const;
 
     QPointer<InternalChatViewModel> m_chat;
 };

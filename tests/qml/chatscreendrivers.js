@@ -106,7 +106,7 @@ function customer(env) {
     d.messageCount = function(chat) { return chat.model ? chat.model.messages.rowCount() : 0 }
     d.bubble = function(chat, id) {
         let found = null
-        t.tryVerify(() => (found = t.findChild(chat.list, "bubble-" + id)) !== null, env.patience, "the bubble of " + id)
+        t.tryVerify(() => (found = t.findChild(chat.list, "message-" + id)) !== null, env.patience, "the bubble of " + id)
         return found
     }
     d.text = function(bubble) { return t.findChild(bubble, "bodyText").text }
@@ -191,11 +191,8 @@ function internal(env) {
     d.messageCount = function(chat) { return chat.model ? chat.model.messages.rowCount() : 0 }
     d.bubble = function(chat, id) {
         let found = null
-        t.tryVerify(() => {
-            const row = t.findChild(chat.messageList.list, "message-" + id)
-            found = row ? t.findChild(row, "messageBubble") : null
-            return found !== null
-        }, env.patience, "the bubble of " + id)
+        t.tryVerify(() => (found = t.findChild(chat.messageList.list, "message-" + id)) !== null, env.patience,
+                    "the bubble of " + id)
         return found
     }
     d.text = function(bubble) { return t.findChild(bubble, "bodyText").text }
@@ -252,6 +249,8 @@ function openMenu(env, bubble) {
     const t = env.test
     const body = t.findChild(bubble, "bubble")
     t.verify(body !== null)
+    // Clicked where the row is drawn once the list has laid it out.
+    t.verify(env.support.nextFrame(body))
     t.mouseClick(body, body.width / 2, body.height / 2, Qt.RightButton)
     t.tryVerify(() => bubble.menu !== null && bubble.menu.opened, env.patience, "the message menu")
     // The menu lays its items out after it opens: click an item only once it stands where it is drawn.

@@ -17,31 +17,20 @@ Item {
     MessageBubbleParts { id: sharedParts }
     ListModel { id: rows }
 
-    // What a row reads of its chat screen.
-    QtObject {
-        id: chatScreen
-        readonly property MessageBubbleParts bubbleParts: sharedParts
-        property string viewing: ""
-        property string confirmDeleteId: ""
-        property string editOrderId: ""
-        readonly property QtObject controller: QtObject {
-            readonly property QtObject conversation: QtObject {
-                readonly property bool isGroup: false
-                readonly property string displayName: "Trần Thị Hoa"
-                readonly property string contactAvatar: ""
-            }
-            readonly property bool canManageOrders: false
-        }
-    }
-
     ListView {
         id: list
         anchors.fill: parent
         model: rows
         reuseItems: true
-        delegate: ChatRowDelegate {
+        // As the customer chat makes its rows, without a screen to act on.
+        delegate: MessageRow {
             width: ListView.view.width
-            chat: chatScreen
+            parts: sharedParts
+            avatarRoom: !mine
+            avatarNarrows: true
+            avatarShown: message?.lastInRun ?? true
+            avatarName: "Trần Thị Hoa"
+            topSpace: (message?.firstInRun ?? true) ? 6 : 0
         }
     }
 
@@ -72,7 +61,9 @@ Item {
             const isAgent = next() < 0.5
             const picture = pick(pictures)
             return {
-                kind: "message", dayLabel: "", messageId: "m-" + n, isAgent: isAgent, body: body,
+                kind: "message", dayLabel: "", messageId: "m-" + n, mine: isAgent, body: body,
+                attachment: body === "text" ? "" : body, showsText: body === "text",
+                framed: !(body === "picture" && !quoted), hasReactions: false,
                 bodyText: body === "picture" ? "" : "Tin nhắn số " + n + (next() < 0.5
                     ? " dài hơn một chút để xuống dòng nhiều lần trong bong bóng chat này" : ""),
                 mediaUrl: body === "picture" || body === "link" ? picture.url : "",

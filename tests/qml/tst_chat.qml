@@ -17,7 +17,7 @@ Item {
 
     Component {
         id: chatComponent
-        ChatView {
+        CustomerChatView {
             anchors.fill: parent
             session: harness.session
             conversationId: "c-1"
@@ -65,8 +65,8 @@ Item {
             return chat
         }
         function bubble(chat, id) {
-            tryVerify(() => findChild(chat.list, "bubble-" + id) !== null)
-            return findChild(chat.list, "bubble-" + id)
+            tryVerify(() => findChild(chat.list, "message-" + id) !== null)
+            return findChild(chat.list, "message-" + id)
         }
         function type(chat, text) {
             chat.draft = text
@@ -110,7 +110,7 @@ Item {
             compare(pending.menuActions, ["copy"])
             compare(pending.message.bodyText, "Dạ có ạ")
             harness.releaseSends()
-            tryVerify(() => findChild(chat.list, "bubble-m-sent") !== null)
+            tryVerify(() => findChild(chat.list, "message-m-sent") !== null)
         }
 
         function test_replyBarAndCancelKeepTheText() {
@@ -265,8 +265,8 @@ Item {
                         continue
                     const m = byId[row.messageId]
                     const tag = m.id + ": "
-                    const bubble = findChild(row, "bubble-" + m.id)
-                    verify(bubble !== null, tag + "the bubble is named after its message")
+                    const bubble = row
+                    compare(bubble.objectName, "message-" + m.id, tag + "the bubble is named after its message")
                     const isPicture = m.message_type === "image"
                     const text = findChild(bubble, "bodyText")
                     compare(text !== null && text.visible, !isPicture, tag + "text")
@@ -282,7 +282,7 @@ Item {
                         compare(findChild(quote, "quoteText").text, m.metadata.reply_to_preview, tag + "quote")
                     const reactions = findChild(bubble, "reactions")
                     compare(reactions !== null && reactions.visible, m.reactions !== undefined, tag + "reactions")
-                    compare(bubble.isAgent, m.sender_type === "agent", tag + "side")
+                    compare(bubble.mine, m.sender_type === "agent", tag + "side")
                     let entry = shown.find(e => e.row === row)
                     if (entry === undefined) {
                         entry = { row: row, ids: [] }

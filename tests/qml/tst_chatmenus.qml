@@ -15,7 +15,7 @@ Item {
 
     Component {
         id: chatComponent
-        ChatView {
+        CustomerChatView {
             anchors.fill: parent
             session: harness.session
             conversationId: "c-1"

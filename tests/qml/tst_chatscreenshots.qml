@@ -16,7 +16,7 @@ Rectangle {
 
     Component {
         id: chatComponent
-        ChatView {
+        CustomerChatView {
             anchors.fill: parent
             session: harness.session
             conversationId: "c-1"

@@ -20,7 +20,7 @@ Item {
             id: list
             property InternalChatViewModel chat
             property var rows
-            readonly property BubbleParts parts: BubbleParts {}
+            readonly property InternalBubbleParts parts: InternalBubbleParts {}
             property bool showNames: true
             property var replies: []
             property var reactions: []
@@ -31,22 +31,30 @@ Item {
             spacing: 4
             model: list.rows
             // The message list's way of making a row: every role under its name, rows handed on to other
-            // messages as they scroll in.
+            // messages as they scroll in; as the chat screen makes them, without a screen to act on.
             reuseItems: true
-            delegate: InternalBubble {
+            delegate: MessageRow {
                 id: bubble
-                required property var model
-                ListView.onPooled: bubble.release()
-                objectName: "row_" + model.messageId
+                objectName: "row_" + messageId
                 width: ListView.view.width
-                chat: list.chat
-                frameParts: list.parts
-                message: model
-                showName: list.showNames
-                onReplyRequested: list.replies = list.replies.concat([model.messageId])
+                parts: list.parts
+                avatarRoom: !mine && list.chat.isGroup
+                topSpace: (message?.showName ?? false) ? 6 : 0
+                padding: 2
+                swipeToReply: true
+                canReply: !(message?.isDeleted ?? false)
+                showsSenderName: list.showNames && (message?.showsSenderName ?? false)
+                onChosen: (action) => {
+                    if (action === "copy" || action === "copyCaption")
+                        InternalChatPieces.copyText(message?.content ?? "")
+                    else if (action === "copyImage")
+                        InternalChatPieces.copyImage((message?.imageUrls ?? [])[0] ?? "")
+                    else if (action === "delete")
+                        list.deletions = list.deletions.concat([messageId])
+                }
+                onReplyRequested: list.replies = list.replies.concat([messageId])
                 onReacted: (emoji) => list.reactions = list.reactions.concat([emoji])
                 onJumpRequested: (id) => list.jumps = list.jumps.concat([id])
-                onDeleteRequested: list.deletions = list.deletions.concat([model.messageId])
                 onImageTapped: (url) => list.taps = list.taps.concat([url])
             }
         }

@@ -141,7 +141,7 @@ Item {
             const direct = row(view, minh)
             compare(findChild(direct, "name").text, "Trần Văn Minh")
             compare(findChild(direct, "preview").text, "Tin 3")
-            verify(!findChild(direct, "groupBadge").visible)
+            verify(findChild(direct, "groupBadge") === null)
             compare(findChild(row(view, thu), "preview").text, "Chưa có tin nhắn")
             verify(findChild(row(view, thu), "badgePlaceholder") !== null)
         }
@@ -308,7 +308,7 @@ Item {
             verify(item !== null)
             const middle = item.mapToItem(list, 0, item.height / 2).y
             verify(middle > 0 && middle < list.height, "in view: " + middle)
-            verify(item.highlighted)
+            verify(item.message.highlighted)
 
             SessionHarness.advanceClock(800)
             chat.controller.jump(second)
@@ -376,12 +376,12 @@ Item {
             // brought beside it, the rows already made staying made.
             list.positionViewAtIndex(19, ListView.Center)
             verify(TestSupport.nextFrame(list))
-            const day = item => new Date(item.createdAt).toDateString()
+            const day = item => new Date(item.message.createdAt).toDateString()
             for (let i = 1; i < list.count; ++i) {
                 const item = list.itemAtIndex(i)
                 const previous = list.itemAtIndex(i - 1)
                 if (item && previous)
-                    compare(item.showsDay, day(item) !== day(previous), "the day label of row " + i)
+                    compare(item.message.showsDay, day(item) !== day(previous), "the day label of row " + i)
             }
 
             SessionHarness.postInternal(thu, "u-minh", 1, "Tin mới")
@@ -433,11 +433,7 @@ Item {
         // The chat's pieces in the screen.
         function bubbleOf(chat, messageId) {
             let found = null
-            tryVerify(() => {
-                const item = findChild(chat.messageList.list, "message-" + messageId)
-                found = item ? findChild(item, "messageBubble") : null
-                return found !== null
-            })
+            tryVerify(() => (found = findChild(chat.messageList.list, "message-" + messageId)) !== null)
             return found
         }
 
@@ -449,7 +445,7 @@ Item {
             const chat = openChat(view)
             tryCompare(chat.messageList.list, "count", 1)
             const bubble = bubbleOf(chat, asked)
-            compare(findChild(bubble, "bubble").text, "Mai ai mở cửa?")
+            compare(findChild(bubble, "bodyText").text, "Mai ai mở cửa?")
             verify(findChild(bubble, "timeLabel").text !== "")
 
             // Reply: the message becomes the reply target, the composer shows it and takes the focus.
@@ -460,7 +456,7 @@ Item {
 
             bubble.reacted("👍")
             tryVerify(() => SessionHarness.requestCount("PUT", "/api/internal-chats/*/messages/" + asked + "/reactions") === 1)
-            tryVerify(() => findChild(bubbleOf(chat, asked), "reactionChips").visible)
+            tryVerify(() => findChild(bubbleOf(chat, asked), "reactionChips") !== null)
 
             bubble.imageTapped("https://cdn.tiembanh.vn/anh.jpg")
             compare(chat.viewing, "https://cdn.tiembanh.vn/anh.jpg")
@@ -473,7 +469,7 @@ Item {
             tryCompare(chat.controller, "flashId", asked)
             tryVerify(() => bubbleOf(chat, asked).highlighted)
 
-            bubbleOf(chat, asked).deleteRequested()
+            bubbleOf(chat, asked).chosen("delete")
             tryVerify(() => SessionHarness.requestCount("DELETE", "/api/internal-chats/*/messages/" + asked) === 1)
         }
 

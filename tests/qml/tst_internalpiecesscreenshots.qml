@@ -22,18 +22,18 @@ Rectangle {
             id: list
             property InternalChatViewModel chat
             property var rows
-            readonly property BubbleParts parts: BubbleParts {}
+            readonly property InternalBubbleParts parts: InternalBubbleParts {}
             anchors.fill: parent
             anchors.margins: 12
             spacing: 4
             model: list.rows
-            delegate: InternalBubble {
-                required property var model
+            delegate: MessageRow {
                 width: ListView.view.width
-                chat: list.chat
-                frameParts: list.parts
-                message: model
-                showName: model.showName
+                parts: list.parts
+                avatarRoom: !mine && list.chat.isGroup
+                topSpace: (message?.showName ?? false) ? 6 : 0
+                padding: 2
+                swipeToReply: true
             }
         }
     }

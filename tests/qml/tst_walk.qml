@@ -257,7 +257,7 @@ Rectangle {
 
             // The photo and the QR as their bubbles draw them, each then in the viewer.
             chat.list.positionViewAtEnd()
-            tryVerify(() => pictureBubbles(chat).some(p => p.bubble.message.isAgent && !p.bubble.message.isPending),
+            tryVerify(() => pictureBubbles(chat).some(p => p.bubble.message.mine && !p.bubble.message.isPending),
                       timeout, "the QR's bubble")
             scrollThrough(chat)
             const viewer = findChild(chat, "viewedImage")
