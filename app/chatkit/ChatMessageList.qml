@@ -55,8 +55,11 @@ Item {
         function onFocusedChanged() { if (root.composer.focused) root.scrollToBottom() }
     }
 
+    // Not before the list has its height: a chat opened from its cache has its rows before the screen's layout
+    // sizes the list, and the rows made then at the end of the estimated heights are thrown away as the real
+    // heights come in (twice the objects of an open). The height's arrival brings the end into view.
     function keepAtEnd() {
-        if (followsEnd)
+        if (followsEnd && list.height > 0)
             list.positionViewAtEnd()
     }
 
@@ -92,7 +95,7 @@ Item {
         }
         footer: BottomAnchor {}
         delegate: root.delegate
-        onHeightChanged: if (atYEnd) root.scrollToBottom()
+        onHeightChanged: atYEnd ? root.scrollToBottom() : root.keepAtEnd()
         onContentHeightChanged: root.keepAtEnd()
         onMovementStarted: root.followsEnd = false
         onMovementEnded: if (atYEnd) root.followsEnd = true
