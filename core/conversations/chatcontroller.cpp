@@ -8,8 +8,6 @@
 #include "foundation/clock.h"
 #include "push/platformpushcoordinator.h"
 #include "push/pushrouter.h"
-#include "realtime/offlinerealtimehub.h"
-#include "foundation/filelistcache.h"
 #include "workspace/workspacecontext.h"
 
 #include <QClipboard>
@@ -208,11 +206,6 @@ void ChatController::refreshOnce()
 {
     if (hasModel())
         model()->beginRefresh();
-}
-
-ListCache* ChatController::cache() const
-{
-    return services().cache ? services().cache : &FileListCache::shared();
 }
 
 } // namespace marovelle

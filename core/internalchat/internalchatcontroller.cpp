@@ -1,14 +1,9 @@
 #include "internalchatcontroller.h"
 
-#include "internalchatscontroller.h"
 #include "internalchat/apiinternalchatservice.h"
 #include "internalchat/internalchatattachments.h"
-#include "internalchat/internalchatlistviewmodel.h"
-#include "internalchat/internalchatviewmodel.h"
 #include "foundation/clock.h"
 #include "foundation/threadpool.h"
-#include "foundation/worklauncher.h"
-#include "realtime/offlinerealtimehub.h"
 #include "workspace/workspacecontext.h"
 
 #include <QFileInfo>

@@ -14,9 +14,6 @@
 
 namespace marovelle {
 
-class Clock;
-class WorkspaceContext;
-
 // The logic of one open internal chat that its screen binds to, on the kit's ChatScreenController (the loop on
 // internal-chat events). It makes the chat's InternalChatViewModel (from the row the list screen opened, the
 // session's API client and the signed-in member's id) and the rows its list draws, and zeroes the chat's

@@ -70,10 +70,7 @@ Q_SIGNALS:
 
 private:
     bool ready() const override { return bool(m_list); }
-    std::optional<QString> pendingId() const override;
-    void clearPending() override;
     QCoro::Task<bool> showPending(QString id) override;
-    void sessionSet() override;
     std::optional<InternalChatSummary> listRow(const QString& chatId) const;
 
     QPointer<InternalChatListViewModel> m_list;
