@@ -76,14 +76,8 @@ std::shared_ptr<ChatModelBase> ChatController::makeModel()
     // shows the default name until the inbox lists it.
     Conversation conversation;
     conversation.id = chatId();
-    if (m_inbox) {
-        for (const Conversation& row : m_inbox->conversations()) {
-            if (row.id == conversation.id) {
-                conversation = row;
-                break;
-            }
-        }
-    }
+    if (const std::optional<Conversation> row = m_inbox ? m_inbox->find(chatId()) : std::nullopt)
+        conversation = *row;
     auto service = std::shared_ptr<ChatService>(makeChatService(*session()));
     auto made = std::make_shared<ChatViewModel>(conversation, service, cache());
     made->setClock(clock());

@@ -72,14 +72,8 @@ void InboxController::ensureModel()
 
 void InboxController::open(const QString& conversationId)
 {
-    if (!m_model)
-        return;
-    for (const Conversation& conversation : m_model->conversations()) {
-        if (conversation.id == conversationId) {
-            push(conversationId);
-            return;
-        }
-    }
+    if (m_model && m_model->find(conversationId))
+        push(conversationId);
 }
 
 void InboxController::submitSearch()

@@ -41,11 +41,6 @@ void InternalChatController::setServices(MainViewServices services)
     m_rows.setClock(clock());
 }
 
-InternalChatListViewModel* InternalChatController::list() const
-{
-    return m_list.data();
-}
-
 QObject* InternalChatController::listObject() const
 {
     return m_list.data();
@@ -88,12 +83,8 @@ std::shared_ptr<ChatModelBase> InternalChatController::makeModel()
 {
     // The row the list screen opened (a copy taken then); a chat opened from elsewhere starts from its id.
     std::optional<InternalChatSummary> row = m_opener ? m_opener->openedChat(chatId()) : std::nullopt;
-    if (!row && m_list) {
-        for (const InternalChatSummary& listed : m_list->chats()) {
-            if (listed.id == chatId())
-                row = listed;
-        }
-    }
+    if (!row && m_list)
+        row = m_list->find(chatId());
     if (!row) {
         row = InternalChatSummary{};
         row->id = chatId();

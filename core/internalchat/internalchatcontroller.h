@@ -40,7 +40,6 @@ public:
 
     void setServices(MainViewServices services);
 
-    InternalChatListViewModel* list() const;
     void setList(InternalChatListViewModel* list);
     QObject* listObject() const;
     void setListObject(QObject* list);

@@ -61,13 +61,7 @@ void InternalChatsController::setList(InternalChatListViewModel* list)
 
 std::optional<InternalChatSummary> InternalChatsController::listRow(const QString& chatId) const
 {
-    if (!m_list)
-        return std::nullopt;
-    for (const InternalChatSummary& row : m_list->chats()) {
-        if (row.id == chatId)
-            return row;
-    }
-    return std::nullopt;
+    return m_list ? m_list->find(chatId) : std::nullopt;
 }
 
 std::optional<InternalChatSummary> InternalChatsController::openedChat(const QString& chatId) const
