@@ -13,8 +13,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace marovelle {
@@ -162,12 +160,10 @@ void ChatController::copyNewestToInbox()
 {
     if (!m_inbox || !hasModel())
         return;
-    const QList<Message>& messages = model()->messages();
     // Local messages (waiting or failed) have not reached the service, which keeps the last message.
-    const auto newest = std::find_if(messages.crbegin(), messages.crend(), [](const Message& m) {
-        return !m.isPending && m.status != MessageStatus::Failed;
-    });
-    if (newest == messages.crend())
+    const QString newestId = model()->orderDraftSourceId();
+    const std::optional<Message> newest = newestId.isEmpty() ? std::nullopt : model()->find(newestId);
+    if (!newest)
         return;
     m_inbox->apply(
         [message = *newest](Conversation& row) {

@@ -3,10 +3,6 @@
 #include "chat/chatscreencontroller.h"
 #include "conversations/customerrows.h"
 
-#include <QPointer>
-
-#include <memory>
-
 namespace marovelle {
 
 class ChatViewModel;

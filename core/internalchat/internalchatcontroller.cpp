@@ -93,12 +93,6 @@ std::shared_ptr<ChatModelBase> InternalChatController::makeModel()
     return std::make_shared<InternalChatViewModel>(std::move(*row), service, session()->userId());
 }
 
-void InternalChatController::adopt(std::shared_ptr<InternalChatViewModel> model)
-{
-    if (model)
-        adoptModel(model->chatId(), model);
-}
-
 void InternalChatController::modelMade()
 {
     m_rows.setChat(model());

@@ -3,14 +3,10 @@
 #include "chat/chatscreencontroller.h"
 #include "foundation/loadstate.h"
 #include "internalchatscontroller.h"
-#include "internalchat/internalchatlistviewmodel.h"
 #include "internalchat/internalchatviewmodel.h"
 #include "internalchat/internalmessagerowmodel.h"
 
-#include <QPointer>
 #include <QUrl>
-
-#include <memory>
 
 namespace marovelle {
 
@@ -45,8 +41,6 @@ public:
     void setListObject(QObject* list);
     InternalChatsController* opener() const;
     void setOpener(InternalChatsController* opener);
-    // A chat over a model made elsewhere (a benchmark's, over its own service); only before a model exists.
-    void adopt(std::shared_ptr<InternalChatViewModel> model);
 
     InternalChatViewModel* model() const;
     InternalMessageRowModel* rows() { return &m_rows; }

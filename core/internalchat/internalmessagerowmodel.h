@@ -3,8 +3,6 @@
 #include "internalmessage.h"
 #include "chat/chatrowmodel.h"
 
-#include <QPointer>
-
 namespace marovelle {
 
 class InternalChatViewModel;
