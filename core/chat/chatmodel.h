@@ -151,10 +151,10 @@ public:
     // colleagues it mentions; whether the service stored it.
     virtual QCoro::Task<bool> sendText(QString text, QList<QString> mentions = {}) = 0;
     // A pick's photos, read and shrunk (none for one that could not be read), named after `stamp`.
-    virtual QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp);
+    virtual QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp) = 0;
     // The reply bar's texts for the message replied to: whom it answers and what it said.
-    virtual QString replyTitle() const { return {}; }
-    virtual QString replyPreview() const { return {}; }
+    virtual QString replyTitle() const = 0;
+    virtual QString replyPreview() const = 0;
 
     // What the screen calls: reads end with the model, the rest runs through the launcher.
     Q_INVOKABLE void beginLoad();
@@ -277,17 +277,6 @@ public:
     {
         m_replyingTo = std::move(message);
         setReplyingToId(m_replyingTo ? m_replyingTo->id : QString());
-    }
-
-    QCoro::Task<> load() override
-    {
-        const std::optional<Page> page = co_await loadPage();
-        Q_UNUSED(page);
-    }
-    QCoro::Task<> refresh() override
-    {
-        const std::optional<Refreshed> refreshed = co_await refreshPage();
-        Q_UNUSED(refreshed);
     }
 
     // The newest page in place of the shown list, the chat's local messages after it (replacing them would
