@@ -110,7 +110,7 @@ void BM_InternalChatOpen(benchmark::State& state)
             return;
         }
         auto* controller = qobject_cast<InternalChatController*>(screen->property("controller").value<QObject*>());
-        controller->adopt(model);
+        controller->adoptModel(model->chatId(), model);
         screen->setParentItem(window.contentItem());
         screen->setSize(window.size());
         swapped = false;

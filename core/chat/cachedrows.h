@@ -34,6 +34,13 @@ public:
         m_model.setRows(rows);
         recount();
     }
+    // The first row with that id, if listed.
+    std::optional<Row> find(const QString& id) const
+    {
+        const QList<Row>& rows = m_model.rows();
+        const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const Row& r) { return r.id == id; });
+        return row == rows.cend() ? std::nullopt : std::optional<Row>(*row);
+    }
     // Runs `change` on a copy of the first row with that id; a copy equal to the row changes nothing.
     void apply(const std::function<void(Row&)>& change, const QString& id)
     {

@@ -5,8 +5,8 @@
 
 namespace marovelle {
 
-ChatListController::ChatListController(bool reopensSelected, QObject* parent)
-    : ScreenController(parent), m_reopensSelected(reopensSelected)
+ChatListController::ChatListController(bool reopensSelected, Pending pending, QObject* parent)
+    : ScreenController(parent), m_reopensSelected(reopensSelected), m_pending(pending)
 {
 }
 
@@ -41,8 +41,11 @@ void ChatListController::setSession(WorkspaceContext* session)
     m_open.cancel();
     m_session = session;
     // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
-    if (m_session)
+    if (m_session) {
         connect(m_session, &WorkspaceContext::workspaceChanged, this, &ChatListController::evaluateOpen, Qt::QueuedConnection);
+        connect(&m_session->pushRouter(), m_pending.changed, this, &ChatListController::evaluateOpen,
+                Qt::QueuedConnection);
+    }
     Q_EMIT sessionChanged();
     sessionSet();
     evaluateOpen();
@@ -105,6 +108,11 @@ void ChatListController::remove(const QString& id)
     }
 }
 
+std::optional<QString> ChatListController::pendingId() const
+{
+    return (m_session->pushRouter().*m_pending.id)();
+}
+
 void ChatListController::evaluateOpen()
 {
     if (!m_session || !ready())
@@ -130,7 +138,7 @@ QCoro::Task<> ChatListController::openFromNotification(QString pending)
         co_return;
     // A newer notification set meanwhile stays for the run its change starts.
     if (pendingId() == pending)
-        clearPending();
+        (m_session->pushRouter().*m_pending.set)(std::nullopt);
 }
 
 } // namespace marovelle

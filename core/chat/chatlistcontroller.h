@@ -10,13 +10,14 @@
 
 namespace marovelle {
 
+class PushRouter;
 class WorkspaceContext;
 
 // The base of a chat list screen's controller in either chat: the chat open beside the list (wide) or the
 // stack of pushed chats (compact), by id, and the opening of the chat a tapped notification asks for, once
 // the screen is ready and a workspace is chosen: fetched, shown alone, and the notification taken unless a
-// newer one came meanwhile. What a chat row is, how the chat is fetched and which notification the screen
-// follows are the chat's (its adapter's hooks); an adapter keeps the rows it opened.
+// newer one came meanwhile. What a chat row is and how the chat is fetched are the chat's (its adapter's hooks),
+// which notification the screen follows a value it gives; an adapter keeps the rows it opened.
 // (The base is named with its namespace: the QML type registrar finds it by that name.)
 class ChatListController : public marovelle::ScreenController {
     Q_OBJECT
@@ -50,9 +51,16 @@ Q_SIGNALS:
     void pathChanged();
 
 protected:
+    // The notification the screen follows: its pending id in the push router, its setter and its change.
+    struct Pending {
+        const std::optional<QString>& (PushRouter::*id)() const;
+        void (PushRouter::*set)(std::optional<QString>);
+        void (PushRouter::*changed)();
+    };
+
     // `reopensSelected`: selecting the chat already beside the list signals again, which makes its screen anew
     // (the inbox's way); otherwise the screen stays.
-    ChatListController(bool reopensSelected, QObject* parent);
+    ChatListController(bool reopensSelected, Pending pending, QObject* parent);
 
     // A tapped row: beside the list when wide, pushed on the stack when compact.
     void push(const QString& id);
@@ -69,8 +77,6 @@ protected:
 
     // Whether the screen has what an opening needs (its list).
     virtual bool ready() const = 0;
-    virtual std::optional<QString> pendingId() const = 0;
-    virtual void clearPending() = 0;
     // Fetches the chat and shows it (a failure is reported, not shown); false when cancelled, which leaves the
     // notification pending.
     virtual QCoro::Task<bool> showPending(QString id) = 0;
@@ -86,9 +92,11 @@ private:
     };
 
     void select(const QString& id);
+    std::optional<QString> pendingId() const;
     QCoro::Task<> openFromNotification(QString pending);
 
     const bool m_reopensSelected;
+    const Pending m_pending;
     QPointer<WorkspaceContext> m_session;
     bool m_regular = true;
     std::optional<QString> m_selected;

@@ -56,11 +56,6 @@ void ChatModelBase::setReplyingToId(const QString& id)
     Q_EMIT replyingToChanged();
 }
 
-QCoro::Task<> ChatModelBase::sendPhotos(QList<std::optional<QByteArray>>, qint64)
-{
-    co_return;
-}
-
 void ChatModelBase::beginLoad()
 {
     work().launch([this]() -> QCoro::Task<> { co_await load(); });

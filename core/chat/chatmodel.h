@@ -151,10 +151,10 @@ public:
     // colleagues it mentions; whether the service stored it.
     virtual QCoro::Task<bool> sendText(QString text, QList<QString> mentions = {}) = 0;
     // A pick's photos, read and shrunk (none for one that could not be read), named after `stamp`.
-    virtual QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp);
+    virtual QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>> photos, qint64 stamp) = 0;
     // The reply bar's texts for the message replied to: whom it answers and what it said.
-    virtual QString replyTitle() const { return {}; }
-    virtual QString replyPreview() const { return {}; }
+    virtual QString replyTitle() const = 0;
+    virtual QString replyPreview() const = 0;
 
     // What the screen calls: reads end with the model, the rest runs through the launcher.
     Q_INVOKABLE void beginLoad();
@@ -279,17 +279,6 @@ public:
         setReplyingToId(m_replyingTo ? m_replyingTo->id : QString());
     }
 
-    QCoro::Task<> load() override
-    {
-        const std::optional<Page> page = co_await loadPage();
-        Q_UNUSED(page);
-    }
-    QCoro::Task<> refresh() override
-    {
-        const std::optional<Refreshed> refreshed = co_await refreshPage();
-        Q_UNUSED(refreshed);
-    }
-
     // The newest page in place of the shown list, the chat's local messages after it (replacing them would
     // lose a failed message and what the member typed), and what the member changed while it was on its way
     // as it shows. Loading shows only over an empty list. None when it failed (shown); a cancellation ends the
@@ -343,7 +332,9 @@ public:
         result.page = std::move(**fetched);
         const Page& page = result.page;
         const MergedTail<M> merged = mergeNewestPage(messages(), page.messages, m_backend->wholeChat(page),
-                                                     policy().listInOrder, localTest(), ownChanges.changed());
+                                                     policy().listInOrder,
+                                                     [backend = m_backend.get()](const M& m) { return backend->isLocal(m); },
+                                                     ownChanges.changed());
         // The messages in front of the merged end stay as they are and none is on the page: news is in the end.
         QSet<QString> known;
         known.reserve(messages().size() - merged.from);
@@ -481,9 +472,34 @@ public:
     // upload's share shows (from 0) until the send ends.
     template <class Send> QCoro::Task<bool> deliver(QString where, std::optional<M> local, bool uploads, Send send)
     {
-        return deliverSteps(std::move(local), uploads, [this, where = std::move(where), send = std::move(send)] {
-            return work().run(where, send, LoadState::Busy::Quiet);
-        });
+        if (!policy().optimistic && sending()->isSending())
+            co_return false;
+        const QString localId = local ? local->id : QString();
+        if (local)
+            append(*local);
+        SendProgress* progress = sending();
+        const LoadState::BusyHold held = progress->holdSending();
+        if (uploads)
+            progress->startUpload();
+        // However the send ends (a cancellation included), the upload's share goes, and a local message that
+        // was not stored ends failed, so that the member can send it again.
+        std::optional<QString> unsent = local ? std::optional(localId) : std::nullopt;
+        const auto ended = qScopeGuard(whileAlive(this, [this, &unsent, progress, uploads] {
+            if (unsent)
+                edit(*unsent, [backend = m_backend](M& m) { backend->markFailed(m); });
+            if (uploads)
+                progress->endUpload();
+        }));
+        QCoro::Task<std::optional<M>> sendCall = work().run(where, send, LoadState::Busy::Quiet);
+        const std::optional<M> stored = co_await std::move(sendCall);
+        if (!stored)
+            co_return false;
+        unsent.reset();
+        if (local)
+            replaceLocal(localId, *stored);
+        else
+            append(*stored);
+        co_return true;
     }
 
     // --- Reactions and deletion ------------------------------------------------------------------------------
@@ -560,44 +576,6 @@ public:
     void replyTo(const QString& messageId) override { setReplyingTo(find(messageId)); }
 
 private:
-    auto localTest() const
-    {
-        return [backend = m_backend.get()](const M& m) { return backend->isLocal(m); };
-    }
-
-    QCoro::Task<bool> deliverSteps(std::optional<M> local, bool uploads,
-                                   std::function<QCoro::Task<std::optional<M>>()> steps)
-    {
-        if (!policy().optimistic && sending()->isSending())
-            co_return false;
-        const QString localId = local ? local->id : QString();
-        if (local)
-            append(*local);
-        SendProgress* progress = sending();
-        const LoadState::BusyHold held = progress->holdSending();
-        if (uploads)
-            progress->startUpload();
-        // However the send ends (a cancellation included), the upload's share goes, and a local message that
-        // was not stored ends failed, so that the member can send it again.
-        std::optional<QString> unsent = local ? std::optional(localId) : std::nullopt;
-        const auto ended = qScopeGuard(whileAlive(this, [this, &unsent, progress, uploads] {
-            if (unsent)
-                edit(*unsent, [backend = m_backend](M& m) { backend->markFailed(m); });
-            if (uploads)
-                progress->endUpload();
-        }));
-        QCoro::Task<std::optional<M>> sendCall = steps();
-        const std::optional<M> stored = co_await std::move(sendCall);
-        if (!stored)
-            co_return false;
-        unsent.reset();
-        if (local)
-            replaceLocal(localId, *stored);
-        else
-            append(*stored);
-        co_return true;
-    }
-
     // The stored copy in the place of the local message; none when a refresh brought it in already. A local
     // message gone meanwhile (deleted, or a load replaced the list) stays gone: the next refresh brings it.
     void replaceLocal(const QString& localId, const M& stored)

@@ -252,7 +252,21 @@ QHash<int, QByteArray> ChatRowModel::roleNames() const
                                  {MenuActionsRole, "menuActions"},
                                  {DeleteTitleRole, "deleteTitle"},
                                  {PaletteRole, "reactionPalette"},
-                                 {PaletteTitlesRole, "paletteTitles"}};
+                                 {PaletteTitlesRole, "paletteTitles"},
+                                 {MineRole, "mine"},
+                                 {ContentRole, "content"},
+                                 {MediaUrlRole, "mediaUrl"},
+                                 {SenderNameRole, "senderName"},
+                                 {ShowsSenderNameRole, "showsSenderName"},
+                                 {HasQuoteRole, "hasQuote"},
+                                 {QuoteTitleRole, "quoteTitle"},
+                                 {QuoteTextRole, "quoteText"},
+                                 {BodyTextRole, "bodyText"},
+                                 {CornersRole, "corners"},
+                                 {AttachmentRole, "attachment"},
+                                 {ShowsTextRole, "showsText"},
+                                 {HasReactionsRole, "hasReactions"},
+                                 {FramedRole, "framed"}};
     names.insert(messageRoleNames());
     return names;
 }

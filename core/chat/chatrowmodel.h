@@ -60,6 +60,21 @@ public:
         DeleteTitleRole,
         PaletteRole,        // the emoji a reaction sends
         PaletteTitlesRole,  // as the react menu titles them, my reaction marked
+        // What the kit's bubble reads in both chats, each chat giving its own values (messageData).
+        MineRole,
+        ContentRole,
+        MediaUrlRole,
+        SenderNameRole,
+        ShowsSenderNameRole,
+        HasQuoteRole,
+        QuoteTitleRole,
+        QuoteTextRole,
+        BodyTextRole,       // what the bubble shows as text
+        CornersRole,        // [topLeft, topRight, bottomRight, bottomLeft]
+        AttachmentRole,     // the part drawn instead of or beside the text; "" when none
+        ShowsTextRole,
+        HasReactionsRole,
+        FramedRole,         // drawn on its fill
         ChatRole,           // the first of the chat's own roles
     };
 

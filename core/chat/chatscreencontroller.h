@@ -1,16 +1,11 @@
 #pragma once
 
 #include "chatmodel.h"
-#include "foundation/cancellation.h"
 #include "foundation/keyedtask.h"
-#include "foundation/worklauncher.h"
 #include "realtime/refreshloop.h"
 #include "ui/screencontroller.h"
 
 #include <QPointer>
-
-#include <functional>
-#include <memory>
 
 namespace marovelle {
 
@@ -47,6 +42,9 @@ public:
     const QString& chatId() const { return m_chatId; }
     void setChatId(const QString& id);
 
+    // A model made elsewhere (a benchmark's, over its own service): started as one made here; only before a
+    // model exists.
+    void adoptModel(const QString& chatId, std::shared_ptr<ChatModelBase> model);
     ChatModelBase* chatModel() const { return m_model.get(); }
     // The model as what must outlive the screen holds it.
     const std::shared_ptr<ChatModelBase>& heldModel() const { return m_model; }
@@ -62,8 +60,6 @@ protected:
     bool hasModel() const { return bool(m_model); }
     // Makes the model when every input is there.
     void ensureModel();
-    // A model made elsewhere (a benchmark's): started as one made here.
-    void adoptModel(const QString& chatId, std::shared_ptr<ChatModelBase> model);
     // Cancels the loop and the controller's own work and cuts the messages' signals off: an adapter calls it
     // first as it goes, before its own members do. Work the member started still runs through the session and
     // may hold the model; it must not call back.

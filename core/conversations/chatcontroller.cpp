@@ -8,14 +8,10 @@
 #include "foundation/clock.h"
 #include "push/platformpushcoordinator.h"
 #include "push/pushrouter.h"
-#include "realtime/offlinerealtimehub.h"
-#include "foundation/filelistcache.h"
 #include "workspace/workspacecontext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -78,14 +74,8 @@ std::shared_ptr<ChatModelBase> ChatController::makeModel()
     // shows the default name until the inbox lists it.
     Conversation conversation;
     conversation.id = chatId();
-    if (m_inbox) {
-        for (const Conversation& row : m_inbox->conversations()) {
-            if (row.id == conversation.id) {
-                conversation = row;
-                break;
-            }
-        }
-    }
+    if (const std::optional<Conversation> row = m_inbox ? m_inbox->find(chatId()) : std::nullopt)
+        conversation = *row;
     auto service = std::shared_ptr<ChatService>(makeChatService(*session()));
     auto made = std::make_shared<ChatViewModel>(conversation, service, cache());
     made->setClock(clock());
@@ -170,12 +160,10 @@ void ChatController::copyNewestToInbox()
 {
     if (!m_inbox || !hasModel())
         return;
-    const QList<Message>& messages = model()->messages();
     // Local messages (waiting or failed) have not reached the service, which keeps the last message.
-    const auto newest = std::find_if(messages.crbegin(), messages.crend(), [](const Message& m) {
-        return !m.isPending && m.status != MessageStatus::Failed;
-    });
-    if (newest == messages.crend())
+    const QString newestId = model()->orderDraftSourceId();
+    const std::optional<Message> newest = newestId.isEmpty() ? std::nullopt : model()->find(newestId);
+    if (!newest)
         return;
     m_inbox->apply(
         [message = *newest](Conversation& row) {
@@ -208,11 +196,6 @@ void ChatController::refreshOnce()
 {
     if (hasModel())
         model()->beginRefresh();
-}
-
-ListCache* ChatController::cache() const
-{
-    return services().cache ? services().cache : &FileListCache::shared();
 }
 
 } // namespace marovelle

@@ -3,17 +3,12 @@
 #include "chat/chatscreencontroller.h"
 #include "conversations/customerrows.h"
 
-#include <QPointer>
-
-#include <memory>
-
 namespace marovelle {
 
 class ChatViewModel;
 class ConversationState;
 class InboxViewModel;
 class PlatformPushCoordinator;
-class WorkspaceContext;
 
 // The logic of one open customer chat that the chat screen binds to, on the kit's ChatScreenController (the
 // loop on conversation events). It makes the conversation's ChatViewModel (over the session's API client and
@@ -75,7 +70,6 @@ private:
     void sessionSet() override;
     RealtimeTopic topic() const override { return RealtimeTopic::Conversations; }
     std::function<QCoro::Task<>()> turn() override;
-    ListCache* cache() const;
     // The inbox row's last message follows the newest message the service holds, the member's own included.
     void copyNewestToInbox();
     // Marks the conversation as the one on screen while shown, and stops doing so (when still its own) while not.

@@ -5,9 +5,6 @@
 #include "messagelistmodel.h"
 #include "chat/chatmodel.h"
 
-#include <memory>
-#include <optional>
-
 namespace marovelle {
 
 class Clock;

@@ -1,6 +1,5 @@
 #include "customerrows.h"
 
-#include "messagebubblerules.h"
 #include "formatting/format.h"
 
 using namespace Qt::StringLiterals;
@@ -105,9 +104,10 @@ QVariant CustomerRowModel::messageData(qsizetype i, const ChatRow& row, int role
     const Message& m = at(i);
     const std::optional<MessageMetadata>& meta = m.metadata;
     switch (role) {
-    case IsAgentRole: return m.isFromAgent();
+    case MineRole: return m.isFromAgent();
     case BodyRole: return bodyName(MessageBubbleRules::body(m));
-    case TextRole:
+    // What the body shows as text: cut when long, a file's label, a call's text.
+    case BodyTextRole:
     case Qt::DisplayRole: return bodyText(m);
     case ContentRole: return m.content;
     case MessageTypeRole: return m.messageType;
@@ -129,13 +129,13 @@ QVariant CustomerRowModel::messageData(qsizetype i, const ChatRow& row, int role
     case ReactionsNameRole: return MessageBubbleRules::reactionsAccessibleName(m.reactions);
     case IsPendingRole: return m.isPending;
     case FooterRole: return footerName(MessageBubbleRules::footer(m, row.last, row.status));
-    case AttachmentRole: {
+    case AttachmentRole: { // the body when it is no text: "picture", "link", "call", "bank"
         const MessageBubbleRules::Body body = MessageBubbleRules::body(m);
         return body == MessageBubbleRules::Body::Text ? QString() : bodyName(body);
     }
     case ShowsTextRole: return MessageBubbleRules::body(m) == MessageBubbleRules::Body::Text;
     case HasReactionsRole: return !MessageBubbleRules::reactionTexts(m.reactions).isEmpty();
-    case FramedRole: return !MessageBubbleRules::isBarePicture(m);
+    case FramedRole: return !MessageBubbleRules::isBarePicture(m); // a bare picture has none
     case CornersRole: {
         const auto c = ChatBubbleRules::corners(m.isFromAgent(), row.first, row.last);
         return QVariantList{c.topLeft, c.topRight, c.bottomRight, c.bottomLeft};
@@ -146,32 +146,18 @@ QVariant CustomerRowModel::messageData(qsizetype i, const ChatRow& row, int role
 
 QHash<int, QByteArray> CustomerRowModel::messageRoleNames() const
 {
-    return {{IsAgentRole, "mine"},
-            {BodyRole, "body"},
-            {TextRole, "bodyText"},
-            {ContentRole, "content"},
+    return {{BodyRole, "body"},
             {MessageTypeRole, "messageType"},
-            {MediaUrlRole, "mediaUrl"},
             {LinkSymbolRole, "linkSymbol"},
             {BankAmountTextRole, "bankAmountText"},
             {IsBarePictureRole, "isBarePicture"},
-            {ShowsSenderNameRole, "showsSenderName"},
-            {SenderNameRole, "senderName"},
-            {HasQuoteRole, "hasQuote"},
-            {QuoteTitleRole, "quoteTitle"},
-            {QuoteTextRole, "quoteText"},
             {OrderIdRole, "orderId"},
             {OrderNumberRole, "orderNumber"},
             {ReactionTextsRole, "reactionTexts"},
             {ReactionPillsRole, "reactionPills"},
             {ReactionsNameRole, "reactionsName"},
             {IsPendingRole, "isPending"},
-            {FooterRole, "footer"},
-            {CornersRole, "corners"},
-            {AttachmentRole, "attachment"},
-            {ShowsTextRole, "showsText"},
-            {HasReactionsRole, "hasReactions"},
-            {FramedRole, "framed"}};
+            {FooterRole, "footer"}};
 }
 
 } // namespace marovelle

@@ -19,20 +19,11 @@ public:
     static constexpr qint64 runGapSeconds = 300;
 
     enum Role {
-        IsAgentRole = ChatRole,
-        BodyRole,           // "picture", "link", "call", "bank", "text"
-        TextRole,           // what the body shows as text (cut when long; file label; call text)
-        ContentRole,        // the whole content, for copying
+        BodyRole = ChatRole, // "picture", "link", "call", "bank", "text"
         MessageTypeRole,
-        MediaUrlRole,
         LinkSymbolRole,
         BankAmountTextRole,
         IsBarePictureRole,
-        ShowsSenderNameRole,
-        SenderNameRole,
-        HasQuoteRole,
-        QuoteTitleRole,
-        QuoteTextRole,
         OrderIdRole,        // "" when none
         OrderNumberRole,
         ReactionTextsRole,  // QStringList
@@ -40,11 +31,6 @@ public:
         ReactionsNameRole,  // accessibility text
         IsPendingRole,
         FooterRole,         // "none", "retry", "info"
-        CornersRole,        // [topLeft, topRight, bottomRight, bottomLeft]
-        AttachmentRole,     // the body when it is no text: "picture", "link", "call", "bank"; else ""
-        ShowsTextRole,
-        HasReactionsRole,
-        FramedRole,         // drawn on its fill (a bare picture has none)
     };
 
     explicit CustomerRowModel(QObject* parent = nullptr)

@@ -3,12 +3,8 @@
 #include "conversations/apichatservice.h"
 #include "conversations/chatprefetcher.h"
 #include "conversations/inboxviewmodel.h"
-#include "foundation/clock.h"
 #include "foundation/errorreporting.h"
-#include "foundation/loadstate.h"
 #include "push/pushrouter.h"
-#include "realtime/offlinerealtimehub.h"
-#include "foundation/filelistcache.h"
 #include "workspace/workspacecontext.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +13,11 @@ namespace marovelle {
 
 InboxController::InboxController(QObject* parent) : InboxController(MainViewServices{}, parent) {}
 
-InboxController::InboxController(MainViewServices services, QObject* parent) : ChatListController(true, parent)
+InboxController::InboxController(MainViewServices services, QObject* parent)
+    : ChatListController(true,
+                         {&PushRouter::pendingConversationId, &PushRouter::setPendingConversationId,
+                          &PushRouter::pendingConversationIdChanged},
+                         parent)
 {
     setMainViewServices(services);
 }
@@ -26,7 +26,6 @@ InboxController::~InboxController()
 {
     leave();
     m_loop.cancel();
-    m_work.cancel();
 }
 
 void InboxController::setServices(MainViewServices services)
@@ -38,12 +37,8 @@ void InboxController::sessionSet()
 {
     m_loop.cancel();
     if (session()) {
-        PushRouter* push = &session()->pushRouter();
-        // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
-        connect(push, &PushRouter::pendingConversationIdChanged, this, &InboxController::evaluateOpen,
-                Qt::QueuedConnection);
         // A notification in the foreground: one background refresh of the first page, even mid-sleep.
-        connect(push, &PushRouter::inboxRefreshTickChanged, this, [this] {
+        connect(&session()->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, [this] {
             if (m_model)
                 m_model->beginRefresh();
         });
@@ -77,14 +72,8 @@ void InboxController::ensureModel()
 
 void InboxController::open(const QString& conversationId)
 {
-    if (!m_model)
-        return;
-    for (const Conversation& conversation : m_model->conversations()) {
-        if (conversation.id == conversationId) {
-            push(conversationId);
-            return;
-        }
-    }
+    if (m_model && m_model->find(conversationId))
+        push(conversationId);
 }
 
 void InboxController::submitSearch()
@@ -148,16 +137,6 @@ QCoro::Task<> InboxController::inboxLoop(ScenePhase phase, std::shared_ptr<Inbox
     co_await refreshLoop(realtime, refreshPeriods, std::move(topics), std::move(turn));
 }
 
-std::optional<QString> InboxController::pendingId() const
-{
-    return session()->pushRouter().pendingConversationId();
-}
-
-void InboxController::clearPending()
-{
-    session()->pushRouter().setPendingConversationId(std::nullopt);
-}
-
 QCoro::Task<bool> InboxController::showPending(QString pending)
 {
     Extras extras{{u"conversation"_s, pending}};
@@ -170,11 +149,6 @@ QCoro::Task<bool> InboxController::showPending(QString pending)
     if (fetched)
         showOnly(fetched->id);
     co_return true;
-}
-
-ListCache* InboxController::cache() const
-{
-    return services().cache ? services().cache : &FileListCache::shared();
 }
 
 } // namespace marovelle

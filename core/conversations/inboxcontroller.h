@@ -2,7 +2,6 @@
 
 #include "chat/chatlistcontroller.h"
 #include "conversations/conversation.h"
-#include "foundation/cancellation.h"
 #include "realtime/refreshloop.h"
 
 #include <memory>
@@ -11,7 +10,6 @@ namespace marovelle {
 
 class ChatService;
 class InboxViewModel;
-class WorkspaceContext;
 
 // The chats tab's logic for one workspace, which the inbox screen binds to, on the kit's ChatListController
 // (the open conversations and the one a notification asks for): the workspace's inbox model (made once, over
@@ -69,18 +67,14 @@ private:
     // The model comes by value: a run ended by a cancellation unwinds later, after the controller may be gone.
     QCoro::Task<> inboxLoop(ScenePhase phase, std::shared_ptr<InboxViewModel> model);
     bool ready() const override { return bool(m_model); }
-    std::optional<QString> pendingId() const override;
-    void clearPending() override;
     QCoro::Task<bool> showPending(QString id) override;
     void sessionSet() override;
-    ListCache* cache() const;
 
     QString m_workspaceId;
     std::shared_ptr<ChatService> m_service;
     std::shared_ptr<InboxViewModel> m_model;
 
-    // Last: cancelled before anything they use goes away.
-    CancelScope m_work;
+    // Last: cancelled before anything it uses goes away.
     KeyedTask<LoopKey> m_loop;
 };
 

@@ -59,6 +59,7 @@ public:
     QCoro::Task<> reload();
     QCoro::Task<> refreshInBackground();
     QCoro::Task<> loadMore();
+    std::optional<Conversation> find(const QString& id) const { return m_rows.find(id); }
     // Runs `change` on a copy of the listed conversation with that id; a copy equal to the row changes nothing.
     void apply(const std::function<void(Conversation&)>& change, const QString& id) { m_rows.apply(change, id); }
     // The contact name a chat saved, into its row at once (empty: none).

@@ -1,14 +1,9 @@
 #include "internalchatcontroller.h"
 
-#include "internalchatscontroller.h"
 #include "internalchat/apiinternalchatservice.h"
 #include "internalchat/internalchatattachments.h"
-#include "internalchat/internalchatlistviewmodel.h"
-#include "internalchat/internalchatviewmodel.h"
 #include "foundation/clock.h"
 #include "foundation/threadpool.h"
-#include "foundation/worklauncher.h"
-#include "realtime/offlinerealtimehub.h"
 #include "workspace/workspacecontext.h"
 
 #include <QFileInfo>
@@ -44,11 +39,6 @@ void InternalChatController::setServices(MainViewServices services)
 {
     setMainViewServices(services);
     m_rows.setClock(clock());
-}
-
-InternalChatListViewModel* InternalChatController::list() const
-{
-    return m_list.data();
 }
 
 QObject* InternalChatController::listObject() const
@@ -93,24 +83,14 @@ std::shared_ptr<ChatModelBase> InternalChatController::makeModel()
 {
     // The row the list screen opened (a copy taken then); a chat opened from elsewhere starts from its id.
     std::optional<InternalChatSummary> row = m_opener ? m_opener->openedChat(chatId()) : std::nullopt;
-    if (!row && m_list) {
-        for (const InternalChatSummary& listed : m_list->chats()) {
-            if (listed.id == chatId())
-                row = listed;
-        }
-    }
+    if (!row && m_list)
+        row = m_list->find(chatId());
     if (!row) {
         row = InternalChatSummary{};
         row->id = chatId();
     }
     auto service = std::shared_ptr<InternalChatService>(makeInternalChatService(*session()));
     return std::make_shared<InternalChatViewModel>(std::move(*row), service, session()->userId());
-}
-
-void InternalChatController::adopt(std::shared_ptr<InternalChatViewModel> model)
-{
-    if (model)
-        adoptModel(model->chatId(), model);
 }
 
 void InternalChatController::modelMade()

@@ -3,19 +3,12 @@
 #include "chat/chatscreencontroller.h"
 #include "foundation/loadstate.h"
 #include "internalchatscontroller.h"
-#include "internalchat/internalchatlistviewmodel.h"
 #include "internalchat/internalchatviewmodel.h"
 #include "internalchat/internalmessagerowmodel.h"
 
-#include <QPointer>
 #include <QUrl>
 
-#include <memory>
-
 namespace marovelle {
-
-class Clock;
-class WorkspaceContext;
 
 // The logic of one open internal chat that its screen binds to, on the kit's ChatScreenController (the loop on
 // internal-chat events). It makes the chat's InternalChatViewModel (from the row the list screen opened, the
@@ -43,14 +36,11 @@ public:
 
     void setServices(MainViewServices services);
 
-    InternalChatListViewModel* list() const;
     void setList(InternalChatListViewModel* list);
     QObject* listObject() const;
     void setListObject(QObject* list);
     InternalChatsController* opener() const;
     void setOpener(InternalChatsController* opener);
-    // A chat over a model made elsewhere (a benchmark's, over its own service); only before a model exists.
-    void adopt(std::shared_ptr<InternalChatViewModel> model);
 
     InternalChatViewModel* model() const;
     InternalMessageRowModel* rows() { return &m_rows; }

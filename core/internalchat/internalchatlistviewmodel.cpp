@@ -70,11 +70,7 @@ QCoro::Task<InternalChatSummary> InternalChatListViewModel::openDirect(QString u
 QCoro::Task<InternalChatSummary> InternalChatListViewModel::rowFor(InternalChatDetail detail)
 {
     co_await reload();
-    for (const InternalChatSummary& row : chats()) {
-        if (row.id == detail.id)
-            co_return InternalChatSummary(row);
-    }
-    co_return summary(detail);
+    co_return find(detail.id).value_or(summary(detail));
 }
 
 void InternalChatListViewModel::beginReload()

@@ -44,6 +44,7 @@ public:
 
     // Never throws; failures other than cancellation are reported and shown.
     QCoro::Task<> reload();
+    std::optional<InternalChatSummary> find(const QString& chatId) const { return m_rows.find(chatId); }
     // Edits the first row with that id; an edit that leaves it equal changes nothing.
     void apply(const std::function<void(InternalChatSummary&)>& change, const QString& chatId)
     {

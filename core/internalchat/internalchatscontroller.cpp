@@ -1,6 +1,5 @@
 #include "internalchatscontroller.h"
 
-#include "internalchat/internalchatlistviewmodel.h"
 #include "foundation/clock.h"
 #include "push/pushrouter.h"
 #include "workspace/workspacecontext.h"
@@ -14,7 +13,10 @@ InternalChatsController::InternalChatsController(QObject* parent) : InternalChat
 }
 
 InternalChatsController::InternalChatsController(MainViewServices services, QObject* parent)
-    : ChatListController(false, parent)
+    : ChatListController(false,
+                         {&PushRouter::pendingInternalChatId, &PushRouter::setPendingInternalChatId,
+                          &PushRouter::pendingInternalChatIdChanged},
+                         parent)
 {
     setServices(services);
     // The screen's empty panel reads the search through this controller.
@@ -30,15 +32,6 @@ void InternalChatsController::setServices(MainViewServices services)
 {
     setMainViewServices(services);
     m_filtered.setClock(clock());
-}
-
-void InternalChatsController::sessionSet()
-{
-    // Queued: the open run clears the pending id itself, and must not restart its own task from inside.
-    if (session()) {
-        connect(&session()->pushRouter(), &PushRouter::pendingInternalChatIdChanged, this,
-                &InternalChatsController::evaluateOpen, Qt::QueuedConnection);
-    }
 }
 
 InternalChatListViewModel* InternalChatsController::list() const
@@ -68,13 +61,7 @@ void InternalChatsController::setList(InternalChatListViewModel* list)
 
 std::optional<InternalChatSummary> InternalChatsController::listRow(const QString& chatId) const
 {
-    if (!m_list)
-        return std::nullopt;
-    for (const InternalChatSummary& row : m_list->chats()) {
-        if (row.id == chatId)
-            return row;
-    }
-    return std::nullopt;
+    return m_list ? m_list->find(chatId) : std::nullopt;
 }
 
 std::optional<InternalChatSummary> InternalChatsController::openedChat(const QString& chatId) const
@@ -130,16 +117,6 @@ void InternalChatsController::openChat(const QString& chatId)
     InternalChatSummary bare;
     bare.id = chatId;
     open(bare);
-}
-
-std::optional<QString> InternalChatsController::pendingId() const
-{
-    return session()->pushRouter().pendingInternalChatId();
-}
-
-void InternalChatsController::clearPending()
-{
-    session()->pushRouter().setPendingInternalChatId(std::nullopt);
 }
 
 QCoro::Task<bool> InternalChatsController::showPending(QString pending)

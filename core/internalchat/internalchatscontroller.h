@@ -10,8 +10,6 @@
 
 namespace marovelle {
 
-class WorkspaceContext;
-
 // The logic of the "Nội bộ" list screen for one workspace, which the screen binds to, on the kit's
 // ChatListController (the open chats and the one a notification asks for, after a reload of the list): the
 // rows that pass the search, the people picker's mode and its submission, and the rows each open chat was
@@ -70,10 +68,7 @@ Q_SIGNALS:
 
 private:
     bool ready() const override { return bool(m_list); }
-    std::optional<QString> pendingId() const override;
-    void clearPending() override;
     QCoro::Task<bool> showPending(QString id) override;
-    void sessionSet() override;
     std::optional<InternalChatSummary> listRow(const QString& chatId) const;
 
     QPointer<InternalChatListViewModel> m_list;

@@ -7,10 +7,6 @@
 #include <QMap>
 #include <QVariantList>
 
-#include <functional>
-#include <memory>
-#include <optional>
-
 namespace marovelle {
 
 // The user cards the chat's pages and reaction answers bring, by user id.

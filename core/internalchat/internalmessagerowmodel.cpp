@@ -102,7 +102,7 @@ QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, i
     case ReplyToSenderIdRole: return reply ? optionalValue(reply->senderId) : QVariant();
     case ReplyToPreviewRole: return reply ? optionalValue(reply->preview) : QVariant();
     case ReplyToDeletedRole: return reply && reply->deleted.value_or(false);
-    case HasReplyRole: return reply.has_value();
+    case HasQuoteRole: return reply.has_value();
     case ReminderTitleRole: return reminder ? QVariant(reminder->title) : QVariant();
     case ReminderDescriptionRole: return reminder ? optionalValue(reminder->description) : QVariant();
     case ReminderRepeatTextRole: return reminder ? optionalValue(reminder->repeatText) : QVariant();
@@ -135,13 +135,13 @@ QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, i
         if (reply && reply->deleted.value_or(false))
             return u"Tin nhắn đã bị xóa"_s;
         return reply ? reply->preview.value_or(QString()) : QString();
-    case BodyTextRole: {
+    case BodyTextRole: { // the content, as rich text with its mentions highlighted when it has any
         const QString html = mentionHtml(m);
         return html.isEmpty() ? m.content : html;
     }
     case RichTextRole: return !mentionHtml(m).isEmpty();
     case CornersRole: return QVariantList{18, 18, 18, 18};
-    case AttachmentRole:
+    case AttachmentRole: // "deleted", "images", "file" or ""
         if (m.isDeleted())
             return u"deleted"_s;
         if (m.type == u"image") {
@@ -149,7 +149,7 @@ QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, i
             return std::any_of(urls.cbegin(), urls.cend(), isImageAddress) ? u"images"_s : QString();
         }
         return m.type == u"file" && isWebAddress(m.mediaUrl.value_or(QString())) ? u"file"_s : QString();
-    case FramedRole: return !m.isDeleted();
+    case FramedRole: return !m.isDeleted(); // a deleted message has an outline of its own
     case ShowsTextRole: return !m.isDeleted() && ((m.type != u"image" && m.type != u"file") || !m.content.isEmpty());
     case HasReactionsRole: return !m.isDeleted() && !m.reactions.value_or(QList<InternalMessage::Reaction>{}).isEmpty();
     default: return {};
@@ -171,15 +171,12 @@ QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
 {
     return {{SenderIdRole, "senderId"},
             {TypeRole, "type"},
-            {ContentRole, "content"},
-            {MediaUrlRole, "mediaUrl"},
             {ImageUrlsRole, "imageUrls"},
             {FileNameRole, "fileName"},
             {ReplyToIdRole, "replyToId"},
             {ReplyToSenderIdRole, "replyToSenderId"},
             {ReplyToPreviewRole, "replyToPreview"},
             {ReplyToDeletedRole, "replyToDeleted"},
-            {HasReplyRole, "hasQuote"},
             {ReminderTitleRole, "reminderTitle"},
             {ReminderDescriptionRole, "reminderDescription"},
             {ReminderRepeatTextRole, "reminderRepeatText"},
@@ -188,19 +185,8 @@ QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
             {MentionsRole, "mentions"},
             {ShowNameRole, "showName"},
             {CreatorRole, "creator"},
-            {MineRole, "mine"},
-            {SenderNameRole, "senderName"},
             {AvatarUrlRole, "avatarUrl"},
-            {ShowsSenderNameRole, "showsSenderName"},
-            {QuoteTitleRole, "quoteTitle"},
-            {QuoteTextRole, "quoteText"},
-            {BodyTextRole, "bodyText"},
-            {RichTextRole, "richText"},
-            {CornersRole, "corners"},
-            {AttachmentRole, "attachment"},
-            {ShowsTextRole, "showsText"},
-            {HasReactionsRole, "hasReactions"},
-            {FramedRole, "framed"}};
+            {RichTextRole, "richText"}};
 }
 
 } // namespace marovelle

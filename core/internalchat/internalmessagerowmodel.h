@@ -3,8 +3,6 @@
 #include "internalmessage.h"
 #include "chat/chatrowmodel.h"
 
-#include <QPointer>
-
 namespace marovelle {
 
 class InternalChatViewModel;
@@ -19,15 +17,12 @@ public:
     enum Role {
         SenderIdRole = ChatRole,
         TypeRole,
-        ContentRole,
-        MediaUrlRole,
         ImageUrlsRole,
         FileNameRole,
         ReplyToIdRole,
         ReplyToSenderIdRole,
         ReplyToPreviewRole,
         ReplyToDeletedRole,
-        HasReplyRole,
         ReminderTitleRole,
         ReminderDescriptionRole,
         ReminderRepeatTextRole,
@@ -36,20 +31,8 @@ public:
         MentionsRole,  // a list of {"userId", "name"} as stored with the message
         ShowNameRole,  // a run's first bubble in a group: the sender's name above it (on a colleague's), space
         CreatorRole,   // a reminder card's creator by name; "" without one
-        // What the kit's bubble reads under the names the customer chat's rows give it too.
-        MineRole,
-        SenderNameRole,
         AvatarUrlRole,
-        ShowsSenderNameRole,
-        QuoteTitleRole,
-        QuoteTextRole,
-        BodyTextRole,   // the content, as rich text with its mentions highlighted when it has any
-        RichTextRole,
-        CornersRole,
-        AttachmentRole, // "deleted", "images", "file" or ""
-        ShowsTextRole,
-        HasReactionsRole,
-        FramedRole,     // drawn on its fill (a deleted message has an outline of its own)
+        RichTextRole,  // the body text is rich text, its mentions highlighted
     };
 
     explicit InternalMessageRowModel(QObject* parent = nullptr)

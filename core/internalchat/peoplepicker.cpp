@@ -4,8 +4,6 @@
 #include "foundation/trimming.h"
 #include "foundation/worklauncher.h"
 #include "formatting/textfolding.h"
-#include "internalchatlistviewmodel.h"
-#include "internalchatviewmodel.h"
 
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,7 @@
 #include "screencontroller.h"
 
 #include "foundation/clock.h"
+#include "foundation/filelistcache.h"
 #include "realtime/offlinerealtimehub.h"
 
 namespace marovelle {
@@ -43,6 +44,11 @@ RealtimeHubControl* ScreenController::hub() const
 Clock& ScreenController::clock() const
 {
     return m_services.clock ? *m_services.clock : Clock::system();
+}
+
+ListCache* ScreenController::cache() const
+{
+    return m_services.cache ? m_services.cache : &FileListCache::shared();
 }
 
 } // namespace marovelle

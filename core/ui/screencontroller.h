@@ -47,6 +47,8 @@ protected:
     RealtimeHubControl* hub() const;
     // The services' clock, else the system's.
     Clock& clock() const;
+    // The services' list cache, else the shared file cache.
+    ListCache* cache() const;
 
 private:
     MainViewServices m_services;

@@ -206,6 +206,21 @@ public:
     }
     ~TestChatModel() override { endWork(); }
 
+    // The kit's own reads, without what a chat adds to them (marking read, the detail).
+    QCoro::Task<> load() override
+    {
+        const std::optional<Page> page = co_await loadPage();
+        Q_UNUSED(page);
+    }
+    QCoro::Task<> refresh() override
+    {
+        const std::optional<Refreshed> refreshed = co_await refreshPage();
+        Q_UNUSED(refreshed);
+    }
+    QCoro::Task<> sendPhotos(QList<std::optional<QByteArray>>, qint64) override { co_return; }
+    QString replyTitle() const override { return {}; }
+    QString replyPreview() const override { return {}; }
+
     const TestBackend& chat() const { return static_cast<const TestBackend&>(*backend()); }
 };
 
