@@ -55,7 +55,7 @@ Item {
         }
     }
 
-    Component.onCompleted: if (model) model.beginReload()
+    Component.onCompleted: if (model) model.startReload()
 
     Connections {
         target: root.model
@@ -72,7 +72,7 @@ Item {
     function playRecording(callId: string, title: string, date: date) {
         pendingTitles[callId] = title
         pendingDates[callId] = date
-        model.beginRecording(callId)
+        model.startRecordingURL(callId)
     }
 
     Rectangle {
@@ -109,7 +109,7 @@ Item {
             bottomMargin: 24
             model: groups.all
             // Pulled down past the top and let go: reload.
-            onDragEnded: if (contentY < originY - topMargin - 60 && root.model) root.model.beginReload()
+            onDragEnded: if (contentY < originY - topMargin - 60 && root.model) root.model.startReload()
 
             header: Item {
                 width: list.width

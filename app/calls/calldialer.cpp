@@ -51,5 +51,5 @@ void CallDialer::claimAndAnswer(marovelle::CallsViewModel* model, const QString&
         connect(model, &QObject::destroyed, this, [this, model] { m_claimNames.remove(model); });
     }
     m_claimNames[model].insert(callId, name);
-    model->beginClaim(callId);
+    model->startClaim(callId);
 }

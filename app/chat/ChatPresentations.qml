@@ -40,7 +40,7 @@ Item {
         onSendText: text => {
             root.chat.tool = ""
             if (root.model)
-                root.model.beginSend(text)
+                root.model.startSend(text)
         }
         onToolChanged: if (root.chat.tool !== tool) root.chat.tool = tool
         onEditOrderIdChanged: if (root.chat.editOrderId !== editOrderId) root.chat.editOrderId = editOrderId
@@ -54,7 +54,7 @@ Item {
         sourceComponent: RenameContactDialog {
             onNameDraftChanged: root.chat.nameDraft = nameDraft
             onClosed: root.chat.showRename = false
-            onSaveRequested: name => { if (root.conversation) root.conversation.beginRename(name) }
+            onSaveRequested: name => { if (root.conversation) root.conversation.startRename(name) }
         }
     }
 
@@ -63,7 +63,7 @@ Item {
         active: false
         sourceComponent: DeleteMessageDialog {
             onClosed: root.chat.confirmDeleteId = ""
-            onDeleteConfirmed: id => { if (root.model) root.model.beginDelete(id) }
+            onDeleteConfirmed: id => { if (root.model) root.model.startDelete(id) }
         }
     }
 

@@ -94,7 +94,7 @@ ChatView {
         ChatStatusMenu {
             currentStatus: root.conversation?.status ?? ""
             canReply: chatController.canReply
-            onStatusChosen: status => root.conversation.beginSetStatus(status)
+            onStatusChosen: status => root.conversation.startSetStatus(status)
             // The contact's own name, never the title (a phone number or "Khách hàng").
             onRenameRequested: {
                 root.nameDraft = root.conversation?.contactName ?? ""
@@ -130,7 +130,7 @@ ChatView {
             else if (action === "delete")
                 root.confirmDeleteId = messageId
         }
-        onRetryRequested: root.model.beginResend(messageId)
+        onRetryRequested: root.model.startResend(messageId)
         onExtraRequested: root.editOrderId = message?.orderId ?? ""
     }
 

@@ -90,7 +90,7 @@ Item {
                 flat: true
                 text: "Tải tin cũ hơn"
                 font.pixelSize: 13
-                onClicked: root.model.beginLoadOlder()
+                onClicked: root.model.startLoadOlder()
             }
         }
         footer: BottomAnchor {}

@@ -44,7 +44,7 @@ Page {
     function react(messageId: string, emoji: string) {
         const model = root.controller ? root.controller.model : null
         if (model)
-            model.beginReact(messageId, emoji)
+            model.startReact(messageId, emoji)
     }
 
     header: ToolBar {

@@ -118,7 +118,7 @@ ChatView {
             else if (action === "copyImage")
                 InternalChatPieces.copyImage((message?.imageUrls ?? [])[0] ?? "")
             else if (action === "delete" && root.model)
-                root.model.beginDelete(messageId)
+                root.model.startDelete(messageId)
         }
         onJumpRequested: (id) => chatController.jump(id)
     }

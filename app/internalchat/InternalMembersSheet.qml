@@ -192,7 +192,7 @@ Dialog {
                         checked: sheet.chat !== null && sheet.chat.isMuted
                         // The switch shows the model's flag only: it moves once the service agreed.
                         onToggled: {
-                            sheet.chat.beginToggleMute()
+                            sheet.chat.startToggleMute()
                             muteSwitch.checked = Qt.binding(() => sheet.chat !== null && sheet.chat.isMuted)
                         }
                     }
@@ -249,11 +249,11 @@ Dialog {
 
         function remove() {
             memberRow.offset = 0
-            memberRow.chat.beginRemove(memberRow.member.userId)
+            memberRow.chat.startRemove(memberRow.member.userId)
         }
         function toggleRole() {
             memberRow.offset = 0
-            memberRow.chat.beginSetRole(memberRow.member.userId, !memberRow.memberIsAdmin)
+            memberRow.chat.startSetRole(memberRow.member.userId, !memberRow.memberIsAdmin)
         }
         function openMenu(x: real, y: real) {
             if (!memberRow.swipes)
@@ -421,7 +421,7 @@ Dialog {
             actionName: "renameSave"
             actionText: "Lưu"
         }
-        onAccepted: sheet.chat.beginRename(sheet.newName)
+        onAccepted: sheet.chat.startRename(sheet.newName)
     }
 
     // The leave confirmation; any other way out of it does nothing.
@@ -445,7 +445,7 @@ Dialog {
             destructive: true
             onConfirmed: {
                 leavePrompt.close()
-                sheet.chat.beginLeave()
+                sheet.chat.startLeave()
             }
         }
     }

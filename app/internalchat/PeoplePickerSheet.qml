@@ -39,7 +39,7 @@ Dialog {
     padding: 0
     closePolicy: Popup.CloseOnEscape
 
-    onOpened: pickerState.beginLoad()
+    onOpened: pickerState.startLoad()
 
     PeoplePicker {
         id: pickerState
@@ -75,7 +75,7 @@ Dialog {
                 text: pickerState.wording.confirmTitle
                 enabled: pickerState.canSubmit
                 font.bold: true
-                onClicked: pickerState.beginSubmit()
+                onClicked: pickerState.startSubmit()
             }
         }
     }

@@ -12,5 +12,5 @@ void InternalChatClipboard::copyText(const QString& text)
 
 void InternalChatClipboard::copyImage(const QString& url)
 {
-    marovelle::ClipboardPictures::beginCopyImage(url);
+    marovelle::ClipboardPictures::startCopyImage(url);
 }

@@ -81,7 +81,7 @@ Page {
                       : "Bật thông báo"
                 onClicked: {
                     if (reader.display === "enabled")
-                        root.session.beginTestPush()
+                        root.session.startTestPush()
                     else if (reader.display === "off" && reader.turnedOff)
                         reader.turnOn()
                     else if (reader.display === "off")

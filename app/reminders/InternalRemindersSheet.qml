@@ -171,7 +171,7 @@ Popup {
                     reminderEnabled: row.isEnabled
                     active: row.isActive
                     manageable: row.manageable
-                    onToggled: on => { if (sheet.model) sheet.model.beginSetEnabled(row.reminderId, on) }
+                    onToggled: on => { if (sheet.model) sheet.model.startSetEnabled(row.reminderId, on) }
                 }
                 background: Rectangle {
                     color: "white"
@@ -261,7 +261,7 @@ Popup {
                 const id = deleteDialog.reminderId
                 deleteDialog.close()
                 if (id !== "" && sheet.model)
-                    sheet.model.beginDelete(id)
+                    sheet.model.startDelete(id)
             }
         }
     }

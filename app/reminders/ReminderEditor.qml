@@ -20,7 +20,7 @@ TeamSheet {
     sheetTitle: form && !form.isNew ? "Sửa nhắc nhở" : "Thêm nhắc nhở"
     confirmText: "Lưu"
     confirmEnabled: form !== null && !form.saving
-    onConfirmed: if (form) form.beginSave()
+    onConfirmed: if (form) form.startSave()
     onCancelled: close()
 
     Connections {

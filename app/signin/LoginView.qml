@@ -25,7 +25,7 @@ Item {
             return
         root.session.clearLoginNotice()
         root.errorText = ""
-        root.session.beginEmailSignIn(email.text, password.text)
+        root.session.startEmailSignIn(email.text, password.text)
     }
 
     Connections {
@@ -121,7 +121,7 @@ Item {
                     onClicked: {
                         root.session.clearLoginNotice()
                         root.errorText = ""
-                        root.session.beginGoogleSignIn()
+                        root.session.startGoogleSignIn()
                     }
                     background: Rectangle {
                         radius: 10
@@ -150,7 +150,7 @@ Item {
                     focusPolicy: Qt.NoFocus
                     text: "Đăng nhập bằng Apple"
                     Accessible.name: text
-                    onClicked: root.session.beginAppleSignIn()
+                    onClicked: root.session.startAppleSignIn()
                     background: Rectangle {
                         radius: 10
                         color: appleButton.down ? "#333333" : "#000000"

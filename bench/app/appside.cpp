@@ -175,7 +175,7 @@ public:
         const qint64 loading = monotonicNs();
         while (chat->hasOlder()) {
             const qsizetype shown = chat->messages().size();
-            postStep(chat, [chat] { chat->beginLoadOlder(); });
+            postStep(chat, [chat] { chat->startLoadOlder(); });
             if (!waitUntil([&] {
                     return !chat->isLoadingOlder() && (chat->messages().size() > shown || !chat->hasOlder());
                 }))
@@ -367,7 +367,7 @@ public:
         QObject* model = modelOf(longId);
         while (model->property("hasOlder").toBool()) {
             const int shown = listOf(longId)->property("count").toInt();
-            postStep(model, [model] { call(model, "beginLoadOlder"); });
+            postStep(model, [model] { call(model, "startLoadOlder"); });
             require(
                 [&] {
                     return !model->property("isLoadingOlder").toBool()

@@ -100,12 +100,12 @@ QCoro::Task<std::optional<QUrl>> CallsViewModel::recordingURL(CallLogItem call)
     co_return std::nullopt;
 }
 
-void CallsViewModel::beginReload()
+void CallsViewModel::startReload()
 {
     m_scope.launch([this]() -> QCoro::Task<> { co_await reload(); });
 }
 
-void CallsViewModel::beginClaim(const QString& callId)
+void CallsViewModel::startClaim(const QString& callId)
 {
     m_scope.launch([this, call = itemOrStub(callId)]() -> QCoro::Task<> {
         if (const std::optional<ClaimedCall> taken = co_await claim(call))
@@ -113,7 +113,7 @@ void CallsViewModel::beginClaim(const QString& callId)
     });
 }
 
-void CallsViewModel::beginRecording(const QString& callId)
+void CallsViewModel::startRecordingURL(const QString& callId)
 {
     m_scope.launch([this, call = itemOrStub(callId)]() -> QCoro::Task<> {
         if (const std::optional<QUrl> url = co_await recordingURL(call))

@@ -58,9 +58,9 @@ public:
 
     // What the screens call. A claim ends with claimed(call) or with the error text shown; a recording with
     // recordingReady(call id, url) or the error text.
-    Q_INVOKABLE void beginReload();
-    Q_INVOKABLE void beginClaim(const QString& callId);
-    Q_INVOKABLE void beginRecording(const QString& callId);
+    Q_INVOKABLE void startReload();
+    Q_INVOKABLE void startClaim(const QString& callId);
+    Q_INVOKABLE void startRecordingURL(const QString& callId);
     Q_INVOKABLE void clearError() { setErrorMessage(std::nullopt); }
 
 Q_SIGNALS:

@@ -56,17 +56,17 @@ void ChatModelBase::setReplyingToId(const QString& id)
     Q_EMIT replyingToChanged();
 }
 
-void ChatModelBase::beginLoad()
+void ChatModelBase::startLoad()
 {
     work().launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
-void ChatModelBase::beginRefresh()
+void ChatModelBase::startRefresh()
 {
     work().launch([this]() -> QCoro::Task<> { co_await refresh(); });
 }
 
-void ChatModelBase::beginLoadOlder()
+void ChatModelBase::startLoadOlder()
 {
     work().launch([this]() -> QCoro::Task<> { co_await loadOlder(); });
 }

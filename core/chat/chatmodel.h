@@ -157,14 +157,14 @@ public:
     virtual QString replyPreview() const = 0;
 
     // What the screen calls: reads end with the model, the rest runs through the launcher.
-    Q_INVOKABLE void beginLoad();
-    Q_INVOKABLE void beginRefresh();
-    Q_INVOKABLE void beginLoadOlder();
+    Q_INVOKABLE void startLoad();
+    Q_INVOKABLE void startRefresh();
+    Q_INVOKABLE void startLoadOlder();
     Q_INVOKABLE void dismissError() { setErrorMessage(std::nullopt); }
-    Q_INVOKABLE virtual void beginReact(const QString& messageId, const QString& emoji) = 0;
-    Q_INVOKABLE virtual void beginDelete(const QString& messageId) = 0;
+    Q_INVOKABLE virtual void startReact(const QString& messageId, const QString& emoji) = 0;
+    Q_INVOKABLE virtual void startDelete(const QString& messageId) = 0;
     // A failed message's text again (an optimistic chat's).
-    Q_INVOKABLE virtual void beginResend(const QString& messageId) = 0;
+    Q_INVOKABLE virtual void startResend(const QString& messageId) = 0;
     // The reply bar for that message (none when it is not shown), until cancelled or sent.
     Q_INVOKABLE virtual void replyTo(const QString& messageId) = 0;
     Q_INVOKABLE void cancelReply() { replyTo(QString()); }
@@ -558,17 +558,17 @@ public:
     }
 
     // --- The screen's entry points: the message looked up by id, the work run by the launcher. -------------
-    void beginReact(const QString& messageId, const QString& emoji) override
+    void startReact(const QString& messageId, const QString& emoji) override
     {
         if (std::optional<M> message = find(messageId))
             launch([this, message = *message, emoji] { return react(message, emoji); });
     }
-    void beginDelete(const QString& messageId) override
+    void startDelete(const QString& messageId) override
     {
         if (std::optional<M> message = find(messageId))
             launch([this, message = *message] { return deleteMessage(message); });
     }
-    void beginResend(const QString& messageId) override
+    void startResend(const QString& messageId) override
     {
         if (std::optional<M> message = find(messageId))
             launch([this, message = *message] { return resend(message); });

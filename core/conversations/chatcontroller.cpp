@@ -195,7 +195,7 @@ void ChatController::copyMessage(const QString& messageId)
 void ChatController::refreshOnce()
 {
     if (hasModel())
-        model()->beginRefresh();
+        model()->startRefresh();
 }
 
 } // namespace marovelle

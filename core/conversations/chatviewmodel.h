@@ -113,8 +113,8 @@ public:
     QString replyPreview() const override;
 
     // What the screen calls: runs through the launcher.
-    Q_INVOKABLE void beginSend(const QString& text) { launch([this, text] { return sendText(text); }); }
-    Q_INVOKABLE void beginSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
+    Q_INVOKABLE void startSend(const QString& text) { launch([this, text] { return sendText(text); }); }
+    Q_INVOKABLE void startSendImage(const QByteArray& data, const QString& filename, const QString& mimeType)
     {
         launch([this, data, filename, mimeType] { return sendImage(data, filename, mimeType); });
     }

@@ -33,13 +33,13 @@ QCoro::Task<bool> ConversationState::rename(QString name)
     co_return saved.has_value();
 }
 
-void ConversationState::beginSetStatus(const QString& status)
+void ConversationState::startSetStatus(const QString& status)
 {
     if (const std::optional<ConversationStatus> value = json::fromRawValue<ConversationStatus>(status))
         m_launch.launch(shared_from_this(), [value = *value](ConversationState& c) { return c.setStatus(value); });
 }
 
-void ConversationState::beginRename(const QString& name)
+void ConversationState::startRename(const QString& name)
 {
     m_launch.launch(shared_from_this(), [name](ConversationState& c) -> QCoro::Task<> {
         const bool saved = co_await c.rename(name);

@@ -60,9 +60,9 @@ public:
     QCoro::Task<bool> rename(QString name);
 
     // What the screen calls: runs through the launcher.
-    Q_INVOKABLE void beginSetStatus(const QString& status);
+    Q_INVOKABLE void startSetStatus(const QString& status);
     // Ends with renamed(saved).
-    Q_INVOKABLE void beginRename(const QString& name);
+    Q_INVOKABLE void startRename(const QString& name);
 
 Q_SIGNALS:
     void changed();

@@ -40,7 +40,7 @@ void InboxController::sessionSet()
         // A notification in the foreground: one background refresh of the first page, even mid-sleep.
         connect(&session()->pushRouter(), &PushRouter::inboxRefreshTickChanged, this, [this] {
             if (m_model)
-                m_model->beginRefresh();
+                m_model->startRefresh();
         });
     }
     ensureModel();
@@ -63,7 +63,7 @@ void InboxController::ensureModel()
     // Clearing the search, by its button or by deleting every character, lists everything again at once.
     connect(m_model.get(), &InboxViewModel::searchChanged, this, [this] {
         if (m_model->search().isEmpty())
-            m_model->beginReload();
+            m_model->startReload();
     });
     Q_EMIT modelChanged();
     restartLoop();
@@ -79,7 +79,7 @@ void InboxController::open(const QString& conversationId)
 void InboxController::submitSearch()
 {
     if (m_model)
-        m_model->beginReload();
+        m_model->startReload();
 }
 
 void InboxController::chooseStatus(const QString& status)
@@ -88,7 +88,7 @@ void InboxController::chooseStatus(const QString& status)
         return;
     // The model leaves an equal status alone; the screen's chip reloads all the same.
     if (m_model->statusText() == status)
-        m_model->beginReload();
+        m_model->startReload();
     else
         m_model->setStatusText(status);
 }
@@ -96,13 +96,13 @@ void InboxController::chooseStatus(const QString& status)
 void InboxController::retry()
 {
     if (m_model)
-        m_model->beginReload();
+        m_model->startReload();
 }
 
 void InboxController::rowShown(const QString& conversationId)
 {
     if (m_model && !m_model->conversations().isEmpty() && m_model->conversations().last().id == conversationId)
-        m_model->beginLoadMore();
+        m_model->startLoadMore();
 }
 
 void InboxController::restartLoop()

@@ -144,7 +144,7 @@ void InboxViewModel::setStatus(std::optional<ConversationStatus> status)
         return;
     m_status = status;
     Q_EMIT statusChanged();
-    beginReload();
+    startReload();
 }
 
 QString InboxViewModel::statusText() const
@@ -165,17 +165,17 @@ void InboxViewModel::setSearch(const QString& search)
     Q_EMIT searchChanged();
 }
 
-void InboxViewModel::beginReload()
+void InboxViewModel::startReload()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
 }
 
-void InboxViewModel::beginRefresh()
+void InboxViewModel::startRefresh()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await refreshInBackground(); });
 }
 
-void InboxViewModel::beginLoadMore()
+void InboxViewModel::startLoadMore()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await loadMore(); });
 }

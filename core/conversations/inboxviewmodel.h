@@ -71,9 +71,9 @@ public:
     static QList<Conversation> mergeFirstPage(const QList<Conversation>& existing, const QList<Conversation>& fresh,
                                               int total);
 
-    Q_INVOKABLE void beginReload();
-    Q_INVOKABLE void beginRefresh();
-    Q_INVOKABLE void beginLoadMore();
+    Q_INVOKABLE void startReload();
+    Q_INVOKABLE void startRefresh();
+    Q_INVOKABLE void startLoadMore();
 
 Q_SIGNALS:
     void isLoadingChanged();

@@ -37,7 +37,7 @@ QCoro::Task<> UnreadFeedViewModel::refresh()
     m_load.clearError();
 }
 
-void UnreadFeedViewModel::beginRefresh()
+void UnreadFeedViewModel::startRefresh()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await refresh(); });
 }

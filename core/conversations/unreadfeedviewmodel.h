@@ -40,7 +40,7 @@ public:
 
     QCoro::Task<> refresh();
     // Pull to refresh on the notifications screen; ends with the screen's model.
-    Q_INVOKABLE void beginRefresh();
+    Q_INVOKABLE void startRefresh();
 
     // The rows with at least one unread message, newest last message first; rows without a time sort as the
     // oldest, and equal times keep the service's order.

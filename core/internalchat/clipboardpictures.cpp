@@ -85,7 +85,7 @@ namespace {
 std::atomic<int> ended{0};
 }
 
-void beginCopyImage(const QString& address)
+void startCopyImage(const QString& address)
 {
     processWorkLauncher()([address]() -> QCoro::Task<> {
         co_await copyImage(address);

@@ -25,7 +25,7 @@ QList<QImage> read(const QMimeData* content);
 // and leaves the clipboard as it was.
 QCoro::Task<> copyImage(QString address);
 // The same, running to its end whatever screen started it.
-void beginCopyImage(const QString& address);
+void startCopyImage(const QString& address);
 // How many copies have ended so far, whatever their outcome (a copy that fails shows nothing).
 int copiesEnded();
 

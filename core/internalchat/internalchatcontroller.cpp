@@ -164,7 +164,7 @@ void InternalChatController::left()
     Q_EMIT closeRequested();
     // Not awaited: the left chat leaves the list when the reload lands.
     if (m_list)
-        m_list->beginReload();
+        m_list->startReload();
 }
 
 } // namespace marovelle

@@ -73,7 +73,7 @@ QCoro::Task<InternalChatSummary> InternalChatListViewModel::rowFor(InternalChatD
     co_return find(detail.id).value_or(summary(detail));
 }
 
-void InternalChatListViewModel::beginReload()
+void InternalChatListViewModel::startReload()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await reload(); });
 }

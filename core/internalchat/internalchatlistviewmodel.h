@@ -57,7 +57,7 @@ public:
     QCoro::Task<InternalChatSummary> openDirect(QString userId);
 
     // Pull-to-refresh.
-    Q_INVOKABLE void beginReload();
+    Q_INVOKABLE void startReload();
 
 Q_SIGNALS:
     void isLoadingChanged();

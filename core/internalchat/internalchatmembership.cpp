@@ -78,7 +78,7 @@ QCoro::Task<bool> InternalChatViewModel::leave()
 
 // --- The screen's entry points --------------------------------------------------------------------------
 
-void InternalChatViewModel::beginLeave()
+void InternalChatViewModel::startLeave()
 {
     auto done = whileAlive(this, [this](bool ended) { Q_EMIT left(ended); });
     launcher()([this, done]() -> QCoro::Task<> { done(co_await leave()); });

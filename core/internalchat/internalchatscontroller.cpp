@@ -103,7 +103,7 @@ void InternalChatsController::closeChat(const QString& chatId)
 void InternalChatsController::reload()
 {
     if (m_list)
-        m_list->beginReload();
+        m_list->startReload();
 }
 
 void InternalChatsController::openChat(const QString& chatId)

@@ -151,15 +151,15 @@ public:
     QCoro::Task<bool> leave();
 
     // What the screen calls: each runs through the launcher.
-    Q_INVOKABLE void beginRemove(const QString& userId) { launch([this, userId] { return remove(userId); }); }
-    Q_INVOKABLE void beginSetRole(const QString& userId, bool admin)
+    Q_INVOKABLE void startRemove(const QString& userId) { launch([this, userId] { return remove(userId); }); }
+    Q_INVOKABLE void startSetRole(const QString& userId, bool admin)
     {
         launch([this, userId, admin] { return setRole(userId, admin); });
     }
-    Q_INVOKABLE void beginRename(const QString& name) { launch([this, name] { return rename(name); }); }
-    Q_INVOKABLE void beginToggleMute() { launch([this] { return toggleMute(); }); }
+    Q_INVOKABLE void startRename(const QString& name) { launch([this, name] { return rename(name); }); }
+    Q_INVOKABLE void startToggleMute() { launch([this] { return toggleMute(); }); }
     // Ends with left(done).
-    Q_INVOKABLE void beginLeave();
+    Q_INVOKABLE void startLeave();
 
 Q_SIGNALS:
     void detailChanged();

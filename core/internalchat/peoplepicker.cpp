@@ -237,7 +237,7 @@ QCoro::Task<> PeoplePicker::load()
     setLoading(false);
 }
 
-void PeoplePicker::beginLoad()
+void PeoplePicker::startLoad()
 {
     m_state.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
@@ -254,7 +254,7 @@ QCoro::Task<> PeoplePicker::submit()
         Q_EMIT done(*chat ? (*chat)->id : QString());
 }
 
-void PeoplePicker::beginSubmit()
+void PeoplePicker::startSubmit()
 {
     processWorkLauncher()([this]() -> QCoro::Task<> { co_await submit(); });
 }

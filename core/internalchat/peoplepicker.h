@@ -139,10 +139,10 @@ public:
     Q_INVOKABLE void toggle(const QString& id);
     // The directory, once; the load ends with the picker.
     QCoro::Task<> load();
-    Q_INVOKABLE void beginLoad();
+    Q_INVOKABLE void startLoad();
     // Runs the action with the choice and the trimmed name; ends with done() or an error. Outlives the picker.
     QCoro::Task<> submit();
-    Q_INVOKABLE void beginSubmit();
+    Q_INVOKABLE void startSubmit();
 
 Q_SIGNALS:
     void modeChanged();

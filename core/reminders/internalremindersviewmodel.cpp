@@ -145,19 +145,19 @@ QCoro::Task<> InternalRemindersViewModel::remove(InternalReminder reminder)
     m_items.setRows(kept);
 }
 
-void InternalRemindersViewModel::beginLoad()
+void InternalRemindersViewModel::startLoad()
 {
     m_load.launch([this]() -> QCoro::Task<> { co_await load(); });
 }
 
-void InternalRemindersViewModel::beginSetEnabled(const QString& reminderId, bool enabled)
+void InternalRemindersViewModel::startSetEnabled(const QString& reminderId, bool enabled)
 {
     if (const std::optional<InternalReminder> reminder = find(reminderId)) {
         m_launch([this, reminder = *reminder, enabled]() -> QCoro::Task<> { co_await setEnabled(reminder, enabled); });
     }
 }
 
-void InternalRemindersViewModel::beginDelete(const QString& reminderId)
+void InternalRemindersViewModel::startDelete(const QString& reminderId)
 {
     if (const std::optional<InternalReminder> reminder = find(reminderId))
         m_launch([this, reminder = *reminder]() -> QCoro::Task<> { co_await remove(reminder); });

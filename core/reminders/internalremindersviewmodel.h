@@ -71,9 +71,9 @@ public:
     QCoro::Task<> remove(InternalReminder reminder);
 
     // What the sheet calls: the load ends with the model, changes run through the launcher.
-    Q_INVOKABLE void beginLoad();
-    Q_INVOKABLE void beginSetEnabled(const QString& reminderId, bool enabled);
-    Q_INVOKABLE void beginDelete(const QString& reminderId);
+    Q_INVOKABLE void startLoad();
+    Q_INVOKABLE void startSetEnabled(const QString& reminderId, bool enabled);
+    Q_INVOKABLE void startDelete(const QString& reminderId);
     Q_INVOKABLE void dismissError() { m_load.clearError(); }
 
 Q_SIGNALS:

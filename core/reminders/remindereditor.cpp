@@ -151,7 +151,7 @@ QCoro::Task<bool> ReminderEditor::save()
     co_return saved.value_or(false);
 }
 
-void ReminderEditor::beginSave()
+void ReminderEditor::startSave()
 {
     if (m_work.isBusy() || !m_model)
         return;

@@ -92,7 +92,7 @@ public:
     // True when the editor may close.
     QCoro::Task<bool> save();
     // "Lưu": the save runs through the launcher; `saved` asks the screen to close the editor.
-    Q_INVOKABLE void beginSave();
+    Q_INVOKABLE void startSave();
 
 Q_SIGNALS:
     void formChanged();

@@ -577,19 +577,19 @@ void Session::cancelSignIn()
     setBusy(false);
 }
 
-void Session::beginGoogleSignIn()
+void Session::startGoogleSignIn()
 {
     clearLoginNotice();
     launchSignIn([this]() -> QCoro::Task<> { co_await signInWithGoogle(); });
 }
 
-void Session::beginEmailSignIn(const QString& email, const QString& password)
+void Session::startEmailSignIn(const QString& email, const QString& password)
 {
     clearLoginNotice();
     launchSignIn([this, email, password]() -> QCoro::Task<> { co_await signInWithEmail(email, password); });
 }
 
-void Session::beginAppleSignIn()
+void Session::startAppleSignIn()
 {
     launchSignIn([this]() -> QCoro::Task<> {
         if (!m_services.apple)

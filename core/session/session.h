@@ -163,9 +163,9 @@ public:
 
     // For the screens: start the work and report a failure worth showing through signInFailed (the user's
     // own cancellations are not). The Apple one runs the authorization with a fresh nonce first.
-    Q_INVOKABLE void beginGoogleSignIn();
-    Q_INVOKABLE void beginAppleSignIn();
-    Q_INVOKABLE void beginEmailSignIn(const QString& email, const QString& password);
+    Q_INVOKABLE void startGoogleSignIn();
+    Q_INVOKABLE void startAppleSignIn();
+    Q_INVOKABLE void startEmailSignIn(const QString& email, const QString& password);
     // The member gives up the attempt under way (a browser that never opened or never came back): it ends
     // as if never begun, without a word.
     Q_INVOKABLE void cancelSignIn();
@@ -194,7 +194,7 @@ public:
     void launch(std::function<QCoro::Task<>()> work) override;
     // The same, for models and forms that take a launcher: it starts nothing once the session is gone.
     WorkLauncher launcher() override;
-    Q_INVOKABLE void beginTestPush();
+    Q_INVOKABLE void startTestPush();
 
     // --- The AI assistant (sessionassistant.cpp) --------------------------------------------------------
     // The conversation's assistant thread, made on first use and kept (so that a question outlives the

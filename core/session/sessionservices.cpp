@@ -137,7 +137,7 @@ WorkLauncher Session::launcher() {
     return whileAlive(this, [this](WorkLauncher::Work work) { launch(std::move(work)); });
 }
 
-void Session::beginTestPush()
+void Session::startTestPush()
 {
     launch([this]() -> QCoro::Task<> { co_await sendTestPush(); });
 }

@@ -74,7 +74,7 @@ TEST_F(CallsList, FirstLoadFlagsAndFailures)
     service->list = {call(u"w1"_s, CallLogStatus::Waiting, 1)};
     service->listFailure = APIError(0, u"Không kết nối được máy chủ"_s);
     service->listGate.close();
-    model.beginReload();
+    model.startReload();
     EXPECT_TRUE(model.isLoading());
     service->listGate.open();
     EXPECT_FALSE(model.isLoading());
@@ -90,7 +90,7 @@ TEST_F(CallsList, FirstLoadFlagsAndFailures)
     service->listFailure = APIError(500, u"Lỗi máy chủ (500)"_s);
     service->listGate.close();
     QSignalSpy loading(&model, &CallsViewModel::isLoadingChanged);
-    model.beginReload();
+    model.startReload();
     EXPECT_FALSE(model.isLoading());
     service->listGate.open();
     EXPECT_EQ(ids(model.items()), QStringList{u"w1"_s});
@@ -123,7 +123,7 @@ TEST_F(CallsList, ClaimMovesTheCallAtOnce)
     service->claimReply = ClaimedCall{u"w1"_s, u"*81w1"_s, u"0901234567"_s, std::nullopt};
     QSignalSpy count(&model, &CallsViewModel::waitingCountChanged);
     QSignalSpy claimed(&model, &CallsViewModel::claimed);
-    model.beginClaim(u"w1"_s);
+    model.startClaim(u"w1"_s);
     ASSERT_EQ(claimed.count(), 1);
     EXPECT_EQ(claimed[0][0].value<ClaimedCall>().dial, u"*81w1"_s);
     EXPECT_EQ(ids(model.waiting()), QStringList{u"w2"_s});
@@ -145,7 +145,7 @@ TEST_F(CallsList, ARefusedClaimReloadsThenShowsItsText)
     service->claimFailure = APIError(409, u"Cuộc gọi đã có người nhận"_s);
     service->list = {call(u"w1"_s, CallLogStatus::InProgress, 1)};
     QSignalSpy claimed(&model, &CallsViewModel::claimed);
-    model.beginClaim(u"w1"_s);
+    model.startClaim(u"w1"_s);
     EXPECT_EQ(claimed.count(), 0);
     EXPECT_EQ(service->asked.last(), u"calls/100"_s);
     EXPECT_EQ(ids(model.inProgress()), QStringList{u"w1"_s}) << "the service's view";
@@ -156,7 +156,7 @@ TEST_F(CallsList, RecordingLinks)
 {
     service->recording = QUrl(u"https://cdn.example.vn/r.mp3"_s);
     QSignalSpy ready(&model, &CallsViewModel::recordingReady);
-    model.beginRecording(u"c1"_s);
+    model.startRecordingURL(u"c1"_s);
     ASSERT_EQ(ready.count(), 1);
     EXPECT_EQ(ready[0][1].toUrl(), service->recording);
 

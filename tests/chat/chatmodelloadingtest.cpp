@@ -183,8 +183,8 @@ TYPED_TEST(ChatModelLoading, FindingAMessageWaitsForTheOlderPageOnItsWay)
 // Reads the screen started end with the model, whatever they wait for.
 TYPED_TEST(ChatModelLoading, ReadsEndWithTheModel)
 {
-    this->model->beginLoad();
-    this->model->beginRefresh();
+    this->model->startLoad();
+    this->model->startRefresh();
     ASSERT_EQ(this->next(), 2);
     this->tester.reset();
     this->model.reset();

@@ -432,11 +432,11 @@ TYPED_TEST(ChatModelEdits, TheScreensEntryPointsFindTheMessageAndOutliveTheModel
     CancelScope outliving;
     this->model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });
     const int calls = this->next();
-    this->model->beginReact(u"nowhere"_s, u"❤️"_s);
-    this->model->beginDelete(u"nowhere"_s);
+    this->model->startReact(u"nowhere"_s, u"❤️"_s);
+    this->model->startDelete(u"nowhere"_s);
     EXPECT_EQ(this->next(), calls) << "no such message: nothing asked";
-    this->model->beginReact(u"m1"_s, u"❤️"_s);
-    this->model->beginDelete(u"m2"_s);
+    this->model->startReact(u"m1"_s, u"❤️"_s);
+    this->model->startDelete(u"m2"_s);
     ASSERT_EQ(this->next(), calls + 2);
     EXPECT_EQ(this->service->calls()[calls].emoji, u"❤️"_s);
     EXPECT_EQ(this->service->calls()[calls].messageId, u"m1"_s);

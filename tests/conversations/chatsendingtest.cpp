@@ -145,7 +145,7 @@ TEST_F(ChatSending, WhatTheUserStartedOutlivesTheScreen)
     CancelScope outliving;
     makeFrom({message(u"m1"_s, 1)});
     model->setLauncher([&](std::function<QCoro::Task<>()> work) { outliving.launch(std::move(work)); });
-    model->beginSend(u"Dạ"_s);
+    model->startSend(u"Dạ"_s);
     ASSERT_EQ(service->count(u"sendMessage"_s), 1);
     model.reset(); // the chat screen closes
     QCoreApplication::processEvents();

@@ -219,8 +219,8 @@ TEST_F(ChatEdits, MutingWithADetailFlipsIt)
 TEST_F(ChatEdits, WorkTheScreenStartedEndsAfterTheModelIsGoneWithoutTouchingIt)
 {
     const int before = next();
-    model->beginRemove(u"u-binh"_s);
-    model->beginToggleMute();
+    model->startRemove(u"u-binh"_s);
+    model->startToggleMute();
     ASSERT_EQ(next(), before + 2);
     rows.reset();
     tester.reset();

@@ -97,7 +97,7 @@ function customer(env) {
         return m.id
     }
     // The list asks the service again, without the chat.
-    d.refreshList = function() { d.view.controller.model.beginRefresh() }
+    d.refreshList = function() { d.view.controller.model.startRefresh() }
     d.refreshChat = function(chat) { chat.controller.refreshOnce() }
     d.wake = function() { shell.wakeHub() }
     d.sleepers = function() { return shell.hubSleeps().length }
@@ -182,8 +182,8 @@ function internal(env) {
     d.rowUnread = function() { return d.row().unread }
     d.serviceCountsItRead = function() {}
     d.otherWrites = function(text) { return sessions.postInternal(d.chatId, "u-minh", 1, text) }
-    d.refreshList = function() { d.listModel.beginReload() }
-    d.refreshChat = function(chat) { chat.model.beginRefresh() }
+    d.refreshList = function() { d.listModel.startReload() }
+    d.refreshChat = function(chat) { chat.model.startRefresh() }
     d.wake = function() { sessions.wakeHub("internalChat") }
     d.sleepers = function() { return sessions.hubSleeps().length }
 

@@ -142,7 +142,7 @@ bool NotificationHarness::signIn()
     if (!waitFor([this] { return m_session->phase() == Session::Phase::SignedOut; }))
         return false;
     m_session->setInboxLoaded(true);
-    m_session->beginEmailSignIn(u"lan@tiembanh.vn"_s, u"bánh mì 123"_s);
+    m_session->startEmailSignIn(u"lan@tiembanh.vn"_s, u"bánh mì 123"_s);
     return waitFor([this] {
         return m_session->phase() == Session::Phase::SignedIn && m_session->workspaceId() == workspace
                && !m_session->isBusy();

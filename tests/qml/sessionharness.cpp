@@ -118,7 +118,7 @@ bool SessionHarness::signIn(const QString& provider, const QString& workspace, c
         m_identity.linkProvider(CoreReplies::userId(), accountEmail(), provider);
     m_preferences->setValue(u"lastWorkspaceId"_s, workspace);
     m_session->setInboxLoaded(true); // the deferred start-up need not wait for an inbox
-    m_session->beginEmailSignIn(accountEmail(), accountPassword());
+    m_session->startEmailSignIn(accountEmail(), accountPassword());
     const bool ready = waitFor([&] {
         return m_session->phase() == Session::Phase::SignedIn && m_session->workspaceId() == workspace
                && !m_session->isBusy();

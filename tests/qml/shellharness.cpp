@@ -271,7 +271,7 @@ bool ShellHarness::signIn()
     if (!m_session)
         return false;
     m_session->start();
-    m_session->beginEmailSignIn(email(), password());
+    m_session->startEmailSignIn(email(), password());
     // The attempt is over once the session shows its signed-in state (it has chosen a workspace by then,
     // if there is one) or the service refused the login; never wait out a time limit for a failure.
     QElapsedTimer timer;
@@ -418,6 +418,6 @@ QObject* ShellHarness::unreadFeed()
 {
     m_feed = std::make_unique<UnreadFeedViewModel>(std::make_shared<APIChatService>(m_session->api()));
     QJSEngine::setObjectOwnership(m_feed.get(), QJSEngine::CppOwnership);
-    m_feed->beginRefresh();
+    m_feed->startRefresh();
     return m_feed.get();
 }

@@ -133,7 +133,7 @@ Item {
             const chat = open([message("m-1", 5)])
             bubble(chat, "m-1").replyRequested()
             harness.holdUploads()
-            chat.model.beginSendImage("not a picture", "photo-1714550400.jpg", "image/jpeg")
+            chat.model.startSendImage("not a picture", "photo-1714550400.jpg", "image/jpeg")
             const bar = findChild(chat, "uploadBar")
             tryVerify(() => bar.visible)
             verify(/^Đang gửi ảnh… \d+%$/.test(findChild(bar, "uploadLabel").text))

@@ -130,7 +130,7 @@ Item {
             log[6].status = "waiting"
             log.splice(9, 1)
             CallHarness.serveCalls(JSON.stringify(log))
-            view.model.beginReload()
+            view.model.startReload()
             tryVerify(() => row(view, "h4") === null)
             tryVerify(() => header(view, "waiting") !== null && header(view, "waiting").text === "Đang chờ hỗ trợ (3)")
             tryVerify(() => findChild(row(view, "w1"), "statusTitle").text === "Đang hỗ trợ")

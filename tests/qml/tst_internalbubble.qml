@@ -344,7 +344,7 @@ Item {
             const bubble = row(list, fromNewcomer)
             compare(findChild(bubble, "senderName").text, "Người dùng đã xóa")
             harness.addColleague("u-moi", "Trần Mới")
-            list.chat.beginReact(reacted, "👍")
+            list.chat.startReact(reacted, "👍")
             tryCompare(findChild(bubble, "senderName"), "text", "Trần Mới")
             compare(findChild(bubble, "senderAvatar").name, "Trần Mới")
         }

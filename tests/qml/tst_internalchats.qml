@@ -89,7 +89,7 @@ Item {
         function test_onlyTheSpinnerShowsWhileAnEmptyListLoads() {
             const view = make()
             SessionHarness.serveHeld("GET", "/api/internal-chats", 200, "[]")
-            root.list.beginReload()
+            root.list.startReload()
             const spinner = findChild(view, "loadingSpinner")
             tryVerify(() => spinner.visible)
             verify(!findChild(view, "emptyState").visible)

@@ -156,7 +156,7 @@ Item {
             let opened = openAttachMenu(direct)
             compare(opened.names, ["chooseFile"], "no paste (no picture) and no tag before the detail")
             opened.menu.close()
-            direct.chat.beginLoad()
+            direct.chat.startLoad()
             tryVerify(() => direct.chat.members.length === 2)
             opened = openAttachMenu(direct)
             compare(opened.names, ["chooseFile", "tagColleague"])

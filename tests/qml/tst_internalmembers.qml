@@ -79,7 +79,7 @@ Item {
             compare(findChild(sheet.contentItem, "membersHeader").text, "Thành viên (0)")
             compare(findChild(sheet.contentItem, "member_u-an"), null)
             verify(shown(sheet, "leaveRow"))
-            sheet.chat.beginLoad()
+            sheet.chat.startLoad()
             memberRow(sheet, "u-an")
             compare(findChild(sheet.contentItem, "membersHeader").text, "Thành viên (2)")
         }

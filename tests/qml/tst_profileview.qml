@@ -308,7 +308,7 @@ Item {
         function test_testPushNotices(data) {
             Session.dismissNotice()
             SessionHarness.serve("POST", "/api/devices/test", 200, data.reply)
-            Session.beginTestPush()
+            Session.startTestPush()
             tryCompare(Session, "notice", data.notice)
         }
     }

@@ -209,7 +209,7 @@ Rectangle {
                 const chat = openConversation(inbox, id)
                 tryCompare(chat.model, "isLoading", false, timeout)
                 if (chat.model.hasOlder) {
-                    chat.model.beginLoadOlder()
+                    chat.model.startLoadOlder()
                     tryCompare(chat.model, "isLoadingOlder", false, timeout)
                 }
                 scrollThrough(chat)

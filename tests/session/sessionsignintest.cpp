@@ -184,7 +184,7 @@ TEST_F(SessionSignInTest, AnAttemptWaitingForTheBrowserIsGivenUpWithoutAWord)
     ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
     QSignalSpy failed(session.get(), &Session::signInFailed);
 
-    session->beginGoogleSignIn();
+    session->startGoogleSignIn();
     ASSERT_TRUE(spinUntil([&] { return !page.isEmpty(); }));
     EXPECT_TRUE(session->isSigningIn());
     EXPECT_TRUE(session->isBusy());
@@ -203,7 +203,7 @@ TEST_F(SessionSignInTest, AnAttemptWaitingForTheBrowserIsGivenUpWithoutAWord)
             fakes::FakeIdentity::follow(browserNetwork, identity.authorize(opened, fakes::CoreReplies::userId()));
         });
     };
-    session->beginGoogleSignIn();
+    session->startGoogleSignIn();
     ASSERT_TRUE(reachesPhase(Session::Phase::SignedIn));
     EXPECT_EQ(failed.count(), 0);
 }
@@ -236,11 +236,11 @@ TEST_F(SessionSignInTest, GoogleFailures)
 
     // The screen's entry point shows failures but not the user's own cancellation.
     QSignalSpy failed(session.get(), &Session::signInFailed);
-    session->beginGoogleSignIn();
+    session->startGoogleSignIn();
     QCoreApplication::processEvents();
     EXPECT_EQ(failed.count(), 0);
     google.answer = [] { return GoogleSignInResult{std::nullopt, u"at"_s}; };
-    session->beginGoogleSignIn();
+    session->startGoogleSignIn();
     ASSERT_TRUE(spinUntil([&] { return failed.count() == 1; }));
     EXPECT_EQ(failed.first().first().toString(), u"Google không trả về token"_s);
 

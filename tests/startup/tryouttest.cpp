@@ -100,7 +100,7 @@ bool shows(QQmlApplicationEngine& engine, const QString& screen)
         return ::testing::AssertionFailure() << "the window did not show";
     if (!shows(engine, u"loginView"_s))
         return ::testing::AssertionFailure() << "no sign-in screen";
-    app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
+    app.session().startEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
     if (!shows(engine, u"mainView"_s))
         return ::testing::AssertionFailure() << "no main view after signing in";
     return ::testing::AssertionSuccess();
@@ -145,7 +145,7 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     ASSERT_TRUE(shows(engine, u"loginView"_s));
     EXPECT_FALSE(screenOf(engine)->findChild<QObject*>(u"configurationWarning"_s)->property("visible").toBool());
 
-    app.session().beginEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
+    app.session().startEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
     ASSERT_TRUE(shows(engine, u"mainView"_s));
     QObject* controller = screenOf(engine)->property("controller").value<QObject*>();
     ASSERT_TRUE(controller);
@@ -172,7 +172,7 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
     EXPECT_EQ(app.orderStatuses().title(u"preparing"_s), u"Đang làm bánh"_s);
 
     // The try-out registers no push device: the test notification reaches none.
-    app.session().beginTestPush();
+    app.session().startTestPush();
     ASSERT_TRUE(spinUntil([&] { return app.session().notice().has_value(); }));
     EXPECT_EQ(*app.session().notice(), u"Máy chủ không gửi được thông báo tới thiết bị nào."_s);
 
