@@ -66,7 +66,10 @@ Item {
     ListView {
         id: list
         objectName: "messageList"
-        anchors.fill: parent
+        width: parent.width
+        // No height while it has no rows: rows that come in then (a chat's opening from its cache) are laid
+        // out once the height they bring is known, from the end, not first at the top and then thrown away.
+        height: count > 0 ? parent.height : 0
         clip: true
         spacing: 4
         model: root.controller ? root.controller.rows : null
