@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -45,10 +44,10 @@ int main(int argc, char* argv[])
                    stderr);
         return 78; // EX_CONFIG
     }
-    // The call page's web engine, loaded by the first call, shares its graphics context with Qt Quick, which
-    // draws with OpenGL for it: both set before the application exists, as the engine itself would at start.
+    // The call page's web engine, loaded by the first call, shares its graphics context with Qt Quick: set
+    // before the application exists, as the engine itself would at start. The scene graph's backend stays
+    // Qt Quick's own choice (OpenGL on this desktop; the software one where the environment asks for it).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"Marovelle"_s);
     QGuiApplication::setOrganizationName(u"Marovelle"_s);
