@@ -74,10 +74,11 @@ RowLayout {
         spacing: -6
 
         Repeater {
-            model: root.channels
+            // A count, not the channels: a reused row keeps its badges and only recolours them.
+            model: (root.channels || []).length
             delegate: ChannelBadge {
-                required property string modelData
-                type: modelData
+                required property int index
+                type: root.channels[index] || ""
                 size: 22
             }
         }

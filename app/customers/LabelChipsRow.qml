@@ -31,12 +31,14 @@ Row {
 
     Repeater {
         objectName: "chips"
-        model: root.resolved.slice(0, Math.max(0, root.maxShown))
+        // A count, not the labels: a row handed to another customer keeps its chips and only retitles them.
+        model: root.shownCount
         delegate: LabelChip {
-            required property var modelData
+            required property int index
+            readonly property var label: root.resolved[index]
             maxWidth: Math.min(160, root.chipBudget)
-            name: modelData.name
-            hex: modelData.color
+            name: label ? label.name : ""
+            hex: label ? label.color : undefined
         }
     }
     Label {
