@@ -13,7 +13,7 @@ Item {
 
     required property var chat
     readonly property ChatViewModel model: chat.model
-    readonly property var conversation: chat.controller.conversation
+    readonly property ConversationState conversation: chat.conversation
 
     readonly property alias host: host
     // Null until first needed. (Untyped: Qt 6.4's compiler of QML to C++ cannot cast a loaded item to a type
