@@ -73,6 +73,8 @@ Item {
         function ready() {
             const sheet = present()
             tryCompare(sheet.model, "channelsLoaded", true, replyTimeout)
+            // The loaded channels grow the sheet, and it centres again: clicks wait for where it settles.
+            waitForItemPolished(sheet.contentItem)
             return sheet
         }
 
@@ -259,6 +261,7 @@ Item {
             const sheet = ready()
             const field = child(sheet, "questionField")
             mouseClick(field)
+            verify(field.activeFocus, "the click lands in the field")
             for (const c of "Con banh kem khong?")
                 keyClick(c === " " ? Qt.Key_Space : c)
             compare(field.text, "Con banh kem khong?")
