@@ -86,7 +86,36 @@ public:
         report(u"layout.inbox_width"_s, m_conversations->width());
         QQuickItem* screen = named(m_window.contentItem(), u"inboxScreen"_s);
         m_inbox = screen ? screen->property("controller").value<QObject*>() : nullptr;
-        return m_inbox != nullptr || fail("no inbox controller");
+        if (!m_inbox)
+            return fail("no inbox controller");
+        return answerPushPrimer();
+    }
+
+    // A new profile is asked once whether to allow notifications, in a sheet over the whole window; the user
+    // answers "Để sau" before working (nothing beneath a modal sheet takes input).
+    bool answerPushPrimer()
+    {
+        QPointer<QObject> primer;
+        require(
+            [&] {
+                for (QObject* object : m_window.findChildren<QObject*>(u"pushPrimerPopup"_s)) {
+                    if (object->property("opened").toBool())
+                        primer = object;
+                }
+                return primer != nullptr;
+            },
+            u"start: the notifications sheet never showed"_s);
+        QPointer<QQuickItem> later;
+        require(
+            [&] {
+                later = named(m_window.contentItem(), u"laterButton"_s);
+                return later != nullptr;
+            },
+            u"start: the notifications sheet has no \"Để sau\""_s);
+        postStep(later, [later] { QMetaObject::invokeMethod(later, "clicked"); });
+        require([&] { return !primer || !primer->property("visible").toBool(); },
+                u"start: the notifications sheet stayed open"_s);
+        return true;
     }
 
     // Opens a conversation as a tap on its row does; returns the milliseconds until the chat was painted
