@@ -7,9 +7,9 @@ namespace marovelle::bench {
 // The measured app (the floor is a program of its own: bench/floor/); `spawned` is when the bench started it
 // (monotonicNs()).
 //
-// Its steps, the same as the floor's: start → first frame and → the inbox painted (the app then answers "Để sau" to the sheet that
-// asks a new profile about notifications, as a user does before working); 20 rounds opening the two
-// cached chats in turn (tap → chat painted, and the QObjects made per open); every older page of the
+// Its steps, the same as the floor's: start → first frame and → the inbox painted (the app then answers "Để sau"
+// to the sheet that asks a new profile about notifications, as a user does before working); 20 rounds opening
+// the two cached chats in turn (tap → chat painted, and the QObjects made per open); every older page of the
 // 10,000-message chat (once the chat knows it has them, as the user waits for "Tải tin cũ hơn"), then scrolling
 // it half a screen per frame, with the share of the frame time spent before the scene graph synchronises, in
 // the synchronisation and in rendering; 500 messages pushed through the realtime gateway at 50/s into the open
