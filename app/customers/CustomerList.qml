@@ -154,6 +154,7 @@ Item {
             Accessible.name: displayName
 
             contentItem: CustomerRow {
+                objectName: "customerRowDrawing"
                 displayName: row.displayName
                 contactLine: row.contactLine
                 avatarAddress: row.avatarAddress === undefined ? "" : row.avatarAddress
@@ -161,9 +162,12 @@ Item {
                 labelIds: row.labelIds
                 chooser: root.viewModel.labelChooser
                 taggable: root.canManage
+                textColor: row.palette.windowText
                 onTag: root.tag(row.customerId)
             }
+            // The list lies on white: a row draws its background only when picked, or swiped over its action.
             background: Rectangle {
+                visible: row.highlighted || row.swipe.position !== 0
                 color: row.highlighted ? Qt.rgba(Theme.blue.r, Theme.blue.g, Theme.blue.b, 0.12) : "white"
             }
             swipe.right: Rectangle {

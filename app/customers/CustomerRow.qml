@@ -1,86 +1,47 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Marovelle
 
-// One line of the customer list: avatar and name, the contact line, the label chips with the tag button
-// when tagging is offered, and up to three overlapping channel badges. Everything shows as plain text.
-RowLayout {
+// One line of the customer list: the drawing of everything it shows (avatar, name, contact line, label chips
+// and channel badges, all plain text), the photo over the avatar's disc once there is one, and the tag
+// button's tap target over its drawn look when tagging is offered.
+CustomerRowDrawing {
     id: root
 
-    property string displayName
-    property string contactLine
     property string avatarAddress
-    property var channels: []
     property var labelIds: []
     property LabelChooser chooser: null
-    property bool taggable: false
 
     signal tag()
 
-    spacing: 12
+    // Read again when the chooser's labels change (its count announces every change).
+    labels: root.chooser !== null && root.chooser.count >= 0 ? root.chooser.labelsOf(root.labelIds || []) : []
 
-    AvatarView {
-        Layout.topMargin: 3
-        Layout.bottomMargin: 3
-        name: root.displayName
-        url: root.avatarAddress
-        size: 50
-    }
-
-    // Takes what the avatar and the badges leave; a long name or chips line is cut, never pushes them out.
-    ColumnLayout {
-        Layout.fillWidth: true
-        Layout.minimumWidth: 0
-        Layout.preferredWidth: 0
-        clip: true
-        spacing: 3
-
-        Label {
-            objectName: "title"
-            Layout.fillWidth: true
-            text: root.displayName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
-        }
-        Label {
-            objectName: "contactLine"
-            Layout.fillWidth: true
-            text: root.contactLine
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
-            font.pixelSize: 14
-            color: Theme.secondaryLabel
-        }
-        LabelChipsRow {
-            objectName: "chipsRow"
-            visible: (root.labelIds || []).length > 0 || root.taggable
-            ids: root.labelIds
-            chooser: root.chooser
-            maxShown: 3
-            availableWidth: parent.width
-            taggable: root.taggable
-            onTag: root.tag()
+    Loader {
+        id: photo
+        readonly property url address: AvatarStyle.photoUrl(root.avatarAddress)
+        x: root.avatarRect.x
+        y: root.avatarRect.y
+        width: root.avatarRect.width
+        height: root.avatarRect.height
+        active: String(address) !== ""
+        visible: active
+        sourceComponent: CachedImage {
+            objectName: "photo"
+            source: photo.address
+            fillMode: CachedImage.PreserveAspectCrop
+            circular: true
         }
     }
 
-    Row {
-        objectName: "badges"
-        Layout.leftMargin: 8
-        spacing: -6
-
-        Repeater {
-            // A count, not the channels: a reused row keeps its badges and only recolours them.
-            model: (root.channels || []).length
-            delegate: ChannelBadge {
-                required property int index
-                type: root.channels[index] || ""
-                size: 22
-            }
-        }
+    AbstractButton {
+        objectName: "tagButton"
+        visible: root.taggable
+        x: root.tagButtonRect.x
+        y: root.tagButtonRect.y
+        width: root.tagButtonRect.width
+        height: root.tagButtonRect.height
+        Accessible.name: "Gắn thẻ"
+        onClicked: root.tag()
     }
 }

@@ -207,22 +207,16 @@ Item {
             for (let i = 0; i < cases.length; ++i) {
                 const c = cases[i]
                 const row = rowAt(l, i)
-                const title = findChild(row, "title")
-                compare(title.text, c.title, "row " + i)
-                compare(title.textFormat, Text.PlainText)
-                compare(findChild(row, "contactLine").text, c.contact, "row " + i)
-                const badges = findChild(row, "badges")
-                const types = []
-                for (let j = 0; j < badges.children.length; ++j) {
-                    if (badges.children[j].type !== undefined)
-                        types.push(badges.children[j].type)
-                }
-                compare(types, c.badges, "row " + i)
-                compare(findChild(row, "chips").count, c.chips, "row " + i)
-                const overflow = findChild(row, "overflow")
-                compare(overflow.visible ? overflow.text : "", c.overflow, "row " + i)
+                // The row is drawn by one item: its texts are drawn as they came, never read as markup.
+                const drawing = findChild(row, "customerRowDrawing")
+                compare(drawing.displayName, c.title, "row " + i)
+                compare(drawing.contactLine, c.contact, "row " + i)
+                verify(drawing.drawnTexts.indexOf(c.title) >= 0, "row " + i)
+                compare(drawing.channels, c.badges, "row " + i)
+                compare(drawing.shownChips, c.chips, "row " + i)
+                compare(drawing.overflowText, c.overflow, "row " + i)
                 verify(findChild(row, "tagButton").visible)
-                compare(findChild(row, "tagSymbol").name, c.tag, "row " + i)
+                compare(drawing.tagSymbol, c.tag, "row " + i)
                 verify(row.swipe.enabled)
             }
             compare(TestSupport.requestCount("/evil.png"), 0, "markup never loads a picture")
@@ -241,7 +235,7 @@ Item {
             mouseClick(row, 40, 20, Qt.RightButton)
             verify(!findChild(s, "contextMenu").opened)
             // Only the labels the customer has: no chips line without labels or tagging.
-            verify(!findChild(rowAt(l, 2), "chipsRow").visible, "customer 3 has no label")
+            verify(!findChild(rowAt(l, 2), "customerRowDrawing").showsChipsLine, "customer 3 has no label")
         }
 
         function test_thePickerSavesEachTapAndARefusalRestoresMarksAndChips() {
@@ -250,7 +244,7 @@ Item {
             const l = loaded(s, 3)
             tryVerify(() => findChild(s, "chipsRow").visible)
             const row = rowAt(l, 0) // "Khách 1" with lb-b
-            compare(findChild(row, "chips").count, 1)
+            compare(findChild(row, "customerRowDrawing").shownChips, 1)
             click(row, "tagButton")
             const sheet = findChild(s, "labelPicker")
             tryVerify(() => sheet.opened)
@@ -260,7 +254,7 @@ Item {
             mouseClick(pickerRow(sheet, "lb-a"))
             tryVerify(() => SessionHarness.requestCount("PATCH", patch) === 1)
             compare(JSON.parse(SessionHarness.lastBody("PATCH", patch)), { label_ids: ["lb-b", "lb-a"] })
-            tryCompare(findChild(row, "chips"), "count", 2, 5000, "the row follows while the sheet is open")
+            tryCompare(findChild(row, "customerRowDrawing"), "shownChips", 2, 5000, "the row follows while the sheet is open")
             tryVerify(() => pickerRow(sheet, "lb-c").enabled)
 
             SessionHarness.serve("PATCH", "/api/customers/*/labels", 403,
@@ -271,7 +265,7 @@ Item {
             compare(findChild(alert, "alertMessage").text, "Bạn không có quyền quản lý khách hàng")
             compare(JSON.parse(SessionHarness.lastBody("PATCH", patch)), { label_ids: ["lb-b", "lb-a", "lb-c"] })
             compare(findChild(pickerRow(sheet, "lb-c"), "mark").name, "circle", "the mark goes back")
-            compare(findChild(row, "chips").count, 2, "the chips go back")
+            compare(findChild(row, "customerRowDrawing").shownChips, 2, "the chips go back")
             mouseClick(findChild(alert, "alertClose"))
             tryVerify(() => !alert.opened)
             verify(!s.screenState.picker.hasError)

@@ -163,7 +163,7 @@ Rectangle {
             for (let i = 0; i < list.count; ++i) {
                 const row = list.itemAtIndex(i)
                 if (row)
-                    texts.push(findChild(row, "title").text)
+                    texts.push(findChild(row, "customerRowDrawing").displayName)
             }
             return texts
         }

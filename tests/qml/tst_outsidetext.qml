@@ -120,6 +120,10 @@ Item {
                     return
                 if (typeof item.text === "string" && (item.textFormat !== undefined || item.echoMode !== undefined))
                     out.push(item)
+                // A row drawn by one item paints its texts itself, and a painter has no markup.
+                const painted = item.drawnTexts
+                for (let i = 0; painted !== undefined && i < painted.length; ++i)
+                    out.push({ text: painted[i], textFormat: Text.PlainText, item: item })
                 for (let i = 0; i < item.children.length; ++i)
                     walk(item.children[i])
             }
@@ -194,7 +198,7 @@ Item {
         function drawnItem(text) {
             let found = null
             tryVerify(() => (found = drawnTexts().find(item => item.text === text) ?? null) !== null, replyTimeout, text)
-            return found
+            return found.item ?? found
         }
         function itemOf(parentItem, name) {
             let found = null
