@@ -294,8 +294,10 @@ Item {
                 extras: root.controller.extrasFor(row.orderId, root.controller.extrasRevision)
                 statuses: root.controller.menus.statuses
             }
+            // The list lies on the pane's white: only the picked row draws a background.
             background: Rectangle {
-                color: row.highlighted ? Qt.rgba(Theme.blue.r, Theme.blue.g, Theme.blue.b, 0.12) : "white"
+                visible: row.highlighted
+                color: Qt.rgba(Theme.blue.r, Theme.blue.g, Theme.blue.b, 0.12)
             }
 
             onClicked: root.selectable ? root.picked(orderId) : root.opened(orderId)
