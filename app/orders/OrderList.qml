@@ -286,6 +286,7 @@ Item {
             Accessible.name: orderNumber
 
             contentItem: OrderRow {
+                objectName: "orderRowDrawing"
                 orderNumber: row.orderNumber
                 status: row.status
                 customer: row.customer
@@ -293,6 +294,7 @@ Item {
                 dateLine: root.controller.dateLineFor(row.orderId, root.controller.extrasRevision)
                 extras: root.controller.extrasFor(row.orderId, root.controller.extrasRevision)
                 statuses: root.controller.menus.statuses
+                textColor: row.palette.windowText
             }
             // The list lies on the pane's white: only the picked row draws a background.
             background: Rectangle {

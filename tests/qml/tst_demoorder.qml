@@ -107,9 +107,9 @@ Item {
 
             // The list: the new order first, with the customer's name.
             tryVerify(() => list.itemAtIndex(0) !== null
-                            && findChild(list.itemAtIndex(0), "orderNumber").text === number, replyTimeout)
+                            && findChild(list.itemAtIndex(0), "orderRowDrawing").orderNumber === number, replyTimeout)
             const first = list.itemAtIndex(0)
-            compare(findChild(first, "customer").text, name)
+            compare(findChild(first, "orderRowDrawing").customer, name)
 
             // The detail: the customer's name and phone.
             mouseClick(first)

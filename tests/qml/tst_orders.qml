@@ -48,6 +48,7 @@ Item {
             tryVerify(() => l.itemAtIndex(index) !== null)
             return l.itemAtIndex(index)
         }
+        function drawingAt(l, index) { return findChild(rowAt(l, index), "orderRowDrawing") }
         function queries() { return SessionHarness.queries("GET", list) }
         function expectQueries(expected, message) {
             tryVerify(() => queries().length >= expected.length, 5000, message)
@@ -200,14 +201,18 @@ Item {
             ] }))
             const s = screen()
             const l = loaded(s, 3)
-            const a = rowAt(l, 0)
-            compare(textOf(a, "orderNumber"), "<b>DH1</b>")
-            compare(textOf(a, "customer"), "Khách vãng lai")
-            compare(textOf(a, "total"), "125.000₫")
-            verify(!findChild(a, "dateLine").visible, "no createdAt: two lines")
-            verify(textOf(rowAt(l, 1), "dateLine").endsWith(" · 0 sản phẩm"))
-            verify(textOf(rowAt(l, 2), "dateLine").endsWith(" · 1 sản phẩm · Tại bàn"))
-            compare(textOf(rowAt(l, 1), "statusLabel"), "x")
+            // The row is drawn by one item: its texts are drawn as they came, never read as markup.
+            const a = drawingAt(l, 0)
+            compare(a.drawnTexts, ["<b>DH1</b>", "Chờ xử lý", "Khách vãng lai", "125.000₫"], "no createdAt: two lines")
+            const b = drawingAt(l, 1)
+            verify(b.dateLine.endsWith(" · 0 sản phẩm"))
+            verify(b.drawnTexts.indexOf(b.dateLine) >= 0)
+            verify(b.implicitHeight > a.implicitHeight, "the date line takes its own room")
+            const c = drawingAt(l, 2)
+            verify(c.dateLine.endsWith(" · 1 sản phẩm · Tại bàn"))
+            verify(c.drawnTexts.indexOf(c.dateLine) >= 0)
+            compare(b.statusName, "x")
+            verify(b.drawnTexts.indexOf("x") >= 0)
         }
 
         function test_badge_data() {
@@ -230,6 +235,8 @@ Item {
             const s = screen()
             const l = loaded(s, 3)
             tryCompare(s.controller, "workspaceLoaded", true)
+            // What the first order draws without extra lines.
+            const plain = Array.from(drawingAt(l, 0).drawnTexts)
             mouseClick(findChild(s, "fieldsButton"))
             const popup = findChild(s, "fieldsSheet")
             tryVerify(() => popup.opened)
@@ -244,11 +251,9 @@ Item {
             findChild(sheet, "field_builtin:phone").clicked()
             verify(!popup.limitHit)
             compare(findChild(findChild(sheet, "field_option:table"), "positionText").text, "1")
-            const extra = findChild(rowAt(l, 0), "extraLine")
-            verify(extra === null, "the order has no table option")
+            compare(drawingAt(l, 0).drawnTexts, plain, "the order has no table option")
             findChild(sheet, "field_builtin:phone").clicked()
-            tryVerify(() => findChild(rowAt(l, 0), "extraLine") !== null)
-            compare(findChild(rowAt(l, 0), "extraLine").text, "Điện thoại khách: 0900000001")
+            tryCompare(drawingAt(l, 0), "drawnTexts", plain.concat(["Điện thoại khách: 0900000001"]))
             popup.close()
             s.controller.listFields = []
         }

@@ -1,0 +1,366 @@
+#include "orderrowdrawing.h"
+
+#include "orders/orderlistmenus.h"
+#include "theme/theme.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using marovelle::OrderStatusChip;
+using marovelle::Theme;
+
+namespace {
+
+// The sizes of the list's design, in points.
+constexpr qreal padding = 3;        // above the first line and below the last
+constexpr qreal lineGap = 6;        // between the lines
+constexpr qreal sideGap = 8;        // between the number and the capsule, the customer and the total
+constexpr qreal capsuleMargin = 9;  // beside the capsule's text
+constexpr qreal capsulePadding = 4; // above and below it
+constexpr qreal capsuleMaxWidth = 160;
+constexpr float capsuleAlpha = 0.15f;
+// A line width no text of a row reaches.
+constexpr qreal unbounded = 1e6;
+
+const QColor& unknownTint()
+{
+    static const QColor colour(0x8e, 0x8e, 0x93);
+    return colour;
+}
+const QColor& dateColor()
+{
+    static const QColor colour(0xa0, 0xa0, 0xa8);
+    return colour;
+}
+
+QFont font(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+// The number and the total.
+const QFont& strongFont()
+{
+    static const QFont f = font(15, QFont::DemiBold);
+    return f;
+}
+const QFont& customerFont()
+{
+    static const QFont f = font(14);
+    return f;
+}
+// The date line and the extra lines.
+const QFont& smallFont()
+{
+    static const QFont f = font(12);
+    return f;
+}
+const QFont& statusFont()
+{
+    static const QFont f = font(11, QFont::DemiBold);
+    return f;
+}
+const QFontMetricsF& strongMetrics()
+{
+    static const QFontMetricsF m(strongFont());
+    return m;
+}
+const QFontMetricsF& customerMetrics()
+{
+    static const QFontMetricsF m(customerFont());
+    return m;
+}
+const QFontMetricsF& smallMetrics()
+{
+    static const QFontMetricsF m(smallFont());
+    return m;
+}
+const QFontMetricsF& statusMetrics()
+{
+    static const QFontMetricsF m(statusFont());
+    return m;
+}
+
+// A line of text takes whole points, as a text item of the same font does.
+qreal lineHeight(const QFontMetricsF& metrics)
+{
+    return std::ceil(metrics.height());
+}
+
+// The width a text item gives a line: its advance, and what a last glyph reaches past it.
+qreal naturalWidth(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(unbounded);
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0;
+}
+
+// Where a centred item's middle lies, as anchors place it: an odd whole size is centred on the pixel below its
+// middle, so that it stays on whole pixels.
+qreal middle(qreal size)
+{
+    return int(size) % 2 ? (size + 1) / 2 : size / 2;
+}
+
+} // namespace
+
+OrderRowDrawing::OrderRowDrawing(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setOpaquePainting(false);
+    m_dateLayout.setFont(smallFont());
+    m_dateLayout.setCacheEnabled(true);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_dateLayout.setTextOption(wrapping);
+    findStatus();
+    updateImplicitHeight();
+    changed();
+}
+
+void OrderRowDrawing::setOrderNumber(const QString& number)
+{
+    if (m_orderNumber == number)
+        return;
+    m_orderNumber = number;
+    changed();
+}
+
+void OrderRowDrawing::setStatus(const QString& status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    findStatus();
+    changed();
+}
+
+void OrderRowDrawing::setCustomer(const QString& customer)
+{
+    if (m_customer == customer)
+        return;
+    m_customer = customer;
+    changed();
+}
+
+void OrderRowDrawing::setTotalText(const QString& text)
+{
+    if (m_totalText == text)
+        return;
+    m_totalText = text;
+    changed();
+}
+
+void OrderRowDrawing::setDateLine(const QString& line)
+{
+    if (m_dateLine == line)
+        return;
+    m_dateLine = line;
+    wrapDateLine();
+    updateImplicitHeight();
+    changed();
+}
+
+void OrderRowDrawing::setExtras(const QVariantList& extras)
+{
+    if (m_extras == extras)
+        return;
+    m_extras = extras;
+    m_extraLines.clear();
+    for (const QVariant& extra : extras) {
+        const QVariantMap field = extra.value<QVariantMap>();
+        m_extraLines.append(field.value(u"title"_s).toString() + u": "_s + field.value(u"value"_s).toString());
+    }
+    updateImplicitHeight();
+    changed();
+}
+
+void OrderRowDrawing::setStatuses(const QVariantList& statuses)
+{
+    if (m_statuses == statuses)
+        return;
+    m_statuses = statuses;
+    findStatus();
+    changed();
+}
+
+void OrderRowDrawing::setTextColor(const QColor& color)
+{
+    if (m_textColor == color)
+        return;
+    m_textColor = color;
+    changed();
+}
+
+QStringList OrderRowDrawing::drawnTexts() const
+{
+    QStringList texts{m_orderNumber, m_statusName, m_customer, m_totalText};
+    if (!m_dateLine.isEmpty())
+        texts.append(m_dateLine);
+    texts.append(m_extraLines);
+    return texts;
+}
+
+void OrderRowDrawing::findStatus()
+{
+    // The catalog's name and colour for the key, else the key itself in gray.
+    m_statusName = m_status;
+    m_statusTint = unknownTint();
+    for (const QVariant& entry : std::as_const(m_statuses)) {
+        const OrderStatusChip chip = entry.value<OrderStatusChip>();
+        if (chip.key == m_status) {
+            m_statusName = chip.name;
+            m_statusTint = chip.color;
+            break;
+        }
+    }
+}
+
+void OrderRowDrawing::changed()
+{
+    // A row handed to another order sets all of its properties at once: it is laid out once, before the frame.
+    polish();
+    Q_EMIT contentChanged();
+}
+
+void OrderRowDrawing::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width()) {
+        wrapDateLine();
+        updateImplicitHeight();
+    }
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+}
+
+void OrderRowDrawing::wrapDateLine()
+{
+    m_dateLayout.setText(m_dateLine);
+    m_dateLayout.beginLayout();
+    // Before the row has its width the line stays whole, rather than broken at every letter.
+    const qreal lineWidth = width() > 0 ? width() : unbounded;
+    qreal y = 0;
+    for (QTextLine line = m_dateLayout.createLine(); line.isValid(); line = m_dateLayout.createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    m_dateLayout.endLayout();
+    m_dateHeight = m_dateLine.isEmpty() ? 0 : std::ceil(y);
+}
+
+void OrderRowDrawing::updateImplicitHeight()
+{
+    const qreal first = std::max(lineHeight(strongMetrics()), lineHeight(statusMetrics()) + 2 * capsulePadding);
+    const qreal second = std::max(lineHeight(customerMetrics()), lineHeight(strongMetrics()));
+    qreal height = padding + first + lineGap + second + padding;
+    if (!m_dateLine.isEmpty())
+        height += lineGap + m_dateHeight;
+    height += m_extraLines.size() * (lineGap + lineHeight(smallMetrics()));
+    setImplicitHeight(height);
+}
+
+void OrderRowDrawing::updatePolish()
+{
+    layOut();
+}
+
+void OrderRowDrawing::layOut()
+{
+    const qreal w = width();
+    const QFontMetricsF& strong = strongMetrics();
+    const QFontMetricsF& customer = customerMetrics();
+    const QFontMetricsF& small = smallMetrics();
+    const QFontMetricsF& status = statusMetrics();
+    const qreal strongHeight = lineHeight(strong);
+
+    // The number, cut short of the capsule; the capsule at the right, as wide as its name up to a limit.
+    const qreal statusHeight = lineHeight(status);
+    const qreal capsuleHeight = statusHeight + 2 * capsulePadding;
+    const qreal first = std::max(strongHeight, capsuleHeight);
+    qreal y = padding;
+    const qreal statusWidth = naturalWidth(m_statusName, statusFont());
+    const qreal capsuleWidth = std::min(statusWidth + 2 * capsuleMargin, capsuleMaxWidth);
+    m_badgeRect = QRectF(w - capsuleWidth, y + middle(first) - middle(capsuleHeight), capsuleWidth, capsuleHeight);
+    const qreal labelWidth = std::min(statusWidth, capsuleWidth - 2 * capsuleMargin);
+    m_statusLabel = {QPointF(m_badgeRect.x() + middle(capsuleWidth) - middle(labelWidth),
+                             m_badgeRect.y() + middle(capsuleHeight) - middle(statusHeight) + status.ascent()),
+                     status.elidedText(m_statusName, Qt::ElideRight, labelWidth)};
+    m_number = {QPointF(0, y + middle(first) - middle(strongHeight) + strong.ascent()),
+                strong.elidedText(m_orderNumber, Qt::ElideRight, w - capsuleWidth - sideGap)};
+    y += first + lineGap;
+
+    // The customer, cut short of the total; the total whole at the right.
+    const qreal customerHeight = lineHeight(customer);
+    const qreal second = std::max(customerHeight, strongHeight);
+    const qreal totalWidth = naturalWidth(m_totalText, strongFont());
+    m_customerLine = {QPointF(0, y + middle(second) - middle(customerHeight) + customer.ascent()),
+                      customer.elidedText(m_customer, Qt::ElideRight, w - totalWidth - sideGap)};
+    m_total = {QPointF(w - totalWidth, y + middle(second) - middle(strongHeight) + strong.ascent()), m_totalText};
+    y += second;
+
+    if (!m_dateLine.isEmpty()) {
+        y += lineGap;
+        m_dateAt = QPointF(0, y);
+        y += m_dateHeight;
+    }
+
+    m_extrasShown.clear();
+    for (const QString& extra : std::as_const(m_extraLines)) {
+        y += lineGap;
+        m_extrasShown.append({QPointF(0, y + small.ascent()), small.elidedText(extra, Qt::ElideRight, w)});
+        y += lineHeight(small);
+    }
+    update();
+}
+
+void OrderRowDrawing::paint(QPainter* painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+
+    painter->setPen(m_textColor);
+    painter->setFont(strongFont());
+    painter->drawText(m_number.at, m_number.text);
+
+    QColor fill = m_statusTint;
+    fill.setAlphaF(capsuleAlpha);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(m_badgeRect, m_badgeRect.height() / 2, m_badgeRect.height() / 2);
+    painter->setPen(m_statusTint);
+    painter->setFont(statusFont());
+    painter->drawText(m_statusLabel.at, m_statusLabel.text);
+
+    painter->setPen(Theme::secondaryLabel());
+    painter->setFont(customerFont());
+    painter->drawText(m_customerLine.at, m_customerLine.text);
+    painter->setPen(Theme::blue());
+    painter->setFont(strongFont());
+    painter->drawText(m_total.at, m_total.text);
+
+    if (!m_dateLine.isEmpty()) {
+        painter->setPen(dateColor());
+        m_dateLayout.draw(painter, m_dateAt);
+    }
+
+    painter->setPen(Theme::secondaryLabel());
+    painter->setFont(smallFont());
+    for (const Line& extra : std::as_const(m_extrasShown))
+        painter->drawText(extra.at, extra.text);
+}
