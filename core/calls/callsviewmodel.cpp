@@ -53,13 +53,20 @@ int CallsViewModel::waitingCount() const
 
 QCoro::Task<> CallsViewModel::reload()
 {
+    const quint64 turn = ++m_reloads;
     setIsLoading(m_items.isEmpty());
     try {
         const QList<CallLogItem> reply = co_await m_service->calls(std::nullopt, limit);
+        // A reload started after this one answers for the log as it stood later: an older answer that
+        // arrives after it would bring back what had changed.
+        if (turn != m_reloads)
+            co_return;
         setItems(reply);
         setErrorMessage(std::nullopt);
         setLoadedOnce(true);
     } catch (const Error& e) {
+        if (turn != m_reloads)
+            co_return;
         if (m_items.isEmpty())
             setErrorMessage(e.message());
     }

@@ -81,6 +81,8 @@ private:
 
     std::shared_ptr<CallsService> m_service;
     QList<CallLogItem> m_items;
+    // Reloads started so far: only the newest one's answer is applied, however the answers arrive.
+    quint64 m_reloads = 0;
     CallLogItemListModel m_waiting;
     CallLogItemListModel m_inProgress;
     CallLogItemListModel m_history;

@@ -98,6 +98,37 @@ TEST_F(CallsList, FirstLoadFlagsAndFailures)
     EXPECT_EQ(loading.count(), 0);
 }
 
+// Two reloads in flight (a pull, and the screen's own): the log of the later one stays, whichever answer
+// comes last, and a failed older one reports nothing.
+TEST_F(CallsList, OnlyTheNewestReloadIsApplied)
+{
+    const struct {
+        const char* what;
+        bool olderFails;
+    } cases[] = {{"the older answers last", false}, {"the older fails last", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CallsViewModel calls(service);
+        service->listFailure.reset();
+        service->listGate.close();
+        calls.startReload();
+        calls.startReload();
+        ASSERT_EQ(service->listGate.held(), 2);
+        service->list = {call(u"new"_s, CallLogStatus::Waiting, 2)};
+        service->listGate.release(1);
+        EXPECT_EQ(ids(calls.items()), QStringList{u"new"_s});
+        EXPECT_FALSE(calls.isLoading());
+        service->list = {call(u"old"_s, CallLogStatus::Waiting, 1)};
+        if (c.olderFails)
+            service->listFailure = APIError(0, u"Không kết nối được máy chủ"_s);
+        service->listGate.release(0);
+        EXPECT_EQ(ids(calls.items()), QStringList{u"new"_s});
+        EXPECT_FALSE(calls.isLoading());
+        EXPECT_FALSE(calls.hasError());
+        service->listGate.open();
+    }
+}
+
 TEST_F(CallsList, AnEqualReloadSignalsNothing)
 {
     service->list = {call(u"w1"_s, CallLogStatus::Waiting, 1), call(u"h1"_s, CallLogStatus::Completed, 0)};
