@@ -118,7 +118,9 @@ Item {
                 EmptyStateView {
                     id: empty
                     objectName: "callsEmpty"
-                    visible: root.model !== null && root.model.loadedOnce && list.count === 0
+                    // By the rows' own count: the list's count, read from its header, was at times left at the
+                    // value it had before a reload emptied the log.
+                    visible: root.model !== null && root.model.loadedOnce && groups.all.count === 0
                     x: 16
                     y: 6
                     width: parent.width - 32
