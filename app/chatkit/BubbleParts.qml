@@ -27,18 +27,13 @@ QtObject {
     function reactionsDrop(height: real): real { return height }
     function reactionsX(bubbleWidth: real, width: real, mine: bool): real { return 0 }
 
-    // How wide a text body's lines are unwrapped, in the body's font (the widest line, rounded up). A bubble
-    // takes its width from this rather than from its wrapped Text, whose natural width moves while the Text
-    // is laid out again at the width the bubble gives it: the bubble's width would then depend on itself. Rich
-    // text (mentions) is measured by its item.
-    readonly property FontMetrics bodyMetrics: FontMetrics { font: parts.bodyFont }
-    function textWidth(body: Text): real {
+    // How wide a text body's lines are (the widest line, rounded up; all of the body's width once a line
+    // wrapped, as `wraps` says). A plain body is laid out at the widest a bubble allows, whatever the bubble's width, so that
+    // the bubble's width never depends on itself. Rich text (mentions) is measured by its item.
+    function textWidth(body: Text, wraps: bool): real {
         if (body.textFormat === Text.RichText)
             return Math.ceil(body.implicitWidth)
-        let widest = 0
-        for (const line of body.text.split(/[\n\u2028]/))
-            widest = Math.max(widest, bodyMetrics.advanceWidth(line))
-        return Math.ceil(widest)
+        return wraps ? body.width : Math.ceil(body.contentWidth)
     }
 
     // The sender's avatar, at the bottom of the leading side.

@@ -180,7 +180,7 @@ Item {
             readonly property real innerWidth: width - 2 * root.sideInset
             // The widest of the text, the attachment and the quote. A text's is measured apart from the
             // wrapped Text below, which is laid out at the width this gives it.
-            readonly property real contentWidth: Math.max(textBody.visible ? root.parts?.textWidth(textBody) ?? 0 : 0,
+            readonly property real contentWidth: Math.max(textBody.visible ? root.parts?.textWidth(textBody, textBody.wraps) ?? 0 : 0,
                                                           attachment.implicitWidth,
                                                           (quote.item as Item)?.implicitWidth ?? 0)
             readonly property real bodyTop: root.inset + (quote.active ? quote.height + 6 : 0)
@@ -249,14 +249,21 @@ Item {
                 sourceComponent: root.parts?.attachment(attachment.name) ?? null
             }
 
+            // Plain text is laid out once, at the widest a bubble's text may be: the bubble takes its width from
+            // the lines as laid out (the widest, or all of it once one wrapped), where measuring them apart
+            // shaped every text twice. A line that fits is drawn from the left edge whatever its direction, as
+            // the bubble is only as wide as that line.
             Text {
                 id: textBody
                 objectName: "bodyText"
                 readonly property bool rich: root.message?.richText ?? false
+                readonly property int paragraphs: (textBody.text.match(/[\n\u2028]/g) || []).length + 1
+                readonly property bool wraps: textBody.lineCount > textBody.paragraphs
                 visible: root.isBubble && (root.message?.showsText ?? false)
                 x: root.sideInset
                 y: frame.textTop
-                width: frame.innerWidth
+                width: textBody.rich ? frame.innerWidth : Math.max(0, root.maxColumnWidth - 2 * root.sideInset)
+                horizontalAlignment: textBody.rich || textBody.wraps ? undefined : Text.AlignLeft
                 text: visible ? root.message?.bodyText ?? "" : ""
                 textFormat: textBody.rich ? Text.RichText : Text.PlainText
                 wrapMode: Text.Wrap
