@@ -3,6 +3,7 @@
 #include "customers/customerlabel.h"
 #include "theme/avatarstyle.h"
 #include "theme/channelstyle.h"
+#include "theme/paintedfont.h"
 #include "theme/symbolicons.h"
 #include "theme/theme.h"
 
@@ -36,27 +37,19 @@ constexpr qreal badgeOverlap = 6;
 constexpr qreal ringWidth = 2.5;
 constexpr QSizeF tagButtonSize{24, 18}; // a 12-point symbol in 6 and 3 points of padding
 
-QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(qRound(pixelSize));
-    f.setWeight(weight);
-    return f;
-}
-
 const QFont& titleFont()
 {
-    static const QFont f = font(17, QFont::DemiBold);
+    static const QFont f = paintedFont(17, QFont::DemiBold);
     return f;
 }
 const QFont& contactFont()
 {
-    static const QFont f = font(14);
+    static const QFont f = paintedFont(14);
     return f;
 }
 const QFont& chipFont()
 {
-    static const QFont f = font(11, QFont::DemiBold);
+    static const QFont f = paintedFont(11, QFont::DemiBold);
     return f;
 }
 const QFontMetricsF& titleMetrics()
@@ -273,7 +266,7 @@ void CustomerRowDrawing::paint(QPainter* painter)
     painter->setBrush(AvatarStyle::color(m_displayName));
     painter->drawEllipse(m_avatarRect);
     painter->setPen(Qt::white);
-    painter->setFont(font(AvatarStyle::initialPixelSize(avatarSize), QFont::DemiBold));
+    painter->setFont(paintedFont(AvatarStyle::initialPixelSize(avatarSize), QFont::DemiBold));
     painter->drawText(m_avatarRect, Qt::AlignCenter, AvatarStyle::initial(m_displayName));
 
     painter->setPen(m_textColor);
@@ -319,7 +312,7 @@ void CustomerRowDrawing::paint(QPainter* painter)
             }
         } else {
             painter->setPen(Qt::white);
-            painter->setFont(font(badgeSize * 0.6, QFont::ExtraBold));
+            painter->setFont(paintedFont(badgeSize * 0.6, QFont::ExtraBold));
             painter->drawText(rect, Qt::AlignCenter, style.icon);
         }
         painter->setPen(QPen(Theme::barBackground(), ringWidth));

@@ -1,6 +1,7 @@
 #include "orderrowdrawing.h"
 
 #include "orders/orderlistmenus.h"
+#include "theme/paintedfont.h"
 #include "theme/theme.h"
 
 #include <QFontMetricsF>
@@ -39,34 +40,26 @@ const QColor& dateColor()
     return colour;
 }
 
-QFont font(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    return f;
-}
-
 // The number and the total.
 const QFont& strongFont()
 {
-    static const QFont f = font(15, QFont::DemiBold);
+    static const QFont f = paintedFont(15, QFont::DemiBold);
     return f;
 }
 const QFont& customerFont()
 {
-    static const QFont f = font(14);
+    static const QFont f = paintedFont(14);
     return f;
 }
 // The date line and the extra lines.
 const QFont& smallFont()
 {
-    static const QFont f = font(12);
+    static const QFont f = paintedFont(12);
     return f;
 }
 const QFont& statusFont()
 {
-    static const QFont f = font(11, QFont::DemiBold);
+    static const QFont f = paintedFont(11, QFont::DemiBold);
     return f;
 }
 const QFontMetricsF& strongMetrics()

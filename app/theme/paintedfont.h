@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+#include <QGuiApplication>
+
+// The app's font at a pixel size and weight, as a Label set to them draws it: for the items that paint their
+// texts themselves (the list lines drawn by one item).
+inline QFont paintedFont(qreal pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(qRound(pixelSize));
+    font.setWeight(weight);
+    return font;
+}
