@@ -63,7 +63,8 @@ void DemoInternalChat::install(FakeService& service)
     meeting.createdBy = u"u-thu"_s;
     meeting.title = u"Họp đầu tháng"_s;
     meeting.description = u"Chốt lịch ca và doanh số tháng trước"_s;
-    meeting.firstAt = next.addSecs(60);
+    // Fired already: just after midnight "this morning" has not come yet, so at most a minute ago.
+    meeting.firstAt = std::min(next.addSecs(60), QDateTime::currentDateTimeUtc().addSecs(-60));
     meeting.repeatRule = ReminderRepeat::once();
     meeting.enabled = true;
     store->fire(team, store->addReminder(team, meeting).id);
