@@ -13,6 +13,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using marovelle::fakes::FakeReply;
 
@@ -57,11 +60,13 @@ QString TestSupport::minutesAgo(double minutes)
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime midnight(now.date(), QTime(0, 0));
     const qint64 sinceMidnight = midnight.msecsTo(now);
-    qint64 back = qint64(minutes * 60000);
-    // Squeezed into the time since midnight, still decreasing in the minutes.
-    if (back > sinceMidnight)
-        back = sinceMidnight - qint64(double(sinceMidnight) * 1000 / (1000 + minutes));
-    return now.addMSecs(-back).toUTC().toString(Qt::ISODateWithMs);
+    double back = minutes * 60000;
+    // Kept within today: beyond half the time since midnight, the rest is squeezed into the other half, still
+    // further back the more minutes (so that the order of a test's times never changes near midnight).
+    const double half = double(sinceMidnight) / 2;
+    if (back > half)
+        back = half + half * (1 - std::exp(-(back - half) / std::max(half, 1.0)));
+    return now.addMSecs(-qint64(back)).toUTC().toString(Qt::ISODateWithMs);
 }
 
 QImage TestSupport::picture(const QColor& colour, int width, int height)
