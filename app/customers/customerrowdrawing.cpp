@@ -1,13 +1,12 @@
 #include "customerrowdrawing.h"
 
 #include "customers/customerlabel.h"
+#include "icons/symbolicon.h"
 #include "theme/avatarstyle.h"
 #include "theme/channelstyle.h"
 #include "theme/paintedfont.h"
-#include "theme/symbolicons.h"
 #include "theme/theme.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -37,35 +36,20 @@ constexpr qreal badgeOverlap = 6;
 constexpr qreal ringWidth = 2.5;
 constexpr QSizeF tagButtonSize{24, 18}; // a 12-point symbol in 6 and 3 points of padding
 
-const QFont& titleFont()
+const PaintedFont& titleText()
 {
-    static const QFont f = paintedFont(17, QFont::DemiBold);
+    static const PaintedFont f(17, QFont::DemiBold);
     return f;
 }
-const QFont& contactFont()
+const PaintedFont& contactText()
 {
-    static const QFont f = paintedFont(14);
+    static const PaintedFont f(14);
     return f;
 }
-const QFont& chipFont()
+const PaintedFont& chipText()
 {
-    static const QFont f = paintedFont(11, QFont::DemiBold);
+    static const PaintedFont f(11, QFont::DemiBold);
     return f;
-}
-const QFontMetricsF& titleMetrics()
-{
-    static const QFontMetricsF m(titleFont());
-    return m;
-}
-const QFontMetricsF& contactMetrics()
-{
-    static const QFontMetricsF m(contactFont());
-    return m;
-}
-const QFontMetricsF& chipMetrics()
-{
-    static const QFontMetricsF m(chipFont());
-    return m;
 }
 
 // The icon set's symbols in one colour, read once per process: a row drawn again draws them from here.
@@ -76,13 +60,8 @@ QSvgRenderer* symbol(const QString& name, const QColor& color)
     if (auto found = loaded.constFind(key); found != loaded.cend())
         return found->get();
     std::shared_ptr<QSvgRenderer> renderer;
-    const QString file = marovelle::SymbolIcons::fileName(name);
-    QFile svg(u":/marovelle/icons/"_s + file + u".svg"_s);
-    if (!file.isEmpty() && svg.open(QIODevice::ReadOnly)) {
-        // The icon set paints in "currentColor": the colour is written in, as in every other symbol.
-        QByteArray text = svg.readAll();
-        text.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-        renderer = std::make_shared<QSvgRenderer>(text);
+    if (const QByteArray svg = SymbolIcon::coloredSvg(name, color); !svg.isEmpty()) {
+        renderer = std::make_shared<QSvgRenderer>(svg);
         renderer->setAspectRatioMode(Qt::KeepAspectRatio);
         if (!renderer->isValid())
             renderer.reset();
@@ -176,8 +155,8 @@ QStringList CustomerRowDrawing::drawnTexts() const
 void CustomerRowDrawing::changed()
 {
     // The line's height follows what it shows: the chips line only with labels or tagging.
-    const qreal texts = titleMetrics().height() + lineGap + contactMetrics().height()
-        + (showsChipsLine() ? lineGap + chipMetrics().height() + 6 : 0);
+    const qreal texts = titleText().metrics.height() + lineGap + contactText().metrics.height()
+        + (showsChipsLine() ? lineGap + chipText().metrics.height() + 6 : 0);
     setImplicitHeight(std::max(avatarSize + 6, texts));
     // A row handed to another customer sets all of its properties at once: it is laid out once, before the frame.
     polish();
@@ -212,9 +191,9 @@ void CustomerRowDrawing::layOut()
     // The texts take what the avatar and the badges leave; a long name or chips line is cut, never pushes them.
     const qreal columnX = avatarSize + avatarGap;
     const qreal columnWidth = std::max<qreal>(0, w - columnX - avatarGap - badgesMargin - badgesWidth);
-    const QFontMetricsF& title = titleMetrics();
-    const QFontMetricsF& contact = contactMetrics();
-    const QFontMetricsF& chip = chipMetrics();
+    const QFontMetricsF& title = titleText().metrics;
+    const QFontMetricsF& contact = contactText().metrics;
+    const QFontMetricsF& chip = chipText().metrics;
     const qreal chipHeight = chip.height() + 6;
     const qreal columnHeight = title.height() + lineGap + contact.height()
         + (showsChipsLine() ? lineGap + chipHeight : 0);
@@ -270,13 +249,13 @@ void CustomerRowDrawing::paint(QPainter* painter)
     painter->drawText(m_avatarRect, Qt::AlignCenter, AvatarStyle::initial(m_displayName));
 
     painter->setPen(m_textColor);
-    painter->setFont(titleFont());
+    painter->setFont(titleText().font);
     painter->drawText(m_titleAt, m_shownTitle);
     painter->setPen(Theme::secondaryLabel());
-    painter->setFont(contactFont());
+    painter->setFont(contactText().font);
     painter->drawText(m_contactAt, m_shownContact);
 
-    painter->setFont(chipFont());
+    painter->setFont(chipText().font);
     for (const Chip& chip : m_chips) {
         QColor fill = chip.tint;
         fill.setAlphaF(0.18f);

@@ -25,6 +25,19 @@ QString SymbolIcon::resourcePath(const QString& name)
     return file.isEmpty() ? QString() : u":/marovelle/icons/"_s + file + u".svg"_s;
 }
 
+QByteArray SymbolIcon::coloredSvg(const QString& name, const QColor& color)
+{
+    const QString path = resourcePath(name);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    // SVG has no notion of our colour, so it is written in. The alpha is the painter's to apply (an opacity), as
+    // SVG colours carry none.
+    QByteArray svg = file.readAll();
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    return svg;
+}
+
 void SymbolIcon::setName(const QString& name)
 {
     if (m_name == name)
@@ -48,15 +61,10 @@ void SymbolIcon::reload()
     const bool wasValid = isValid();
     m_renderer.reset();
     if (!m_name.isEmpty()) {
-        const QString path = resourcePath(m_name);
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        const QByteArray svg = coloredSvg(m_name, m_color);
+        if (svg.isEmpty()) {
             qCWarning(lcIcons) << "no icon for symbol" << m_name;
         } else {
-            // The icon set paints in "currentColor"; SVG has no notion of our colour, so write it in. The alpha
-            // goes to the painter's opacity, as SVG colours carry none.
-            QByteArray svg = file.readAll();
-            svg.replace("currentColor", m_color.name(QColor::HexRgb).toLatin1());
             auto renderer = std::make_unique<QSvgRenderer>(svg);
             if (renderer->isValid()) {
                 renderer->setAspectRatioMode(Qt::KeepAspectRatio);

@@ -29,6 +29,9 @@ public:
 
     // The resource path of a symbol's SVG file, or an empty string for a name the table does not hold.
     static QString resourcePath(const QString& name);
+    // A symbol's SVG painted in `color` (the icon set paints in "currentColor"), or nothing for a name the table
+    // does not hold or a file that cannot be read. Items that paint symbols themselves draw them from this too.
+    static QByteArray coloredSvg(const QString& name, const QColor& color);
 
     void paint(QPainter* painter) override;
 

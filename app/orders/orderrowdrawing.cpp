@@ -41,46 +41,26 @@ const QColor& dateColor()
 }
 
 // The number and the total.
-const QFont& strongFont()
+const PaintedFont& strongText()
 {
-    static const QFont f = paintedFont(15, QFont::DemiBold);
+    static const PaintedFont f(15, QFont::DemiBold);
     return f;
 }
-const QFont& customerFont()
+const PaintedFont& customerText()
 {
-    static const QFont f = paintedFont(14);
+    static const PaintedFont f(14);
     return f;
 }
 // The date line and the extra lines.
-const QFont& smallFont()
+const PaintedFont& smallText()
 {
-    static const QFont f = paintedFont(12);
+    static const PaintedFont f(12);
     return f;
 }
-const QFont& statusFont()
+const PaintedFont& statusText()
 {
-    static const QFont f = paintedFont(11, QFont::DemiBold);
+    static const PaintedFont f(11, QFont::DemiBold);
     return f;
-}
-const QFontMetricsF& strongMetrics()
-{
-    static const QFontMetricsF m(strongFont());
-    return m;
-}
-const QFontMetricsF& customerMetrics()
-{
-    static const QFontMetricsF m(customerFont());
-    return m;
-}
-const QFontMetricsF& smallMetrics()
-{
-    static const QFontMetricsF m(smallFont());
-    return m;
-}
-const QFontMetricsF& statusMetrics()
-{
-    static const QFontMetricsF m(statusFont());
-    return m;
 }
 
 // A line of text takes whole points, as a text item of the same font does.
@@ -115,7 +95,7 @@ OrderRowDrawing::OrderRowDrawing(QQuickItem* parent)
 {
     setAntialiasing(true);
     setOpaquePainting(false);
-    m_dateLayout.setFont(smallFont());
+    m_dateLayout.setFont(smallText().font);
     m_dateLayout.setCacheEnabled(true);
     QTextOption wrapping;
     wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -259,12 +239,13 @@ void OrderRowDrawing::wrapDateLine()
 
 void OrderRowDrawing::updateImplicitHeight()
 {
-    const qreal first = std::max(lineHeight(strongMetrics()), lineHeight(statusMetrics()) + 2 * capsulePadding);
-    const qreal second = std::max(lineHeight(customerMetrics()), lineHeight(strongMetrics()));
+    const qreal first =
+        std::max(lineHeight(strongText().metrics), lineHeight(statusText().metrics) + 2 * capsulePadding);
+    const qreal second = std::max(lineHeight(customerText().metrics), lineHeight(strongText().metrics));
     qreal height = padding + first + lineGap + second + padding;
     if (!m_dateLine.isEmpty())
         height += lineGap + m_dateHeight;
-    height += m_extraLines.size() * (lineGap + lineHeight(smallMetrics()));
+    height += m_extraLines.size() * (lineGap + lineHeight(smallText().metrics));
     setImplicitHeight(height);
 }
 
@@ -276,10 +257,10 @@ void OrderRowDrawing::updatePolish()
 void OrderRowDrawing::layOut()
 {
     const qreal w = width();
-    const QFontMetricsF& strong = strongMetrics();
-    const QFontMetricsF& customer = customerMetrics();
-    const QFontMetricsF& small = smallMetrics();
-    const QFontMetricsF& status = statusMetrics();
+    const QFontMetricsF& strong = strongText().metrics;
+    const QFontMetricsF& customer = customerText().metrics;
+    const QFontMetricsF& small = smallText().metrics;
+    const QFontMetricsF& status = statusText().metrics;
     const qreal strongHeight = lineHeight(strong);
 
     // The number, cut short of the capsule; the capsule at the right, as wide as its name up to a limit.
@@ -287,7 +268,7 @@ void OrderRowDrawing::layOut()
     const qreal capsuleHeight = statusHeight + 2 * capsulePadding;
     const qreal first = std::max(strongHeight, capsuleHeight);
     qreal y = padding;
-    const qreal statusWidth = naturalWidth(m_statusName, statusFont());
+    const qreal statusWidth = naturalWidth(m_statusName, statusText().font);
     const qreal capsuleWidth = std::min(statusWidth + 2 * capsuleMargin, capsuleMaxWidth);
     m_badgeRect = QRectF(w - capsuleWidth, y + middle(first) - middle(capsuleHeight), capsuleWidth, capsuleHeight);
     const qreal labelWidth = std::min(statusWidth, capsuleWidth - 2 * capsuleMargin);
@@ -301,7 +282,7 @@ void OrderRowDrawing::layOut()
     // The customer, cut short of the total; the total whole at the right.
     const qreal customerHeight = lineHeight(customer);
     const qreal second = std::max(customerHeight, strongHeight);
-    const qreal totalWidth = naturalWidth(m_totalText, strongFont());
+    const qreal totalWidth = naturalWidth(m_totalText, strongText().font);
     m_customerLine = {QPointF(0, y + middle(second) - middle(customerHeight) + customer.ascent()),
                       customer.elidedText(m_customer, Qt::ElideRight, w - totalWidth - sideGap)};
     m_total = {QPointF(w - totalWidth, y + middle(second) - middle(strongHeight) + strong.ascent()), m_totalText};
@@ -328,7 +309,7 @@ void OrderRowDrawing::paint(QPainter* painter)
     painter->setRenderHint(QPainter::TextAntialiasing);
 
     painter->setPen(m_textColor);
-    painter->setFont(strongFont());
+    painter->setFont(strongText().font);
     painter->drawText(m_number.at, m_number.text);
 
     QColor fill = m_statusTint;
@@ -337,14 +318,14 @@ void OrderRowDrawing::paint(QPainter* painter)
     painter->setBrush(fill);
     painter->drawRoundedRect(m_badgeRect, m_badgeRect.height() / 2, m_badgeRect.height() / 2);
     painter->setPen(m_statusTint);
-    painter->setFont(statusFont());
+    painter->setFont(statusText().font);
     painter->drawText(m_statusLabel.at, m_statusLabel.text);
 
     painter->setPen(Theme::secondaryLabel());
-    painter->setFont(customerFont());
+    painter->setFont(customerText().font);
     painter->drawText(m_customerLine.at, m_customerLine.text);
     painter->setPen(Theme::blue());
-    painter->setFont(strongFont());
+    painter->setFont(strongText().font);
     painter->drawText(m_total.at, m_total.text);
 
     if (!m_dateLine.isEmpty()) {
@@ -353,7 +334,7 @@ void OrderRowDrawing::paint(QPainter* painter)
     }
 
     painter->setPen(Theme::secondaryLabel());
-    painter->setFont(smallFont());
+    painter->setFont(smallText().font);
     for (const Line& extra : std::as_const(m_extrasShown))
         painter->drawText(extra.at, extra.text);
 }
