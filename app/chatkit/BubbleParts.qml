@@ -28,8 +28,8 @@ QtObject {
     function reactionsX(bubbleWidth: real, width: real, mine: bool): real { return 0 }
 
     // How wide a text body's lines are (the widest line, rounded up; all of the body's width once a line
-    // wrapped, as `wraps` says). A plain body is laid out at the widest a bubble allows, whatever the bubble's width, so that
-    // the bubble's width never depends on itself. Rich text (mentions) is measured by its item.
+    // wrapped, as `wraps` says). A plain body is laid out at the widest a bubble allows, whatever the bubble's
+    // width, so that the bubble's width never depends on itself. Rich text (mentions) is measured by its item.
     function textWidth(body: Text, wraps: bool): real {
         if (body.textFormat === Text.RichText)
             return Math.ceil(body.implicitWidth)

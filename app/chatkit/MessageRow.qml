@@ -178,9 +178,10 @@ Item {
             id: frame
             objectName: "bubble"
             readonly property real innerWidth: width - 2 * root.sideInset
-            // The widest of the text, the attachment and the quote. A text's is measured apart from the
-            // wrapped Text below, which is laid out at the width this gives it.
-            readonly property real contentWidth: Math.max(textBody.visible ? root.parts?.textWidth(textBody, textBody.wraps) ?? 0 : 0,
+            // The widest of the text, the attachment and the quote. A plain text's comes from its lines, laid out
+            // at the widest a bubble allows (below); a rich one's from its item.
+            readonly property real contentWidth: Math.max(textBody.visible
+                                                          ? root.parts?.textWidth(textBody, textBody.wraps) ?? 0 : 0,
                                                           attachment.implicitWidth,
                                                           (quote.item as Item)?.implicitWidth ?? 0)
             readonly property real bodyTop: root.inset + (quote.active ? quote.height + 6 : 0)
