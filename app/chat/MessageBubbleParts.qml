@@ -4,8 +4,8 @@ import Marovelle
 
 // The customer chat's parts of its message rows (MessageRow), made once per chat list and shared by all its
 // rows: the quote, the bodies that are no text (picture, link, call, bank transfer), the reactions hanging
-// below the bubble's corner, the edit-order button and the footers (the retry of a failed message, the time
-// and delivery text of a run's last).
+// below the bubble's corner, the edit-order button and the footers' items (the retry of a failed message, the
+// spinner of one on its way beside the run's time; the row draws the time and delivery text).
 BubbleParts {
     id: parts
 
@@ -14,11 +14,8 @@ BubbleParts {
              : name === "bank" ? parts.bank : null
     }
     function footer(name: string): Component {
-        return name === "retry" ? parts.retryFooter : name === "info" ? parts.infoFooter : null
+        return name === "retry" ? parts.retryFooter : name === "pending" ? parts.smallBusy : null
     }
-    // 12 points below the bubble's bottom corner, 8 in from its side.
-    function reactionsDrop(height: real): real { return 12 }
-    function reactionsX(bubbleWidth: real, width: real, mine: bool): real { return mine ? 8 : bubbleWidth - width - 8 }
 
     // The quoted message; it fills the width the bubble's body gives it.
     quote: Component {
@@ -260,38 +257,6 @@ BubbleParts {
         }
     }
 
-    readonly property Component infoFooter: Component {
-        Row {
-            id: info
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            // Each read asks whether the row's data is still there: while the list tears a row down, the data
-            // goes first and what held it reads null.
-            objectName: "footerInfo"
-            leftPadding: 4
-            rightPadding: 4
-            spacing: 4
-            Label {
-                visible: info.bubble?.message?.lastInRun ?? false
-                text: info.bubble?.message?.timeText ?? ""
-                font.pixelSize: 11
-                color: Theme.secondaryLabel
-            }
-            Loader {
-                active: info.bubble?.message?.isPending ?? false
-                visible: active
-                sourceComponent: parts.smallBusy
-            }
-            Label {
-                objectName: "statusLabel"
-                visible: !(info.bubble?.message?.isPending ?? false) && (info.bubble?.message?.statusText ?? "") !== ""
-                text: "· " + (info.bubble?.message?.statusText ?? "")
-                textFormat: Text.PlainText
-                font.pixelSize: 11
-                color: Theme.secondaryLabel
-            }
-        }
-    }
     readonly property Component smallBusy: Component {
         BusyIndicator {
             running: true

@@ -11,61 +11,37 @@ import Marovelle
 QtObject {
     id: parts
 
-    // The text's font, and its inset above and below inside the bubble (12 points at the sides).
+    // The text's font, and its inset above and below inside the bubble (12 points at the sides); the footer's
+    // text size and its room at either side.
     property font bodyFont: Theme.bodyFont
     property real inset: 10
+    property real footerPixelSize: 11
+    property real footerPadding: 4
     property Component quote
     property Component reactions
     property Component extra
 
-    // The part of an attachment ("" for none), of a footer, of a row of another kind than a message.
+    // The part of an attachment ("" for none), of a footer's item beside its text, of a row of another kind
+    // than a message.
     function attachment(name: string): Component { return null }
     function footer(name: string): Component { return null }
     function card(kind: string): Component { return null }
-    // How far the bottom of the reactions of this height lies below the bubble's shape, and where they start
-    // in a bubble of that width.
-    function reactionsDrop(height: real): real { return height }
-    function reactionsX(bubbleWidth: real, width: real, mine: bool): real { return 0 }
+    // The reactions hang below the bubble, 2 points clear, at its side; else 12 points over its bottom corner,
+    // 8 points in from the other side.
+    property bool reactionsBelow: false
 
-    // How wide a text body's lines are (the widest line, rounded up; all of the body's width once a line
-    // wrapped, as `wraps` says). A plain body is laid out at the widest a bubble allows, whatever the bubble's
-    // width, so that the bubble's width never depends on itself. Rich text (mentions) is measured by its item.
-    function textWidth(body: Text, wraps: bool): real {
-        if (body.textFormat === Text.RichText)
-            return Math.ceil(body.implicitWidth)
-        return wraps ? body.width : Math.ceil(body.contentWidth)
-    }
-
-    // The sender's avatar, at the bottom of the leading side.
-    readonly property Component avatar: Component {
-        AvatarView {
+    // Text with its mentions highlighted, as wide as the bubble gives it (its lines unwrapped make the
+    // bubble's width); a plain text is drawn by the row itself.
+    readonly property Component richText: Component {
+        Text {
             readonly property var slot: parent
             readonly property var bubble: slot.bubble
-            objectName: "senderAvatar"
-            name: bubble.avatarName
-            url: bubble.avatarUrl
-            size: 28
-        }
-    }
-
-    readonly property Component senderName: Component {
-        Label {
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            objectName: "senderName"
-            text: bubble.senderName
-            textFormat: Text.PlainText
-            font.pixelSize: 12
-            color: Theme.secondaryLabel
-        }
-    }
-
-    // The row after a jump to it.
-    readonly property Component highlight: Component {
-        Rectangle {
-            objectName: "highlight"
-            radius: 14
-            color: Qt.rgba(1, 0.8, 0, 0.35)
+            objectName: "bodyText"
+            text: bubble.message?.bodyText ?? ""
+            textFormat: Text.RichText
+            wrapMode: Text.Wrap
+            color: bubble.foreground
+            font: parts.bodyFont
         }
     }
 

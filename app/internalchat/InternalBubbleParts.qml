@@ -5,24 +5,23 @@ import Marovelle
 // The internal chat's parts of its message rows (MessageRow), made once per chat list and shared by all its
 // rows: the quote (a tap jumps to the quoted message when it names it), the pictures (one fitted, or a grid),
 // the file link (http and https only), the deleted notice in its dashed outline, the reaction chips below the
-// bubble (a tap reacts with that emoji, blue when the member is among them), the send time, and the rows that
+// bubble (a tap reacts with that emoji, blue when the member is among them), and the rows that
 // are no bubble: a system notice and a fired reminder's card. The message's texts are never interpreted.
 BubbleParts {
     id: parts
 
     bodyFont: Qt.font({ pixelSize: 16 })
     inset: 8
+    footerPixelSize: 10
+    footerPadding: 6
 
     function attachment(name: string): Component {
         return name === "images" ? parts.images : name === "file" ? parts.file : name === "deleted" ? parts.deleted : null
     }
-    function footer(name: string): Component { return parts.time }
     function card(kind: string): Component {
         return kind === "system" ? parts.notice : kind === "reminder" ? parts.reminder : null
     }
-    // Below the bubble, 2 points clear, at its side.
-    function reactionsDrop(height: real): real { return height + 2 }
-    function reactionsX(bubbleWidth: real, width: real, mine: bool): real { return mine ? bubbleWidth - width : 0 }
+    reactionsBelow: true
 
     // The quoted sender and the preview, a bar along its leading edge.
     quote: Component {
@@ -286,19 +285,6 @@ BubbleParts {
                     }
                 }
             }
-        }
-    }
-
-    readonly property Component time: Component {
-        Text {
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            objectName: "timeLabel"
-            leftPadding: 6
-            rightPadding: 6
-            text: bubble.message?.createdAt ? InternalChatPieces.clock(bubble.message.createdAt) : ""
-            font.pixelSize: 10
-            color: Theme.secondaryLabel
         }
     }
 

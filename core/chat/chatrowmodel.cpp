@@ -266,7 +266,9 @@ QHash<int, QByteArray> ChatRowModel::roleNames() const
                                  {AttachmentRole, "attachment"},
                                  {ShowsTextRole, "showsText"},
                                  {HasReactionsRole, "hasReactions"},
-                                 {FramedRole, "framed"}};
+                                 {FramedRole, "framed"},
+                                 {FooterTextRole, "footerText"},
+                                 {FooterItemRole, "footerItem"}};
     names.insert(messageRoleNames());
     return names;
 }

@@ -75,6 +75,8 @@ public:
         ShowsTextRole,
         HasReactionsRole,
         FramedRole,         // drawn on its fill
+        FooterTextRole,     // the plain text below the bubble ("" for none)
+        FooterItemRole,     // the chat's part below the bubble beside that text ("" for none)
         ChatRole,           // the first of the chat's own roles
     };
 
@@ -109,6 +111,8 @@ protected:
     void touchAll();
     // The local day of message i; invalid without a time.
     QDate dayAt(qsizetype i) const { return localTime(i).day; }
+    // The local clock of message i ("" without a time).
+    QString clockAt(qsizetype i) const { return localTime(i).clock; }
 
     virtual QString idAt(qsizetype i) const = 0;
     virtual QDateTime timeAt(qsizetype i) const = 0;

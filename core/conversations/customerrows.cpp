@@ -129,6 +129,23 @@ QVariant CustomerRowModel::messageData(qsizetype i, const ChatRow& row, int role
     case ReactionsNameRole: return MessageBubbleRules::reactionsAccessibleName(m.reactions);
     case IsPendingRole: return m.isPending;
     case FooterRole: return footerName(MessageBubbleRules::footer(m, row.last, row.status));
+    // The run's last time and the delivery text, or the spinner while it goes, or the retry of a failed one.
+    case FooterTextRole: {
+        if (MessageBubbleRules::footer(m, row.last, row.status) != MessageBubbleRules::Footer::Info)
+            return QString();
+        QStringList parts;
+        if (row.last)
+            parts.append(clockAt(i));
+        if (!m.isPending && row.status && !row.status->isEmpty())
+            parts.append(u"· "_s + *row.status);
+        return parts.join(u' ');
+    }
+    case FooterItemRole: {
+        const MessageBubbleRules::Footer footer = MessageBubbleRules::footer(m, row.last, row.status);
+        return footer == MessageBubbleRules::Footer::Retry ? u"retry"_s
+            : footer == MessageBubbleRules::Footer::Info && m.isPending ? u"pending"_s
+                                                                         : QString();
+    }
     case AttachmentRole: { // the body when it is no text: "picture", "link", "call", "bank"
         const MessageBubbleRules::Body body = MessageBubbleRules::body(m);
         return body == MessageBubbleRules::Body::Text ? QString() : bodyName(body);

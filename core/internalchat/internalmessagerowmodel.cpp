@@ -141,6 +141,7 @@ QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, i
     }
     case RichTextRole: return !mentionHtml(m).isEmpty();
     case CornersRole: return QVariantList{18, 18, 18, 18};
+    case FooterTextRole: return clockAt(i); // every bubble shows its time
     case AttachmentRole: // "deleted", "images", "file" or ""
         if (m.isDeleted())
             return u"deleted"_s;

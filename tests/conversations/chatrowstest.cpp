@@ -85,6 +85,50 @@ TEST(CustomerRows, RunsOfNamesAndTheDeliveryText)
     }
 }
 
+// What stands below each bubble: the run's last time and the delivery text, drawn as one text, beside the
+// spinner of a message on its way; a failed message's retry instead.
+TEST(CustomerRows, TheFooterUnderEachBubble)
+{
+    const auto sent = [](Message m, std::optional<MessageStatus> status) {
+        m.status = status;
+        return m;
+    };
+    Message pending = at(u"p"_s, noon.addSecs(20));
+    pending.isPending = true;
+    const struct {
+        const char* name;
+        QList<Message> messages;
+        QStringList expected; // text|item per message row
+    } cases[] = {
+        {"the status above a pending newest message, its time beside the spinner",
+         {sent(at(u"a"_s, noon), MessageStatus::Read), pending},
+         {u"· Đã xem|"_s, u"12:00|pending"_s}},
+        {"a failed message offers the retry alone; the status stays on the one before",
+         {sent(at(u"a"_s, noon), MessageStatus::Delivered), sent(at(u"x"_s, noon.addSecs(10)), MessageStatus::Failed),
+          at(u"c"_s, noon.addSecs(20), SenderType::Contact)},
+         {u"· Đã nhận|"_s, u"|retry"_s, u"12:00|"_s}},
+        {"the time only on a run's last",
+         {at(u"a"_s, noon, SenderType::Contact), at(u"b"_s, noon.addSecs(5), SenderType::Contact)},
+         {u"|"_s, u"12:00|"_s}},
+        {"the time and the status on one line",
+         {sent(at(u"a"_s, noon.addSecs(3600)), MessageStatus::Read)},
+         {u"13:00 · Đã xem|"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowsOfMessages chat;
+        chat.messages.setRows(c.messages);
+        QStringList footers;
+        for (int row = 0; row < chat.rows.rowCount(); ++row) {
+            const QModelIndex index = chat.rows.index(row);
+            if (index.data(ChatRowModel::KindRole).toString() != u"day"_s)
+                footers.append(index.data(ChatRowModel::FooterTextRole).toString() + u'|'
+                               + index.data(ChatRowModel::FooterItemRole).toString());
+        }
+        EXPECT_EQ(footers, c.expected);
+    }
+}
+
 // The row model follows the messages row by row: an appended message inserts its row and changes only the
 // neighbour whose run flag moves and the row that gives up the status text.
 TEST(ChatRowModel, AppendInsertsAndChangesOnlyTheAffectedRows)

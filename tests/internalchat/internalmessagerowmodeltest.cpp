@@ -123,6 +123,19 @@ TEST_F(InternalRowModel, AReminderCardNamesItsCreator)
     EXPECT_EQ(creator(0), u""_s);
 }
 
+// Every bubble of a run shows its own time below it, not only the run's last.
+TEST_F(InternalRowModel, EveryBubbleShowsItsTime)
+{
+    ListedRows rows(*this, {message(u"1"_s, 0), message(u"2"_s, 0)});
+    const auto data = [&](int row, int role) { return rows.list.index(row).data(role).toString(); };
+    const QString clock = data(1, InternalMessageRowModel::TimeTextRole); // the run's last
+    ASSERT_FALSE(clock.isEmpty());
+    EXPECT_EQ(data(0, InternalMessageRowModel::TimeTextRole), QString()) << "the run goes on";
+    EXPECT_EQ(data(0, InternalMessageRowModel::FooterTextRole), clock);
+    EXPECT_EQ(data(1, InternalMessageRowModel::FooterTextRole), clock);
+    EXPECT_EQ(data(0, InternalMessageRowModel::FooterItemRole), QString());
+}
+
 // Each row carries its menu and palette as the screen draws them: delete on my own message only, my reaction
 // marked, and a message deleted by a refresh loses its menu with a signal.
 TEST_F(InternalRowModel, EachRowCarriesItsMenuAndPalette)

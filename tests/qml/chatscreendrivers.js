@@ -109,7 +109,7 @@ function customer(env) {
         t.tryVerify(() => (found = t.findChild(chat.list, "message-" + id)) !== null, env.patience, "the bubble of " + id)
         return found
     }
-    d.text = function(bubble) { return t.findChild(bubble, "bodyText").text }
+    d.text = function(bubble) { return bubble.shownText }
     d.quoteText = function(bubble) { return t.findChild(bubble, "quoteText").text }
     d.reactionsShown = function(bubble) {
         const chips = t.findChild(bubble, "reactions")
@@ -195,7 +195,8 @@ function internal(env) {
                     "the bubble of " + id)
         return found
     }
-    d.text = function(bubble) { return t.findChild(bubble, "bodyText").text }
+    // Drawn when plain, an item of its own when its mentions are highlighted.
+    d.text = function(bubble) { return bubble.richText ? t.findChild(bubble, "bodyText").text : bubble.shownText }
     d.quoteText = function(bubble) { return t.findChild(bubble, "quotePreview").text }
     d.reactionsShown = function(bubble) {
         const chips = t.findChild(bubble, "reactionChips")

@@ -69,7 +69,7 @@ Item {
                 mediaUrl: body === "picture" || body === "link" ? picture.url : "",
                 isBarePicture: body === "picture" && !quoted, hasQuote: quoted, quoteTitle: "Trần Thị Hoa",
                 quoteText: "[Hình ảnh]", bankAmountText: "350.000₫", isPending: next() < 0.2,
-                footer: next() < 0.1 ? "retry" : "none", firstInRun: true, lastInRun: true, showsSenderName: false,
+                footerItem: next() < 0.1 ? "retry" : "", footerText: "", firstInRun: true, lastInRun: true, showsSenderName: false,
                 senderName: "", orderId: "", linkSymbol: "doc", deleteTitle: ""
             }
         }

@@ -83,7 +83,7 @@ Item {
             tryVerify(() => notice.visible)
             compare(notice.text, "Bạn chỉ có quyền xem hội thoại này")
             verify(!findChild(chat, "inputRow").visible)
-            compare(bubble(chat, "m-1").menuActions, ["copy", "delete"])
+            compare(bubble(chat, "m-1").message.menuActions, ["copy", "delete"])
         }
 
         function test_blankTextKeepsSendDisabled() {
@@ -107,7 +107,7 @@ Item {
             const pending = bubble(chat, chat.controller.newestMessageId)
             compare(pending.message.isPending, true)
             compare(findChild(pending, "bubble").opacity, 0.6)
-            compare(pending.menuActions, ["copy"])
+            compare(pending.message.menuActions, ["copy"])
             compare(pending.message.bodyText, "Dạ có ạ")
             harness.releaseSends()
             tryVerify(() => findChild(chat.list, "message-m-sent") !== null)
@@ -268,10 +268,9 @@ Item {
                     const bubble = row
                     compare(bubble.objectName, "message-" + m.id, tag + "the bubble is named after its message")
                     const isPicture = m.message_type === "image"
-                    const text = findChild(bubble, "bodyText")
-                    compare(text !== null && text.visible, !isPicture, tag + "text")
+                    compare(bubble.shownText !== "", !isPicture, tag + "text")
                     if (!isPicture)
-                        compare(text.text, m.content, tag + "text")
+                        compare(bubble.shownText, m.content, tag + "text")
                     const image = findChild(bubble, "picture")
                     compare(image !== null && image.visible, isPicture, tag + "picture")
                     if (isPicture)
@@ -358,10 +357,9 @@ Item {
             const chat = findChild(inbox, "chatView")
             tryCompare(chat.list, "count", 3)
             compare(findChild(chat, "chatTitle").text, "Nhóm bánh")
-            verify(findChild(bubble(chat, "m-1"), "senderName").visible)
-            const absent = findChild(bubble(chat, "m-2"), "senderName")
-            verify(absent === null || !absent.visible)
-            verify(!bubble(chat, "m-1").showsAvatar)
+            compare(bubble(chat, "m-1").shownSenderName, "Hoa")
+            verify(!bubble(chat, "m-2").showsSenderName)
+            verify(!bubble(chat, "m-1").avatarDrawn)
         }
 
         function test_pictureOpensTheViewer() {

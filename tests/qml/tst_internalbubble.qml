@@ -21,7 +21,6 @@ Item {
             property InternalChatViewModel chat
             property var rows
             readonly property InternalBubbleParts parts: InternalBubbleParts {}
-            property bool showNames: true
             property var replies: []
             property var reactions: []
             property var jumps: []
@@ -43,7 +42,6 @@ Item {
                 padding: 2
                 swipeToReply: true
                 canReply: !(message?.isDeleted ?? false)
-                showsSenderName: list.showNames && (message?.showsSenderName ?? false)
                 onChosen: (action) => {
                     if (action === "copy" || action === "copyCaption")
                         InternalChatPieces.copyText(message?.content ?? "")
@@ -87,6 +85,11 @@ Item {
             return found
         }
 
+        // A bubble's text: drawn when plain, an item of its own when its mentions are highlighted.
+        function textOf(row) {
+            return row.richText ? findChild(row, "bodyText").text : row.shownText
+        }
+
         function visibleChild(item, name) {
             const child = findChild(item, name)
             return child !== null && child.visible
@@ -103,8 +106,10 @@ Item {
             const bubble = row(list, id)
             verify(visibleChild(bubble, "deletedText"))
             compare(findChild(bubble, "deletedText").text, "Tin nhắn đã bị xóa")
-            for (const name of ["quote", "imageGrid", "singleImage", "bodyText", "fill", "reactionChips"])
+            for (const name of ["quote", "imageGrid", "singleImage", "bodyText", "reactionChips"])
                 verify(!visibleChild(bubble, name), name)
+            compare(bubble.shownText, "", "no text")
+            verify(!bubble.framed, "no fill")
 
             // No menu and no drag.
             mouseClick(bubble, 100, bubble.height / 2, Qt.RightButton)
@@ -159,7 +164,7 @@ Item {
             const id = harness.add(chat, { senderId: "u-an", type: "image", content: "", mediaUrls: urls })
             const list = show(chat)
             const bubble = row(list, id)
-            verify(!visibleChild(bubble, "bodyText"), "no caption")
+            compare(textOf(bubble), "", "no caption")
             if (data.single) {
                 verify(visibleChild(bubble, "singleImage"))
                 verify(!visibleChild(bubble, "imageGrid"))
@@ -199,7 +204,7 @@ Item {
             compare(findChild(row(list, unnamed), "fileName").text, "Tệp đính kèm")
             const localRow = row(list, local)
             verify(!visibleChild(localRow, "fileLink"))
-            compare(findChild(localRow, "bodyText").text, "xem")
+            compare(localRow.shownText, "xem")
             verify(!InternalChatPieces.openFile("file:///etc/passwd"))
         }
 
@@ -246,9 +251,9 @@ Item {
                     const tag = id + ": "
                     const deleted = f.deleted === true
                     compare(visibleChild(row, "deletedText"), deleted, tag + "deleted")
-                    compare(visibleChild(row, "bodyText"), !deleted && f.content !== "", tag + "text")
+                    compare(textOf(row) !== "", !deleted && f.content !== "", tag + "text")
                     if (!deleted && f.content !== "")
-                        verify(findChild(row, "bodyText").text.indexOf(f.content) >= 0, tag + "text")
+                        verify(textOf(row).indexOf(f.content) >= 0, tag + "text")
                     compare(visibleChild(row, "quote"), !deleted && f.replyTo !== undefined, tag + "quote")
                     if (!deleted && f.replyTo !== undefined)
                         compare(findChild(row, "quotePreview").text, f.replyTo.preview, tag + "quote")
@@ -280,6 +285,7 @@ Item {
         function test_sidesAvatarAndName() {
             const mineId = harness.post(group, "u-lan", "Của Lan")
             const otherId = harness.post(group, "u-an", "Của An")
+            const nextId = harness.post(group, "u-an", "Lại An")
             const groupList = show(group)
             const mine = row(groupList, mineId)
             const other = row(groupList, otherId)
@@ -287,22 +293,24 @@ Item {
             const otherBubble = findChild(other, "bubble")
             verify(mineBubble.mapToItem(mine, 0, 0).x + mineBubble.width > mine.width - 2, "own at the trailing side")
             compare(otherBubble.mapToItem(other, 0, 0).x, 34, "a colleague's after the avatar")
-            verify(!visibleChild(mine, "senderAvatar"))
-            verify(visibleChild(other, "senderAvatar"))
-            verify(visibleChild(other, "senderName"))
-            compare(findChild(other, "senderName").text, "Nguyễn An")
-            verify(!visibleChild(mine, "senderName"))
-            compare(findChild(mine, "fill").color, Theme.chatMe)
-            compare(findChild(other, "fill").color, Theme.chatOther)
+            verify(!mine.avatarDrawn)
+            verify(other.avatarDrawn)
+            compare(other.shownAvatarName, "Nguyễn An")
+            compare(other.shownSenderName, "Nguyễn An")
+            compare(mine.shownSenderName, "")
+            compare(mine.fillColor, Theme.chatMe)
+            compare(other.fillColor, Theme.chatOther)
+            verify(other.drawnTexts.indexOf("Của An") >= 0)
 
-            groupList.showNames = false
-            verify(visibleChild(other, "senderAvatar"), "the avatar stays without the name")
-            verify(!visibleChild(other, "senderName"))
+            // The run goes on: the name stands above its first only, the avatar beside each.
+            const next = row(groupList, nextId)
+            verify(next.avatarDrawn, "the avatar stays without the name")
+            compare(next.shownSenderName, "")
 
             const directId = harness.post(direct, "u-an", "Riêng")
             const directList = show(direct)
             const directRow = row(directList, directId)
-            verify(!visibleChild(directRow, "senderAvatar"))
+            verify(!directRow.avatarDrawn)
             compare(findChild(directRow, "bubble").mapToItem(directRow, 0, 0).x, 0)
         }
 
@@ -315,9 +323,9 @@ Item {
             compare(highlighted.textFormat, Text.RichText)
             verify(highlighted.text.indexOf("&lt;b&gt;x&lt;/b&gt;") >= 0, highlighted.text)
             verify(highlighted.text.indexOf(">@Lan</span>") >= 0, highlighted.text)
-            const plain = findChild(row(list, markup), "bodyText")
-            compare(plain.textFormat, Text.PlainText)
-            compare(plain.text, "<b>x</b><img src=\"" + TestSupport.servePicture("/markup.png", "red", 10, 10) + "\">")
+            const plain = row(list, markup)
+            verify(!plain.richText, "drawn as plain text")
+            compare(plain.shownText, "<b>x</b><img src=\"" + TestSupport.servePicture("/markup.png", "red", 10, 10) + "\">")
             compare(TestSupport.requestCount("/markup.png"), 0, "nothing loads")
         }
 
@@ -342,11 +350,11 @@ Item {
             const fromNewcomer = harness.post(chatId, "u-moi", "Em mới vào ạ")
             const list = show(chatId)
             const bubble = row(list, fromNewcomer)
-            compare(findChild(bubble, "senderName").text, "Người dùng đã xóa")
+            compare(bubble.shownSenderName, "Người dùng đã xóa")
             harness.addColleague("u-moi", "Trần Mới")
             list.chat.startReact(reacted, "👍")
-            tryCompare(findChild(bubble, "senderName"), "text", "Trần Mới")
-            compare(findChild(bubble, "senderAvatar").name, "Trần Mới")
+            tryCompare(bubble, "shownSenderName", "Trần Mới")
+            compare(bubble.shownAvatarName, "Trần Mới")
         }
 
         function test_swipeToReply() {

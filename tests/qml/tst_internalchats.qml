@@ -445,8 +445,8 @@ Item {
             const chat = openChat(view)
             tryCompare(chat.messageList.list, "count", 1)
             const bubble = bubbleOf(chat, asked)
-            compare(findChild(bubble, "bodyText").text, "Mai ai mở cửa?")
-            verify(findChild(bubble, "timeLabel").text !== "")
+            compare(bubble.shownText, "Mai ai mở cửa?")
+            verify(bubble.footerText !== "", "its time")
 
             // Reply: the message becomes the reply target, the composer shows it and takes the focus.
             bubble.replyRequested()
