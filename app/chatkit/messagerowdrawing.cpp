@@ -25,7 +25,7 @@ constexpr qreal avatarRoomWidth = 34;
 constexpr qreal avatarSize = 28;
 constexpr qreal dayPadding = 10;
 constexpr qreal partGap = 6;   // between the quote, the attachment and the text inside the bubble
-constexpr qreal columnGap = 2; // between the sender's name, the bubble, the extra and the footer
+constexpr qreal stackGap = 2; // between the sender's name, the bubble, the extra and the footer
 constexpr qreal footerItemGap = 4;
 constexpr qreal highlightRadius = 14;
 
@@ -392,8 +392,8 @@ void MessageRowDrawing::layOut()
         const qreal columnWidth = std::min(m_maxColumnWidth,
                                            std::max({sender ? senderWidth + 6 : 0, frameWidth,
                                                      extra ? m_extraSize.width() : 0, footer ? footerWidth : 0}));
-        const qreal columnHeight = (sender ? senderHeight + columnGap : 0) + frameHeight
-            + (extra ? columnGap + m_extraSize.height() : 0) + (footer ? columnGap + footerHeight : 0);
+        const qreal columnHeight = (sender ? senderHeight + stackGap : 0) + frameHeight
+            + (extra ? stackGap + m_extraSize.height() : 0) + (footer ? stackGap + footerHeight : 0);
         const qreal contentHeight = std::max(m_avatarRoom ? avatarSize : 0, columnHeight);
         const qreal columnX = m_dragX + (m_mine ? w - columnWidth : m_avatarRoom ? avatarRoomWidth : 0);
         const qreal columnY = m_bodyY + m_topSpace + m_padding + contentHeight - columnHeight;
@@ -407,16 +407,16 @@ void MessageRowDrawing::layOut()
                               avatarSize);
         if (sender)
             m_sender = QRectF(columnX + 6, columnY, senderWidth, senderHeight);
-        m_bubble = QRectF(edge(frameWidth), columnY + (sender ? senderHeight + columnGap : 0), frameWidth, frameHeight);
+        m_bubble = QRectF(edge(frameWidth), columnY + (sender ? senderHeight + stackGap : 0), frameWidth, frameHeight);
         // At the bubble's side below it, or 8 points in from the other side's corner.
         const qreal reactionsX = m_reactionsBelow == m_mine
             ? frameWidth - m_reactionsSize.width() - (m_reactionsBelow ? 0 : 8)
             : m_reactionsBelow ? 0 : 8;
         m_reactionsAt = QPointF(reactionsX, m_shapeHeight + reactionsDrop - m_reactionsSize.height());
-        m_extraAt = QPointF(edge(m_extraSize.width()), m_bubble.bottom() + columnGap);
+        m_extraAt = QPointF(edge(m_extraSize.width()), m_bubble.bottom() + stackGap);
         if (footer) {
             const qreal x = edge(footerWidth);
-            const qreal y = m_bubble.bottom() + columnGap + (extra ? m_extraSize.height() + columnGap : 0);
+            const qreal y = m_bubble.bottom() + stackGap + (extra ? m_extraSize.height() + stackGap : 0);
             m_footer = QRectF(x + (footerText ? m_footerPadding : 0), y, footerTextWidth, footerMetrics.height());
             m_footerItemAt = QPointF(x + (footerText ? m_footerPadding + footerTextWidth + footerItemGap : 0), y);
         }

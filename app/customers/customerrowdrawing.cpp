@@ -3,7 +3,7 @@
 #include "customers/customerlabel.h"
 #include "icons/symbolicon.h"
 #include "theme/avatarstyle.h"
-#include "theme/channelstyle.h"
+#include "theme/channelbadgepainting.h"
 #include "theme/paintedfont.h"
 #include "theme/theme.h"
 
@@ -14,11 +14,9 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using marovelle::AvatarStyle;
-using marovelle::ChannelStyle;
 using marovelle::Theme;
 
 namespace {
@@ -33,7 +31,6 @@ constexpr qreal chipMinBudget = 24;
 constexpr int maxChips = 3;
 constexpr qreal badgeSize = 22;
 constexpr qreal badgeOverlap = 6;
-constexpr qreal ringWidth = 2.5;
 constexpr QSizeF tagButtonSize{24, 18}; // a 12-point symbol in 6 and 3 points of padding
 
 const PaintedFont& titleText()
@@ -50,24 +47,6 @@ const PaintedFont& chipText()
 {
     static const PaintedFont f(11, QFont::DemiBold);
     return f;
-}
-
-// The icon set's symbols in one colour, read once per process: a row drawn again draws them from here.
-QSvgRenderer* symbol(const QString& name, const QColor& color)
-{
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> loaded;
-    const QString key = name + u'|' + color.name(QColor::HexArgb);
-    if (auto found = loaded.constFind(key); found != loaded.cend())
-        return found->get();
-    std::shared_ptr<QSvgRenderer> renderer;
-    if (const QByteArray svg = SymbolIcon::coloredSvg(name, color); !svg.isEmpty()) {
-        renderer = std::make_shared<QSvgRenderer>(svg);
-        renderer->setAspectRatioMode(Qt::KeepAspectRatio);
-        if (!renderer->isValid())
-            renderer.reset();
-    }
-    loaded.insert(key, renderer);
-    return renderer.get();
 }
 
 // A label as the chooser hands it over.
@@ -273,29 +252,11 @@ void CustomerRowDrawing::paint(QPainter* painter)
         painter->setPen(Qt::NoPen);
         painter->setBrush(Theme::chatOther());
         painter->drawRoundedRect(m_tagButtonRect, m_tagButtonRect.height() / 2, m_tagButtonRect.height() / 2);
-        if (QSvgRenderer* icon = symbol(tagSymbol(), Theme::secondaryLabel()))
+        if (QSvgRenderer* icon = SymbolIcon::shared(tagSymbol(), Theme::secondaryLabel()))
             icon->render(painter, QRectF(m_tagButtonRect.center() - QPointF(6, 6), QSizeF(12, 12)));
     }
 
     // The badges overlap, each ringed in the bar's colour so that it reads as cut out of the one beneath.
-    for (qsizetype i = 0; i < m_badges.size(); ++i) {
-        const QRectF& rect = m_badges.at(i);
-        const ChannelStyle style = ChannelStyle::of(m_channels.at(i));
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(style.color);
-        painter->drawEllipse(rect);
-        if (style.isSystemImage) {
-            if (QSvgRenderer* icon = symbol(style.icon, Qt::white)) {
-                const qreal side = badgeSize * 0.5;
-                icon->render(painter, QRectF(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
-            }
-        } else {
-            painter->setPen(Qt::white);
-            painter->setFont(paintedFont(badgeSize * 0.6, QFont::ExtraBold));
-            painter->drawText(rect, Qt::AlignCenter, style.icon);
-        }
-        painter->setPen(QPen(Theme::barBackground(), ringWidth));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(rect);
-    }
+    for (qsizetype i = 0; i < m_badges.size(); ++i)
+        paintChannelBadge(*painter, m_badges.at(i), m_channels.at(i));
 }

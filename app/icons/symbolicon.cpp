@@ -3,6 +3,7 @@
 #include "theme/symbolicons.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 
@@ -36,6 +37,23 @@ QByteArray SymbolIcon::coloredSvg(const QString& name, const QColor& color)
     QByteArray svg = file.readAll();
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
     return svg;
+}
+
+QSvgRenderer* SymbolIcon::shared(const QString& name, const QColor& color)
+{
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> loaded;
+    const QString key = name + u'|' + color.name(QColor::HexArgb);
+    if (auto found = loaded.constFind(key); found != loaded.cend())
+        return found->get();
+    std::shared_ptr<QSvgRenderer> renderer;
+    if (const QByteArray svg = coloredSvg(name, color); !svg.isEmpty()) {
+        renderer = std::make_shared<QSvgRenderer>(svg);
+        renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+        if (!renderer->isValid())
+            renderer.reset();
+    }
+    loaded.insert(key, renderer);
+    return renderer.get();
 }
 
 void SymbolIcon::setName(const QString& name)

@@ -32,6 +32,9 @@ public:
     // A symbol's SVG painted in `color` (the icon set paints in "currentColor"), or nothing for a name the table
     // does not hold or a file that cannot be read. Items that paint symbols themselves draw them from this too.
     static QByteArray coloredSvg(const QString& name, const QColor& color);
+    // A symbol in one colour, read once per process, for items that paint symbols themselves; null for a name
+    // the table does not hold.
+    static QSvgRenderer* shared(const QString& name, const QColor& color);
 
     void paint(QPainter* painter) override;
 

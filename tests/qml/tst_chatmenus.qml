@@ -150,8 +150,9 @@ Item {
             harness.useHub()
             const opened = openFromInbox({ contact_name: "Chị Hoa" })
             const chat = opened.chat
-            const icon = findChild(findChild(opened.inbox, "row-c-1"), "statusIcon")
-            compare(icon.name, "clock.fill")
+            // The inbox line's drawing, as its row's content.
+            const icon = findChild(opened.inbox, "row-c-1").contentItem
+            compare(icon.markSymbol, "clock.fill")
             const button = findChild(chat, "statusMenuButton")
             let menu = openMenu(button)
             compare(findChild(menu.contentItem, "status_pending").symbol, "checkmark")
@@ -160,7 +161,7 @@ Item {
             tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/status") === 1, replyTimeout)
             compare(harness.lastBody("PATCH", "/api/conversations/c-1/status"), JSON.stringify({ status: "resolved" }))
             tryCompare(chat.controller.conversation, "status", "resolved", replyTimeout)
-            tryCompare(icon, "name", "checkmark.circle.fill", replyTimeout, "the inbox row follows at once")
+            tryCompare(icon, "markSymbol", "checkmark.circle.fill", replyTimeout, "the inbox row follows at once")
             menu = openMenu(button)
             compare(findChild(menu.contentItem, "status_resolved").symbol, "checkmark")
             compare(findChild(menu.contentItem, "status_pending").symbol, "")
@@ -173,15 +174,15 @@ Item {
             harness.failSends(0)
             const opened = openFromInbox({ contact_name: "Chị Hoa", last_message: "Tin cũ",
                                            last_message_at: TestSupport.minutesAgo(1) })
-            const row = findChild(opened.inbox, "row-c-1")
-            compare(findChild(row, "preview").text, "Tin cũ")
+            const row = findChild(opened.inbox, "row-c-1").contentItem
+            compare(row.preview, "Tin cũ")
             const field = findChild(opened.chat, "composerField")
             mouseClick(field)
             for (const c of "Da con banh a")
                 keyClick(c === " " ? Qt.Key_Space : c)
             keyClick(Qt.Key_Return)
             tryVerify(() => harness.requestCount("POST", "/api/conversations/c-1/messages") === 1, replyTimeout)
-            tryCompare(findChild(row, "preview"), "text", "Da con banh a", replyTimeout, "without the inbox refreshing")
+            tryCompare(row, "preview", "Da con banh a", replyTimeout, "without the inbox refreshing")
         }
 
         function test_statusMenuNeedsInboxReply() {
@@ -219,8 +220,8 @@ Item {
             verify(!chat.showRename)
             tryVerify(() => harness.requestCount("PATCH", "/api/conversations/c-1/contact-name") === patches + 1, replyTimeout)
             compare(harness.lastBody("PATCH", "/api/conversations/c-1/contact-name"), JSON.stringify({ name: "Trần Thị Hoa" }))
-            const row = findChild(opened.inbox, "row-c-1")
-            tryVerify(() => findChild(row, "name").text === "Trần Thị Hoa", replyTimeout, "the inbox row at once")
+            const row = findChild(opened.inbox, "row-c-1").contentItem
+            tryVerify(() => row.title === "Trần Thị Hoa", replyTimeout, "the inbox row at once")
             compare(findChild(chat, "chatTitle").text, "Trần Thị Hoa")
         }
 

@@ -188,7 +188,7 @@ Rectangle {
             tryCompare(dialog, "visible", false)
 
             const row = findChild(opened.inbox, "row-c-hoa")
-            tryCompare(findChild(row, "name"), "text", "Chi Hoa Banh Kem", replyTimeout, "the chat list")
+            tryCompare(row.contentItem, "title", "Chi Hoa Banh Kem", replyTimeout, "the chat list")
             compare(findChild(opened.chat, "chatTitle").text, "Chi Hoa Banh Kem")
 
             show(MainViewController.Customers, "customersScreen")
@@ -202,7 +202,7 @@ Rectangle {
             const inbox = show(MainViewController.Chats, "inboxScreen")
             let row = null
             tryVerify(() => (row = findChild(inbox, "row-c-hoa")) !== null, replyTimeout)
-            compare(findChild(row, "name").text, "Trần Thị Hoa")
+            compare(row.contentItem.title, "Trần Thị Hoa")
 
             const customers = show(MainViewController.Customers, "customersScreen")
             const list = findChild(customers, "customerList")
@@ -224,7 +224,7 @@ Rectangle {
             tryVerify(() => customerRowTexts(customers).indexOf("Hoa Tran") >= 0, replyTimeout)
 
             show(MainViewController.Chats, "inboxScreen")
-            tryCompare(findChild(row, "name"), "text", "Hoa Tran", replyTimeout, "the chat list")
+            tryCompare(row.contentItem, "title", "Hoa Tran", replyTimeout, "the chat list")
         }
     }
 }

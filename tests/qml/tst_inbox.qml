@@ -90,21 +90,22 @@ Item {
                   preview: "Chào shop", title: "Khách hàng" },
             ]
             for (const c of cases) {
-                const row = rowAt(l, c.index)
-                compare(findChild(row, "name").text, c.title, c.name)
-                compare(findChild(row, "name").font.weight === Font.Bold, c.bold, c.name)
-                compare(findChild(row, "preview").text, c.preview, c.name)
-                const icon = findChild(row, "statusIcon")
-                compare(icon.visible ? icon.Accessible.name : "", c.icon, c.name)
+                // The line's drawing, as the row's content.
+                const line = rowAt(l, c.index).contentItem
+                compare(line.title, c.title, c.name)
+                compare(line.emphasised, c.bold, c.name)
+                compare(line.preview, c.preview, c.name)
+                compare(line.marked ? line.markName : "", c.icon, c.name)
+                compare(line.unread, c.badge !== "", c.name)
                 if (c.badge !== "") {
-                    compare(findChild(row, "badgeText").text, c.badge, c.name)
-                    verify(findChild(row, "time").text !== "", c.name)
+                    compare(line.badgeText, c.badge, c.name)
+                    verify(line.timeText !== "", c.name)
                 } else {
-                    const placeholder = findChild(row, "badgePlaceholder")
-                    compare(placeholder.width, 1, c.name)
-                    compare(placeholder.height, 18, c.name)
-                    compare(findChild(row, "time").text, "", c.name)
+                    compare(line.timeText, "", c.name)
                 }
+                compare(line.drawnTexts.indexOf(c.title) >= 0, true, c.name)
+                // Without a count the line keeps its height.
+                compare(line.height, rowAt(l, 0).contentItem.height, c.name)
             }
         }
 

@@ -133,17 +133,18 @@ Item {
             seed()
             SessionHarness.postInternal(shop, "u-thu", 1, "@Nguyễn Thị Lan duyệt giúp em", ["u-lan"])
             const view = make()
-            const group = row(view, shop)
-            compare(findChild(group, "preview").text, "Thu: @Nguyễn Thị Lan duyệt giúp em")
-            verify(findChild(group, "mentionMark").visible)
-            compare(findChild(group, "badgeText").text, "1")
-            verify(findChild(group, "groupBadge").visible)
-            const direct = row(view, minh)
-            compare(findChild(direct, "name").text, "Trần Văn Minh")
-            compare(findChild(direct, "preview").text, "Tin 3")
-            verify(findChild(direct, "groupBadge") === null)
-            compare(findChild(row(view, thu), "preview").text, "Chưa có tin nhắn")
-            verify(findChild(row(view, thu), "badgePlaceholder") !== null)
+            // Each line's drawing, as its row's content.
+            const group = row(view, shop).contentItem
+            compare(group.preview, "Thu: @Nguyễn Thị Lan duyệt giúp em")
+            verify(group.unread && group.mentioned, "the mention mark")
+            compare(group.badgeText, "1")
+            verify(group.group, "the group badge")
+            const direct = row(view, minh).contentItem
+            compare(direct.title, "Trần Văn Minh")
+            compare(direct.preview, "Tin 3")
+            verify(!direct.group)
+            compare(row(view, thu).contentItem.preview, "Chưa có tin nhắn")
+            verify(!row(view, thu).contentItem.unread)
         }
 
         function test_wideLayoutHighlightsAndReplacesTheChat() {
