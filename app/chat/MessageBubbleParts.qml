@@ -3,9 +3,9 @@ import QtQuick.Controls
 import Marovelle
 
 // The customer chat's parts of its message rows (MessageRow), made once per chat list and shared by all its
-// rows: the quote, the bodies that are no text (picture, link, call, bank transfer), the reactions hanging
-// below the bubble's corner, the edit-order button and the footers' items (the retry of a failed message, the
-// spinner of one on its way beside the run's time; the row draws the time and delivery text).
+// rows: the bodies that are no text (picture, link, call, bank transfer), the edit-order button and the
+// footers' items (the retry of a failed message, the spinner of one on its way beside the run's time). The row
+// draws the quote, the reactions, the time and the delivery text.
 BubbleParts {
     id: parts
 
@@ -17,47 +17,9 @@ BubbleParts {
         return name === "retry" ? parts.retryFooter : name === "pending" ? parts.smallBusy : null
     }
 
-    // The quoted message; it fills the width the bubble's body gives it.
-    quote: Component {
-        Rectangle {
-            id: quote
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            objectName: "quote"
-            width: quote.bubble.innerWidth
-            implicitHeight: quoteColumn.implicitHeight + 12
-            radius: 8
-            color: Qt.rgba(0, 0, 0, 0.12)
-            Column {
-                id: quoteColumn
-                x: 6
-                y: 6
-                width: quote.width - 12
-                spacing: 1
-                Label {
-                    objectName: "quoteTitle"
-                    width: quoteColumn.width
-                    text: quote.bubble?.message?.quoteTitle ?? ""
-                    textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    font.bold: true
-                    color: quote.bubble.foreground
-                    elide: Text.ElideRight
-                }
-                Label {
-                    objectName: "quoteText"
-                    width: quoteColumn.width
-                    text: quote.bubble?.message?.quoteText ?? ""
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    maximumLineCount: 2
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideRight
-                    color: quote.bubble.foreground
-                }
-            }
-        }
-    }
+    // The quote and the reactions hanging below the bubble's corner are drawn by the row.
+    quoteDrawn: true
+    reactionsDrawn: true
 
     readonly property Component picture: Component {
         Item {
@@ -172,55 +134,6 @@ BubbleParts {
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
                 color: bankBody.bubble.foreground
-            }
-        }
-    }
-
-    // The reactions hanging below the bubble's bottom corner.
-    reactions: Component {
-        Rectangle {
-            id: reactions
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            objectName: "reactions"
-            width: pills.implicitWidth + 12
-            height: pills.implicitHeight + 4
-            radius: height / 2
-            color: "white"
-            border.color: Qt.rgba(0, 0, 0, 0.18)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: reactions.bubble?.message?.reactionsName ?? ""
-            Row {
-                id: pills
-                anchors.centerIn: parent
-                spacing: 3
-                // Each emoji in the colour emoji font, its count after it in the text font. At the text's
-                // 12 px a colour emoji draws smaller than the letters beside it, so it has 16.
-                Repeater {
-                    model: reactions.bubble?.message?.reactionPills
-                    Row {
-                        id: pill
-                        required property var modelData
-                        objectName: "reactionPill"
-                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        Label {
-                            objectName: "reactionEmoji"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: pill.modelData.emoji
-                            textFormat: Text.PlainText
-                            font.family: Theme.emojiFamily
-                            font.pixelSize: 16
-                        }
-                        Label {
-                            objectName: "reactionCount"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: text !== ""
-                            text: pill.modelData.count
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                        }
-                    }
-                }
             }
         }
     }

@@ -29,6 +29,11 @@ QtObject {
     // The reactions hang below the bubble, 2 points clear, at its side; else 12 points over its bottom corner,
     // 8 points in from the other side.
     property bool reactionsBelow: false
+    // The quote (its title over two lines of text in a tinted box as wide as the bubble) and the reactions (a
+    // white pill of the emoji and their counts) are drawn by the row, taking no tap: no `quote` or `reactions`
+    // part is made for them.
+    property bool quoteDrawn: false
+    property bool reactionsDrawn: false
 
     // Text with its mentions highlighted, as wide as the bubble gives it (its lines unwrapped make the
     // bubble's width); a plain text is drawn by the row itself.

@@ -46,6 +46,9 @@ MessageRowDrawing {
     footerPixelSize: root.parts?.footerPixelSize ?? 11
     footerPadding: root.parts?.footerPadding ?? 4
     dragX: menuArea.dragX
+    reactionsBelow: root.parts?.reactionsBelow ?? false
+    quoteDrawn: root.parts?.quoteDrawn ?? false
+    reactionsDrawn: root.parts?.reactionsDrawn ?? false
     ListView.onPooled: menuArea.release()
     onReplyRequested: {
         if (root.screen)
@@ -91,12 +94,16 @@ MessageRowDrawing {
         opacity: root.pending ? 0.6 : 1
     }
 
-    // Only a row that shows one of them makes its parts' slots.
+    // Only a row that shows one of them makes its parts' slots, and keeps them once made: the list hands the row
+    // on to other messages, and making the slots again for each message that shows a part cost more than the
+    // slots left empty.
+    property bool partsMade: false
+    onNeedsPartsChanged: if (root.needsParts) root.partsMade = true
     Loader {
         id: partsSlot
         width: root.width
         height: root.height
-        active: root.needsParts
+        active: root.needsParts || root.partsMade
         sourceComponent: RowParts {}
     }
 
@@ -182,7 +189,7 @@ MessageRowDrawing {
                 readonly property Item bubble: root
                 x: root.sideInset
                 y: root.inset
-                active: root.hasQuote
+                active: root.quoteIsPart
                 visible: active
                 sourceComponent: active ? root.parts?.quote ?? null : null
             }
@@ -214,7 +221,7 @@ MessageRowDrawing {
             Loader {
                 id: reactionsSlot
                 readonly property Item bubble: root
-                active: root.hasReactions
+                active: root.reactionsArePart
                 visible: active
                 x: root.reactionsAt.x
                 y: root.reactionsAt.y

@@ -39,6 +39,36 @@ const PaintedFont& senderText()
     static const PaintedFont f(12);
     return f;
 }
+const PaintedFont& quoteTitleText()
+{
+    static const PaintedFont f(11, QFont::Bold);
+    return f;
+}
+const PaintedFont& quoteText()
+{
+    static const PaintedFont f(12);
+    return f;
+}
+const PaintedFont& pillCountText()
+{
+    static const PaintedFont f(12);
+    return f;
+}
+// At the text's 12 px a colour emoji draws smaller than the letters beside it, so it has 16.
+const PaintedFont& pillEmojiText()
+{
+    static const PaintedFont f = [] {
+        PaintedFont emoji(16);
+        emoji.font.setFamily(Theme::emojiFamily());
+        emoji.metrics = QFontMetricsF(emoji.font);
+        return emoji;
+    }();
+    return f;
+}
+constexpr qreal quotePadding = 6;
+constexpr qreal quoteRadius = 8;
+constexpr int quoteTextLines = 2;
+constexpr qreal pillSpacing = 3;
 
 // A rectangle whose four corners each have their own radius, each at most half the shorter side.
 QPainterPath cornered(const QRectF& r, const qreal (&radii)[4])
@@ -69,7 +99,7 @@ struct MessageRowDrawing::Roles {
     int kind = -1, dayLabel = -1, showsDay = -1, messageId = -1, mine = -1, highlighted = -1, framed = -1,
         pending = -1, hasQuote = -1, attachment = -1, showsText = -1, richText = -1, hasReactions = -1,
         showsSenderName = -1, senderName = -1, avatarUrl = -1, bodyText = -1, corners = -1, footerText = -1,
-        footerItem = -1;
+        footerItem = -1, quoteTitle = -1, quoteText = -1, reactionPills = -1;
 
     Roles() = default;
     explicit Roles(const QAbstractItemModel& model)
@@ -97,6 +127,9 @@ struct MessageRowDrawing::Roles {
                 : name == "corners"                 ? &corners
                 : name == "footerText"              ? &footerText
                 : name == "footerItem"              ? &footerItem
+                : name == "quoteTitle"              ? &quoteTitle
+                : name == "quoteText"               ? &quoteText
+                : name == "reactionPills"           ? &reactionPills
                                                     : nullptr;
             if (role)
                 *role = it.key();
@@ -206,9 +239,46 @@ void MessageRowDrawing::setExtraShown(bool shown)
     layOut();
 }
 
+void MessageRowDrawing::setQuoteDrawn(bool drawn)
+{
+    if (m_quoteDrawn == drawn)
+        return;
+    m_quoteDrawn = drawn;
+    Q_EMIT styleChanged();
+    Q_EMIT contentChanged();
+    followNeedsParts();
+    layOut();
+}
+
+void MessageRowDrawing::setReactionsDrawn(bool drawn)
+{
+    if (m_reactionsDrawn == drawn)
+        return;
+    m_reactionsDrawn = drawn;
+    Q_EMIT styleChanged();
+    Q_EMIT contentChanged();
+    followNeedsParts();
+    layOut();
+}
+
+QStringList MessageRowDrawing::shownReactions() const
+{
+    QStringList shown;
+    if (hasReactions() && m_reactionsDrawn) {
+        for (const Pill& pill : m_pills)
+            shown.append(pill.count.isEmpty() ? pill.emoji : pill.emoji + u' ' + pill.count);
+    }
+    return shown;
+}
+
+QRectF MessageRowDrawing::reactionsRect() const
+{
+    return hasReactions() && m_reactionsDrawn ? QRectF(m_bubble.topLeft() + m_reactionsAt, m_pillSize) : QRectF();
+}
+
 bool MessageRowDrawing::needsParts() const
 {
-    return isCard() || !avatarPhoto().isEmpty() || hasQuote() || hasAttachment() || richText() || hasReactions()
+    return isCard() || !avatarPhoto().isEmpty() || quoteIsPart() || hasAttachment() || richText() || reactionsArePart()
         || (isBubble() && m_extraShown) || hasFooterItem() || m_dragX > 0;
 }
 
@@ -244,10 +314,12 @@ QColor MessageRowDrawing::fillColor() const
 QStringList MessageRowDrawing::drawnTexts() const
 {
     QStringList texts;
-    for (const QString& text : {dayLabel(), shownSenderName(), shownText(), footerText()}) {
+    const QString shown[] = {dayLabel(), shownSenderName(), shownQuoteTitle(), shownQuoteText(), shownText(), footerText()};
+    for (const QString& text : shown) {
         if (!text.isEmpty())
             texts.append(text);
     }
+    texts.append(shownReactions());
     if (avatarDrawn())
         texts.append(AvatarStyle::initial(shownAvatarName()));
     return texts;
@@ -285,6 +357,16 @@ void MessageRowDrawing::read()
     m_bodyText = value(r.bodyText).toString();
     m_footerText = value(r.footerText).toString();
     m_footerItem = value(r.footerItem).toString();
+    m_quoteTitle = m_hasQuote ? value(r.quoteTitle).toString() : QString();
+    m_quoteText = m_hasQuote ? value(r.quoteText).toString() : QString();
+    m_quoteLinesWidth = -1;
+    m_pills.clear();
+    if (m_hasReactions) {
+        for (const QVariant& pill : value(r.reactionPills).toList()) {
+            const QVariantMap map = pill.toMap();
+            m_pills.append({map.value(u"emoji"_s).toString(), map.value(u"count"_s).toString()});
+        }
+    }
     const QVariantList corners = value(r.corners).toList();
     for (int i = 0; i < 4; ++i)
         m_corners[i] = corners.size() == 4 ? corners.at(i).toReal() : 18;
@@ -346,6 +428,48 @@ void MessageRowDrawing::layOutText(qreal width)
     m_textWidth = wraps ? width : std::ceil(widest);
 }
 
+qreal MessageRowDrawing::layOutQuote(qreal width)
+{
+    const qreal textWidth = std::max<qreal>(0, width - 2 * quotePadding);
+    if (m_quoteLinesWidth != textWidth) {
+        m_quoteLinesWidth = textWidth;
+        m_quoteTitleShown = quoteTitleText().metrics.elidedText(m_quoteTitle, Qt::ElideRight, textWidth);
+        // Wrapped at the width, the second line elided when more follows.
+        m_quoteLines.clear();
+        QString rest = m_quoteText;
+        rest.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(rest, quoteText().font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textWidth);
+            if (m_quoteLines.size() == quoteTextLines - 1) {
+                const QString last = rest.mid(line.textStart()).simplified();
+                m_quoteLines.append(quoteText().metrics.elidedText(last, Qt::ElideRight, textWidth));
+                break;
+            }
+            m_quoteLines.append(rest.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return 2 * quotePadding + quoteTitleText().metrics.height() + 1
+        + qreal(std::max<qsizetype>(1, m_quoteLines.size())) * quoteText().metrics.height();
+}
+
+QSizeF MessageRowDrawing::pillSize() const
+{
+    qreal width = 0;
+    for (const Pill& pill : m_pills) {
+        width += pillEmojiText().metrics.horizontalAdvance(pill.emoji)
+            + (pill.count.isEmpty() ? 0 : pillCountText().metrics.horizontalAdvance(pill.count));
+    }
+    width += pillSpacing * qreal(std::max<qsizetype>(0, m_pills.size() - 1));
+    const qreal height = std::max(pillEmojiText().metrics.height(), pillCountText().metrics.height());
+    return QSizeF(width + 12, height + 4);
+}
+
 void MessageRowDrawing::layOut()
 {
     const Placement before = placement();
@@ -364,15 +488,21 @@ void MessageRowDrawing::layOut()
             layOutText(std::max<qreal>(0, m_maxColumnWidth - 2 * sideInset()));
         const qreal textWidth = !text ? 0 : m_richText ? std::ceil(m_richTextSize.width()) : m_textWidth;
         const qreal textHeight = !text ? 0 : m_richText ? m_richTextSize.height() : m_textHeight;
+        // A drawn quote takes the width the rest gives it.
         const qreal contentWidth = std::max({textWidth, hasAttachment() ? m_attachmentSize.width() : 0,
-                                             hasQuote() ? m_quoteSize.width() : 0});
+                                             quoteIsPart() ? m_quoteSize.width() : 0});
         const qreal frameWidth = std::min(m_maxColumnWidth, contentWidth + 2 * sideInset());
-        m_bodyTop = inset() + (hasQuote() ? m_quoteSize.height() + partGap : 0);
+        const qreal quoteHeight = !hasQuote() ? 0
+            : m_quoteDrawn                    ? layOutQuote(frameWidth - 2 * sideInset())
+                                              : m_quoteSize.height();
+        m_bodyTop = inset() + (hasQuote() ? quoteHeight + partGap : 0);
         m_textTop = m_bodyTop + (hasAttachment() ? m_attachmentSize.height() + partGap : 0);
         m_shapeHeight = inset()
             + (text ? m_textTop + textHeight : hasAttachment() ? m_bodyTop + m_attachmentSize.height() : m_bodyTop);
+        m_pillSize = hasReactions() && m_reactionsDrawn ? pillSize() : QSizeF();
+        const QSizeF reactionsSize = m_reactionsDrawn ? m_pillSize : m_reactionsSize;
         // Below the bubble, 2 points clear, or 12 points over its bottom corner.
-        const qreal reactionsDrop = !hasReactions() ? 0 : m_reactionsBelow ? m_reactionsSize.height() + 2 : 12;
+        const qreal reactionsDrop = !hasReactions() ? 0 : m_reactionsBelow ? reactionsSize.height() + 2 : 12;
         const qreal frameHeight = m_shapeHeight + reactionsDrop;
 
         const bool sender = showsSenderName();
@@ -410,9 +540,9 @@ void MessageRowDrawing::layOut()
         m_bubble = QRectF(edge(frameWidth), columnY + (sender ? senderHeight + stackGap : 0), frameWidth, frameHeight);
         // At the bubble's side below it, or 8 points in from the other side's corner.
         const qreal reactionsX = m_reactionsBelow == m_mine
-            ? frameWidth - m_reactionsSize.width() - (m_reactionsBelow ? 0 : 8)
+            ? frameWidth - reactionsSize.width() - (m_reactionsBelow ? 0 : 8)
             : m_reactionsBelow ? 0 : 8;
-        m_reactionsAt = QPointF(reactionsX, m_shapeHeight + reactionsDrop - m_reactionsSize.height());
+        m_reactionsAt = QPointF(reactionsX, m_shapeHeight + reactionsDrop - reactionsSize.height());
         m_extraAt = QPointF(edge(m_extraSize.width()), m_bubble.bottom() + stackGap);
         if (footer) {
             const qreal x = edge(footerWidth);
@@ -476,8 +606,46 @@ void MessageRowDrawing::paint(QPainter* painter)
         painter->setBrush(fillColor());
         painter->drawPath(cornered(QRectF(m_bubble.topLeft(), QSizeF(m_bubble.width(), m_shapeHeight)), m_corners));
     }
+    if (hasQuote() && m_quoteDrawn) {
+        const QRectF box(m_bubble.x() + sideInset(), m_bubble.y() + inset(), innerWidth(),
+                         m_bodyTop - inset() - partGap);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor::fromRgbF(0, 0, 0, 0.12f));
+        painter->drawRoundedRect(box, quoteRadius, quoteRadius);
+        painter->setPen(foreground());
+        painter->setFont(quoteTitleText().font);
+        qreal y = box.y() + quotePadding;
+        painter->drawText(QPointF(box.x() + quotePadding, y + quoteTitleText().metrics.ascent()), m_quoteTitleShown);
+        y += quoteTitleText().metrics.height() + 1;
+        painter->setFont(quoteText().font);
+        for (const QString& line : m_quoteLines) {
+            painter->drawText(QPointF(box.x() + quotePadding, y + quoteText().metrics.ascent()), line);
+            y += quoteText().metrics.height();
+        }
+    }
     if (showsText() && !m_richText) {
         painter->setPen(foreground());
         m_text.draw(painter, QPointF(m_bubble.x() + sideInset(), m_bubble.y() + m_textTop));
+    }
+    // The reactions' pill: each emoji in the colour emoji font, its count after it in the text font.
+    if (const QRectF pill = reactionsRect(); !pill.isEmpty()) {
+        painter->setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.18f), 1));
+        painter->setBrush(Qt::white);
+        painter->drawRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2, pill.height() / 2);
+        painter->setPen(QColor(Qt::black));
+        qreal x = pill.x() + 6;
+        for (const Pill& p : m_pills) {
+            const QFontMetricsF& emoji = pillEmojiText().metrics;
+            painter->setFont(pillEmojiText().font);
+            painter->drawText(QPointF(x, pill.center().y() - emoji.height() / 2 + emoji.ascent()), p.emoji);
+            x += emoji.horizontalAdvance(p.emoji);
+            if (!p.count.isEmpty()) {
+                const QFontMetricsF& count = pillCountText().metrics;
+                painter->setFont(pillCountText().font);
+                painter->drawText(QPointF(x, pill.center().y() - count.height() / 2 + count.ascent()), p.count);
+                x += count.horizontalAdvance(p.count);
+            }
+            x += pillSpacing;
+        }
     }
 }

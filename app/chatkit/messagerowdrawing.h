@@ -61,6 +61,10 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(QSizeF reactionsSize READ reactionsSize WRITE setReactionsSize NOTIFY partSizesChanged)
     // The chat's reactions hang below the bubble at its side, or over its bottom corner on the other side.
     Q_PROPERTY(bool reactionsBelow READ reactionsBelow WRITE setReactionsBelow NOTIFY styleChanged)
+    // The chat's quote (its title over two lines of its text in a tinted box as wide as the bubble) and its
+    // reactions (a white pill of the emoji and their counts) are drawn, not parts; neither takes a tap.
+    Q_PROPERTY(bool quoteDrawn READ quoteDrawn WRITE setQuoteDrawn NOTIFY styleChanged)
+    Q_PROPERTY(bool reactionsDrawn READ reactionsDrawn WRITE setReactionsDrawn NOTIFY styleChanged)
     Q_PROPERTY(QSizeF extraSize READ extraSize WRITE setExtraSize NOTIFY partSizesChanged)
     Q_PROPERTY(QSizeF footerItemSize READ footerItemSize WRITE setFooterItemSize NOTIFY partSizesChanged)
 
@@ -74,6 +78,9 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(bool framed READ framed NOTIFY contentChanged)
     Q_PROPERTY(bool pending READ pending NOTIFY contentChanged)
     Q_PROPERTY(bool hasQuote READ hasQuote NOTIFY contentChanged)
+    // The quote and the reactions as parts of the row's own (not drawn).
+    Q_PROPERTY(bool quoteIsPart READ quoteIsPart NOTIFY contentChanged)
+    Q_PROPERTY(bool reactionsArePart READ reactionsArePart NOTIFY contentChanged)
     Q_PROPERTY(QString attachment READ attachment NOTIFY contentChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY contentChanged)
     Q_PROPERTY(bool richText READ richText NOTIFY contentChanged)
@@ -94,6 +101,10 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(QString shownAvatarName READ shownAvatarName NOTIFY contentChanged)
     Q_PROPERTY(QString footerText READ footerText NOTIFY contentChanged)
     Q_PROPERTY(QString dayLabel READ dayLabel NOTIFY contentChanged)
+    Q_PROPERTY(QString shownQuoteTitle READ shownQuoteTitle NOTIFY contentChanged)
+    Q_PROPERTY(QString shownQuoteText READ shownQuoteText NOTIFY contentChanged)
+    // The drawn reactions, each "emoji" or "emoji count".
+    Q_PROPERTY(QStringList shownReactions READ shownReactions NOTIFY contentChanged)
     Q_PROPERTY(QStringList drawnTexts READ drawnTexts NOTIFY contentChanged)
 
     // Where everything goes, as laid out.
@@ -110,6 +121,8 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(QRectF avatarRect READ avatarRect NOTIFY laidOut)
     Q_PROPERTY(QRectF senderRect READ senderRect NOTIFY laidOut)
     Q_PROPERTY(QPointF reactionsAt READ reactionsAt NOTIFY laidOut)
+    // The drawn reactions' pill, in the row.
+    Q_PROPERTY(QRectF reactionsRect READ reactionsRect NOTIFY laidOut)
     Q_PROPERTY(QPointF extraAt READ extraAt NOTIFY laidOut)
     Q_PROPERTY(QPointF footerItemAt READ footerItemAt NOTIFY laidOut)
 
@@ -162,6 +175,10 @@ public:
     void setReactionsSize(const QSizeF& size) { setPartSize(m_reactionsSize, size); }
     bool reactionsBelow() const { return m_reactionsBelow; }
     void setReactionsBelow(bool below) { setStyle(m_reactionsBelow, below); }
+    bool quoteDrawn() const { return m_quoteDrawn; }
+    void setQuoteDrawn(bool drawn);
+    bool reactionsDrawn() const { return m_reactionsDrawn; }
+    void setReactionsDrawn(bool drawn);
     QSizeF extraSize() const { return m_extraSize; }
     void setExtraSize(const QSizeF& size) { setPartSize(m_extraSize, size); }
     QSizeF footerItemSize() const { return m_footerItemSize; }
@@ -176,6 +193,8 @@ public:
     bool framed() const { return m_framed; }
     bool pending() const { return m_pending; }
     bool hasQuote() const { return isBubble() && m_framed && m_hasQuote; }
+    bool quoteIsPart() const { return hasQuote() && !m_quoteDrawn; }
+    bool reactionsArePart() const { return hasReactions() && !m_reactionsDrawn; }
     QString attachment() const { return isBubble() ? m_attachment : QString(); }
     bool hasAttachment() const { return !attachment().isEmpty(); }
     bool richText() const { return showsText() && m_richText; }
@@ -193,6 +212,9 @@ public:
     QString shownAvatarName() const { return m_avatarNameSet ? m_avatarName : m_senderName; }
     QString footerText() const { return isBubble() ? m_footerText : QString(); }
     QString dayLabel() const { return showsDay() ? m_dayLabel : QString(); }
+    QString shownQuoteTitle() const { return hasQuote() && m_quoteDrawn ? m_quoteTitle : QString(); }
+    QString shownQuoteText() const { return hasQuote() && m_quoteDrawn ? m_quoteText : QString(); }
+    QStringList shownReactions() const;
     QStringList drawnTexts() const;
 
     qreal maxColumnWidth() const { return m_maxColumnWidth; }
@@ -208,6 +230,7 @@ public:
     QRectF avatarRect() const { return m_avatar; }
     QRectF senderRect() const { return m_sender; }
     QPointF reactionsAt() const { return m_reactionsAt; }
+    QRectF reactionsRect() const;
     QPointF extraAt() const { return m_extraAt; }
     QPointF footerItemAt() const { return m_footerItemAt; }
 
@@ -230,6 +253,9 @@ protected:
 
 private:
     struct Roles;
+    // The drawn quote's height at this width, its lines laid out for it.
+    qreal layOutQuote(qreal width);
+    QSizeF pillSize() const;
 
     template <typename T>
     void setStyle(T& field, const T& value)
@@ -297,6 +323,8 @@ private:
     QSizeF m_richTextSize;
     QSizeF m_reactionsSize;
     bool m_reactionsBelow = false;
+    bool m_quoteDrawn = false;
+    bool m_reactionsDrawn = false;
     QSizeF m_extraSize;
     QSizeF m_footerItemSize;
 
@@ -321,6 +349,13 @@ private:
     QString m_footerText;
     QString m_footerItem;
     qreal m_corners[4] = {18, 18, 18, 18};
+    QString m_quoteTitle;
+    QString m_quoteText;
+    struct Pill {
+        QString emoji;
+        QString count;
+    };
+    QList<Pill> m_pills;
 
     // The body's text as laid out, for the text, font and width it was laid out for.
     QTextLayout m_text;
@@ -330,6 +365,11 @@ private:
     qreal m_textWidth = 0;  // the bubble's room for it: its widest line, or all of the width once it wrapped
     qreal m_textHeight = 0;
     QFont m_footerFont;
+    // The drawn quote's text, laid out at the quote's width: its title elided, up to two lines of its text.
+    QString m_quoteTitleShown;
+    QStringList m_quoteLines;
+    qreal m_quoteLinesWidth = -1;
+    QSizeF m_pillSize;
 
     // As laid out.
     qreal m_maxColumnWidth = 0;

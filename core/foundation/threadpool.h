@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -45,11 +46,18 @@ auto onThreadPool(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
         return outcome;
     });
 
-    // The continuation is posted to the application object, so the coroutine resumes on the GUI thread
+    // A watcher made on this thread hears of the end through a posted event, so the coroutine resumes here
     // from the event loop, never inside the pool thread nor inside a signal of an object it then destroys.
+    // (Qt 6.4's `then` with a context object crashed now and then in starting its own continuation when the
+    // work had ended before, under load.)
     Suspension finished(
         [future](Suspension::Completion done) mutable {
-            future.then(QCoreApplication::instance(), [done](const Outcome&) { done(); });
+            auto* watcher = new QFutureWatcher<Outcome>();
+            QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done] {
+                watcher->deleteLater();
+                done();
+            });
+            watcher->setFuture(future);
         },
         {});
     co_await finished;

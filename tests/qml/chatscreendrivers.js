@@ -109,12 +109,14 @@ function customer(env) {
         t.tryVerify(() => (found = t.findChild(chat.list, "message-" + id)) !== null, env.patience, "the bubble of " + id)
         return found
     }
+    // The bubble's text, quote and reactions are drawn.
     d.text = function(bubble) { return bubble.shownText }
-    d.quoteText = function(bubble) { return t.findChild(bubble, "quoteText").text }
-    d.reactionsShown = function(bubble) {
-        const chips = t.findChild(bubble, "reactions")
-        return chips !== null && chips.visible
+    d.quoteShown = function(bubble) { return bubble.shownQuoteText !== "" }
+    d.quoteText = function(bubble) { return bubble.shownQuoteText }
+    d.clickQuote = function(bubble) {
+        t.mouseClick(bubble, bubble.bubbleRect.x + bubble.sideInset + 10, bubble.bubbleRect.y + bubble.inset + 10)
     }
+    d.reactionsShown = function(bubble) { return bubble.shownReactions.length > 0 }
     // The chat's BusyIndicator has no name: it is the one whose item says so.
     d.spinner = function(chat) { return findBusyIndicator(chat) }
     d.draft = function(chat) { return chat.draft }
@@ -197,7 +199,12 @@ function internal(env) {
     }
     // Drawn when plain, an item of its own when its mentions are highlighted.
     d.text = function(bubble) { return bubble.richText ? t.findChild(bubble, "bodyText").text : bubble.shownText }
+    d.quoteShown = function(bubble) {
+        const quote = t.findChild(bubble, "quote")
+        return quote !== null && quote.visible
+    }
     d.quoteText = function(bubble) { return t.findChild(bubble, "quotePreview").text }
+    d.clickQuote = function(bubble) { t.mouseClick(t.findChild(bubble, "quote")) }
     d.reactionsShown = function(bubble) {
         const chips = t.findChild(bubble, "reactionChips")
         return chips !== null && chips.visible

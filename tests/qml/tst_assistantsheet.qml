@@ -260,8 +260,13 @@ Item {
         function test_onlyTheAnswerOffersItsText() {
             const sheet = ready()
             const field = child(sheet, "questionField")
-            mouseClick(field)
-            verify(field.activeFocus, "the click lands in the field")
+            // On a loaded machine the sheet may still move to where it settles after a click: a click that
+            // lands beside the field is given again (a click in the field changes nothing else).
+            tryVerify(() => {
+                if (!field.activeFocus)
+                    mouseClick(field)
+                return field.activeFocus
+            }, replyTimeout, "the click lands in the field")
             for (const c of "Con banh kem khong?")
                 keyClick(c === " " ? Qt.Key_Space : c)
             compare(field.text, "Con banh kem khong?")

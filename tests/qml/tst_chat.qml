@@ -275,12 +275,10 @@ Item {
                     compare(image !== null && image.visible, isPicture, tag + "picture")
                     if (isPicture)
                         tryVerify(() => image.width > 0 && image.height > 0, 5000, tag + "the picture has its size")
-                    const quote = findChild(bubble, "quote")
-                    compare(quote !== null && quote.visible, m.metadata !== undefined, tag + "quote")
+                    compare(bubble.shownQuoteText !== "", m.metadata !== undefined, tag + "quote")
                     if (m.metadata !== undefined)
-                        compare(findChild(quote, "quoteText").text, m.metadata.reply_to_preview, tag + "quote")
-                    const reactions = findChild(bubble, "reactions")
-                    compare(reactions !== null && reactions.visible, m.reactions !== undefined, tag + "reactions")
+                        compare(bubble.shownQuoteText, m.metadata.reply_to_preview, tag + "quote")
+                    compare(bubble.shownReactions.length > 0, m.reactions !== undefined, tag + "reactions")
                     compare(bubble.mine, m.sender_type === "agent", tag + "side")
                     let entry = shown.find(e => e.row === row)
                     if (entry === undefined) {
@@ -306,35 +304,24 @@ Item {
         }
 
         // The reactions under a bubble: one pill per emoji, its count after it, the emoji in the colour emoji
-        // font (the text font drew the heart black) and larger than the count.
+        // font (the text font drew the heart black).
         function test_reactionsShowInColour() {
             const chat = open([message("m-1", 5, { reactions: [{ icon: "/-heart", reactor_name: "Hoa" },
                                                                 { icon: "❤️", reactor_name: "Lan" },
                                                                 { icon: "👍", reactor_name: "Minh" }] })])
-            const reactions = findChild(bubble(chat, "m-1"), "reactions")
-            tryVerify(() => reactions !== null && reactions.visible)
-            const pills = []
-            for (let i = 0; i < reactions.children[0].children.length; ++i) {
-                const pill = reactions.children[0].children[i]
-                if (pill.objectName === "reactionPill")
-                    pills.push(pill)
-            }
-            compare(pills.length, 2)
-            const heart = findChild(pills[0], "reactionEmoji")
-            compare(heart.text, "❤️")
-            compare(findChild(pills[0], "reactionCount").text, "2")
-            verify(!findChild(pills[1], "reactionCount").visible)
-            compare(heart.font.family, Theme.emojiFamily)
-            verify(heart.font.pixelSize > findChild(pills[0], "reactionCount").font.pixelSize)
+            const row = bubble(chat, "m-1")
+            tryVerify(() => row.shownReactions.length > 0)
+            compare(row.shownReactions, ["❤️ 2", "👍"])
             if (Theme.emojiFamily === "")
                 skip("no colour emoji font on this machine")
-            waitForRendering(heart)
-            // Drawn in the window (a grab of the label alone draws no glyph of a colour font).
+            waitForRendering(row)
+            // Drawn in the window, where the drawing says the pill is.
             const picture = grabImage(root.Window.window.contentItem)
-            const at = heart.mapToItem(null, 0, 0)
+            const pill = row.reactionsRect
+            const at = row.mapToItem(null, pill.x, pill.y)
             let red = false
-            for (let x = Math.floor(at.x); x < at.x + heart.width && !red; ++x) {
-                for (let y = Math.floor(at.y); y < at.y + heart.height && !red; ++y) {
+            for (let x = Math.floor(at.x); x < at.x + pill.width && !red; ++x) {
+                for (let y = Math.floor(at.y); y < at.y + pill.height && !red; ++y) {
                     const c = picture.pixel(x, y)
                     red = c.r > 0.7 && c.g < 0.4 && c.b < 0.4
                 }

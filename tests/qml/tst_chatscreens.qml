@@ -178,7 +178,7 @@ Item {
             tryVerify(() => d.messageCount(chat) === 3, patience)
             const sent = d.bubble(chat, d.newestId(chat))
             compare(d.text(sent), "Dạ em trả lời")
-            tryVerify(() => findChild(sent, "quote") !== null && findChild(sent, "quote").visible, patience)
+            tryVerify(() => d.quoteShown(sent), patience)
             compare(d.quoteText(sent), "Tin 1")
             d.releaseSends()
             tryVerify(() => d.newestId(chat).indexOf("local-") !== 0, patience)
@@ -197,11 +197,10 @@ Item {
             tryVerify(() => list.atYEnd, patience)
             waitForItemPolished(list)
             verify(TestSupport.nextFrame(list))
-            const quote = findChild(newest, "quote")
-            verify(quote !== null && quote.visible)
+            verify(d.quoteShown(newest))
             compare(d.quoteText(newest), "Tin 1")
             const before = list.contentY
-            mouseClick(quote)
+            d.clickQuote(newest)
             if (data.jumps) {
                 tryCompare(chat.controller, "flashId", d.ids[0], patience)
                 const target = d.bubble(chat, d.ids[0])
