@@ -10,8 +10,7 @@ ChatListRowDrawing {
     id: root
 
     property string avatarUrl
-    // The name of the mark after the name, for screen readers and tests.
-    property string markObjectName: "mark"
+    // What the mark after the name means, for screen readers.
     property string markName
     // What a screen reader says, in order; empty parts are left out.
     property var accessibleParts: []

@@ -18,7 +18,6 @@ ChatListRowFrame {
     unread: unreadCount > 0
     badgeText: unreadCount > 99 ? "99+" : String(unreadCount)
     marked: status === "pending" || status === "resolved"
-    markObjectName: "statusIcon"
     markSymbol: status === "pending" ? "clock.fill" : "checkmark.circle.fill"
     markColor: status === "pending" ? "orange" : "green"
     markName: statusName

@@ -102,7 +102,6 @@ ChatListPane {
             timeText: rowItem.timeText
             emphasised: rowItem.emphasised
             marked: rowItem.isMuted
-            markObjectName: "muteMark"
             markSymbol: "bell.slash.fill"
             markSize: 11
             unread: rowItem.unread > 0
