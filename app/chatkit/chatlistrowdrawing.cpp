@@ -2,7 +2,7 @@
 
 #include "icons/symbolicon.h"
 #include "theme/avatarstyle.h"
-#include "theme/channelbadgepainting.h"
+#include "theme/avatarpainting.h"
 #include "theme/paintedfont.h"
 #include "theme/theme.h"
 
@@ -151,14 +151,8 @@ void ChatListRowDrawing::paint(QPainter* painter)
     painter->setRenderHint(QPainter::TextAntialiasing);
 
     // The avatar's disc and initial, unless the photo beneath covers them.
-    if (!m_photoShown) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AvatarStyle::color(m_title));
-        painter->drawEllipse(m_avatarRect);
-        painter->setPen(Qt::white);
-        painter->setFont(paintedFont(AvatarStyle::initialPixelSize(m_avatarSize), QFont::DemiBold));
-        painter->drawText(m_avatarRect, Qt::AlignCenter, AvatarStyle::initial(m_title));
-    }
+    if (!m_photoShown)
+        paintAvatarDisc(*painter, m_avatarRect, m_title);
     if (!m_channelBadge.isEmpty())
         paintChannelBadge(*painter, m_channelBadge, m_channelType);
     if (!m_groupBadge.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "messagerowdrawing.h"
 
+#include "theme/avatarpainting.h"
 #include "theme/avatarstyle.h"
 #include "theme/paintedfont.h"
 #include "theme/theme.h"
@@ -138,7 +139,7 @@ struct MessageRowDrawing::Roles {
 };
 
 MessageRowDrawing::MessageRowDrawing(QQuickItem* parent)
-    : QQuickPaintedItem(parent), m_bodyFont(Theme::bodyFont()), m_footerFont(paintedFont(m_footerPixelSize))
+    : QQuickPaintedItem(parent), m_bodyFont(Theme::bodyFont()), m_footerFont(m_footerPixelSize)
 {
     setAntialiasing(true);
     setOpaquePainting(false);
@@ -194,7 +195,7 @@ void MessageRowDrawing::setFooterPixelSize(qreal size)
     if (m_footerPixelSize == size)
         return;
     m_footerPixelSize = size;
-    m_footerFont = paintedFont(size);
+    m_footerFont = PaintedFont(size);
     Q_EMIT styleChanged();
     layOut();
 }
@@ -512,7 +513,7 @@ void MessageRowDrawing::layOut()
         const bool footerText = !m_footerText.isEmpty();
         const bool footerItem = hasFooterItem();
         const bool footer = footerText || footerItem;
-        const QFontMetricsF footerMetrics(m_footerFont);
+        const QFontMetricsF& footerMetrics = m_footerFont.metrics;
         const qreal footerTextWidth = footerText ? footerMetrics.horizontalAdvance(m_footerText) : 0;
         const qreal footerWidth = (footerText ? 2 * m_footerPadding + footerTextWidth : 0)
             + (footerItem ? (footerText ? footerItemGap : 0) + m_footerItemSize.width() : 0);
@@ -579,15 +580,8 @@ void MessageRowDrawing::paint(QPainter* painter)
         painter->drawRoundedRect(m_highlight, highlightRadius, highlightRadius);
     }
     // The avatar's disc and initial (the photo, when there is one, lies over them).
-    if (avatarDrawn()) {
-        const QString name = shownAvatarName();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AvatarStyle::color(name));
-        painter->drawEllipse(m_avatar);
-        painter->setPen(Qt::white);
-        painter->setFont(paintedFont(AvatarStyle::initialPixelSize(avatarSize), QFont::DemiBold));
-        painter->drawText(m_avatar, Qt::AlignCenter, AvatarStyle::initial(name));
-    }
+    if (avatarDrawn())
+        paintAvatarDisc(*painter, m_avatar, shownAvatarName());
     if (showsSenderName()) {
         painter->setPen(Theme::secondaryLabel());
         painter->setFont(senderText().font);
@@ -595,8 +589,8 @@ void MessageRowDrawing::paint(QPainter* painter)
     }
     if (!m_footer.isEmpty()) {
         painter->setPen(Theme::secondaryLabel());
-        painter->setFont(m_footerFont);
-        painter->drawText(QPointF(m_footer.x(), m_footer.y() + QFontMetricsF(m_footerFont).ascent()), m_footerText);
+        painter->setFont(m_footerFont.font);
+        painter->drawText(QPointF(m_footer.x(), m_footer.y() + m_footerFont.metrics.ascent()), m_footerText);
     }
 
     // A message on its way is faded, its shape and text as one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/paintedfont.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -364,7 +366,7 @@ private:
     qreal m_textWidthLaidOut = -1;
     qreal m_textWidth = 0;  // the bubble's room for it: its widest line, or all of the width once it wrapped
     qreal m_textHeight = 0;
-    QFont m_footerFont;
+    PaintedFont m_footerFont; // made again only when its size changes
     // The drawn quote's text, laid out at the quote's width: its title elided, up to two lines of its text.
     QString m_quoteTitleShown;
     QStringList m_quoteLines;

@@ -2,21 +2,17 @@
 
 #include "customers/customerlabel.h"
 #include "icons/symbolicon.h"
-#include "theme/avatarstyle.h"
-#include "theme/channelbadgepainting.h"
+#include "theme/avatarpainting.h"
 #include "theme/paintedfont.h"
 #include "theme/theme.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-using marovelle::AvatarStyle;
 using marovelle::Theme;
 
 namespace {
@@ -220,12 +216,7 @@ void CustomerRowDrawing::paint(QPainter* painter)
     painter->setRenderHint(QPainter::TextAntialiasing);
 
     // The avatar's disc and initial (a photo, when there is one, lies over them).
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AvatarStyle::color(m_displayName));
-    painter->drawEllipse(m_avatarRect);
-    painter->setPen(Qt::white);
-    painter->setFont(paintedFont(AvatarStyle::initialPixelSize(avatarSize), QFont::DemiBold));
-    painter->drawText(m_avatarRect, Qt::AlignCenter, AvatarStyle::initial(m_displayName));
+    paintAvatarDisc(*painter, m_avatarRect, m_displayName);
 
     painter->setPen(m_textColor);
     painter->setFont(titleText().font);

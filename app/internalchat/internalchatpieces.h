@@ -4,12 +4,10 @@
 #include "internalmemberslayout.h"
 #include "internalmessagelinks.h"
 
-#include "formatting/format.h"
 #include "internalchat/memberssheetrules.h"
 #include "theme/theme.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
@@ -54,9 +52,6 @@ public:
     Q_INVOKABLE static QString fileLink(const QString& mediaUrl) { return InternalMessageLinks::fileLink(mediaUrl); }
     // Hands an http or https address to the desktop's browser; false when it is none or nothing opened it.
     Q_INVOKABLE bool openFile(const QString& mediaUrl) const { return InternalMessageLinks::openFile(this, mediaUrl); }
-
-    // A message's send time, hour and minute ("09:05").
-    Q_INVOKABLE static QString clock(const QDateTime& time) { return marovelle::Format::clock(time); }
 
     Q_INVOKABLE static void copyText(const QString& text) { InternalChatClipboard::copyText(text); }
     // "Sao chép ảnh": runs on after the menu and the row are gone; silent on any failure.

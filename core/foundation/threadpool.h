@@ -2,7 +2,6 @@
 
 #include "cancellation.h"
 
-#include <QCoreApplication>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

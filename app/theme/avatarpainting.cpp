@@ -1,6 +1,7 @@
-#include "channelbadgepainting.h"
+#include "avatarpainting.h"
 
 #include "icons/symbolicon.h"
+#include "theme/avatarstyle.h"
 #include "theme/channelstyle.h"
 #include "theme/paintedfont.h"
 #include "theme/theme.h"
@@ -12,6 +13,16 @@ namespace {
 constexpr qreal ringWidth = 2.5;
 
 } // namespace
+
+void paintAvatarDisc(QPainter& painter, const QRectF& rect, const QString& name)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(marovelle::AvatarStyle::color(name));
+    painter.drawEllipse(rect);
+    painter.setPen(Qt::white);
+    painter.setFont(paintedFont(marovelle::AvatarStyle::initialPixelSize(rect.width()), QFont::DemiBold));
+    painter.drawText(rect, Qt::AlignCenter, marovelle::AvatarStyle::initial(name));
+}
 
 void paintChannelBadge(QPainter& painter, const QRectF& rect, const QString& channel)
 {
