@@ -4,6 +4,7 @@
 #include "foundation/cancellation.h"
 #include "foundation/clock.h"
 #include "foundation/loopbackhost.h"
+#include "foundation/threadpool.h"
 #include "realtimeerror.h"
 #include "realtimeframe.h"
 #include "realtimelogging.h"
@@ -11,7 +12,11 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWebSocket>
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#endif
 
+#include <atomic>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcRealtime, "marovelle.realtime", QtInfoMsg)
@@ -206,6 +211,26 @@ private:
     bool m_ended = false;
 };
 
+// Every QWebSocket copies Qt's default TLS settings when it is made, whatever its address, and the first copy
+// loads the TLS library: tens of milliseconds at start, while the first inbox is on its way. The first
+// connection has them read on the thread pool; after that the copy is cheap.
+QCoro::Task<> tlsDefaultsReadOffThread()
+{
+#if QT_CONFIG(ssl)
+    static std::atomic<bool> read{false};
+    if (read.load())
+        co_return;
+    auto reading = onThreadPool([] {
+        QSslConfiguration::defaultConfiguration();
+        return true;
+    });
+    co_await std::move(reading);
+    read.store(true);
+#else
+    co_return;
+#endif
+}
+
 } // namespace
 
 std::optional<QUrl> RealtimeClient::url(const RealtimeCredentials& credentials, const QDateTime& now)
@@ -242,6 +267,7 @@ QCoro::Task<> RealtimeClient::run(RealtimeCredentials credentials, Clock& clock,
     const std::optional<QUrl> address = url(credentials, clock.now());
     if (!address)
         throw RealtimeError::badURL();
+    co_await tlsDefaultsReadOffThread();
     auto connection = std::make_shared<Connection>(clock, std::move(onOpen), std::move(onEvent));
     connection->start(*address);
     Suspension ended([connection](Suspension::Completion done) { connection->whenEnded(std::move(done)); },
