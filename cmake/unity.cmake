@@ -37,6 +37,7 @@ set(MAROVELLE_UNITY_EXCLUDE
     tests/sip/siprequeststest.cpp # headerNames()
     # A folder's path as a definition of their own (tests/CMakeLists.txt), which a batch would not carry.
     app/calls/plugincallpage.cpp # the call page plugin's (app/CMakeLists.txt)
+    app/calls/desktopmicrophoneaccess.cpp # the audio input plugin's (app/CMakeLists.txt)
     tests/realtime/framedecodertest.cpp
     tests/startup/noserviceaddresstest.cpp
     tests/fakes/sip/kamailiopeer.cpp

@@ -1,14 +1,6 @@
 #include "plugincallpage.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLoggingCategory>
-#include <QPluginLoader>
-
-Q_LOGGING_CATEGORY(lcCallPagePlugin, "marovelle.calls.page")
-
-using namespace Qt::StringLiterals;
+#include "builtplugin.h"
 
 namespace {
 
@@ -16,22 +8,8 @@ namespace {
 // cannot be unloaded); null when the plugin cannot be loaded.
 CallWebPageMaker* pageMaker()
 {
-    static CallWebPageMaker* const maker = [] () -> CallWebPageMaker* {
-        const QString fileName = QFileInfo(QStringLiteral(MAROVELLE_CALL_PAGE_PLUGIN)).fileName();
-        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
-        QString errors;
-        for (const QString& path : {beside, QStringLiteral(MAROVELLE_CALL_PAGE_PLUGIN)}) {
-            if (!QFileInfo::exists(path))
-                continue;
-            QPluginLoader loader(path);
-            if (auto* made = qobject_cast<CallWebPageMaker*>(loader.instance()))
-                return made;
-            errors += loader.errorString() + u"; "_s;
-        }
-        qCWarning(lcCallPagePlugin).noquote() << "the call page plugin" << fileName << "cannot be loaded:"
-                                              << (errors.isEmpty() ? u"not found"_s : errors);
-        return nullptr;
-    }();
+    static CallWebPageMaker* const maker =
+        qobject_cast<CallWebPageMaker*>(loadBuiltPlugin(QStringLiteral(MAROVELLE_CALL_PAGE_PLUGIN)));
     return maker;
 }
 
