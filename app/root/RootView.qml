@@ -17,12 +17,26 @@ Item {
         showNotice()
     }
 
+    // While the session completes a sign-in with the service, the main view's files are compiled on the engine's
+    // loading thread, beside the sign-in's requests: the shell is then made the moment the session is signed in,
+    // instead of waiting for its files first. Held until a screen of the next phase is made.
+    property Component preparedMainView: null
+    function prepareMainView() {
+        if (root.session && root.session.completingSignIn && !root.preparedMainView)
+            root.preparedMainView = Qt.createComponent("../shell/MainView.qml", Component.Asynchronous)
+    }
+    Connections {
+        target: root.session
+        function onCompletingSignInChanged() { root.prepareMainView() }
+    }
+
     // The screen of the phase, from its file: a start with a saved sign-in never compiles the sign-in screen, one
     // without never the main view.
     ScreenLoader {
         id: screen
         objectName: "rootScreen"
         anchors.fill: parent
+        onLoaded: if (root.session && root.session.phase !== AppSession.Loading) root.preparedMainView = null
         screen: {
             if (!root.session)
                 return {}

@@ -142,6 +142,7 @@ QCoro::Task<> Session::authChanged(bool signedIn)
 
     if (!signedIn) {
         qCInfo(lcSession) << "signed out";
+        setCompletingSignIn(false);
         reset();
         // Every way out of an account ends here (also an account revoked or deleted elsewhere): the call
         // engine must not keep the previous user's PBX account.
@@ -172,9 +173,11 @@ QCoro::Task<> Session::authChanged(bool signedIn)
         co_return;
     }
 
+    setCompletingSignIn(true);
     co_await syncWithBackend();
     if (generation != m_authGeneration)
         co_return; // signed out (or refused) meanwhile: never show the signed-in screens
+    setCompletingSignIn(false);
     setPhase(Phase::SignedIn);
     co_await deferredStartup(false, generation);
 }
@@ -685,6 +688,10 @@ void Session::setBusy(bool busy) { assign(m_isBusy, busy, [this] { Q_EMIT busyCh
 void Session::setSigningIn(bool signingIn)
 {
     assign(m_signingIn, signingIn, [this] { Q_EMIT signingInChanged(); });
+}
+void Session::setCompletingSignIn(bool completing)
+{
+    assign(m_completingSignIn, completing, [this] { Q_EMIT completingSignInChanged(); });
 }
 void Session::setPermissionsPending(bool pending)
 {

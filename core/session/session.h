@@ -93,6 +93,10 @@ class Session : public marovelle::WorkspaceContext {
     // A sign-in attempt is under way, the wait for the browser included (Google and Apple); cancelSignIn()
     // ends it.
     Q_PROPERTY(bool signingIn READ isSigningIn NOTIFY signingInChanged)
+    // The identity has a signed-in member (a remembered one at start, or one who just signed in) and the
+    // session is completing the sign-in with the service (login, workspace, rights): the main view follows
+    // unless the service refuses. The phase says nothing of it: it is still Loading, or SignedOut.
+    Q_PROPERTY(bool completingSignIn READ isCompletingSignIn NOTIFY completingSignInChanged)
     Q_PROPERTY(marovelle::CapabilityFlags* capabilities READ capabilitiesObject CONSTANT)
     Q_PROPERTY(bool inboxLoaded READ inboxLoaded WRITE setInboxLoaded NOTIFY inboxLoadedChanged)
     Q_PROPERTY(bool identityConfigured READ identityConfigured CONSTANT)
@@ -129,6 +133,7 @@ public:
     const std::optional<QString>& notice() const { return m_notice; }
     bool isBusy() const { return m_isBusy; }
     bool isSigningIn() const { return m_signingIn; }
+    bool isCompletingSignIn() const { return m_completingSignIn; }
     // The member's rights in a workspace just switched to are still being read (they are none meanwhile);
     // permissionsPendingChanged follows it.
     bool permissionsPending() const { return m_permissionsPending; }
@@ -234,6 +239,7 @@ Q_SIGNALS:
     void noticeChanged();
     void busyChanged();
     void signingInChanged();
+    void completingSignInChanged();
     void permissionsPendingChanged();
     void inboxLoadedChanged();
     void signInFailed(const QString& message);
@@ -275,6 +281,7 @@ private:
     void setNotice(std::optional<QString> text);
     void setBusy(bool busy);
     void setSigningIn(bool signingIn);
+    void setCompletingSignIn(bool completing);
     void setPermissionsPending(bool pending);
 
     SessionServices m_services;
@@ -294,6 +301,7 @@ private:
     std::optional<QString> m_notice;
     bool m_isBusy = false;
     bool m_signingIn = false;
+    bool m_completingSignIn = false;
     quint64 m_signInAttempt = 0; // the attempt under way, or the last one
     bool m_permissionsPending = false;
     CapabilityFlags m_capabilities;

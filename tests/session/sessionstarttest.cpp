@@ -191,6 +191,53 @@ TEST_F(SessionTest, UnusableSnapshotsAreIgnoredAndTheLoginDecides)
     }
 }
 
+// From the identity's member until the service has answered, the session says that it is completing the
+// sign-in (the root view compiles the main view meanwhile); the phase it ends in follows the answer.
+TEST_F(SessionTest, CompletingTheSignInLastsFromTheIdentitysMemberToTheServicesAnswer)
+{
+    const struct {
+        const char* name;
+        bool remembered; // at start, or signed in on the sign-in screen
+        int loginStatus;
+        Session::Phase during;
+        Session::Phase after;
+    } cases[] = {
+        {"a remembered member at start", true, 200, Session::Phase::Loading, Session::Phase::SignedIn},
+        {"a member signing in", false, 200, Session::Phase::SignedOut, Session::Phase::SignedIn},
+        {"a member the service refuses", false, 403, Session::Phase::SignedOut, Session::Phase::SignedOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ReplyGate login;
+        const QByteArray body = c.loginStatus == 200 ? fakes::CoreReplies::loginJson()
+                                                     : QByteArray(R"({"message":"Không được phép"})");
+        service.on("POST", u"/api/auth/login"_s, fakes::FakeReply::json(c.loginStatus, body).heldBy(login));
+        if (c.remembered)
+            signInAtIdentity();
+        makeSession();
+        QList<std::pair<bool, Session::Phase>> changes;
+        QObject::connect(session.get(), &Session::completingSignInChanged,
+                         [&] { changes.append({session->isCompletingSignIn(), session->phase()}); });
+        session->start();
+        if (!c.remembered) {
+            ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+            await(session->signInWithEmail(email(), password()));
+        }
+        ASSERT_TRUE(login.waitForArrivals());
+        EXPECT_TRUE(session->isCompletingSignIn());
+        EXPECT_EQ(session->phase(), c.during);
+
+        login.release();
+        ASSERT_TRUE(spinUntil([&] { return !session->isCompletingSignIn(); }));
+        ASSERT_TRUE(reachesPhase(c.after));
+        EXPECT_EQ(changes, (QList<std::pair<bool, Session::Phase>>{{true, c.during}, {false, c.during}}));
+        if (identityClient->currentUser())
+            await(identityClient->signOut());
+        ASSERT_TRUE(reachesPhase(Session::Phase::SignedOut));
+        session.reset();
+    }
+}
+
 TEST_F(SessionTest, NobodySignedInResetsAndClearsTheListCaches)
 {
     cache->saveData("[]", u"inbox-ws-own"_s);

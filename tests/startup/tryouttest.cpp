@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -106,6 +107,26 @@ bool shows(QQmlApplicationEngine& engine, const QString& screen)
     return ::testing::AssertionSuccess();
 }
 
+// The session's phase at the moment the engine first asked for the main view's file: the root view has it compiled
+// while the session completes a sign-in, before the phase says signed in.
+class MainViewCompiled final : public QQmlAbstractUrlInterceptor {
+public:
+    MainViewCompiled(QQmlEngine& engine, const Session& session) : m_session(session)
+    {
+        engine.addUrlInterceptor(this);
+    }
+    QUrl intercept(const QUrl& url, DataType type) override
+    {
+        if (type == QmlFile && url.path().endsWith(u"/shell/MainView.qml"_s) && !phase)
+            phase = m_session.phase();
+        return url;
+    }
+    std::optional<Session::Phase> phase;
+
+private:
+    const Session& m_session;
+};
+
 class TryOutTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
@@ -138,15 +159,18 @@ TEST_F(TryOutTest, TheDemoAccountSignsInToTheMainWindow)
 
     MarovelleApp app(bundle(service.url(), config));
     QQmlApplicationEngine engine;
+    MainViewCompiled compiled(engine, app.session());
     ASSERT_TRUE(app.showWindow(engine));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     ASSERT_TRUE(window && window->isVisible());
 
     ASSERT_TRUE(shows(engine, u"loginView"_s));
     EXPECT_FALSE(screenOf(engine)->findChild<QObject*>(u"configurationWarning"_s)->property("visible").toBool());
+    EXPECT_EQ(compiled.phase, std::nullopt) << "nobody signed in: the main view is not compiled";
 
     app.session().startEmailSignIn(fakes::DemoSeed::email(), fakes::DemoSeed::password());
     ASSERT_TRUE(shows(engine, u"mainView"_s));
+    EXPECT_EQ(compiled.phase, Session::Phase::SignedOut) << "compiled while the sign-in was completed";
     QObject* controller = screenOf(engine)->property("controller").value<QObject*>();
     ASSERT_TRUE(controller);
     ASSERT_TRUE(spinUntil([&] { return controller->property("state").toInt() == 3; })); // the shell
