@@ -50,38 +50,44 @@ Item {
         }
     }
 
-    // The session's notice, over every screen. Closing it in any way clears the notice; a newer notice
-    // replaces the text of the one shown.
-    Dialog {
-        id: notice
-        objectName: "noticeAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 360)
-        modal: true
-        Overlay.modal: SheetDim {}
-        title: "Thông báo"
-        closePolicy: Popup.CloseOnEscape
-        onClosed: if (root.session) root.session.dismissNotice()
+    // The session's notice, over every screen, made when the first notice comes (the start builds no closed
+    // dialog). Closing it in any way clears the notice; a newer notice replaces the text of the one shown.
+    property Dialog notice: null
+    Component {
+        id: noticeDialog
+        Dialog {
+            objectName: "noticeAlert"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.min(root.width - 48, 360)
+            modal: true
+            Overlay.modal: SheetDim {}
+            title: "Thông báo"
+            closePolicy: Popup.CloseOnEscape
+            onClosed: if (root.session) root.session.dismissNotice()
 
-        Label {
-            objectName: "noticeText"
-            width: parent.width
-            wrapMode: Text.Wrap
-            text: root.session ? root.session.notice : ""
-            textFormat: Text.PlainText
-        }
-        footer: CloseButtons {
-            closeName: "noticeClose"
-            closeButton.focusPolicy: Qt.NoFocus
+            Label {
+                objectName: "noticeText"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: root.session ? root.session.notice : ""
+                textFormat: Text.PlainText
+            }
+            footer: CloseButtons {
+                closeName: "noticeClose"
+                closeButton.focusPolicy: Qt.NoFocus
+            }
         }
     }
 
     function showNotice() {
-        if (root.session && root.session.notice !== "")
-            notice.open()
-        else
-            notice.close()
+        if (root.session && root.session.notice !== "") {
+            if (!root.notice)
+                root.notice = noticeDialog.createObject(root)
+            root.notice.open()
+        } else if (root.notice) {
+            root.notice.close()
+        }
     }
     Connections {
         target: root.session

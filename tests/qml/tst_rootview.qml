@@ -26,7 +26,9 @@ Item {
         function test_loadingThenSignInThenTheMainViewAndBack() {
             harness.make(true)
             const view = createTemporaryObject(rootComponent, root)
-            // Until the session has decided: only the progress indicator, filling the window.
+            // Until the session has decided: only the progress indicator, filling the window, and no notice
+            // dialog built while there is no notice.
+            verify(findChild(view, "noticeAlert") === null)
             const loading = screenOf(view)
             compare(loading.objectName, "loadingScreen")
             compare(loading.width, view.width)
@@ -79,8 +81,8 @@ Item {
             harness.expireSession()
             harness.session.retrySync()
             tryVerify(() => screenOf(view) && screenOf(view).objectName === "loginView", 5000)
+            tryVerify(() => findChild(view, "noticeAlert") && findChild(view, "noticeAlert").opened)
             const alert = findChild(view, "noticeAlert")
-            tryVerify(() => alert.opened)
             compare(alert.title, "Thông báo")
             compare(findChild(alert.contentItem, "noticeText").text,
                     "Phiên đăng nhập đã hết hạn, vui lòng đăng nhập lại.")
@@ -97,8 +99,8 @@ Item {
             verify(harness.signIn())
             harness.expireSession()
             harness.session.retrySync()
+            tryVerify(() => findChild(view, "noticeAlert") && findChild(view, "noticeAlert").opened, 5000)
             const alert = findChild(view, "noticeAlert")
-            tryVerify(() => alert.opened, 5000)
             keyClick(Qt.Key_Escape)
             tryVerify(() => !alert.visible)
             compare(harness.session.notice, "")
