@@ -74,22 +74,27 @@ void SymbolIcon::setColor(const QColor& color)
     Q_EMIT colorChanged();
 }
 
+void SymbolIcon::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    reload();
+}
+
 void SymbolIcon::reload()
 {
+    // Made from QML, the item takes its name and colour one after the other: the symbol is picked once both are
+    // in.
+    if (!isComponentComplete())
+        return;
     const bool wasValid = isValid();
-    m_renderer.reset();
+    m_renderer = nullptr;
     if (!m_name.isEmpty()) {
-        const QByteArray svg = coloredSvg(m_name, m_color);
-        if (svg.isEmpty()) {
-            qCWarning(lcIcons) << "no icon for symbol" << m_name;
-        } else {
-            auto renderer = std::make_unique<QSvgRenderer>(svg);
-            if (renderer->isValid()) {
-                renderer->setAspectRatioMode(Qt::KeepAspectRatio);
-                m_renderer = std::move(renderer);
-            } else {
+        m_renderer = shared(m_name, m_color);
+        if (!m_renderer) {
+            if (resourcePath(m_name).isEmpty())
+                qCWarning(lcIcons) << "no icon for symbol" << m_name;
+            else
                 qCWarning(lcIcons) << "icon of symbol" << m_name << "does not render";
-            }
         }
     }
     if (wasValid != isValid())

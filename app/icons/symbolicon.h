@@ -4,11 +4,11 @@
 #include <QQuickPaintedItem>
 #include <QSvgRenderer>
 
-#include <memory>
-
 // Draws one of the design's system symbols ("phone.fill") from the bundled icon set, in one colour, fitted
 // into the item with its aspect ratio kept. A name the symbol table does not hold draws nothing (and is
-// logged once per item), so a missing icon never breaks a screen.
+// logged once per item), so a missing icon never breaks a screen. Every icon of one symbol and colour draws
+// from the one renderer `shared` keeps, picked once the item's first values are all set: a screen of icons
+// reads each symbol once, not once per item and property.
 class SymbolIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +38,9 @@ public:
 
     void paint(QPainter* painter) override;
 
+protected:
+    void componentComplete() override;
+
 Q_SIGNALS:
     void nameChanged();
     void colorChanged();
@@ -48,5 +51,5 @@ private:
 
     QString m_name;
     QColor m_color = Qt::black;
-    std::unique_ptr<QSvgRenderer> m_renderer;
+    QSvgRenderer* m_renderer = nullptr; // one of `shared`'s, which keeps it for the process
 };
