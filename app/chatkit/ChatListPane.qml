@@ -55,11 +55,10 @@ Item {
         }
     }
 
-    BusyIndicator {
+    WaitIndicator {
         objectName: "loadingSpinner"
         anchors.centerIn: parent
-        visible: root.loading
-        running: visible
+        waiting: root.loading
     }
 
     Item {

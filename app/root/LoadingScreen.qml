@@ -9,7 +9,7 @@ Item {
     ColumnLayout {
         anchors.centerIn: parent
         spacing: 8
-        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: true }
+        WaitIndicator { Layout.alignment: Qt.AlignHCenter }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "Đang tải…"

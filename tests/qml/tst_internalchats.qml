@@ -91,6 +91,8 @@ Item {
             SessionHarness.serveHeld("GET", "/api/internal-chats", 200, "[]")
             root.list.startReload()
             const spinner = findChild(view, "loadingSpinner")
+            // Not at once: a list that answers at once flashes no spinner.
+            verify(!spinner.visible)
             tryVerify(() => spinner.visible)
             verify(!findChild(view, "emptyState").visible)
             SessionHarness.releaseHeld()
