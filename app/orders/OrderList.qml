@@ -272,27 +272,24 @@ Item {
         delegate: ItemDelegate {
             id: row
 
-            required property string orderId
-            required property string orderNumber
-            required property string status
-            required property string customer
-            required property double total
+            required property int index
+            // The drawing below, by its type (an id would make the deferred content item immediate).
+            readonly property OrderRowDrawing drawing: contentItem as OrderRowDrawing
 
             objectName: "orderRow"
             width: ListView.view.width
             leftPadding: 16
             rightPadding: 16
-            highlighted: root.selectable && root.selectedId === orderId
-            Accessible.name: orderNumber
+            highlighted: row.drawing !== null && row.drawing.selected
+            Accessible.name: row.drawing ? row.drawing.orderNumber : ""
 
+            // Reads its order from the list's model and its texts from the controller (see OrderRowDrawing).
             contentItem: OrderRow {
                 objectName: "orderRowDrawing"
-                orderNumber: row.orderNumber
-                status: row.status
-                customer: row.customer
-                totalText: root.controller.money(row.total)
-                dateLine: root.controller.dateLineFor(row.orderId, root.controller.extrasRevision)
-                extras: root.controller.extrasFor(row.orderId, root.controller.extrasRevision)
+                rows: list.model
+                row: row.index
+                controller: root.controller
+                selectedId: root.selectable ? root.selectedId : ""
                 statuses: root.controller.menus.statuses
                 textColor: row.palette.windowText
             }
@@ -302,10 +299,10 @@ Item {
                 color: Qt.rgba(Theme.blue.r, Theme.blue.g, Theme.blue.b, 0.12)
             }
 
-            onClicked: root.selectable ? root.picked(orderId) : root.opened(orderId)
+            onClicked: root.selectable ? root.picked(row.drawing.orderId) : root.opened(row.drawing.orderId)
             // A row made or handed over near the end asks for the next page.
-            Component.onCompleted: root.viewModel.startLoadMoreIfNeeded(orderId, 8)
-            ListView.onReused: root.viewModel.startLoadMoreIfNeeded(orderId, 8)
+            Component.onCompleted: root.viewModel.startLoadMoreIfNeeded(row.drawing.orderId, 8)
+            ListView.onReused: root.viewModel.startLoadMoreIfNeeded(row.drawing.orderId, 8)
         }
 
         footer: Item {

@@ -1,9 +1,11 @@
 #include "orderrowdrawing.h"
 
 #include "orders/orderlistmenus.h"
+#include "orders/ordersscreencontroller.h"
 #include "theme/paintedfont.h"
 #include "theme/theme.h"
 
+#include <QAbstractItemModel>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -103,6 +105,96 @@ OrderRowDrawing::OrderRowDrawing(QQuickItem* parent)
     findStatus();
     updateImplicitHeight();
     changed();
+}
+
+void OrderRowDrawing::setRows(QObject* object)
+{
+    auto* rows = qobject_cast<QAbstractItemModel*>(object);
+    if (m_rows == rows)
+        return;
+    m_rows = rows;
+    m_roleIds.clear();
+    setController(m_controller); // watches the new rows
+    Q_EMIT rowsChanged();
+    read();
+}
+
+void OrderRowDrawing::setRow(int row)
+{
+    if (m_row == row)
+        return;
+    m_row = row;
+    Q_EMIT rowChanged();
+    read();
+}
+
+void OrderRowDrawing::setController(marovelle::OrdersScreenController* controller)
+{
+    const bool same = m_controller == controller;
+    m_controller = controller;
+    for (const QMetaObject::Connection& watched : std::as_const(m_watched))
+        disconnect(watched);
+    m_watched.clear();
+    if (m_rows) {
+        m_watched.append(connect(m_rows, &QAbstractItemModel::dataChanged, this, &OrderRowDrawing::rowsDataChanged));
+        m_watched.append(connect(m_rows, &QAbstractItemModel::modelReset, this, &OrderRowDrawing::read));
+    }
+    // The chosen extra fields and the orders' extra details change the texts of every row.
+    if (m_controller)
+        m_watched.append(connect(m_controller, &marovelle::OrdersScreenController::extrasRevisionChanged, this,
+                                 &OrderRowDrawing::read));
+    if (!same) {
+        Q_EMIT rowsChanged();
+        read();
+    }
+}
+
+void OrderRowDrawing::setSelectedId(const QString& id)
+{
+    if (m_selectedId == id)
+        return;
+    m_selectedId = id;
+    Q_EMIT selectedChanged();
+}
+
+void OrderRowDrawing::rowsDataChanged(const QModelIndex& first, const QModelIndex& last)
+{
+    if (m_row >= first.row() && m_row <= last.row())
+        read();
+}
+
+void OrderRowDrawing::read()
+{
+    if (!m_rows || m_row < 0 || m_row >= m_rows->rowCount())
+        return;
+    const QModelIndex index = m_rows->index(m_row, 0);
+    if (m_roleIds.isEmpty()) {
+        const QHash<int, QByteArray> names = m_rows->roleNames();
+        for (auto it = names.begin(); it != names.end(); ++it)
+            m_roleIds.insert(it.value(), it.key());
+    }
+    const auto value = [&](const char* name) { return m_rows->data(index, m_roleIds.value(name, -1)); };
+    const bool wasSelected = isSelected();
+    m_orderId = value("orderId").toString();
+    m_orderNumber = value("orderNumber").toString();
+    m_status = value("status").toString();
+    m_customer = value("customer").toString();
+    const double total = value("total").toDouble();
+    m_totalText = marovelle::OrdersScreenController::money(total);
+    m_dateLine = m_controller ? m_controller->dateLineFor(m_orderId, 0) : QString();
+    const QVariantList extras = m_controller ? m_controller->extrasFor(m_orderId, 0) : QVariantList();
+    m_extras = extras;
+    m_extraLines.clear();
+    for (const QVariant& extra : extras) {
+        const QVariantMap field = extra.value<QVariantMap>();
+        m_extraLines.append(field.value(u"title"_s).toString() + u": "_s + field.value(u"value"_s).toString());
+    }
+    findStatus();
+    wrapDateLine();
+    updateImplicitHeight();
+    changed();
+    if (wasSelected != isSelected())
+        Q_EMIT selectedChanged();
 }
 
 void OrderRowDrawing::setOrderNumber(const QString& number)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "orders/ordersscreencontroller.h"
+
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QMetaObject>
+#include <QPointer>
 #include <QPointF>
 #include <QQuickPaintedItem>
 #include <QRectF>
@@ -9,13 +14,29 @@
 #include <QTextLayout>
 #include <QVariantList>
 
+class QAbstractItemModel;
+class QModelIndex;
+
 // One order of the list drawn by one item: the number with the status capsule, the customer with the total,
 // the date line (wrapped, only when there is one) and a line per chosen extra field. A list scrolls a
 // thousand of these; drawn as one picture an order costs one copy per frame, where an order made of a dozen
 // items cost their walk and their drawing in every frame. Everything is drawn as plain text.
+//
+// In a list it reads its order from the list's model (`rows`, `row`) and the texts made of it (the total, the date
+// line, the extra lines) from the screen's `controller`, in C++, once per order it is handed: an order's texts
+// passing through QML on every row handed on made work for the QML collector, whose runs set the scroll's slowest
+// frames. Given no rows, it draws what its text properties are set to.
 class OrderRowDrawing : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QObject* rows READ rows WRITE setRows NOTIFY rowsChanged)
+    Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged)
+    Q_PROPERTY(marovelle::OrdersScreenController* controller READ controller WRITE setController NOTIFY rowsChanged)
+    // The order read from the rows; "" without them.
+    Q_PROPERTY(QString orderId READ orderId NOTIFY contentChanged)
+    // The list's picked order: `selected` says whether it is this row's.
+    Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectedChanged)
+    Q_PROPERTY(bool selected READ isSelected NOTIFY selectedChanged)
     Q_PROPERTY(QString orderNumber READ orderNumber WRITE setOrderNumber NOTIFY contentChanged)
     // The status key; the capsule shows the catalog's name and colour for it, else the key itself in gray.
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY contentChanged)
@@ -35,6 +56,17 @@ class OrderRowDrawing : public QQuickPaintedItem {
 
 public:
     explicit OrderRowDrawing(QQuickItem* parent = nullptr);
+
+    QObject* rows() const { return m_rows; }
+    void setRows(QObject* rows);
+    int row() const { return m_row; }
+    void setRow(int row);
+    marovelle::OrdersScreenController* controller() const { return m_controller; }
+    void setController(marovelle::OrdersScreenController* controller);
+    QString orderId() const { return m_orderId; }
+    QString selectedId() const { return m_selectedId; }
+    void setSelectedId(const QString& id);
+    bool isSelected() const { return !m_orderId.isEmpty() && m_orderId == m_selectedId; }
 
     QString orderNumber() const { return m_orderNumber; }
     void setOrderNumber(const QString& number);
@@ -60,12 +92,19 @@ public:
 
 Q_SIGNALS:
     void contentChanged();
+    void rowsChanged();
+    void rowChanged();
+    void selectedChanged();
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void updatePolish() override;
 
 private:
+    // The order at `row` of the rows, and its texts from the controller.
+    void read();
+    void rowsDataChanged(const QModelIndex& first, const QModelIndex& last);
+
     struct Line {
         QPointF at; // the baseline's start
         QString text; // cut to its width
@@ -77,6 +116,14 @@ private:
     void wrapDateLine();
     void updateImplicitHeight();
     void layOut();
+
+    QPointer<QAbstractItemModel> m_rows;
+    int m_row = -1;
+    QPointer<marovelle::OrdersScreenController> m_controller;
+    QList<QMetaObject::Connection> m_watched;
+    QHash<QByteArray, int> m_roleIds; // of the rows, by name
+    QString m_orderId;
+    QString m_selectedId;
 
     QString m_orderNumber;
     QString m_status;

@@ -84,6 +84,13 @@ Item {
             tryCompare(l, "count", 50)
             rowAt(l, 30)
             compare(queries(), ["page=1&limit=25", "page=2&limit=25"], "rows before count-8 ask for nothing")
+            // Rows handed on as the list scrolls back and forth draw the order they now hold.
+            for (const i of [40, 2, 35, 0]) {
+                const drawing = drawingAt(l, i)
+                const n = String(i + 1).padStart(4, "0")
+                compare(drawing.orderNumber, "DH" + n)
+                verify(drawing.drawnTexts.indexOf("Khách " + (i + 1)) >= 0, drawing.drawnTexts)
+            }
         }
 
         function test_searchChipsRangeAndSort() {
@@ -213,6 +220,14 @@ Item {
             verify(c.drawnTexts.indexOf(c.dateLine) >= 0)
             compare(b.statusName, "x")
             verify(b.drawnTexts.indexOf("x") >= 0)
+            // The picked order's row is highlighted, only while it holds that order.
+            verify(!a.selected)
+            a.selectedId = "a"
+            verify(a.selected)
+            verify(rowAt(l, 0).highlighted)
+            a.selectedId = "b"
+            verify(!a.selected)
+            verify(!rowAt(l, 0).highlighted)
         }
 
         function test_badge_data() {
