@@ -182,13 +182,7 @@ void OrderRowDrawing::read()
     const double total = value("total").toDouble();
     m_totalText = marovelle::OrdersScreenController::money(total);
     m_dateLine = m_controller ? m_controller->dateLineFor(m_orderId, 0) : QString();
-    const QVariantList extras = m_controller ? m_controller->extrasFor(m_orderId, 0) : QVariantList();
-    m_extras = extras;
-    m_extraLines.clear();
-    for (const QVariant& extra : extras) {
-        const QVariantMap field = extra.value<QVariantMap>();
-        m_extraLines.append(field.value(u"title"_s).toString() + u": "_s + field.value(u"value"_s).toString());
-    }
+    takeExtras(m_controller ? m_controller->extrasFor(m_orderId, 0) : QVariantList());
     findStatus();
     wrapDateLine();
     updateImplicitHeight();
@@ -244,14 +238,19 @@ void OrderRowDrawing::setExtras(const QVariantList& extras)
 {
     if (m_extras == extras)
         return;
+    takeExtras(extras);
+    updateImplicitHeight();
+    changed();
+}
+
+void OrderRowDrawing::takeExtras(const QVariantList& extras)
+{
     m_extras = extras;
     m_extraLines.clear();
     for (const QVariant& extra : extras) {
         const QVariantMap field = extra.value<QVariantMap>();
         m_extraLines.append(field.value(u"title"_s).toString() + u": "_s + field.value(u"value"_s).toString());
     }
-    updateImplicitHeight();
-    changed();
 }
 
 void OrderRowDrawing::setStatuses(const QVariantList& statuses)

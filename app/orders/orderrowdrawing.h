@@ -110,6 +110,8 @@ private:
         QString text; // cut to its width
     };
     void changed();
+    // The extra fields and their lines as drawn ("title: value").
+    void takeExtras(const QVariantList& extras);
     void findStatus();
     // The date line's wrapping and the height it all takes follow the width and the texts at once: a list
     // places its rows by their heights before it draws them.
