@@ -35,21 +35,6 @@ QtObject {
     property bool quoteDrawn: false
     property bool reactionsDrawn: false
 
-    // Text with its mentions highlighted, as wide as the bubble gives it (its lines unwrapped make the
-    // bubble's width); a plain text is drawn by the row itself.
-    readonly property Component richText: Component {
-        Text {
-            readonly property var slot: parent
-            readonly property var bubble: slot.bubble
-            objectName: "bodyText"
-            text: bubble.message?.bodyText ?? ""
-            textFormat: Text.RichText
-            wrapMode: Text.Wrap
-            color: bubble.foreground
-            font: parts.bodyFont
-        }
-    }
-
     // Grows in while the row is dragged to reply.
     readonly property Component swipeIndicator: Component {
         SymbolIcon {

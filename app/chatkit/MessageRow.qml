@@ -7,7 +7,7 @@ import Marovelle
 // bubble's shape with its corners, a plain text and the footer's text (MessageRowDrawing). What few rows show
 // is loaded only while shown, from `parts` (one BubbleParts of the chat per list), placed where the drawing
 // says: a notice or a card (a row of the chat's own kind), the photo over the avatar, the quote, the
-// attachment, rich text, the reactions, the chat's extra, a footer's button or spinner, the swipe's
+// attachment, the reactions, the chat's extra, a footer's button or spinner, the swipe's
 // indicator; they read what they show from the row of their slot (the Loader's `bubble`). The one pointer area
 // beneath them opens the menu (a secondary click or a held press) and, where the chat swipes, replies. It
 // changes nothing of the message: every action leaves through a signal, and on the chat's screen (`screen`) a
@@ -129,12 +129,6 @@ MessageRowDrawing {
         }
         Binding {
             target: root
-            property: "richTextSize"
-            value: richTextSlot.item ? Qt.size((richTextSlot.item as Item).implicitWidth, richTextSlot.height)
-                                     : Qt.size(0, 0)
-        }
-        Binding {
-            target: root
             property: "reactionsSize"
             value: reactionsSlot.item ? Qt.size(reactionsSlot.width, reactionsSlot.height) : Qt.size(0, 0)
         }
@@ -204,18 +198,6 @@ MessageRowDrawing {
                 active: root.hasAttachment
                 visible: active
                 sourceComponent: active ? root.parts?.attachment(attachmentSlot.name) ?? null : null
-            }
-
-            // Text with its mentions highlighted; a plain text is drawn.
-            Loader {
-                id: richTextSlot
-                readonly property Item bubble: root
-                x: root.sideInset
-                y: root.textTop
-                width: root.innerWidth
-                active: root.richText
-                visible: active
-                sourceComponent: active ? root.parts?.richText ?? null : null
             }
 
             Loader {

@@ -98,7 +98,7 @@ QPainterPath cornered(const QRectF& r, const qreal (&radii)[4])
 // The model's roles the drawing reads, looked up by name once per model (-1: the chat has none by that name).
 struct MessageRowDrawing::Roles {
     int kind = -1, dayLabel = -1, showsDay = -1, messageId = -1, mine = -1, highlighted = -1, framed = -1,
-        pending = -1, hasQuote = -1, attachment = -1, showsText = -1, richText = -1, hasReactions = -1,
+        pending = -1, hasQuote = -1, attachment = -1, showsText = -1, textHighlights = -1, hasReactions = -1,
         showsSenderName = -1, senderName = -1, avatarUrl = -1, bodyText = -1, corners = -1, footerText = -1,
         footerItem = -1, quoteTitle = -1, quoteText = -1, reactionPills = -1;
 
@@ -119,7 +119,7 @@ struct MessageRowDrawing::Roles {
                 : name == "hasQuote"                ? &hasQuote
                 : name == "attachment"              ? &attachment
                 : name == "showsText"               ? &showsText
-                : name == "richText"                ? &richText
+                : name == "textHighlights"          ? &textHighlights
                 : name == "hasReactions"            ? &hasReactions
                 : name == "showsSenderName"         ? &showsSenderName
                 : name == "senderName"              ? &senderName
@@ -279,7 +279,7 @@ QRectF MessageRowDrawing::reactionsRect() const
 
 bool MessageRowDrawing::needsParts() const
 {
-    return isCard() || !avatarPhoto().isEmpty() || quoteIsPart() || hasAttachment() || richText() || reactionsArePart()
+    return isCard() || !avatarPhoto().isEmpty() || quoteIsPart() || hasAttachment() || reactionsArePart()
         || (isBubble() && m_extraShown) || hasFooterItem() || m_dragX > 0;
 }
 
@@ -326,6 +326,16 @@ QStringList MessageRowDrawing::drawnTexts() const
     return texts;
 }
 
+QStringList MessageRowDrawing::shownHighlights() const
+{
+    QStringList runs;
+    if (showsText()) {
+        for (const QTextLayout::FormatRange& range : m_highlights)
+            runs.append(m_bodyText.mid(range.start, range.length));
+    }
+    return runs;
+}
+
 void MessageRowDrawing::rowsDataChanged(const QModelIndex& from, const QModelIndex& to)
 {
     if (m_row >= from.row() && m_row <= to.row())
@@ -350,12 +360,23 @@ void MessageRowDrawing::read()
     m_hasQuote = value(r.hasQuote).toBool();
     m_attachment = value(r.attachment).toString();
     m_showsText = value(r.showsText).toBool();
-    m_richText = value(r.richText).toBool();
     m_hasReactions = value(r.hasReactions).toBool();
     m_showsSenderName = value(r.showsSenderName).toBool();
     m_senderName = value(r.senderName).toString();
     m_senderAvatarUrl = value(r.avatarUrl).toString();
     m_bodyText = value(r.bodyText).toString();
+    m_highlights.clear();
+    for (const QVariant& run : value(r.textHighlights).toList()) {
+        const QVariantMap map = run.toMap();
+        QTextLayout::FormatRange range;
+        range.start = map.value(u"start"_s).toInt();
+        range.length = map.value(u"length"_s).toInt();
+        range.format.setFontWeight(QFont::Bold);
+        range.format.setForeground(map.value(u"color"_s).value<QColor>());
+        range.format.setBackground(map.value(u"background"_s).value<QColor>());
+        if (range.start >= 0 && range.length > 0 && range.start + range.length <= m_bodyText.size())
+            m_highlights.append(range);
+    }
     m_footerText = value(r.footerText).toString();
     m_footerItem = value(r.footerItem).toString();
     m_quoteTitle = m_hasQuote ? value(r.quoteTitle).toString() : QString();
@@ -390,9 +411,11 @@ void MessageRowDrawing::updatePolish()
 
 void MessageRowDrawing::layOutText(qreal width)
 {
-    if (m_textWidthLaidOut == width && m_textFont == m_bodyFont && m_textLaidOut == m_bodyText)
+    if (m_textWidthLaidOut == width && m_textFont == m_bodyFont && m_textLaidOut == m_bodyText
+        && m_highlightsLaidOut == m_highlights)
         return;
     m_textLaidOut = m_bodyText;
+    m_highlightsLaidOut = m_highlights;
     m_textFont = m_bodyFont;
     m_textWidthLaidOut = width;
 
@@ -421,6 +444,8 @@ void MessageRowDrawing::layOutText(qreal width)
     };
     m_text.setText(text);
     m_text.setFont(m_bodyFont);
+    // The highlighted runs are bold: they are laid out as drawn.
+    m_text.setFormats(m_highlights);
     // A text that fits is drawn from the bubble's left edge, whatever its direction, as the bubble is only as
     // wide as its widest line; one that wrapped fills the width and keeps its own direction's alignment.
     const auto [wraps, widest] = layOutLines(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -485,10 +510,10 @@ void MessageRowDrawing::layOut()
 
     if (isBubble()) {
         const bool text = showsText();
-        if (text && !m_richText)
+        if (text)
             layOutText(std::max<qreal>(0, m_maxColumnWidth - 2 * sideInset()));
-        const qreal textWidth = !text ? 0 : m_richText ? std::ceil(m_richTextSize.width()) : m_textWidth;
-        const qreal textHeight = !text ? 0 : m_richText ? m_richTextSize.height() : m_textHeight;
+        const qreal textWidth = !text ? 0 : m_textWidth;
+        const qreal textHeight = !text ? 0 : m_textHeight;
         // A drawn quote takes the width the rest gives it.
         const qreal contentWidth = std::max({textWidth, hasAttachment() ? m_attachmentSize.width() : 0,
                                              quoteIsPart() ? m_quoteSize.width() : 0});
@@ -617,7 +642,7 @@ void MessageRowDrawing::paint(QPainter* painter)
             y += quoteText().metrics.height();
         }
     }
-    if (showsText() && !m_richText) {
+    if (showsText()) {
         painter->setPen(foreground());
         m_text.draw(painter, QPointF(m_bubble.x() + sideInset(), m_bubble.y() + m_textTop));
     }

@@ -18,12 +18,13 @@ class QAbstractItemModel;
 
 // One row of either chat's message list, drawn by one item that reads its row straight from the chat's row
 // model (`rows`, `row`): the day label, the highlight after a jump, the avatar's disc and initial, the sender's
-// name, the bubble's shape, its plain text and the footer's text. A long chat scrolls thousands of these: read
+// name, the bubble's shape, its plain text (with the runs a chat highlights, its mentions, in their colours and
+// bold) and the footer's text. A long chat scrolls thousands of these: read
 // in C++ and drawn as one picture, a row handed to the next message costs its text's layout and one copy per
 // frame, and none of its texts passes through the QML engine (whose collector a scroll's thousands of strings
 // woke every few dozen frames). Everything is drawn as plain text.
 //
-// What few rows show stays an item of the row's own (the quote, an attachment, rich text, the reactions, the
+// What few rows show stays an item of the row's own (the quote, an attachment, the reactions, the
 // chat's extra, a footer's button or spinner, a card, the photo over the avatar): it tells the drawing its size,
 // and the drawing says where it goes (`bubbleRect` and the other rects). All geometry is in the row's
 // coordinates.
@@ -59,7 +60,6 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(qreal cardHeight READ cardHeight WRITE setCardHeight NOTIFY partSizesChanged)
     Q_PROPERTY(QSizeF quoteSize READ quoteSize WRITE setQuoteSize NOTIFY partSizesChanged)
     Q_PROPERTY(QSizeF attachmentSize READ attachmentSize WRITE setAttachmentSize NOTIFY partSizesChanged)
-    Q_PROPERTY(QSizeF richTextSize READ richTextSize WRITE setRichTextSize NOTIFY partSizesChanged)
     Q_PROPERTY(QSizeF reactionsSize READ reactionsSize WRITE setReactionsSize NOTIFY partSizesChanged)
     // The chat's reactions hang below the bubble at its side, or over its bottom corner on the other side.
     Q_PROPERTY(bool reactionsBelow READ reactionsBelow WRITE setReactionsBelow NOTIFY styleChanged)
@@ -85,7 +85,6 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(bool reactionsArePart READ reactionsArePart NOTIFY contentChanged)
     Q_PROPERTY(QString attachment READ attachment NOTIFY contentChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY contentChanged)
-    Q_PROPERTY(bool richText READ richText NOTIFY contentChanged)
     Q_PROPERTY(bool hasReactions READ hasReactions NOTIFY contentChanged)
     Q_PROPERTY(QString footerItem READ footerItem NOTIFY contentChanged)
     Q_PROPERTY(bool hasFooterItem READ hasFooterItem NOTIFY contentChanged)
@@ -96,7 +95,7 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(bool needsParts READ needsParts NOTIFY needsPartsChanged)
     Q_PROPERTY(QColor foreground READ foreground NOTIFY contentChanged)
     Q_PROPERTY(QColor fillColor READ fillColor NOTIFY contentChanged)
-    // The texts drawn, as drawn (plain): the body's ("" when it is rich or not shown), the sender's name, the
+    // The texts drawn, as drawn (plain): the body's ("" when it is not shown), the sender's name, the
     // footer's, the day's; and all of them, for screen readers' and tests' eyes.
     Q_PROPERTY(QString shownText READ shownText NOTIFY contentChanged)
     Q_PROPERTY(QString shownSenderName READ shownSenderName NOTIFY contentChanged)
@@ -107,6 +106,8 @@ class MessageRowDrawing : public QQuickPaintedItem {
     Q_PROPERTY(QString shownQuoteText READ shownQuoteText NOTIFY contentChanged)
     // The drawn reactions, each "emoji" or "emoji count".
     Q_PROPERTY(QStringList shownReactions READ shownReactions NOTIFY contentChanged)
+    // The runs of the body's text drawn highlighted (an internal chat's mentions), each as its text.
+    Q_PROPERTY(QStringList shownHighlights READ shownHighlights NOTIFY contentChanged)
     Q_PROPERTY(QStringList drawnTexts READ drawnTexts NOTIFY contentChanged)
 
     // Where everything goes, as laid out.
@@ -171,8 +172,6 @@ public:
     void setQuoteSize(const QSizeF& size) { setPartSize(m_quoteSize, size); }
     QSizeF attachmentSize() const { return m_attachmentSize; }
     void setAttachmentSize(const QSizeF& size) { setPartSize(m_attachmentSize, size); }
-    QSizeF richTextSize() const { return m_richTextSize; }
-    void setRichTextSize(const QSizeF& size) { setPartSize(m_richTextSize, size); }
     QSizeF reactionsSize() const { return m_reactionsSize; }
     void setReactionsSize(const QSizeF& size) { setPartSize(m_reactionsSize, size); }
     bool reactionsBelow() const { return m_reactionsBelow; }
@@ -199,7 +198,6 @@ public:
     bool reactionsArePart() const { return hasReactions() && !m_reactionsDrawn; }
     QString attachment() const { return isBubble() ? m_attachment : QString(); }
     bool hasAttachment() const { return !attachment().isEmpty(); }
-    bool richText() const { return showsText() && m_richText; }
     bool hasReactions() const { return isBubble() && m_hasReactions; }
     QString footerItem() const { return isBubble() ? m_footerItem : QString(); }
     bool hasFooterItem() const { return !footerItem().isEmpty(); }
@@ -209,7 +207,8 @@ public:
     bool needsParts() const;
     QColor foreground() const;
     QColor fillColor() const;
-    QString shownText() const { return showsText() && !m_richText ? m_bodyText : QString(); }
+    QString shownText() const { return showsText() ? m_bodyText : QString(); }
+    QStringList shownHighlights() const;
     QString shownSenderName() const { return showsSenderName() ? m_senderName : QString(); }
     QString shownAvatarName() const { return m_avatarNameSet ? m_avatarName : m_senderName; }
     QString footerText() const { return isBubble() ? m_footerText : QString(); }
@@ -322,7 +321,6 @@ private:
     qreal m_cardHeight = 0;
     QSizeF m_quoteSize;
     QSizeF m_attachmentSize;
-    QSizeF m_richTextSize;
     QSizeF m_reactionsSize;
     bool m_reactionsBelow = false;
     bool m_quoteDrawn = false;
@@ -342,12 +340,13 @@ private:
     bool m_hasQuote = false;
     QString m_attachment;
     bool m_showsText = false;
-    bool m_richText = false;
     bool m_hasReactions = false;
     bool m_showsSenderName = false;
     QString m_senderName;
     QString m_senderAvatarUrl;
     QString m_bodyText;
+    // Runs of the body's text drawn in their own colours and bold, from the row's "textHighlights".
+    QList<QTextLayout::FormatRange> m_highlights;
     QString m_footerText;
     QString m_footerItem;
     qreal m_corners[4] = {18, 18, 18, 18};
@@ -362,6 +361,7 @@ private:
     // The body's text as laid out, for the text, font and width it was laid out for.
     QTextLayout m_text;
     QString m_textLaidOut;
+    QList<QTextLayout::FormatRange> m_highlightsLaidOut;
     QFont m_textFont;
     qreal m_textWidthLaidOut = -1;
     qreal m_textWidth = 0;  // the bubble's room for it: its widest line, or all of the width once it wrapped

@@ -135,11 +135,8 @@ QVariant InternalMessageRowModel::messageData(qsizetype i, const ChatRow& row, i
         if (reply && reply->deleted.value_or(false))
             return u"Tin nhắn đã bị xóa"_s;
         return reply ? reply->preview.value_or(QString()) : QString();
-    case BodyTextRole: { // the content, as rich text with its mentions highlighted when it has any
-        const QString html = mentionHtml(m);
-        return html.isEmpty() ? m.content : html;
-    }
-    case RichTextRole: return !mentionHtml(m).isEmpty();
+    case BodyTextRole: return m.content; // plain text: the row draws its mentions' runs over it
+    case TextHighlightsRole: return mentionHighlights(m);
     case CornersRole: return QVariantList{18, 18, 18, 18};
     case FooterTextRole: return clockAt(i); // every bubble shows its time
     case AttachmentRole: // "deleted", "images", "file" or ""
@@ -162,10 +159,17 @@ bool InternalMessageRowModel::mine(const InternalMessage& message) const
     return message.senderId && *message.senderId == m_chat->myId();
 }
 
-QString InternalMessageRowModel::mentionHtml(const InternalMessage& message) const
+QVariantList InternalMessageRowModel::mentionHighlights(const InternalMessage& message) const
 {
-    return MentionStyle::html(message.content, message.mentions.value_or(QList<InternalMessage::Mention>{}),
-                              mine(message), m_chat->myId());
+    QVariantList runs;
+    const QList<MentionSpan> spans = MentionStyle::spans(
+        message.content, message.mentions.value_or(QList<InternalMessage::Mention>{}), mine(message), m_chat->myId());
+    for (const MentionSpan& span : spans)
+        runs.append(QVariantMap{{u"start"_s, span.start},
+                                {u"length"_s, span.length},
+                                {u"color"_s, MentionStyle::textColor(span.tone)},
+                                {u"background"_s, MentionStyle::backgroundColor(span.tone)}});
+    return runs;
 }
 
 QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
@@ -187,7 +191,7 @@ QHash<int, QByteArray> InternalMessageRowModel::messageRoleNames() const
             {ShowNameRole, "showName"},
             {CreatorRole, "creator"},
             {AvatarUrlRole, "avatarUrl"},
-            {RichTextRole, "richText"}};
+            {TextHighlightsRole, "textHighlights"}};
 }
 
 } // namespace marovelle

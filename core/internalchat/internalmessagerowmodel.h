@@ -32,7 +32,7 @@ public:
         ShowNameRole,  // a run's first bubble in a group: the sender's name above it (on a colleague's), space
         CreatorRole,   // a reminder card's creator by name; "" without one
         AvatarUrlRole,
-        RichTextRole,  // the body text is rich text, its mentions highlighted
+        TextHighlightsRole, // the mention runs of the body text: [{start, length, color, background}]
     };
 
     explicit InternalMessageRowModel(QObject* parent = nullptr)
@@ -61,7 +61,7 @@ protected:
 private:
     const InternalMessage& at(qsizetype i) const;
     bool mine(const InternalMessage& message) const;
-    QString mentionHtml(const InternalMessage& message) const;
+    QVariantList mentionHighlights(const InternalMessage& message) const;
 
     QPointer<InternalChatViewModel> m_chat;
 };

@@ -8,21 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace marovelle::MentionStyle {
 
-namespace {
-
-QString cssColor(const QColor& c)
-{
-    return u"rgba(%1,%2,%3,%4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
-}
-
-// Escaped for an HTML text node; spaces and line breaks stay as they are (the paragraph keeps white space).
-QString escaped(QStringView text)
-{
-    return text.toString().toHtmlEscaped();
-}
-
-} // namespace
-
 QList<MentionSpan> spans(const QString& text, const QList<InternalMessage::Mention>& mentions, bool mine,
                          const QString& myId)
 {
@@ -73,26 +58,6 @@ QColor backgroundColor(MentionTone tone)
     QColor color = textColor(tone);
     color.setAlphaF(tone == MentionTone::Mine ? 0.22f : tone == MentionTone::MentionsMe ? 0.15f : 0.12f);
     return color;
-}
-
-QString html(const QString& text, const QList<InternalMessage::Mention>& mentions, bool mine, const QString& myId)
-{
-    const QList<MentionSpan> runs = spans(text, mentions, mine, myId);
-    if (runs.isEmpty())
-        return {};
-    QString out = u"<div style=\"white-space:pre-wrap\">"_s;
-    qsizetype at = 0;
-    for (const MentionSpan& run : runs) {
-        out += escaped(QStringView(text).mid(at, run.start - at));
-        out += u"<span style=\"font-weight:700;color:%1;background-color:%2\">"_s.arg(
-            cssColor(textColor(run.tone)), cssColor(backgroundColor(run.tone)));
-        out += escaped(QStringView(text).mid(run.start, run.length));
-        out += u"</span>"_s;
-        at = run.start + run.length;
-    }
-    out += escaped(QStringView(text).mid(at));
-    out += u"</div>"_s;
-    return out;
 }
 
 } // namespace marovelle::MentionStyle

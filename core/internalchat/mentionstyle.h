@@ -18,7 +18,7 @@ struct MentionSpan {
     bool operator==(const MentionSpan&) const = default;
 };
 
-// The mention runs of a message, laid over its escaped text: what an internal chat bubble highlights.
+// The mention runs of a message, drawn over its plain text: what an internal chat bubble highlights.
 namespace MentionStyle {
 
 // Every occurrence of "@" + name of each stored mention, compared exactly (case and accents count); where two
@@ -29,11 +29,6 @@ QList<MentionSpan> spans(const QString& text, const QList<InternalMessage::Menti
 
 QColor textColor(MentionTone tone);
 QColor backgroundColor(MentionTone tone);
-
-// The text as rich text for a text item whose base colour and font are the bubble's: every character of the
-// message escaped (markup in a message shows as typed and loads nothing), white space kept, the mention runs
-// bold in their colours. Empty when there is nothing to highlight: the item then shows the text as plain text.
-QString html(const QString& text, const QList<InternalMessage::Mention>& mentions, bool mine, const QString& myId);
 
 } // namespace MentionStyle
 

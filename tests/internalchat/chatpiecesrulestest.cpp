@@ -55,17 +55,6 @@ TEST(MentionSpans, ColoursFollowTheTone)
     EXPECT_NEAR(MentionStyle::backgroundColor(Tone::Other).alphaF(), 0.12, 0.01);
 }
 
-TEST(MentionSpans, RichTextEscapesTheMessage)
-{
-    const QString text = u"<b>x</b><img src=\"http://a/b.png\"> & @An"_s;
-    const QString html = MentionStyle::html(text, {{u"u-an"_s, u"An"_s}}, false, u"u-me"_s);
-    EXPECT_FALSE(html.contains(u"<b>"_s));
-    EXPECT_FALSE(html.contains(u"<img"_s));
-    EXPECT_TRUE(html.contains(u"&lt;b&gt;x&lt;/b&gt;&lt;img src=&quot;http://a/b.png&quot;&gt; &amp; "_s)) << html.toStdString();
-    EXPECT_TRUE(html.contains(u">@An</span>"_s)) << html.toStdString();
-    EXPECT_TRUE(MentionStyle::html(text, {}, false, u"u-me"_s).isEmpty()) << "plain text then";
-}
-
 TEST(ComposerRules, MentionIdsAreTakenFromTheTextAtSend)
 {
     const QMap<QString, QString> pending{{u"u-an"_s, u"An"_s}, {u"u-anh"_s, u"Anh"_s}, {u"u-binh"_s, u"Bình"_s}};

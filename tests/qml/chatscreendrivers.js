@@ -197,8 +197,8 @@ function internal(env) {
                     "the bubble of " + id)
         return found
     }
-    // Drawn when plain, an item of its own when its mentions are highlighted.
-    d.text = function(bubble) { return bubble.richText ? t.findChild(bubble, "bodyText").text : bubble.shownText }
+    // Drawn, an internal chat's mentions highlighted in it.
+    d.text = function(bubble) { return bubble.shownText }
     d.quoteShown = function(bubble) {
         const quote = t.findChild(bubble, "quote")
         return quote !== null && quote.visible

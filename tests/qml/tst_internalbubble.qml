@@ -85,9 +85,9 @@ Item {
             return found
         }
 
-        // A bubble's text: drawn when plain, an item of its own when its mentions are highlighted.
+        // A bubble's text, drawn with its mentions highlighted.
         function textOf(row) {
-            return row.richText ? findChild(row, "bodyText").text : row.shownText
+            return row.shownText
         }
 
         function visibleChild(item, name) {
@@ -319,13 +319,14 @@ Item {
             const mention = harness.post(chat, "u-an", "@Lan xem <b>x</b>", ["u-lan"])
             const markup = harness.post(chat, "u-an", "<b>x</b><img src=\"" + TestSupport.servePicture("/markup.png", "red", 10, 10) + "\">")
             const list = show(chat)
-            const highlighted = findChild(row(list, mention), "bodyText")
-            compare(highlighted.textFormat, Text.RichText)
-            verify(highlighted.text.indexOf("&lt;b&gt;x&lt;/b&gt;") >= 0, highlighted.text)
-            verify(highlighted.text.indexOf(">@Lan</span>") >= 0, highlighted.text)
+            // Both are drawn as plain text, the mention's run highlighted; no text item reads either as markup.
+            const highlighted = row(list, mention)
+            compare(highlighted.shownText, "@Lan xem <b>x</b>")
+            compare(highlighted.shownHighlights, ["@Lan"])
+            verify(findChild(highlighted, "bodyText") === null, "no text item of its own")
             const plain = row(list, markup)
-            verify(!plain.richText, "drawn as plain text")
             compare(plain.shownText, "<b>x</b><img src=\"" + TestSupport.servePicture("/markup.png", "red", 10, 10) + "\">")
+            compare(plain.shownHighlights, [])
             compare(TestSupport.requestCount("/markup.png"), 0, "nothing loads")
         }
 
