@@ -182,75 +182,18 @@ void OrderRowDrawing::read()
     const double total = value("total").toDouble();
     m_totalText = marovelle::OrdersScreenController::money(total);
     m_dateLine = m_controller ? m_controller->dateLineFor(m_orderId, 0) : QString();
-    takeExtras(m_controller ? m_controller->extrasFor(m_orderId, 0) : QVariantList());
+    m_extras = m_controller ? m_controller->extrasFor(m_orderId, 0) : QVariantList();
+    m_extraLines.clear();
+    for (const QVariant& extra : std::as_const(m_extras)) {
+        const QVariantMap field = extra.value<QVariantMap>();
+        m_extraLines.append(field.value(u"title"_s).toString() + u": "_s + field.value(u"value"_s).toString());
+    }
     findStatus();
     wrapDateLine();
     updateImplicitHeight();
     changed();
     if (wasSelected != isSelected())
         Q_EMIT selectedChanged();
-}
-
-void OrderRowDrawing::setOrderNumber(const QString& number)
-{
-    if (m_orderNumber == number)
-        return;
-    m_orderNumber = number;
-    changed();
-}
-
-void OrderRowDrawing::setStatus(const QString& status)
-{
-    if (m_status == status)
-        return;
-    m_status = status;
-    findStatus();
-    changed();
-}
-
-void OrderRowDrawing::setCustomer(const QString& customer)
-{
-    if (m_customer == customer)
-        return;
-    m_customer = customer;
-    changed();
-}
-
-void OrderRowDrawing::setTotalText(const QString& text)
-{
-    if (m_totalText == text)
-        return;
-    m_totalText = text;
-    changed();
-}
-
-void OrderRowDrawing::setDateLine(const QString& line)
-{
-    if (m_dateLine == line)
-        return;
-    m_dateLine = line;
-    wrapDateLine();
-    updateImplicitHeight();
-    changed();
-}
-
-void OrderRowDrawing::setExtras(const QVariantList& extras)
-{
-    if (m_extras == extras)
-        return;
-    takeExtras(extras);
-    updateImplicitHeight();
-    changed();
-}
-
-void OrderRowDrawing::takeExtras(const QVariantList& extras)
-{
-    m_extras = extras;
-    m_extraLines.clear();
-    for (const QVariant& extra : extras) {
-        const QVariantMap field = extra.value<QVariantMap>();
-        m_extraLines.append(field.value(u"title"_s).toString() + u": "_s + field.value(u"value"_s).toString());
-    }
 }
 
 void OrderRowDrawing::setStatuses(const QVariantList& statuses)

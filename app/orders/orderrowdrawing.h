@@ -25,7 +25,7 @@ class QModelIndex;
 // In a list it reads its order from the list's model (`rows`, `row`) and the texts made of it (the total, the date
 // line, the extra lines) from the screen's `controller`, in C++, once per order it is handed: an order's texts
 // passing through QML on every row handed on made work for the QML collector, whose runs set the scroll's slowest
-// frames. Given no rows, it draws what its text properties are set to.
+// frames.
 class OrderRowDrawing : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -37,15 +37,15 @@ class OrderRowDrawing : public QQuickPaintedItem {
     // The list's picked order: `selected` says whether it is this row's.
     Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectedChanged)
     Q_PROPERTY(bool selected READ isSelected NOTIFY selectedChanged)
-    Q_PROPERTY(QString orderNumber READ orderNumber WRITE setOrderNumber NOTIFY contentChanged)
+    Q_PROPERTY(QString orderNumber READ orderNumber NOTIFY contentChanged)
     // The status key; the capsule shows the catalog's name and colour for it, else the key itself in gray.
-    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY contentChanged)
-    Q_PROPERTY(QString customer READ customer WRITE setCustomer NOTIFY contentChanged)
-    Q_PROPERTY(QString totalText READ totalText WRITE setTotalText NOTIFY contentChanged)
+    Q_PROPERTY(QString status READ status NOTIFY contentChanged)
+    Q_PROPERTY(QString customer READ customer NOTIFY contentChanged)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY contentChanged)
     // "" when the order has no creation time.
-    Q_PROPERTY(QString dateLine READ dateLine WRITE setDateLine NOTIFY contentChanged)
+    Q_PROPERTY(QString dateLine READ dateLine NOTIFY contentChanged)
     // The chosen extra fields with a value, as the screen's controller hands them over: [{title, value}].
-    Q_PROPERTY(QVariantList extras READ extras WRITE setExtras NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList extras READ extras NOTIFY contentChanged)
     // The catalog's statuses (OrderStatusChip values).
     Q_PROPERTY(QVariantList statuses READ statuses WRITE setStatuses NOTIFY contentChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY contentChanged)
@@ -69,17 +69,11 @@ public:
     bool isSelected() const { return !m_orderId.isEmpty() && m_orderId == m_selectedId; }
 
     QString orderNumber() const { return m_orderNumber; }
-    void setOrderNumber(const QString& number);
     QString status() const { return m_status; }
-    void setStatus(const QString& status);
     QString customer() const { return m_customer; }
-    void setCustomer(const QString& customer);
     QString totalText() const { return m_totalText; }
-    void setTotalText(const QString& text);
     QString dateLine() const { return m_dateLine; }
-    void setDateLine(const QString& line);
     QVariantList extras() const { return m_extras; }
-    void setExtras(const QVariantList& extras);
     QVariantList statuses() const { return m_statuses; }
     void setStatuses(const QVariantList& statuses);
     QColor textColor() const { return m_textColor; }
@@ -110,8 +104,6 @@ private:
         QString text; // cut to its width
     };
     void changed();
-    // The extra fields and their lines as drawn ("title: value").
-    void takeExtras(const QVariantList& extras);
     void findStatus();
     // The date line's wrapping and the height it all takes follow the width and the texts at once: a list
     // places its rows by their heights before it draws them.
