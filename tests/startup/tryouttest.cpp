@@ -23,7 +23,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTcpServer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -64,6 +64,15 @@ public:
         m_process.start();
         if (m_process.waitForStarted() && m_process.waitForReadyRead(30000))
             m_url = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
+    }
+    // The port of its receipt printer, from the line that follows the address; 0 when it runs none.
+    quint16 printerPort()
+    {
+        if (!m_process.canReadLine())
+            m_process.waitForReadyRead(30000);
+        const QString line = QString::fromUtf8(m_process.readLine());
+        const QRegularExpressionMatch port = QRegularExpression(u" port (\\d+),"_s).match(line);
+        return port.hasMatch() ? quint16(port.captured(1).toUInt()) : 0;
     }
     ~DemoService()
     {
@@ -417,13 +426,12 @@ TEST_F(TryOutTest, TheDemoPrinterNumbersReceiptsOnAcrossRunsAndWritesTextOnlyFor
     const QString config = folder.filePath(u"GoogleService-Info.plist"_s);
     const QString printed = folder.filePath(u"printed"_s);
     const auto print = [&](const QByteArray& bytes) {
-        // A free port of this machine for the printer of one run.
-        QTcpServer probe;
-        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        DemoService service(config, {u"--printed"_s, printed, u"--printer-port"_s, QString::number(port)});
+        // The printer of one run on a free port of its own choosing: a port found free here first could be
+        // taken by another test before the service listened on it.
+        DemoService service(config, {u"--printed"_s, printed, u"--printer-port"_s, u"0"_s});
         EXPECT_TRUE(service.url().isValid()) << "the demo service did not start";
+        const quint16 port = service.printerPort();
+        EXPECT_NE(port, 0) << "the demo service named no printer port";
         const int before = int(QDir(printed).entryList(QDir::Files).size());
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
